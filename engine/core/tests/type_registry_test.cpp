@@ -1,0 +1,99 @@
+#include "engine/core/type_registry.h"
+
+#include <gtest/gtest.h>
+
+namespace regtest {
+
+enum class Colour : std::int32_t { Red = 3, Blue = 7 };
+
+class Shape {
+ public:
+  virtual ~Shape() = default;
+  int id = 5;
+  ORLIN_REFLECT(Shape);
+
+ private:
+  std::string secret = "s";
+};
+
+class Circle : public Shape {
+ public:
+  double radius = 1.5;
+  Colour colour = Colour::Blue;
+  std::vector<std::shared_ptr<Shape>> children;
+  ORLIN_REFLECT(Circle);
+};
+
+struct Point {
+  float x = 1, y = 2;
+  ORLIN_REFLECT(Point);
+};
+
+}  // namespace regtest
+
+ORLIN_ENUM(regtest::Colour, "Test.Colour")
+ORLIN_TYPE(regtest::Shape, engine::NoBase, "Test.Shape")
+ORLIN_TYPE(regtest::Circle, regtest::Shape, "Test.Nested+Circle")
+ORLIN_TYPE(regtest::Point, engine::NoBase, "Test.Point")
+
+void regtest::Shape::Reflect(engine::ClassBuilder<Shape>& b) {
+  b.Field<&Shape::id>("id").Private<&Shape::secret>("secret");
+}
+void regtest::Circle::Reflect(engine::ClassBuilder<Circle>& b) {
+  b.Field<&Circle::radius>("radius").Field<&Circle::colour>("colour").Field<&Circle::children>(
+      "children");
+}
+void regtest::Point::Reflect(engine::ClassBuilder<Point>& b) {
+  b.Field<&Point::x>("x").Field<&Point::y>("y");
+}
+
+namespace {
+
+using engine::ClassInfo;
+using engine::TypeKind;
+
+TEST(TypeRegistry, FindsClassesByNameAndTypeWithTheirFieldsInOrder) {
+  const ClassInfo* circle = ClassInfo::Find("Test.Nested+Circle");
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle, ClassInfo::Find(typeid(regtest::Circle)));
+  EXPECT_EQ(circle->ShortName(), "Circle");
+  EXPECT_EQ(circle->Base(), &engine::ClassOf<regtest::Shape>());
+  std::vector<std::string> names;
+  for (const auto* f : circle->AllFields()) names.push_back(f->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"id", "secret", "radius", "colour", "children"}));
+  EXPECT_EQ(circle->FindField("secret")->access, engine::Access::Private);
+  EXPECT_EQ(circle->FindField("colour")->type->kind, TypeKind::Enum);
+  EXPECT_EQ(circle->FindField("colour")->type->enumName(), "Test.Colour");
+  EXPECT_EQ(circle->FindField("children")->type->kind, TypeKind::List);
+  EXPECT_EQ(circle->FindField("children")->type->element().kind, TypeKind::Object);
+  EXPECT_EQ(ClassInfo::Find("Test.Missing"), nullptr);
+  EXPECT_TRUE(engine::ClassOf<regtest::Point>().IsValueType());
+  EXPECT_EQ(engine::TypeOf<regtest::Point>().kind, TypeKind::Struct);
+}
+
+TEST(TypeRegistry, BlankObjectsHaveEveryFieldAtZero) {
+  engine::AnyObject obj = ClassInfo::Find("Test.Nested+Circle")->CreateBlank();
+  ASSERT_TRUE(obj);
+  auto* c = static_cast<regtest::Circle*>(obj.ptr.get());
+  EXPECT_EQ(c->id, 0);
+  EXPECT_EQ(c->radius, 0.0);
+  EXPECT_EQ(static_cast<int>(c->colour), 0);
+}
+
+TEST(TypeRegistry, ObjectPointersKeepTheDynamicClassAndRejectUnrelatedClasses) {
+  const engine::TypeDesc& ptrDesc = engine::TypeOf<std::shared_ptr<regtest::Shape>>();
+  std::shared_ptr<regtest::Shape> field = std::make_shared<regtest::Circle>();
+  engine::AnyObject got = ptrDesc.objectPtr->get(&field);
+  EXPECT_EQ(got.type, &engine::ClassOf<regtest::Circle>());
+
+  std::shared_ptr<regtest::Circle> circleField;
+  const engine::TypeDesc& circleDesc = engine::TypeOf<std::shared_ptr<regtest::Circle>>();
+  EXPECT_TRUE(circleDesc.objectPtr->set(&circleField, got));
+  EXPECT_EQ(circleField.get(), field.get());
+
+  engine::AnyObject shape = engine::ClassOf<regtest::Shape>().Create();
+  EXPECT_FALSE(circleDesc.objectPtr->set(&circleField, shape));
+  EXPECT_EQ(circleField.get(), field.get());
+}
+
+}  // namespace

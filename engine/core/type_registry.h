@@ -1,0 +1,578 @@
+// The type registry: one declaration per class gives its full (dotted) name, its base class, a
+// factory and an ordered list of fields. The object stream, scene data, cloning, look-ups by
+// name and the state machine's reflection all work from it; no per-class, per-format code.
+//
+// Declaring a class:
+//
+//   // header, inside the class:
+//   ORLIN_REFLECT(TreeRecord);
+//   // header, after the class, at global scope:
+//   ORLIN_DECLARE_TYPE(Orlin::GameLogic::Trees::TreeRecord)
+//
+//   // source, at global scope:
+//   ORLIN_DEFINE_TYPE(Orlin::GameLogic::Trees::TreeRecord, Quarn::Database::SerializedUnique,
+//                     "Orlin.GameLogic.Trees.TreeRecord")
+//   void TreeRecord::Reflect(engine::ClassBuilder<TreeRecord>& b) {
+//     b.Field<&TreeRecord::treeLevel>("treeLevel")
+//      .Field<&TreeRecord::OnChanged>("OnChanged", engine::kNonSerialized);
+//   }
+//
+// ORLIN_TYPE declares and defines at once, for a class used by one source file only (tests).
+// A root class uses `engine::NoBase` as its base. Class templates specialise
+// `engine::Reflection<Template<T>>` with a `static const ClassInfo& Get()` built by
+// `engine::BuildClass<Template<T>, Base>(name, reflect)`. Enumerations are named with
+// ORLIN_ENUM. A field's kind follows from its C++ type through `engine::TypeTraits<T>`,
+// which other headers specialise for their own types (date-times, dictionaries, handles).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+
+class ClassInfo;
+class Object;
+
+// What a value of a field is, as the serializers see it.
+enum class TypeKind : std::uint8_t {
+  Bool,
+  Char,  // char16_t
+  SByte,
+  Byte,
+  Int16,
+  UInt16,
+  Int32,
+  UInt32,
+  Int64,
+  UInt64,
+  Single,
+  Double,
+  String,        // std::string, UTF-8
+  DateTime,      // raw 64-bit value: ticks in the low 62 bits, the kind in the top two
+  TimeSpan,      // raw 64-bit value: ticks
+  Enum,          // an enumeration named with ORLIN_ENUM, read and written as its integer
+  Struct,        // a registered class held by value
+  Object,        // std::shared_ptr<T> to a registered class: may be empty, shared, polymorphic
+  EngineObject,  // a handle to an engine object (component, scene node, asset)
+  List,          // a sequence (std::vector<T>)
+  Array,         // a sequence with the array layout in streams
+  Dictionary,    // an ordered dictionary
+  Opaque,        // anything else: copied by assignment, never written to a stream
+};
+
+const char* TypeKindName(TypeKind kind);
+
+// An object of a registered class, typed by its most-derived registered class. `ptr` points at
+// the object as that class.
+struct AnyObject {
+  std::shared_ptr<void> ptr;
+  const ClassInfo* type = nullptr;
+  explicit operator bool() const { return ptr != nullptr; }
+};
+
+struct SequenceOps {
+  std::size_t (*size)(const void* seq);
+  void (*resize)(void* seq, std::size_t n);
+  void* (*at)(void* seq, std::size_t i);
+  const void* (*atConst)(const void* seq, std::size_t i);
+};
+
+struct DictionaryOps {
+  std::size_t (*size)(const void* dict);
+  void (*clear)(void* dict);
+  // Visits the entries in enumeration order.
+  void (*forEach)(const void* dict, const std::function<void(const void* key, const void* value)>&);
+  // Adds an entry under a copy of *key with a default value and returns the value's address,
+  // or nullptr when the key is already present.
+  void* (*insert)(void* dict, const void* key);
+};
+
+struct ObjectPtrOps {
+  // The pointee typed by its most-derived registered class; empty for an empty pointer. An
+  // object of an unregistered class gives `ptr` set and `type` null.
+  AnyObject (*get)(const void* field);
+  // Stores the object; false (field unchanged) when its class does not derive from the
+  // field's declared class. An empty AnyObject clears the field.
+  bool (*set)(void* field, const AnyObject& value);
+};
+
+struct EngineObjectOps {
+  Object* (*get)(const void* field);        // nullptr when empty or destroyed
+  bool (*set)(void* field, Object* value);  // false when value is not of the handle's type
+};
+
+// Describes one C++ type as a field kind plus the operations the serializers need.
+struct TypeDesc {
+  TypeKind kind = TypeKind::Opaque;
+  std::string_view cppName;  // for messages only
+  std::type_index type = typeid(void);
+  std::size_t size = 0;                                // sizeof(T)
+  bool isSigned = false;                               // for Enum: the underlying type's signedness
+  std::string (*enumName)() = nullptr;                 // for Enum: the enumeration's full name
+  const ClassInfo& (*classInfo)() = nullptr;           // Struct, Object: the declared class
+  const TypeDesc& (*element)() = nullptr;              // List, Array: element; Dictionary: value
+  const TypeDesc& (*key)() = nullptr;                  // Dictionary: key
+  void (*reset)(void* value) = nullptr;                // assigns the zero value
+  void (*copy)(void* dst, const void* src) = nullptr;  // assignment
+  std::int64_t (*getInt)(const void* value) = nullptr;  // Enum, DateTime, TimeSpan, integers
+  void (*setInt)(void* value, std::int64_t v) = nullptr;
+  const SequenceOps* sequence = nullptr;
+  const DictionaryOps* dictionary = nullptr;
+  const ObjectPtrOps* objectPtr = nullptr;
+  const EngineObjectOps* engineObject = nullptr;
+};
+
+// Field access levels matter to the saved member names (non-public fields of base classes are
+// written again under "Base+field").
+enum class Access : std::uint8_t { Public, Protected, Private, Internal };
+
+enum FieldFlags : std::uint32_t {
+  kNoFlags = 0,
+  kNonSerialized = 1u << 0,  // never written to an object stream
+  kNotInScene = 1u << 1,     // not part of scene data and not copied by Clone
+  kHideInInspector = 1u << 2,
+};
+
+struct FieldInfo {
+  std::string name;
+  const TypeDesc* type = nullptr;
+  Access access = Access::Public;
+  std::uint32_t flags = kNoFlags;
+  const ClassInfo* owner = nullptr;          // the declaring class
+  void* (*address)(void* object) = nullptr;  // object points at the declaring class
+
+  bool Serialized() const { return (flags & kNonSerialized) == 0; }
+  void* AddressIn(void* object) const { return address(object); }
+  const void* AddressIn(const void* object) const { return address(const_cast<void*>(object)); }
+};
+
+class ClassInfo {
+ public:
+  ClassInfo(std::string fullName, const ClassInfo* base, std::type_index type);
+  ClassInfo(const ClassInfo&) = delete;
+  ClassInfo& operator=(const ClassInfo&) = delete;
+
+  const std::string& FullName() const { return fullName_; }
+  // The name without namespace or outer classes, generic arguments cut off ("RuntimeDatabase`1").
+  const std::string& ShortName() const { return shortName_; }
+  const ClassInfo* Base() const { return base_; }
+  std::type_index Type() const { return type_; }
+  std::size_t Size() const { return size_; }
+  bool IsAbstract() const { return newObject_ == nullptr; }
+  bool IsValueType() const { return valueType_; }
+  // Fields declared by this class itself, in declaration order.
+  const std::vector<FieldInfo>& OwnFields() const { return fields_; }
+  // Every field, the root class's first, each class's in declaration order.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(std::string_view name) const;  // own first, then bases
+
+  bool IsSubclassOf(const ClassInfo& other) const;  // true for the class itself too
+
+  // A default-constructed object; nullptr for an abstract class.
+  AnyObject Create() const;
+  // A new object with every registered field (inherited ones included) set to its zero value,
+  // as an object rebuilt from a stream starts.
+  AnyObject CreateBlank() const;
+  // Raw new/delete, for owners that hold objects otherwise (components on scene nodes).
+  void* New() const;
+  void Delete(void* object) const;
+  // Converts a pointer to this class into a pointer to `target` (a base); nullptr when `target`
+  // is not a base of this class.
+  void* Upcast(void* object, const ClassInfo& target) const;
+  // The most-derived registered class of a polymorphic object; this class otherwise.
+  const ClassInfo* DynamicClass(const void* object) const;
+
+  // Hooks run by the object stream.
+  void BeforeSerialize(void* object) const;
+  void AfterDeserialize(void* object) const;
+
+  // Look-ups; nullptr when not registered.
+  static const ClassInfo* Find(std::string_view fullName);
+  static const ClassInfo* Find(std::type_index type);
+  static std::vector<const ClassInfo*> All();  // in registration order
+
+  // Used by ClassBuilder.
+  void AddField(FieldInfo field);
+  void SetFactory(void* (*newObject)(), void (*deleteObject)(void*));
+  void SetUpcast(void* (*toBase)(void*)) { toBase_ = toBase; }
+  void SetDynamicType(std::type_index (*dynamicType)(const void*)) { dynamicType_ = dynamicType; }
+  void SetValueType(bool v, std::size_t size) {
+    valueType_ = v;
+    size_ = size;
+  }
+  void SetHooks(void (*before)(void*), void (*after)(void*));
+  void ResetFields(void* object) const;
+
+ private:
+  std::string fullName_;
+  std::string shortName_;
+  const ClassInfo* base_;
+  std::type_index type_;
+  std::size_t size_ = 0;
+  bool valueType_ = false;
+  std::vector<FieldInfo> fields_;
+  void* (*newObject_)() = nullptr;
+  void (*deleteObject_)(void*) = nullptr;
+  void* (*toBase_)(void*) = nullptr;
+  std::type_index (*dynamicType_)(const void*) = nullptr;
+  void (*beforeSerialize_)(void*) = nullptr;
+  void (*afterDeserialize_)(void*) = nullptr;
+};
+
+// Marks a root class.
+struct NoBase {};
+
+// Specialised for every registered class (by ORLIN_TYPE, or by hand for class templates).
+template <class T>
+struct Reflection;
+
+template <class T>
+concept Reflected = requires {
+  { Reflection<T>::Get() } -> std::same_as<const ClassInfo&>;
+};
+
+template <class T>
+const ClassInfo& ClassOf() {
+  return Reflection<T>::Get();
+}
+
+// Names an enumeration for streams (ORLIN_ENUM specialises it).
+template <class E>
+struct EnumReflection;
+
+// Optional hooks a class may declare:
+//   void OnBeforeSerialize();   run before the object is written
+//   void OnAfterDeserialize();  run after the whole graph has been read
+template <class T>
+concept HasBeforeSerialize = requires(T& t) {
+  t.OnBeforeSerialize();
+};
+template <class T>
+concept HasAfterDeserialize = requires(T& t) {
+  t.OnAfterDeserialize();
+};
+
+namespace detail {
+void RegisterClass(ClassInfo* info);
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
+}  // namespace detail
+
+template <class T, class Enable = void>
+struct TypeTraits {
+  // Anything without a specialisation is opaque: copied by assignment, never streamed.
+  static const TypeDesc& Desc();
+};
+
+template <class T>
+const TypeDesc& TypeOf() {
+  return TypeTraits<std::remove_cv_t<T>>::Desc();
+}
+
+template <class C>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <auto Member>
+  ClassBuilder& Field(std::string name, std::uint32_t flags = kNoFlags,
+                      Access access = Access::Public) {
+    using M = std::remove_cvref_t<decltype(std::declval<C&>().*Member)>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = &TypeOf<M>();
+    f.access = access;
+    f.flags = flags;
+    f.owner = &info_;
+    f.address = [](void* object) -> void* { return &(static_cast<C*>(object)->*Member); };
+    info_.AddField(std::move(f));
+    return *this;
+  }
+  template <auto Member>
+  ClassBuilder& Protected(std::string name, std::uint32_t flags = kNoFlags) {
+    return Field<Member>(std::move(name), flags, Access::Protected);
+  }
+  template <auto Member>
+  ClassBuilder& Private(std::string name, std::uint32_t flags = kNoFlags) {
+    return Field<Member>(std::move(name), flags, Access::Private);
+  }
+  template <auto Member>
+  ClassBuilder& Internal(std::string name, std::uint32_t flags = kNoFlags) {
+    return Field<Member>(std::move(name), flags, Access::Internal);
+  }
+
+  ClassInfo& Info() { return info_; }
+
+ private:
+  ClassInfo& info_;
+};
+
+// Builds and registers the ClassInfo of C (derived from Base, or NoBase).
+template <class C, class Base>
+ClassInfo* BuildClass(std::string fullName, void (*reflect)(ClassBuilder<C>&)) {
+  const ClassInfo* base = nullptr;
+  if constexpr (!std::is_same_v<Base, NoBase>) {
+    static_assert(std::is_base_of_v<Base, C>, "the base class must be a base of the class");
+    base = &ClassOf<Base>();
+  }
+  auto* info = new ClassInfo(std::move(fullName), base, typeid(C));
+  info->SetValueType(!std::is_polymorphic_v<C> && std::is_copy_assignable_v<C>, sizeof(C));
+  if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
+    info->SetFactory([]() -> void* { return new C(); }, [](void* p) { delete static_cast<C*>(p); });
+  }
+  if constexpr (!std::is_same_v<Base, NoBase>) {
+    info->SetUpcast([](void* p) -> void* { return static_cast<Base*>(static_cast<C*>(p)); });
+  }
+  if constexpr (std::is_polymorphic_v<C>) {
+    info->SetDynamicType(
+        [](const void* p) -> std::type_index { return typeid(*static_cast<const C*>(p)); });
+  }
+  void (*before)(void*) = nullptr;
+  void (*after)(void*) = nullptr;
+  if constexpr (HasBeforeSerialize<C>)
+    before = [](void* p) { static_cast<C*>(p)->OnBeforeSerialize(); };
+  if constexpr (HasAfterDeserialize<C>)
+    after = [](void* p) { static_cast<C*>(p)->OnAfterDeserialize(); };
+  info->SetHooks(before, after);
+  ClassBuilder<C> builder(*info);
+  if (reflect) reflect(builder);
+  detail::RegisterClass(info);
+  return info;
+}
+
+// ---- built-in type traits -------------------------------------------------------------------
+
+namespace detail {
+template <class T>
+void ResetValue(void* v) {
+  *static_cast<T*>(v) = T{};
+}
+template <class T>
+void CopyValue(void* dst, const void* src) {
+  *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+template <class T>
+std::int64_t GetIntValue(const void* v) {
+  return static_cast<std::int64_t>(*static_cast<const T*>(v));
+}
+template <class T>
+void SetIntValue(void* v, std::int64_t x) {
+  *static_cast<T*>(v) = static_cast<T>(x);
+}
+template <class T>
+TypeDesc MakeDesc(TypeKind kind) {
+  TypeDesc d;
+  d.kind = kind;
+  d.cppName = typeid(T).name();
+  d.type = typeid(T);
+  d.size = sizeof(T);
+  if constexpr (std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>) {
+    d.reset = &ResetValue<T>;
+    d.copy = &CopyValue<T>;
+  }
+  return d;
+}
+template <class T>
+constexpr TypeKind PrimitiveKind() {
+  if constexpr (std::is_same_v<T, bool>)
+    return TypeKind::Bool;
+  else if constexpr (std::is_same_v<T, char16_t>)
+    return TypeKind::Char;
+  else if constexpr (std::is_same_v<T, std::int8_t>)
+    return TypeKind::SByte;
+  else if constexpr (std::is_same_v<T, std::uint8_t>)
+    return TypeKind::Byte;
+  else if constexpr (std::is_same_v<T, std::int16_t>)
+    return TypeKind::Int16;
+  else if constexpr (std::is_same_v<T, std::uint16_t>)
+    return TypeKind::UInt16;
+  else if constexpr (std::is_same_v<T, std::int32_t>)
+    return TypeKind::Int32;
+  else if constexpr (std::is_same_v<T, std::uint32_t>)
+    return TypeKind::UInt32;
+  else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, long long>)
+    return TypeKind::Int64;
+  else if constexpr (std::is_same_v<T, std::uint64_t> || std::is_same_v<T, unsigned long long>)
+    return TypeKind::UInt64;
+  else if constexpr (std::is_same_v<T, float>)
+    return TypeKind::Single;
+  else if constexpr (std::is_same_v<T, double>)
+    return TypeKind::Double;
+  else
+    return TypeKind::Opaque;
+}
+template <class T>
+concept Primitive = PrimitiveKind<T>()
+!= TypeKind::Opaque;
+}  // namespace detail
+
+template <detail::Primitive T>
+struct TypeTraits<T> {
+  static const TypeDesc& Desc() {
+    static const TypeDesc d = [] {
+      TypeDesc x = detail::MakeDesc<T>(detail::PrimitiveKind<T>());
+      if constexpr (!std::is_floating_point_v<T>) {
+        x.getInt = &detail::GetIntValue<T>;
+        x.setInt = &detail::SetIntValue<T>;
+      }
+      return x;
+    }();
+    return d;
+  }
+};
+
+template <>
+struct TypeTraits<std::string> {
+  static const TypeDesc& Desc() {
+    static const TypeDesc d = detail::MakeDesc<std::string>(TypeKind::String);
+    return d;
+  }
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct TypeTraits<E> {
+  static const TypeDesc& Desc() {
+    static const TypeDesc d = [] {
+      TypeDesc x = detail::MakeDesc<E>(TypeKind::Enum);
+      x.isSigned = std::is_signed_v<std::underlying_type_t<E>>;
+      x.enumName = []() { return std::string(EnumReflection<E>::Name()); };
+      x.getInt = &detail::GetIntValue<E>;
+      x.setInt = &detail::SetIntValue<E>;
+      return x;
+    }();
+    return d;
+  }
+};
+
+template <class T>
+requires(!std::is_same_v<T, bool>) struct TypeTraits<std::vector<T>> {
+  static const TypeDesc& Desc() {
+    static const SequenceOps ops{
+        [](const void* s) { return static_cast<const std::vector<T>*>(s)->size(); },
+        [](void* s, std::size_t n) { static_cast<std::vector<T>*>(s)->resize(n); },
+        [](void* s, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(s))[i]; },
+        [](const void* s, std::size_t i) -> const void* {
+          return &(*static_cast<const std::vector<T>*>(s))[i];
+        }};
+    static const TypeDesc d = [] {
+      TypeDesc x = detail::MakeDesc<std::vector<T>>(TypeKind::List);
+      x.element = &TypeOf<T>;
+      x.sequence = &ops;
+      return x;
+    }();
+    return d;
+  }
+};
+
+template <Reflected T>
+struct TypeTraits<std::shared_ptr<T>> {
+  static const TypeDesc& Desc() {
+    static const ObjectPtrOps ops{[](const void* f) -> AnyObject {
+                                    const auto& p = *static_cast<const std::shared_ptr<T>*>(f);
+                                    if (!p) return {};
+                                    const ClassInfo& declared = ClassOf<T>();
+                                    const ClassInfo* dyn = declared.DynamicClass(p.get());
+                                    void* complete =
+                                        const_cast<void*>(static_cast<const void*>(p.get()));
+                                    if constexpr (std::is_polymorphic_v<T>)
+                                      complete = dynamic_cast<void*>(p.get());
+                                    return AnyObject{std::shared_ptr<void>(p, complete), dyn};
+                                  },
+                                  [](void* f, const AnyObject& v) -> bool {
+                                    auto& p = *static_cast<std::shared_ptr<T>*>(f);
+                                    if (!v.ptr) {
+                                      p.reset();
+                                      return true;
+                                    }
+                                    if (!v.type) return false;
+                                    void* asT = v.type->Upcast(v.ptr.get(), ClassOf<T>());
+                                    if (!asT) return false;
+                                    p = std::shared_ptr<T>(v.ptr, static_cast<T*>(asT));
+                                    return true;
+                                  }};
+    static const TypeDesc d = [] {
+      TypeDesc x = detail::MakeDesc<std::shared_ptr<T>>(TypeKind::Object);
+      x.classInfo = &ClassOf<T>;
+      x.objectPtr = &ops;
+      return x;
+    }();
+    return d;
+  }
+};
+
+// A registered class held by value.
+template <class T>
+requires(Reflected<T> && !std::is_enum_v<T>) struct TypeTraits<T> {
+  static const TypeDesc& Desc() {
+    static const TypeDesc d = [] {
+      TypeDesc x = detail::MakeDesc<T>(TypeKind::Struct);
+      x.classInfo = &ClassOf<T>;
+      return x;
+    }();
+    return d;
+  }
+};
+
+template <class T, class Enable>
+const TypeDesc& TypeTraits<T, Enable>::Desc() {
+  static const TypeDesc d = detail::MakeDesc<T>(TypeKind::Opaque);
+  return d;
+}
+
+}  // namespace engine
+
+// Declares the reflection hook inside a class.
+#define ORLIN_REFLECT(Class) static void Reflect(::engine::ClassBuilder<Class>& builder)
+
+// Registers a class at load time under its full dotted name.
+#define ORLIN_TYPE(Class, Base, FullName)                                             \
+  template <>                                                                         \
+  struct engine::Reflection<Class> {                                                  \
+    static const ::engine::ClassInfo& Get() {                                         \
+      static const ::engine::ClassInfo* info =                                        \
+          ::engine::BuildClass<Class, Base>(FullName, &Class::Reflect);               \
+      return *info;                                                                   \
+    }                                                                                 \
+  };                                                                                  \
+  namespace {                                                                         \
+  [[maybe_unused]] const ::engine::ClassInfo& ORLIN_CONCAT(orlinTypeReg_, __LINE__) = \
+      ::engine::Reflection<Class>::Get();                                             \
+  }
+
+// Declares (in a header) that Class is registered, so other sources may use ClassOf<Class>().
+#define ORLIN_DECLARE_TYPE(Class)            \
+  template <>                                \
+  struct engine::Reflection<Class> {         \
+    static const ::engine::ClassInfo& Get(); \
+  };
+
+// Defines (in the source) a class declared with ORLIN_DECLARE_TYPE.
+#define ORLIN_DEFINE_TYPE(Class, Base, FullName)                                      \
+  const ::engine::ClassInfo& engine::Reflection<Class>::Get() {                       \
+    static const ::engine::ClassInfo* info =                                          \
+        ::engine::BuildClass<Class, Base>(FullName, &Class::Reflect);                 \
+    return *info;                                                                     \
+  }                                                                                   \
+  namespace {                                                                         \
+  [[maybe_unused]] const ::engine::ClassInfo& ORLIN_CONCAT(orlinTypeReg_, __LINE__) = \
+      ::engine::Reflection<Class>::Get();                                             \
+  }
+
+// Names an enumeration: ORLIN_ENUM(Orlin::ItemEnum::ItemSort, "Orlin.ItemEnum+ItemSort")
+#define ORLIN_ENUM(Enum, FullName)                                \
+  template <>                                                     \
+  struct engine::EnumReflection<Enum> {                           \
+    static constexpr std::string_view Name() { return FullName; } \
+  };
+
+#define ORLIN_CONCAT_INNER(a, b) a##b
+#define ORLIN_CONCAT(a, b) ORLIN_CONCAT_INNER(a, b)
