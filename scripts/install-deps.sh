@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsqlite3-dev nettle-dev uuid-dev libicu-dev libglm-dev
+  nlohmann-json3-dev libsqlite3-dev nettle-dev uuid-dev libicu-dev libglm-dev libpng-dev
 )
 
 missing=()

@@ -103,6 +103,13 @@ const FieldInfo* ClassInfo::FindField(std::string_view name) const {
   return nullptr;
 }
 
+const MethodInfo* ClassInfo::FindMethod(std::string_view name) const {
+  for (const ClassInfo* c = this; c; c = c->base_)
+    for (const MethodInfo& m : c->methods_)
+      if (m.name == name) return &m;
+  return nullptr;
+}
+
 bool ClassInfo::IsSubclassOf(const ClassInfo& other) const {
   for (const ClassInfo* c = this; c; c = c->base_)
     if (c == &other) return true;
@@ -168,6 +175,10 @@ void ClassInfo::AfterDeserialize(void* object) const {
 
 void ClassInfo::AddField(FieldInfo field) {
   fields_.push_back(std::move(field));
+}
+
+void ClassInfo::AddMethod(MethodInfo method) {
+  methods_.push_back(std::move(method));
 }
 
 void ClassInfo::SetFactory(void* (*newObject)(), void (*deleteObject)(void*)) {

@@ -25,12 +25,15 @@
 // which other headers specialise for their own types (date-times, dictionaries, handles).
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -122,6 +125,7 @@ struct TypeDesc {
   const TypeDesc& (*key)() = nullptr;                  // Dictionary: key
   void (*reset)(void* value) = nullptr;                // assigns the zero value
   void (*copy)(void* dst, const void* src) = nullptr;  // assignment
+  std::shared_ptr<void> (*make)() = nullptr;           // a new value-initialised value
   std::int64_t (*getInt)(const void* value) = nullptr;  // Enum, DateTime, TimeSpan, integers
   void (*setInt)(void* value, std::int64_t v) = nullptr;
   const SequenceOps* sequence = nullptr;
@@ -154,6 +158,56 @@ struct FieldInfo {
   const void* AddressIn(const void* object) const { return address(const_cast<void*>(object)); }
 };
 
+// The argument of a named message (or none). Holds any value; a pointer to an engine object is
+// also kept as an Object* so that a handler taking a pointer to a base or derived class of it
+// receives it (by dynamic_cast). Text is always held as std::string.
+class MessageValue {
+ public:
+  MessageValue() = default;
+  MessageValue(const char* text) : value_(std::string(text ? text : "")) {}
+  MessageValue(std::string_view text) : value_(std::string(text)) {}
+  MessageValue(const std::string& text) : value_(text) {}
+  MessageValue(std::nullptr_t) : isObject_(true) {}
+  template <class T>
+  requires(!std::is_same_v<std::decay_t<T>, MessageValue> &&
+           !std::is_convertible_v<const T&, std::string_view> &&
+           !std::is_null_pointer_v<std::decay_t<T>>) MessageValue(const T& value) {
+    using D = std::decay_t<T>;
+    if constexpr (std::is_pointer_v<D> &&
+                  std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>) {
+      object_ = const_cast<Object*>(static_cast<const Object*>(value));
+      isObject_ = true;
+    }
+    value_ = D(value);
+  }
+
+  bool HasValue() const { return isObject_ || value_.has_value(); }
+  bool IsObject() const { return isObject_; }
+  Object* AsObject() const { return object_; }
+  const std::any& Value() const { return value_; }
+  template <class T>
+  const T* Get() const {
+    return std::any_cast<T>(&value_);
+  }
+
+ private:
+  std::any value_;
+  Object* object_ = nullptr;
+  bool isObject_ = false;
+};
+
+// A method reachable by name: message handlers and timed calls. Handlers take no argument or
+// one argument.
+struct MethodInfo {
+  std::string name;
+  int arity = 0;
+  const ClassInfo* owner = nullptr;  // the declaring class
+  // Calls the method on `object` (pointing at the declaring class). `arg` is null when the call
+  // has no argument; a one-argument method then is not called. False when the method was not
+  // called because the argument is missing or does not fit.
+  bool (*invoke)(void* object, const MessageValue* arg) = nullptr;
+};
+
 class ClassInfo {
  public:
   ClassInfo(std::string fullName, const ClassInfo* base, std::type_index type);
@@ -173,6 +227,9 @@ class ClassInfo {
   // Every field, the root class's first, each class's in declaration order.
   std::vector<const FieldInfo*> AllFields() const;
   const FieldInfo* FindField(std::string_view name) const;  // own first, then bases
+  // Methods declared by this class itself, in registration order.
+  const std::vector<MethodInfo>& OwnMethods() const { return methods_; }
+  const MethodInfo* FindMethod(std::string_view name) const;  // own first, then bases
 
   bool IsSubclassOf(const ClassInfo& other) const;  // true for the class itself too
 
@@ -201,6 +258,7 @@ class ClassInfo {
 
   // Used by ClassBuilder.
   void AddField(FieldInfo field);
+  void AddMethod(MethodInfo method);
   void SetFactory(void* (*newObject)(), void (*deleteObject)(void*));
   void SetUpcast(void* (*toBase)(void*)) { toBase_ = toBase; }
   void SetDynamicType(std::type_index (*dynamicType)(const void*)) { dynamicType_ = dynamicType; }
@@ -219,6 +277,7 @@ class ClassInfo {
   std::size_t size_ = 0;
   bool valueType_ = false;
   std::vector<FieldInfo> fields_;
+  std::vector<MethodInfo> methods_;
   void* (*newObject_)() = nullptr;
   void (*deleteObject_)(void*) = nullptr;
   void* (*toBase_)(void*) = nullptr;
@@ -277,6 +336,65 @@ const TypeDesc& TypeOf() {
   return TypeTraits<std::remove_cv_t<T>>::Desc();
 }
 
+namespace detail {
+template <class F>
+struct MemberFnTraits;
+template <class R, class B, class... A>
+struct MemberFnTraits<R (B::*)(A...)> {
+  using Args = std::tuple<A...>;
+  static constexpr std::size_t kArity = sizeof...(A);
+};
+template <class R, class B, class... A>
+struct MemberFnTraits<R (B::*)(A...) const> : MemberFnTraits<R (B::*)(A...)> {};
+template <class R, class B, class... A>
+struct MemberFnTraits<R (B::*)(A...) noexcept> : MemberFnTraits<R (B::*)(A...)> {};
+template <class R, class B, class... A>
+struct MemberFnTraits<R (B::*)(A...) const noexcept> : MemberFnTraits<R (B::*)(A...)> {};
+
+// Converts a message argument to a handler's parameter type; nullopt when it does not fit.
+template <class D>
+std::optional<D> MessageArgAs(const MessageValue& v) {
+  if constexpr (std::is_same_v<D, MessageValue>) {
+    return v;
+  } else {
+    if constexpr (std::is_pointer_v<D>) {
+      using P = std::remove_cv_t<std::remove_pointer_t<D>>;
+      if constexpr (std::is_class_v<P> && std::is_base_of_v<Object, P>) {
+        if (v.IsObject()) {
+          if (!v.AsObject()) return D(nullptr);
+          if (D cast = dynamic_cast<D>(v.AsObject())) return cast;
+          return std::nullopt;
+        }
+      }
+    }
+    if (const D* p = v.Get<D>()) return *p;
+    return std::nullopt;
+  }
+}
+
+template <class C, auto Fn>
+bool InvokeMethod(void* object, const MessageValue* arg) {
+  using Traits = MemberFnTraits<decltype(Fn)>;
+  C* self = static_cast<C*>(object);
+  if constexpr (Traits::kArity == 0) {
+    (self->*Fn)();
+    return true;
+  } else {
+    static_assert(Traits::kArity == 1, "message handlers take no argument or one argument");
+    using A = std::tuple_element_t<0, typename Traits::Args>;
+    using D = std::remove_cvref_t<A>;
+    if (!arg) return false;
+    std::optional<D> value = MessageArgAs<D>(*arg);
+    if (!value) return false;
+    if constexpr (std::is_rvalue_reference_v<A>)
+      (self->*Fn)(std::move(*value));
+    else
+      (self->*Fn)(*value);
+    return true;
+  }
+}
+}  // namespace detail
+
 template <class C>
 class ClassBuilder {
  public:
@@ -307,6 +425,19 @@ class ClassBuilder {
   template <auto Member>
   ClassBuilder& Internal(std::string name, std::uint32_t flags = kNoFlags) {
     return Field<Member>(std::move(name), flags, Access::Internal);
+  }
+
+  // Registers a method callable by name (named messages, timed calls). `Fn` may be a member of
+  // C or of one of its bases; it takes no argument or one argument.
+  template <auto Fn>
+  ClassBuilder& Method(std::string name) {
+    MethodInfo m;
+    m.name = std::move(name);
+    m.arity = static_cast<int>(detail::MemberFnTraits<decltype(Fn)>::kArity);
+    m.owner = &info_;
+    m.invoke = &detail::InvokeMethod<C, Fn>;
+    info_.AddMethod(std::move(m));
+    return *this;
   }
 
   ClassInfo& Info() { return info_; }
@@ -377,6 +508,7 @@ TypeDesc MakeDesc(TypeKind kind) {
   if constexpr (std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>) {
     d.reset = &ResetValue<T>;
     d.copy = &CopyValue<T>;
+    d.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
   }
   return d;
 }

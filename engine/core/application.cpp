@@ -1,0 +1,160 @@
+#include "engine/core/application.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+namespace {
+
+std::string HomeDir() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : std::filesystem::temp_directory_path().string();
+}
+
+std::string FromEnv(const char* var, const std::string& fallback) {
+  const char* v = std::getenv(var);
+  return v && *v ? std::string(v) : fallback;
+}
+
+struct State {
+  bool quitting = false;
+  bool playing = true;
+  bool focused = true;
+  bool paused = false;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::string persistentDataPath;
+  std::string dataPath;
+  std::string temporaryCachePath;
+  std::string version = "1.0";
+  bool pathsSet = false;
+};
+
+State& S() {
+  static State state;
+  if (!state.pathsSet) {
+    state.pathsSet = true;
+    state.persistentDataPath = FromEnv("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/orlin";
+    state.temporaryCachePath = FromEnv("XDG_CACHE_HOME", HomeDir() + "/.cache") + "/orlin";
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    state.dataPath = (ec ? std::filesystem::path(".") : cwd / "content").string();
+  }
+  return state;
+}
+
+}  // namespace
+
+void Application::Quit() {
+  Engine::RequestQuit();
+}
+
+bool Application::IsQuitting() {
+  return S().quitting;
+}
+
+bool Application::IsPlaying() {
+  return S().playing;
+}
+
+bool Application::IsFocused() {
+  return S().focused;
+}
+
+bool Application::IsPaused() {
+  return S().paused;
+}
+
+RuntimePlatform Application::Platform() {
+  return S().platform;
+}
+
+void Application::SetPlatform(RuntimePlatform platform) {
+  S().platform = platform;
+}
+
+bool Application::IsMobilePlatform() {
+  RuntimePlatform p = S().platform;
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+
+bool Application::IsEditor() {
+  RuntimePlatform p = S().platform;
+  return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor ||
+         p == RuntimePlatform::LinuxEditor;
+}
+
+int Application::TargetFrameRate() {
+  return Time::TargetFrameRate();
+}
+
+void Application::SetTargetFrameRate(int fps) {
+  Time::SetTargetFrameRate(fps);
+}
+
+const std::string& Application::PersistentDataPath() {
+  return S().persistentDataPath;
+}
+
+void Application::SetPersistentDataPath(std::string path) {
+  S().persistentDataPath = std::move(path);
+}
+
+const std::string& Application::DataPath() {
+  return S().dataPath;
+}
+
+void Application::SetDataPath(std::string path) {
+  S().dataPath = std::move(path);
+}
+
+const std::string& Application::TemporaryCachePath() {
+  return S().temporaryCachePath;
+}
+
+void Application::SetTemporaryCachePath(std::string path) {
+  S().temporaryCachePath = std::move(path);
+}
+
+void Application::SetDataDirectory(const std::string& dir) {
+  State& st = S();
+  st.persistentDataPath = dir;
+  st.temporaryCachePath = (std::filesystem::path(dir) / "cache").string();
+}
+
+const std::string& Application::Version() {
+  return S().version;
+}
+
+void Application::SetVersion(std::string version) {
+  S().version = std::move(version);
+}
+
+void Application::ResetState() {
+  State& st = S();
+  st.quitting = false;
+  st.playing = true;
+  st.focused = true;
+  st.paused = false;
+}
+
+void Application::SetQuitting(bool quitting) {
+  S().quitting = quitting;
+}
+
+void Application::SetPlaying(bool playing) {
+  S().playing = playing;
+}
+
+void Application::SetFocusedState(bool focused) {
+  S().focused = focused;
+}
+
+void Application::SetPausedState(bool paused) {
+  S().paused = paused;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// The application facade: quitting, play state, platform, frame rate, data paths, version.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Platform codes as the game's data knows them.
+enum class RuntimePlatform {
+  OSXEditor = 0,
+  OSXPlayer = 1,
+  WindowsPlayer = 2,
+  WindowsEditor = 7,
+  IPhonePlayer = 8,
+  Android = 11,
+  LinuxPlayer = 13,
+  LinuxEditor = 16,
+  WebGLPlayer = 17,
+};
+
+class Application {
+ public:
+  // Asks the engine to quit (see Engine::RequestQuit).
+  static void Quit();
+  // True from the quit request on.
+  static bool IsQuitting();
+  // True while the engine runs (from start or reset until the world is torn down at quit).
+  static bool IsPlaying();
+  static bool IsFocused();
+  static bool IsPaused();
+
+  static RuntimePlatform Platform();
+  static void SetPlatform(RuntimePlatform platform);
+  static bool IsMobilePlatform();
+  static bool IsEditor();
+
+  static int TargetFrameRate();  // Time::TargetFrameRate
+  static void SetTargetFrameRate(int fps);
+
+  // Data paths. Defaults: the persistent path is "orlin" under the user's data directory
+  // ($XDG_DATA_HOME, else ~/.local/share), the cache "orlin" under $XDG_CACHE_HOME (else
+  // ~/.cache), the data path "content" under the working directory. The app and tests set them.
+  static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  static const std::string& DataPath();
+  static void SetDataPath(std::string path);
+  static const std::string& TemporaryCachePath();
+  static void SetTemporaryCachePath(std::string path);
+  // Points the persistent path at `dir` and the cache at `dir`/cache.
+  static void SetDataDirectory(const std::string& dir);
+
+  static const std::string& Version();
+  static void SetVersion(std::string version);
+
+  // Engine side.
+  static void ResetState();
+  static void SetQuitting(bool quitting);
+  static void SetPlaying(bool playing);
+  static void SetFocusedState(bool focused);
+  static void SetPausedState(bool paused);
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/core/file_system.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::array<std::string, 3>& Overrides() {
+  static std::array<std::string, 3> paths;
+  return paths;
+}
+
+std::string Home() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) : std::string(".");
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+}  // namespace
+
+bool FileSystem::FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool FileSystem::DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool FileSystem::CreateDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path, ec);
+}
+
+bool FileSystem::DeleteFile(const std::string& path) {
+  std::error_code ec;
+  return fs::remove(path, ec);
+}
+
+char FileSystem::Separator() {
+  return static_cast<char>(fs::path::preferred_separator);
+}
+
+std::string FileSystem::Combine(std::string_view a, std::string_view b) {
+  if (a.empty() || fs::path(b).is_absolute()) return std::string(b);
+  std::string out(a);
+  if (out.back() != Separator() && out.back() != '/') out += Separator();
+  out += b;
+  return out;
+}
+
+std::string FileSystem::GetFolderPath(SpecialFolder folder) {
+  const std::string& over = Overrides()[static_cast<std::size_t>(folder)];
+  if (!over.empty()) return over;
+  switch (folder) {
+    case SpecialFolder::MyPictures:
+      return EnvOr("XDG_PICTURES_DIR", Combine(Home(), "Pictures"));
+    case SpecialFolder::MyDocuments:
+      return EnvOr("XDG_DOCUMENTS_DIR", Combine(Home(), "Documents"));
+    case SpecialFolder::LocalApplicationData:
+      return EnvOr("XDG_DATA_HOME", Combine(Home(), ".local/share"));
+  }
+  return {};
+}
+
+void FileSystem::SetFolderPath(SpecialFolder folder, std::string path) {
+  Overrides()[static_cast<std::size_t>(folder)] = std::move(path);
+}
+
+}  // namespace engine

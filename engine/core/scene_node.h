@@ -1,0 +1,215 @@
+// A scene node: a named object in a scene's hierarchy with an active flag, a layer, a tag, a
+// transform (plain or rectangle) and components. A node owns its components and its children;
+// a scene owns its root nodes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/message.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class RectTransform;
+
+namespace detail {
+struct SceneData;
+}
+
+class SceneNode final : public Object {
+ public:
+  // A new active node with a plain transform: a child of `parent` (keeping a local identity
+  // pose) or, without parent, a root of the scene being built or else of the active scene.
+  static SceneNode* Create(std::string name = "New Node", SceneNode* parent = nullptr);
+  // The same with a rectangle transform.
+  static SceneNode* CreateWithRectTransform(std::string name = "New Node",
+                                            SceneNode* parent = nullptr);
+  ~SceneNode() override;
+
+  // Activity. A node is active in the hierarchy when it and all its ancestors are active and its
+  // scene is loaded; only then do its scripts run.
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  Scene GetScene() const;
+
+  // Hierarchy; children in sibling order.
+  Transform* GetTransform() const { return transform_; }
+  // The rectangle transform, or null for a node with a plain transform.
+  RectTransform* GetRectTransform() const;
+  SceneNode* Parent() const { return parent_; }
+  std::size_t ChildCount() const { return children_.size(); }
+  SceneNode* Child(std::size_t index) const;
+  // Moves the node under `parent` (null: a root of its scene) as its last child. With
+  // `worldPositionStays` the world pose is kept (the local pose changes), otherwise the local
+  // pose is kept. Moving a node under itself or one of its descendants is refused with an error.
+  void SetParent(SceneNode* parent, bool worldPositionStays = true);
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  SceneNode* Root();
+  // True when `ancestor` is this node or one of its ancestors.
+  bool IsChildOf(const SceneNode* ancestor) const;
+  // A direct child by exact name; "a/b" walks down by path. Null when none.
+  SceneNode* FindChild(std::string_view path) const;
+  // True when this node or one of its ancestors is waiting for its deferred destruction.
+  bool IsBeingDestroyed() const;
+
+  // Components. Adding a script to an active node runs its creation hook at once.
+  template <class T>
+  T* AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    return static_cast<T*>(Attach(std::unique_ptr<Component>(new T())));
+  }
+  // By registered class; null (with an error) when the class is unknown, abstract or not a
+  // component.
+  Component* AddComponent(const ClassInfo& cls);
+  Component* AddComponent(std::string_view className);
+
+  std::size_t ComponentCount() const { return components_.size(); }
+  Component* ComponentAt(std::size_t index) const;
+
+  // Look-ups. T may be any class a component derives from (also an interface). "InChildren"
+  // walks the node and its descendants depth first, the node first; "InParent" the node and
+  // its ancestors. Without `includeInactive` only nodes active in the hierarchy count.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (T* t = Cast<T>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (T* t = Cast<T>(c.get())) out.push_back(t);
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    GetComponents(out);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents(out);
+    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const SceneNode* n = this; n; n = n->parent_)
+      if (includeInactive || n->activeInHierarchy_)
+        if (T* t = n->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const SceneNode* n = this; n; n = n->parent_)
+      if (includeInactive || n->activeInHierarchy_) n->GetComponents(out);
+    return out;
+  }
+  // By registered class (the class or a subclass of it).
+  Component* GetComponent(const ClassInfo& cls) const;
+  Component* GetComponentInChildren(const ClassInfo& cls, bool includeInactive = false) const;
+
+  // Named messages (see message.h).
+  void SendMessage(std::string_view name,
+                   SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+    messages::Send(this, name, nullptr, options);
+  }
+  void SendMessage(std::string_view name, const MessageValue& arg,
+                   SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+    messages::Send(this, name, &arg, options);
+  }
+  void BroadcastMessage(std::string_view name,
+                        SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+    messages::Broadcast(this, name, nullptr, options);
+  }
+  void BroadcastMessage(std::string_view name, const MessageValue& arg,
+                        SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+    messages::Broadcast(this, name, &arg, options);
+  }
+  void SendMessageUpwards(std::string_view name,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+    messages::SendUpwards(this, name, nullptr, options);
+  }
+  void SendMessageUpwards(std::string_view name, const MessageValue& arg,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+    messages::SendUpwards(this, name, &arg, options);
+  }
+
+  ORLIN_REFLECT(SceneNode);
+
+ protected:
+  void DestroyNow() override;
+
+ private:
+  friend class Component;
+  friend class Lifecycle;
+  friend class SceneManager;
+  friend class Cloner;
+
+  SceneNode(std::string name, bool rect);
+
+  template <class T>
+  static T* Cast(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  // Creates a detached node (no scene, not active in the hierarchy): clone and build steps.
+  static std::unique_ptr<SceneNode> CreateDetached(std::string name, bool rect);
+  // Places a node made by CreateDetached: under parent or as a root of `scene`, then runs the
+  // activation of its scripts.
+  static SceneNode* Place(std::unique_ptr<SceneNode> node, SceneNode* parent,
+                          detail::SceneData* scene);
+
+  Component* Attach(std::unique_ptr<Component> component);
+  void ReplaceTransform(std::unique_ptr<Transform> transform);
+  // Takes the node out of its owner (parent or scene) and hands over its ownership.
+  std::unique_ptr<SceneNode> Detach();
+  void SetSceneRecursive(detail::SceneData* scene);
+  // Recomputes active-in-hierarchy for the subtree; returns true when it changed anywhere.
+  void RecomputeActive();
+  // Removes and frees a component after its hooks have run.
+  void EraseComponent(Component* component);
+
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+  Transform* transform_ = nullptr;  // components_[0]
+  SceneNode* parent_ = nullptr;
+  detail::SceneData* scene_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<SceneNode>> children_;
+};
+
+}  // namespace engine
+
+ORLIN_DECLARE_TYPE(engine::SceneNode)

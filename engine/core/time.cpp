@@ -1,0 +1,131 @@
+#include "engine/core/time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/clocks.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+struct TimeState {
+  double deltaTime = 0.0;
+  double unscaledDeltaTime = 0.0;
+  double timeSinceStart = 0.0;
+  double unscaledTime = 0.0;
+  double fixedDeltaTime = 0.02;
+  double fixedTime = 0.0;
+  double timeScale = 1.0;
+  double maximumDeltaTime = 1.0 / 3.0;
+  std::int64_t frameCount = 0;
+  bool inFixedTimeStep = false;
+  int targetFrameRate = -1;
+};
+
+TimeState g_time;
+
+// Sums of the fixed step drift from sums of frame deltas by rounding; a step that is due within
+// this tolerance runs, so 0.1 s of frames gives five 0.02 s steps.
+constexpr double kFixedStepTolerance = 1e-9;
+
+}  // namespace
+
+double Time::DeltaTime() {
+  return g_time.inFixedTimeStep ? g_time.fixedDeltaTime : g_time.deltaTime;
+}
+double Time::UnscaledDeltaTime() {
+  return g_time.unscaledDeltaTime;
+}
+double Time::TimeSinceStart() {
+  return g_time.inFixedTimeStep ? g_time.fixedTime : g_time.timeSinceStart;
+}
+double Time::UnscaledTime() {
+  return g_time.unscaledTime;
+}
+double Time::FixedDeltaTime() {
+  return g_time.fixedDeltaTime;
+}
+double Time::FixedTime() {
+  return g_time.fixedTime;
+}
+double Time::TimeScale() {
+  return g_time.timeScale;
+}
+double Time::MaximumDeltaTime() {
+  return g_time.maximumDeltaTime;
+}
+std::int64_t Time::FrameCount() {
+  return g_time.frameCount;
+}
+bool Time::InFixedTimeStep() {
+  return g_time.inFixedTimeStep;
+}
+double Time::RealtimeSinceStartup() {
+  return Clocks::Real().SecondsSinceStartup();
+}
+int Time::TargetFrameRate() {
+  return g_time.targetFrameRate;
+}
+
+void Time::SetTimeScale(double scale) {
+  if (!(scale >= 0.0) || std::isinf(scale)) {
+    Debug::LogError("Time scale must be a finite value of 0 or more, got " + std::to_string(scale));
+    return;
+  }
+  g_time.timeScale = scale;
+}
+
+void Time::SetFixedDeltaTime(double seconds) {
+  if (!(seconds > 0.0) || std::isinf(seconds)) {
+    Debug::LogError("Fixed delta time must be a finite value above 0, got " +
+                    std::to_string(seconds));
+    return;
+  }
+  g_time.fixedDeltaTime = seconds;
+}
+
+void Time::SetMaximumDeltaTime(double seconds) {
+  if (!(seconds > 0.0)) {
+    Debug::LogError("Maximum delta time must be above 0, got " + std::to_string(seconds));
+    return;
+  }
+  g_time.maximumDeltaTime = seconds;
+}
+
+void Time::SetTargetFrameRate(int framesPerSecond) {
+  g_time.targetFrameRate = framesPerSecond;
+}
+
+void Time::BeginFrame(double unscaledDelta) {
+  if (!(unscaledDelta > 0.0)) unscaledDelta = 0.0;  // also not-a-number
+  unscaledDelta = std::min(unscaledDelta, g_time.maximumDeltaTime);
+  g_time.inFixedTimeStep = false;
+  g_time.unscaledDeltaTime = unscaledDelta;
+  g_time.deltaTime = unscaledDelta * g_time.timeScale;
+  g_time.timeSinceStart += g_time.deltaTime;
+  g_time.unscaledTime += unscaledDelta;
+  ++g_time.frameCount;
+}
+
+bool Time::BeginFixedStep() {
+  if (g_time.fixedTime + g_time.fixedDeltaTime > g_time.timeSinceStart + kFixedStepTolerance) {
+    g_time.inFixedTimeStep = false;
+    return false;
+  }
+  g_time.fixedTime += g_time.fixedDeltaTime;
+  g_time.inFixedTimeStep = true;
+  return true;
+}
+
+void Time::EndFixedStep() {
+  g_time.inFixedTimeStep = false;
+}
+
+void Time::Reset() {
+  g_time = TimeState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The frame clock: scaled and unscaled deltas, game time, the fixed step and the time scale. The
+// frame loop drives it (BeginFrame, BeginFixedStep/EndFixedStep); everyone else reads it. Main
+// thread only.
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  Time() = delete;
+
+  // Scaled frame delta; FixedDeltaTime() while inside a fixed step.
+  static double DeltaTime();
+  static double UnscaledDeltaTime();
+  // Scaled game time since start; the fixed time while inside a fixed step.
+  static double TimeSinceStart();
+  static double UnscaledTime();
+  static double FixedDeltaTime();
+  static double FixedTime();
+  static double TimeScale();
+  static double MaximumDeltaTime();
+  static std::int64_t FrameCount();
+  static bool InFixedTimeStep();
+  // Clocks::Real().SecondsSinceStartup().
+  static double RealtimeSinceStartup();
+  static int TargetFrameRate();
+
+  // A negative (or not-a-number) scale logs an error and is ignored.
+  static void SetTimeScale(double scale);
+  // A step that is not positive logs an error and is ignored.
+  static void SetFixedDeltaTime(double seconds);
+  // A maximum that is not positive logs an error and is ignored.
+  static void SetMaximumDeltaTime(double seconds);
+  static void SetTargetFrameRate(int framesPerSecond);
+
+  // Frame loop only. Clamps the delta to [0, MaximumDeltaTime], sets the deltas, advances the
+  // times and counts the frame.
+  static void BeginFrame(double unscaledDelta);
+  // Frame loop only. True (and FixedTime advanced, in-fixed-step set) when another fixed step is
+  // due: FixedTime + FixedDeltaTime <= the frame's game time. Call EndFixedStep after each step.
+  static bool BeginFixedStep();
+  static void EndFixedStep();
+  // Every value back to its default (engine start, tests).
+  static void Reset();
+};
+
+}  // namespace engine

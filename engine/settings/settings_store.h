@@ -1,0 +1,88 @@
+// The persistent key-value settings store: ints, floats and strings by key, kept in memory and
+// written to an SQLite file when asked.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+// Each key holds one value of one kind. Reading a key as another kind gives the default; setting
+// a key with another kind replaces its value. Writes are visible to readers at once; Save()
+// commits every change made since the previous save in one transaction, so the file always holds
+// exactly one complete save. Changes not saved are lost when the store is destroyed.
+//
+// Keys and string values may hold any bytes; they are only ever bound as parameters.
+// All members are safe to call from any thread (one mutex guards the store).
+class SettingsStore {
+ public:
+  // A store with no file: values live for the life of the object and Save() always succeeds.
+  SettingsStore();
+
+  // A store kept in `file` (missing parent folders are created). A corrupt or unreadable file is
+  // moved aside to "<file>.corrupt-N" and a fresh store is started; when even that fails the
+  // store still works in memory, and every Save() reports the failure. Both are logged as errors.
+  explicit SettingsStore(std::filesystem::path file);
+
+  ~SettingsStore();
+
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  // Removes every key; like any other change it reaches the file at the next Save().
+  void DeleteAll();
+
+  // Writes the changes made since the last save; false (and an error logged) when they could not
+  // be written, in which case they stay pending for the next Save().
+  bool Save();
+
+  // The process-wide store. Until one is set, a store without a file is made on first use (a
+  // warning says the settings will not persist).
+  static std::shared_ptr<SettingsStore> Default();
+  // Replaces the process-wide store; nullptr drops it (the next Default() makes a fresh one).
+  static void SetDefault(std::shared_ptr<SettingsStore> store);
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  // Unusable: cannot be used now (locked by another process, ...) but may be sound.
+  // Broken: corrupt or unreadable.
+  enum class OpenResult { Ok, Unusable, Broken };
+
+  OpenResult OpenFile();
+  void CloseFile();
+  bool MoveFileAside();
+  bool LoadAll();
+  // Nothing on success, else the error to log.
+  std::optional<std::string> WritePending();
+  void SetValue(std::string_view key, Value value);
+
+  std::optional<std::filesystem::path> file_;  // none for a store without a file
+  sqlite3* db_ = nullptr;                      // open while the file is usable
+
+  mutable std::mutex mutex_;
+  std::map<std::string, Value, std::less<>> values_;
+  // Changes since the last save: a value to write, or none for a deleted key.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool pendingDeleteAll_ = false;
+};
+
+}  // namespace engine

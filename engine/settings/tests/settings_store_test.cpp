@@ -1,0 +1,531 @@
+#include "engine/settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/testing/log_capture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "settings-store-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Garbage(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+// The behaviour seen through the API is the same with and without a file.
+class SettingsStoreApiTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    store_ = GetParam() ? std::make_unique<SettingsStore>(dir_.path() / "settings.db")
+                        : std::make_unique<SettingsStore>();
+  }
+  TempDir dir_;
+  std::unique_ptr<SettingsStore> store_;
+};
+
+TEST_P(SettingsStoreApiTest, TypedValuesDefaultsAndMismatches) {
+  SettingsStore& s = *store_;
+  EXPECT_EQ(s.GetInt("absent"), 0);
+  EXPECT_EQ(s.GetInt("absent", 7), 7);
+  EXPECT_EQ(s.GetFloat("absent"), 0.f);
+  EXPECT_EQ(s.GetFloat("absent", 1.5f), 1.5f);
+  EXPECT_EQ(s.GetString("absent"), "");
+  EXPECT_EQ(s.GetString("absent", "d"), "d");
+  EXPECT_FALSE(s.HasKey("absent"));
+
+  s.SetInt("i", -42);
+  s.SetFloat("f", 2.25f);
+  s.SetString("s", "text");
+  EXPECT_EQ(s.GetInt("i", 1), -42);
+  EXPECT_EQ(s.GetFloat("f", 1.f), 2.25f);
+  EXPECT_EQ(s.GetString("s", "d"), "text");
+
+  // Another kind than the stored one reads as the default.
+  EXPECT_EQ(s.GetFloat("i", 9.f), 9.f);
+  EXPECT_EQ(s.GetString("i", "d"), "d");
+  EXPECT_EQ(s.GetInt("f", 9), 9);
+  EXPECT_EQ(s.GetString("f", "d"), "d");
+  EXPECT_EQ(s.GetInt("s", 9), 9);
+  EXPECT_EQ(s.GetFloat("s", 9.f), 9.f);
+
+  // Setting another kind replaces the value.
+  s.SetString("i", "now text");
+  EXPECT_EQ(s.GetInt("i", 5), 5);
+  EXPECT_EQ(s.GetString("i"), "now text");
+  s.SetInt("i", 3);
+  EXPECT_EQ(s.GetInt("i"), 3);
+  EXPECT_EQ(s.GetString("i", "d"), "d");
+}
+
+TEST_P(SettingsStoreApiTest, DeleteKeyAndDeleteAll) {
+  SettingsStore& s = *store_;
+  s.SetInt("a", 1);
+  s.SetFloat("b", 2.f);
+  s.SetString("c", "3");
+  ASSERT_TRUE(s.HasKey("a"));
+
+  s.DeleteKey("a");
+  EXPECT_FALSE(s.HasKey("a"));
+  EXPECT_EQ(s.GetInt("a", -1), -1);
+  EXPECT_TRUE(s.HasKey("b"));
+  s.DeleteKey("never there");
+
+  s.DeleteAll();
+  EXPECT_FALSE(s.HasKey("b"));
+  EXPECT_FALSE(s.HasKey("c"));
+  s.SetInt("after", 4);
+  EXPECT_EQ(s.GetInt("after"), 4);
+  EXPECT_TRUE(s.Save());
+  EXPECT_EQ(s.GetInt("after"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutFile, SettingsStoreApiTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "File" : "Memory"; });
+
+class SettingsStoreFileTest : public ::testing::Test {
+ protected:
+  fs::path File() const { return dir_.path() / "data" / "nested" / "settings.db"; }
+  TempDir dir_;
+};
+
+TEST_F(SettingsStoreFileTest, ValuesSurviveReopenOnlyAfterSave) {
+  {
+    SettingsStore s(File());
+    s.SetInt("saved", 1);
+    s.SetString("kind", "string first");
+    s.SetInt("deleted", 2);
+    ASSERT_TRUE(s.Save());
+    s.SetInt("kind", 10);
+    s.DeleteKey("deleted");
+    ASSERT_TRUE(s.Save());
+    s.SetInt("unsaved", 3);
+    s.SetInt("saved", 99);
+  }
+  {
+    SettingsStore s(File());
+    EXPECT_EQ(s.GetInt("saved"), 1);
+    EXPECT_EQ(s.GetInt("kind"), 10);
+    EXPECT_EQ(s.GetString("kind", "d"), "d");
+    EXPECT_FALSE(s.HasKey("deleted"));
+    EXPECT_FALSE(s.HasKey("unsaved"));
+
+    // DeleteAll is only a pending change until saved.
+    s.DeleteAll();
+  }
+  {
+    SettingsStore s(File());
+    EXPECT_EQ(s.GetInt("saved"), 1);
+    s.DeleteAll();
+    s.SetString("only", "this");
+    ASSERT_TRUE(s.Save());
+  }
+  SettingsStore s(File());
+  EXPECT_FALSE(s.HasKey("saved"));
+  EXPECT_FALSE(s.HasKey("kind"));
+  EXPECT_EQ(s.GetString("only"), "this");
+}
+
+TEST_F(SettingsStoreFileTest, OddKeysAndLargeValuesRoundTrip) {
+  std::string large(500 * 1024, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 251);
+  const std::string keys[] = {"plain",
+                              "it's",
+                              "\"double\"",
+                              "'; DROP TABLE settings; --",
+                              "?1 :a @b $c",
+                              "a\nb\tc",
+                              "\xff\xfe\x80 not utf-8",
+                              "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87",
+                              "",
+                              "plain "};
+  const float floats[] = {0.1f, -0.f, std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(), -123456.789f};
+  {
+    SettingsStore s(File());
+    for (std::size_t i = 0; i < std::size(keys); ++i) s.SetString(keys[i], "value " + keys[i]);
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+      s.SetFloat("f" + std::to_string(i), floats[i]);
+    }
+    s.SetInt("min", std::numeric_limits<int>::min());
+    s.SetInt("max", std::numeric_limits<int>::max());
+    s.SetString("large", large);
+    s.SetString("with nul", std::string("a\0b", 3));
+    ASSERT_TRUE(s.Save());
+  }
+  SettingsStore s(File());
+  for (const std::string& key : keys) EXPECT_EQ(s.GetString(key), "value " + key) << key;
+  for (std::size_t i = 0; i < std::size(floats); ++i) {
+    EXPECT_EQ(s.GetFloat("f" + std::to_string(i), 1.f), floats[i]) << i;
+  }
+  EXPECT_TRUE(std::signbit(s.GetFloat("f1")));
+  EXPECT_EQ(s.GetInt("min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(s.GetInt("max"), std::numeric_limits<int>::max());
+  EXPECT_TRUE(s.GetString("large") == large);
+  EXPECT_EQ(s.GetString("with nul"), std::string("a\0b", 3));
+}
+
+TEST_F(SettingsStoreFileTest, FailedSaveReportsFalseAndKeepsChangesPending) {
+  SettingsStore s(File());
+  s.SetInt("early", 1);
+  ASSERT_TRUE(s.Save());
+
+  // Another connection holding the write lock makes the save fail.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.SetInt("late", 2);
+  s.DeleteKey("early");
+  {
+    LogCapture log;
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains(LogType::Error, "cannot save settings"));
+  }
+  EXPECT_EQ(s.GetInt("late"), 2);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(s.Save());
+  SettingsStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("late"), 2);
+  EXPECT_FALSE(reopened.HasKey("early"));
+}
+
+TEST_F(SettingsStoreFileTest, UnopenableFileKeepsValuesInMemoryAndSaveFails) {
+  const fs::path blocker = dir_.path() / "not a folder";
+  WriteFile(blocker, "x");
+  LogCapture log;
+  SettingsStore s(blocker / "settings.db");
+  EXPECT_TRUE(log.Contains(LogType::Error, "not a folder"));
+  s.SetString("k", "v");
+  EXPECT_EQ(s.GetString("k"), "v");
+  EXPECT_FALSE(s.Save());
+  EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+struct CorruptCase {
+  const char* name;
+  bool damagedStore;  // a real store with pages overwritten, rather than plain garbage
+  int filesAlreadyAside;
+};
+
+class SettingsStoreCorruptTest : public ::testing::TestWithParam<CorruptCase> {
+ protected:
+  TempDir dir_;
+};
+
+TEST_P(SettingsStoreCorruptTest, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
+  const CorruptCase& c = GetParam();
+  const fs::path file = dir_.path() / "settings.db";
+  if (c.damagedStore) {
+    {
+      SettingsStore s(file);
+      for (int i = 0; i < 500; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'v'));
+      ASSERT_TRUE(s.Save());
+    }
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 16384u);
+    bytes.replace(4096, 8192, Garbage(8192, 7));
+    WriteFile(file, bytes);
+  } else {
+    WriteFile(file, Garbage(10000, 3));
+  }
+  for (int i = 1; i <= c.filesAlreadyAside; ++i) {
+    WriteFile(file.string() + ".corrupt-" + std::to_string(i), "older");
+  }
+  const std::string badBytes = ReadFile(file);
+  const fs::path aside = file.string() + ".corrupt-" + std::to_string(c.filesAlreadyAside + 1);
+
+  {
+    LogCapture log;
+    SettingsStore s(file);
+    EXPECT_TRUE(log.Contains(LogType::Error, "corrupt"));
+    EXPECT_FALSE(s.HasKey("key0"));
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_TRUE(ReadFile(aside) == badBytes);
+    s.SetInt("fresh", 1);
+    EXPECT_TRUE(s.Save());
+  }
+  LogCapture log;
+  SettingsStore s(file);
+  EXPECT_EQ(s.GetInt("fresh"), 1);
+  EXPECT_EQ(log.Count(LogType::Error), 0u);
+  for (int i = 1; i <= c.filesAlreadyAside; ++i) {
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt-" + std::to_string(i)), "older");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreCorruptTest,
+                         ::testing::Values(CorruptCase{"Garbage", false, 0},
+                                           CorruptCase{"DamagedPages", true, 0},
+                                           CorruptCase{"GarbageWithOlderAside", false, 2}),
+                         [](const auto& param) { return param.param.name; });
+
+// In a child process only: SQLite's default file layer with a trap that, once armed, stops the
+// process inside the n-th file write, after telling the parent where it stopped. The parent then
+// kills it there, so the kill lands at a chosen point in the middle of a save.
+class WriteTrap {
+ public:
+  static void Install(int reportFd) {
+    reportFd_ = reportFd;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "write-trap";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.xOpen = &Open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  // Stops at the n-th write from now on, reporting -seq.
+  static void Arm(int n, int seq) {
+    writesLeft_ = n;
+    seq_ = seq;
+  }
+  static bool Armed() { return writesLeft_ > 0; }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = real_->xOpen(real_, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods != nullptr ? &kMethods : nullptr;
+    return rc;
+  }
+  static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    if (writesLeft_ > 0 && --writesLeft_ == 0) {
+      const int report = -seq_;
+      if (write(reportFd_, &report, sizeof report) != sizeof report) _exit(4);
+      for (;;) pause();
+    }
+    return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
+  }
+
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+  static inline int reportFd_ = -1;
+  static inline int writesLeft_ = 0;
+  static inline int seq_ = 0;
+  static constexpr sqlite3_io_methods kMethods = {
+      3,
+      [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+      [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        return Real(f)->pMethods->xRead(Real(f), data, amount, offset);
+      },
+      &Write,
+      [](sqlite3_file* f, sqlite3_int64 size) {
+        return Real(f)->pMethods->xTruncate(Real(f), size);
+      },
+      [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+      [](sqlite3_file* f, sqlite3_int64* size) {
+        return Real(f)->pMethods->xFileSize(Real(f), size);
+      },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+      [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+      [](sqlite3_file* f, int op, void* arg) {
+        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+      },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
+      },
+      [](sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+      },
+      [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+      [](sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); },
+      [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+        return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
+      },
+      [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
+        return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
+      },
+  };
+};
+
+struct KillCase {
+  int save;   // the save that is interrupted
+  int write;  // the file write within that save at which the process is killed
+};
+
+// A child process saves the same keys over and over, each save stamping them with its sequence
+// number and reporting it when done, and is killed in the middle of one save; the file must then
+// hold one whole save: the one before, or the interrupted one when its commit was already written.
+class SettingsStoreKillTest : public ::testing::TestWithParam<KillCase> {
+ protected:
+  static constexpr int kKeys = 100;
+  static constexpr std::size_t kBlobSize = 64 * 1024;
+
+  [[noreturn]] static void SaveForever(const fs::path& file, int reportFd, KillCase at) {
+    WriteTrap::Install(reportFd);
+    SettingsStore s(file);
+    for (int seq = 1;; ++seq) {
+      for (int k = 0; k < kKeys; ++k) s.SetInt("key" + std::to_string(k), seq);
+      std::string blob = std::to_string(seq) + ":";
+      blob.resize(kBlobSize, static_cast<char>('a' + seq % 26));
+      s.SetString("text", blob);
+      if (seq == at.save) WriteTrap::Arm(at.write, seq);
+      if (!s.Save()) _exit(2);
+      const int report = WriteTrap::Armed() ? 0 : seq;  // 0: the save ended before the kill point
+      if (write(reportFd, &report, sizeof report) != sizeof report || report == 0) _exit(3);
+    }
+  }
+
+  TempDir dir_;
+};
+
+TEST_P(SettingsStoreKillTest, KillDuringASaveLeavesExactlyOneCompleteSave) {
+  const KillCase at = GetParam();
+  const fs::path file = dir_.path() / "settings.db";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    SaveForever(file, fds[1], at);
+  }
+  close(fds[1]);
+  struct Reaper {
+    pid_t pid;
+    int status = 0;
+    void Kill() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      pid = 0;
+    }
+    ~Reaper() { Kill(); }
+  } reaper{child};
+
+  // Completed saves are reported as their number, the interrupted one as its number negated.
+  int completed = 0;
+  int interrupted = 0;
+  while (interrupted == 0) {
+    int report = 0;
+    ASSERT_EQ(read(fds[0], &report, sizeof report), static_cast<ssize_t>(sizeof report))
+        << "the child stopped saving";
+    ASSERT_NE(report, 0) << "save " << at.save << " wrote fewer than " << at.write << " times";
+    if (report > 0) completed = report;
+    if (report < 0) interrupted = -report;
+  }
+  reaper.Kill();
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(reaper.status));
+  ASSERT_EQ(completed, at.save - 1);
+
+  LogCapture log;
+  SettingsStore s(file);
+  EXPECT_EQ(log.Count(LogType::Error), 0u);
+  const int seq = s.GetInt("key0", -1);
+  EXPECT_TRUE(seq == completed || seq == interrupted) << seq << " after " << completed;
+  for (int k = 1; k < kKeys; ++k) ASSERT_EQ(s.GetInt("key" + std::to_string(k), -1), seq) << k;
+  const std::string blob = s.GetString("text");
+  EXPECT_EQ(blob.size(), kBlobSize);
+  EXPECT_EQ(blob.substr(0, blob.find(':')), std::to_string(seq));
+}
+
+// A save here writes 38 times (19 journal frames, header and page each); the 53rd also copies the
+// journal back into the file (a checkpoint) after its commit.
+INSTANTIATE_TEST_SUITE_P(Points, SettingsStoreKillTest,
+                         ::testing::Values(KillCase{2, 1},     // before anything is written
+                                           KillCase{2, 20},    // amid the frames
+                                           KillCase{9, 38},    // the commit frame half written
+                                           KillCase{53, 45}),  // during the checkpoint
+                         [](const auto& param) {
+                           return "Save" + std::to_string(param.param.save) + "Write" +
+                                  std::to_string(param.param.write);
+                         });
+
+TEST(SettingsStoreThreads, SavesFromAnotherThreadLoseNothing) {
+  TempDir dir;
+  const fs::path file = dir.path() / "settings.db";
+  {
+    SettingsStore s(file);
+    std::thread saver([&s] {
+      for (int i = 0; i < 50; ++i) EXPECT_TRUE(s.Save());
+    });
+    for (int i = 0; i < 2000; ++i) s.SetInt("k" + std::to_string(i), i);
+    saver.join();
+    ASSERT_TRUE(s.Save());
+  }
+  SettingsStore s(file);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(s.GetInt("k" + std::to_string(i), -1), i);
+}
+
+TEST(SettingsStoreDefault, DefaultIsSharedAndReplaceable) {
+  SettingsStore::SetDefault(nullptr);
+  LogCapture log;
+  const std::shared_ptr<SettingsStore> made = SettingsStore::Default();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(log.Contains(LogType::Warning, "will not persist"));
+  EXPECT_EQ(SettingsStore::Default(), made);
+  made->SetInt("k", 1);
+  EXPECT_EQ(SettingsStore::Default()->GetInt("k"), 1);
+
+  auto mine = std::make_shared<SettingsStore>();
+  SettingsStore::SetDefault(mine);
+  EXPECT_EQ(SettingsStore::Default(), mine);
+  EXPECT_FALSE(SettingsStore::Default()->HasKey("k"));
+
+  SettingsStore::SetDefault(nullptr);
+  EXPECT_NE(SettingsStore::Default(), mine);
+  SettingsStore::SetDefault(nullptr);
+}
+
+}  // namespace
+}  // namespace engine
