@@ -1,0 +1,509 @@
+// The writing half of the object stream: walks the graph through the type registry and emits
+// MS-NRBF records. Objects behind shared pointers are queued and written once each as top-level
+// records; everything else is written inline where it is met.
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/runtime/exceptions.h"
+#include "engine/runtime/nrbf_format.h"
+#include "engine/runtime/object_stream.h"
+
+namespace engine {
+
+namespace {
+
+using namespace nrbf;
+
+// A member's entry in the MemberTypeInfo of a class record.
+struct MemberType {
+  BinaryType binary = kPrimitive;
+  Primitive primitive = kNone;  // kPrimitive, kPrimitiveArray
+  std::string className;        // kClass, kSystemClass
+};
+
+class Writer {
+ public:
+  explicit Writer(const ObjectStream::WriteOptions& options) : options_(options) {}
+
+  std::vector<std::uint8_t> Run(const AnyObject& root) {
+    if (!root) throw SerializationException("The object to write is null.");
+    if (!root.type)
+      throw SerializationException("The object to write is of an unregistered class.");
+    std::int32_t rootId = IdOf(root);
+    U8(kSerializedStreamHeader);
+    I32(rootId);
+    I32(-1);  // header id
+    I32(1);   // major version
+    I32(0);   // minor version
+    while (!queue_.empty()) {
+      auto [id, object] = std::move(queue_.front());
+      queue_.pop_front();
+      WriteObject(id, object);
+    }
+    U8(kMessageEnd);
+    return std::move(out_);
+  }
+
+ private:
+  // ---- bytes ----
+  void U8(std::uint8_t v) { out_.push_back(v); }
+  void Raw(const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    out_.insert(out_.end(), b, b + n);
+  }
+  template <class T>
+  void Little(T v) {
+    static_assert(std::endian::native == std::endian::little, "little-endian hosts only");
+    Raw(&v, sizeof v);
+  }
+  void I32(std::int32_t v) { Little(v); }
+  void String(const std::string& s) {
+    // LengthPrefixedString: the byte length in 7-bit groups, low group first.
+    if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+      throw SerializationException("A text is too long for the stream.");
+    auto n = static_cast<std::uint32_t>(s.size());
+    do {
+      std::uint8_t b = n & 0x7F;
+      n >>= 7;
+      U8(n ? (b | 0x80) : b);
+    } while (n);
+    Raw(s.data(), s.size());
+  }
+  static std::int32_t Count(std::size_t n) {
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+      throw SerializationException("A collection is too large for the stream.");
+    return static_cast<std::int32_t>(n);
+  }
+
+  std::int32_t NextId() {
+    if (nextId_ == std::numeric_limits<std::int32_t>::max())
+      throw SerializationException("Too many objects for one stream.");
+    return nextId_++;
+  }
+
+  std::int32_t LibraryId() {
+    if (libraryId_ == 0) {
+      libraryId_ = NextId();
+      U8(kBinaryLibrary);
+      I32(libraryId_);
+      String(options_.moduleName);
+    }
+    return libraryId_;
+  }
+
+  // ---- types ----
+  MemberType TypeOfMember(const TypeDesc& d) {
+    MemberType t;
+    if (Primitive p = PrimitiveOf(d.kind); p != kNone) {
+      t.binary = kPrimitive;
+      t.primitive = p;
+      return t;
+    }
+    switch (d.kind) {
+      case TypeKind::String:
+        t.binary = kString;
+        return t;
+      case TypeKind::Array: {
+        const TypeDesc& e = d.element();
+        if (Primitive p = PrimitiveOf(e.kind); p != kNone) {
+          t.binary = kPrimitiveArray;
+          t.primitive = p;
+          return t;
+        }
+        if (e.kind == TypeKind::String) {
+          t.binary = kStringArray;
+          return t;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    bool system = true;
+    t.className = TypeName(d, options_.moduleName, system);
+    t.binary = system ? kSystemClass : kClass;
+    return t;
+  }
+
+  void TypeInfo(const MemberType& t) {
+    switch (t.binary) {
+      case kPrimitive:
+      case kPrimitiveArray:
+        U8(t.primitive);
+        break;
+      case kSystemClass:
+        String(t.className);
+        break;
+      case kClass:
+        String(t.className);
+        I32(LibraryId());
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Starts a class record (full metadata the first time a layout is met, ClassWithId after).
+  void ClassRecord(std::int32_t id, const std::string& name, bool system,
+                   const std::vector<std::string>& members, const std::vector<MemberType>& types) {
+    std::string key = (system ? "S:" : "C:") + name;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      key += '\n';
+      key += members[i];
+      key += ':';
+      key += std::to_string(types[i].binary) + "/" + std::to_string(types[i].primitive) + "/" +
+             types[i].className;
+    }
+    if (auto it = layouts_.find(key); it != layouts_.end()) {
+      U8(kClassWithId);
+      I32(id);
+      I32(it->second);
+      return;
+    }
+    layouts_.emplace(std::move(key), id);
+    // Libraries must be declared before the record that names them.
+    bool needsLibrary = !system;
+    for (const MemberType& t : types) needsLibrary = needsLibrary || t.binary == kClass;
+    std::int32_t library = needsLibrary ? LibraryId() : 0;
+    U8(system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
+    I32(id);
+    String(name);
+    I32(Count(members.size()));
+    for (const std::string& m : members) String(m);
+    for (const MemberType& t : types) U8(t.binary);
+    for (const MemberType& t : types) TypeInfo(t);
+    if (!system) I32(library);
+  }
+
+  const std::vector<SavedMember>& Members(const ClassInfo& c) {
+    auto it = members_.find(&c);
+    if (it == members_.end()) it = members_.emplace(&c, SavedMembers(c)).first;
+    return it->second;
+  }
+
+  // ---- objects ----
+  std::int32_t IdOf(const AnyObject& object) {
+    auto it = objectIds_.find(object.ptr.get());
+    if (it != objectIds_.end()) return it->second;
+    std::int32_t id = NextId();
+    objectIds_.emplace(object.ptr.get(), id);
+    kept_.push_back(object);  // an address stays this object's for the whole write
+    queue_.emplace_back(id, object);
+    return id;
+  }
+
+  void WriteObject(std::int32_t id, const AnyObject& object) {
+    object.type->BeforeSerialize(object.ptr.get());
+    WriteClass(id, *object.type, object.ptr.get());
+  }
+
+  // A class record and its member values for the object at `self` (of class `type`).
+  void WriteClass(std::int32_t id, const ClassInfo& type, void* self) {
+    const std::vector<SavedMember>& members = Members(type);
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+    names.reserve(members.size());
+    types.reserve(members.size());
+    for (const SavedMember& m : members) {
+      names.push_back(m.name);
+      types.push_back(TypeOfMember(*m.field->type));
+    }
+    ClassRecord(id, type.FullName(), false, names, types);
+    // The same field written under two names (plain and "Base+field") is one collection.
+    std::unordered_map<const FieldInfo*, std::int32_t> written;
+    for (const SavedMember& m : members) {
+      const FieldInfo& f = *m.field;
+      const void* value = f.AddressIn(type.Upcast(self, *f.owner));
+      TypeKind kind = f.type->kind;
+      bool collection =
+          kind == TypeKind::List || kind == TypeKind::Array || kind == TypeKind::Dictionary;
+      if (collection) {
+        if (auto it = written.find(&f); it != written.end()) {
+          U8(kMemberReference);
+          I32(it->second);
+          continue;
+        }
+      }
+      std::int32_t valueId = Value(*f.type, value, f.name, type);
+      if (collection) written.emplace(&f, valueId);
+    }
+  }
+
+  // Writes one value of a member or element; returns the object id of the record it wrote (0
+  // for primitives and references).
+  std::int32_t Value(const TypeDesc& d, const void* v, const std::string& member,
+                     const ClassInfo& owner) {
+    if (PrimitiveOf(d.kind) != kNone) {
+      PrimitiveValue(d, v);
+      return 0;
+    }
+    switch (d.kind) {
+      case TypeKind::String:
+        return StringValue(*static_cast<const std::string*>(v));
+      case TypeKind::Enum: {
+        std::int32_t id = NextId();
+        MemberType t;
+        t.primitive = EnumPrimitive(d);
+        ClassRecord(id, d.enumName(), false, {"value__"}, {t});
+        IntegerValue(t.primitive, d.getInt(v));
+        return id;
+      }
+      case TypeKind::Struct: {
+        const ClassInfo& c = d.classInfo();
+        void* self = const_cast<void*>(v);
+        c.BeforeSerialize(self);
+        std::int32_t id = NextId();
+        WriteClass(id, c, self);
+        return id;
+      }
+      case TypeKind::Object: {
+        AnyObject target = d.objectPtr->get(v);
+        if (!target) {
+          U8(kObjectNull);
+          return 0;
+        }
+        if (!target.type)
+          throw SerializationException("Member '" + member + "' of '" + owner.FullName() +
+                                       "' holds an object of an unregistered class.");
+        U8(kMemberReference);
+        I32(IdOf(target));
+        return 0;
+      }
+      case TypeKind::List:
+        return ListValue(d, v, member, owner);
+      case TypeKind::Array:
+        return ArrayValue(d.element(), v, *d.sequence, member, owner);
+      case TypeKind::Dictionary:
+        return DictionaryValue(d, v, member, owner);
+      default:
+        // Not streamable: never reached, such members are left out of the layout.
+        U8(kObjectNull);
+        return 0;
+    }
+  }
+
+  void IntegerValue(Primitive p, std::int64_t x) {
+    switch (p) {
+      case kSByte:
+      case kByte:
+        U8(static_cast<std::uint8_t>(x));
+        break;
+      case kInt16:
+      case kUInt16:
+        Little(static_cast<std::uint16_t>(x));
+        break;
+      case kInt32:
+      case kUInt32:
+        Little(static_cast<std::uint32_t>(x));
+        break;
+      default:
+        Little(static_cast<std::uint64_t>(x));
+        break;
+    }
+  }
+
+  void PrimitiveValue(const TypeDesc& d, const void* v) {
+    switch (d.kind) {
+      case TypeKind::Bool:
+        U8(*static_cast<const bool*>(v) ? 1 : 0);
+        break;
+      case TypeKind::Char: {
+        // A UTF-8 encoded UTF-16 code unit (1 to 3 bytes).
+        auto c = static_cast<std::uint32_t>(*static_cast<const char16_t*>(v));
+        if (c < 0x80) {
+          U8(static_cast<std::uint8_t>(c));
+        } else if (c < 0x800) {
+          U8(static_cast<std::uint8_t>(0xC0 | (c >> 6)));
+          U8(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+        } else {
+          U8(static_cast<std::uint8_t>(0xE0 | (c >> 12)));
+          U8(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+          U8(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+        }
+        break;
+      }
+      case TypeKind::Single:
+        Little(std::bit_cast<std::uint32_t>(*static_cast<const float*>(v)));
+        break;
+      case TypeKind::Double:
+        Little(std::bit_cast<std::uint64_t>(*static_cast<const double*>(v)));
+        break;
+      default:
+        IntegerValue(PrimitiveOf(d.kind), d.getInt(v));
+        break;
+    }
+  }
+
+  std::int32_t StringValue(const std::string& s) {
+    if (auto it = strings_.find(s); it != strings_.end()) {
+      U8(kMemberReference);
+      I32(it->second);
+      return 0;
+    }
+    std::int32_t id = NextId();
+    strings_.emplace(s, id);
+    U8(kBinaryObjectString);
+    I32(id);
+    String(s);
+    return id;
+  }
+
+  std::int32_t ListValue(const TypeDesc& d, const void* v, const std::string& member,
+                         const ClassInfo& owner) {
+    std::int32_t id = NextId();
+    bool system = true;
+    std::string name = TypeName(d, options_.moduleName, system);
+    MemberType items;
+    {
+      // _items is declared as an array of the element type.
+      TypeDesc arrayDesc;
+      arrayDesc.kind = TypeKind::Array;
+      arrayDesc.element = d.element;
+      items = TypeOfMember(arrayDesc);
+    }
+    MemberType count;
+    count.primitive = kInt32;
+    ClassRecord(id, name, true, {"_items", "_size", "_version"}, {items, count, count});
+    std::size_t n = d.sequence->size(v);
+    ArrayValue(d.element(), v, *d.sequence, member, owner);
+    I32(Count(n));
+    I32(0);
+    return id;
+  }
+
+  void NullRun(std::size_t& nulls) {
+    // Runs are cut at 255 so that no element takes less than 1/128 of a byte.
+    while (nulls > 0) {
+      std::size_t run = nulls > 255 ? 255 : nulls;
+      if (run == 1) {
+        U8(kObjectNull);
+      } else {
+        U8(kObjectNullMultiple256);
+        U8(static_cast<std::uint8_t>(run));
+      }
+      nulls -= run;
+    }
+  }
+
+  std::int32_t ArrayValue(const TypeDesc& e, const void* seq, const SequenceOps& ops,
+                          const std::string& member, const ClassInfo& owner) {
+    std::size_t n = ops.size(seq);
+    std::int32_t length = Count(n);
+    if (Primitive p = PrimitiveOf(e.kind); p != kNone) {
+      std::int32_t id = NextId();
+      U8(kArraySinglePrimitive);
+      I32(id);
+      I32(length);
+      U8(p);
+      for (std::size_t i = 0; i < n; ++i) PrimitiveValue(e, ops.atConst(seq, i));
+      return id;
+    }
+    if (e.kind == TypeKind::String) {
+      std::int32_t id = NextId();
+      U8(kArraySingleString);
+      I32(id);
+      I32(length);
+      for (std::size_t i = 0; i < n; ++i)
+        StringValue(*static_cast<const std::string*>(ops.atConst(seq, i)));
+      return id;
+    }
+    MemberType t = TypeOfMember(e);
+    std::int32_t library = t.binary == kClass ? LibraryId() : 0;
+    std::int32_t id = NextId();
+    U8(kBinaryArray);
+    I32(id);
+    U8(kShapeSingle);
+    I32(1);  // rank
+    I32(length);
+    U8(t.binary);
+    switch (t.binary) {
+      case kPrimitive:
+      case kPrimitiveArray:
+        U8(t.primitive);
+        break;
+      case kSystemClass:
+        String(t.className);
+        break;
+      case kClass:
+        String(t.className);
+        I32(library);
+        break;
+      default:
+        break;
+    }
+    std::size_t nulls = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const void* item = ops.atConst(seq, i);
+      if (e.kind == TypeKind::Object && !e.objectPtr->get(item)) {
+        ++nulls;
+        continue;
+      }
+      NullRun(nulls);
+      Value(e, item, member, owner);
+    }
+    NullRun(nulls);
+    return id;
+  }
+
+  std::int32_t DictionaryValue(const TypeDesc& d, const void* v, const std::string& member,
+                               const ClassInfo& owner) {
+    const TypeDesc& k = d.key();
+    const TypeDesc& e = d.element();
+    std::int32_t id = NextId();
+    const std::string args = "[[" + QualifiedName(k, options_.moduleName) + "],[" +
+                             QualifiedName(e, options_.moduleName) + "]]";
+    const std::string pair = std::string(kPairClass) + args;
+    MemberType count;
+    count.primitive = kInt32;
+    MemberType comparer;
+    comparer.binary = kObject;
+    MemberType pairs;
+    pairs.binary = kSystemClass;
+    pairs.className = pair + "[]";
+    ClassRecord(id, std::string(kDictionaryClass) + args, true,
+                {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+                {count, comparer, count, pairs});
+    std::size_t n = d.dictionary->size(v);
+    I32(0);
+    U8(kObjectNull);
+    I32(Count(n));
+
+    std::int32_t arrayId = NextId();
+    U8(kBinaryArray);
+    I32(arrayId);
+    U8(kShapeSingle);
+    I32(1);
+    I32(Count(n));
+    U8(kSystemClass);
+    String(pair);
+    const std::vector<MemberType> pairTypes{TypeOfMember(k), TypeOfMember(e)};
+    d.dictionary->forEach(v, [&](const void* key, const void* value) {
+      ClassRecord(NextId(), pair, true, {"key", "value"}, pairTypes);
+      Value(k, key, member, owner);
+      Value(e, value, member, owner);
+    });
+    return id;
+  }
+
+  const ObjectStream::WriteOptions& options_;
+  std::vector<std::uint8_t> out_;
+  std::int32_t nextId_ = 1;
+  std::int32_t libraryId_ = 0;
+  std::deque<std::pair<std::int32_t, AnyObject>> queue_;
+  std::unordered_map<const void*, std::int32_t> objectIds_;
+  std::vector<AnyObject> kept_;
+  std::unordered_map<std::string, std::int32_t> strings_;
+  std::unordered_map<std::string, std::int32_t> layouts_;
+  std::unordered_map<const ClassInfo*, std::vector<SavedMember>> members_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> ObjectStream::Write(const AnyObject& root, const WriteOptions& options) {
+  return Writer(options).Run(root);
+}
+
+}  // namespace engine

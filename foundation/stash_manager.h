@@ -1,0 +1,118 @@
+// The framework's front of the persistent key-value settings store (the process-wide
+// engine::SettingsStore). On top of the store's ints, floats and strings it keeps bools (int 1/0),
+// unsigned 64-bit numbers and date-times (decimal text) and whole object graphs (serialized
+// text), tells listeners about every change, and can encrypt single values with a secret the
+// caller gives: an encrypted value lives only under the MD5 text of its key, as the Base64 text of
+// the DES-encrypted value (numbers written culture-invariantly). A secret takes effect when it
+// is not empty. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/event.h"
+#include "engine/core/type_registry.h"
+#include "engine/runtime/date_time.h"
+#include "foundation/custom_serializer.h"
+
+namespace Quarn {
+
+class StashManager {
+ public:
+  StashManager() = delete;
+
+  static engine::Event<const std::string&> OnChanged;
+  static engine::Event<const std::string&> OnDeleteKey;
+  static engine::Event<> OnDeleteAll;
+
+  // Setters write the store (or the encrypted text under the hashed key), then notify: a
+  // StashEvent on the event bus, then OnChanged, with the plain key.
+  static void SetInt(std::string_view key, int value, std::string_view encryptionSecret = {});
+  static void SetFloat(std::string_view key, float value, std::string_view encryptionSecret = {});
+  static void SetString(std::string_view key, std::string_view value,
+                        std::string_view encryptionSecret = {});
+  static void SetBool(std::string_view key, bool value, std::string_view encryptionSecret = {});
+  static void SetULong(std::string_view key, std::uint64_t value,
+                       std::string_view encryptionSecret = {});
+  static void SetDateTime(std::string_view key, engine::DateTime value,
+                          std::string_view encryptionSecret = {});
+  // The serialized text through SetString. When the object cannot be serialized (logged) the
+  // stored value stays as it was and nothing is notified.
+  static void SetObject(std::string_view key, const engine::AnyObject& value,
+                        std::string_view encryptionSecret = {});
+  template <engine::Reflected T>
+  static void SetObject(std::string_view key, const std::shared_ptr<T>& value,
+                        std::string_view encryptionSecret = {}) {
+    SetObject(key, Serialization::CustomSerializer::AsAny(value), encryptionSecret);
+  }
+
+  // Getters give `defaultValue` for an absent key and, with a secret, for a value that does not
+  // decrypt or parse. GetBool is true exactly when the stored int is 1.
+  static int GetInt(std::string_view key, int defaultValue = 0,
+                    std::string_view encryptionSecret = {});
+  static float GetFloat(std::string_view key, float defaultValue = 0.f,
+                        std::string_view encryptionSecret = {});
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {},
+                               std::string_view encryptionSecret = {});
+  static bool GetBool(std::string_view key, bool defaultValue = false,
+                      std::string_view encryptionSecret = {});
+  // 0 when absent or not a number.
+  static std::uint64_t GetULong(std::string_view key, std::string_view encryptionSecret = {});
+  // The date-time with the stored ticks (unspecified kind); `defaultValue` when absent, not a
+  // number or outside the representable range.
+  static engine::DateTime GetDateTime(std::string_view key,
+                                      engine::DateTime defaultValue = engine::DateTime::MinValue(),
+                                      std::string_view encryptionSecret = {});
+
+  // The stored object. When the key is absent, `defaultValue` is stored at once (notified) and
+  // returned. When the stored text cannot be read, `defaultValue` is returned (not stored) and the
+  // unreadable text is copied under a side key (see UnreadableKey) with an error logged, so the
+  // next save of the key cannot lose it.
+  template <engine::Reflected T>
+  static std::shared_ptr<T> GetObject(std::string_view key, const std::shared_ptr<T>& defaultValue,
+                                      std::string_view encryptionSecret = {}) {
+    engine::AnyObject stored;
+    if (!LoadObject(key, engine::ClassOf<T>(), encryptionSecret, stored)) {
+      SetObject(key, defaultValue, encryptionSecret);
+      return defaultValue;
+    }
+    std::shared_ptr<T> typed = Serialization::CustomSerializer::As<T>(stored);
+    return typed ? typed : defaultValue;
+  }
+  // The stored object, or none when absent, empty or unreadable (logged).
+  template <engine::Reflected T>
+  static std::shared_ptr<T> GetObject(std::string_view key,
+                                      std::string_view encryptionSecret = {}) {
+    std::string text = GetString(key, {}, encryptionSecret);
+    if (text.empty()) return nullptr;
+    return Serialization::CustomSerializer::DeserializeFromString<T>(text);
+  }
+
+  // The plain key, or the hashed key when `isEncrypted`.
+  static bool HasKey(std::string_view key, bool isEncrypted = false);
+  // Removes the plain key and the encrypted value under the hashed key, then raises OnDeleteKey
+  // and OnChanged.
+  static void DeleteKey(std::string_view key);
+  // Removes every key, writes the store at once, then raises OnDeleteAll.
+  static void DeleteAll();
+  // Writes the store to disk; false when it could not be written (the store logs why).
+  static bool Save();
+  static void NotifyKeyHasChanged(std::string_view key);
+
+  // The key that encrypted values of `key` live under: MD5 of the key as 32 hex digits.
+  static std::string HashedKey(std::string_view key);
+  // Where an unreadable stored value of `storeKey` is kept: "<storeKey>.unreadable", or
+  // "<storeKey>.unreadable-2", -3, ... when that already holds another text.
+  static std::string UnreadableKey(std::string_view storeKey, std::string_view text);
+
+ private:
+  // False when the key (or, with a secret, its hashed key) is absent. True otherwise, with the
+  // object read into `result` (empty when the text is empty or unreadable).
+  static bool LoadObject(std::string_view key, const engine::ClassInfo& type,
+                         std::string_view encryptionSecret, engine::AnyObject& result);
+};
+
+}  // namespace Quarn
