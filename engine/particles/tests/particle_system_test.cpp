@@ -1,0 +1,72 @@
+#include "engine/particles/particle_system.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_node.h"
+#include "engine/testing/headless_app.h"
+
+namespace engine {
+namespace {
+
+class ParticleSystemTest : public ::testing::Test {
+ protected:
+  ParticleSystem* Make(const char* name, SceneNode* parent = nullptr) {
+    SceneNode* node = SceneNode::Create(name, parent);
+    auto* s = node->AddComponent<ParticleSystem>();
+    s->SetLoop(false);
+    s->SetDuration(1.0f);
+    s->SetStartLifetime(0.5f);
+    s->SetRateOverTime(10.0f);
+    return s;
+  }
+  HeadlessApp app;
+};
+
+TEST_F(ParticleSystemTest, AOneShotEmitsForItsDurationAndDiesOutAfterItsLifetime) {
+  ParticleSystem* s = Make("fx");
+  EXPECT_TRUE(s->IsPlaying()) << "plays on wake";
+  app.Step(30, 1.0 / 60.0);
+  EXPECT_EQ(s->ParticleCount(), 5u);
+  app.Step(36, 1.0 / 60.0);  // 1.1 s: emission ended
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_TRUE(s->IsAlive());
+  app.Step(30, 1.0 / 60.0);  // past the last particle's lifetime
+  EXPECT_EQ(s->ParticleCount(), 0u);
+  EXPECT_FALSE(s->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, ChildrenCountForTheAliveTestAndFollowTheWithChildrenForms) {
+  ParticleSystem* parent = Make("parent");
+  ParticleSystem* child = Make("child", parent->Node());
+  parent->Stop(false);
+  EXPECT_TRUE(parent->IsAlive(true));
+  EXPECT_FALSE(parent->IsAlive(false));
+  parent->Stop(true);
+  EXPECT_FALSE(parent->IsAlive(true));
+  child->Emit(4);
+  EXPECT_TRUE(parent->IsAlive(true));
+  parent->Clear(true);
+  EXPECT_EQ(child->ParticleCount(), 0u);
+  parent->Play(true);
+  EXPECT_TRUE(child->IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, SimulateAdvancesAndLeavesTheSystemPaused) {
+  ParticleSystem* s = Make("fx");
+  s->SetLoop(true);
+  s->Simulate(0.35f);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(s->ParticleCount(), 3u);
+  EXPECT_NEAR(s->Time(), 0.35f, 1e-5f);
+  s->Simulate(0.1f, true, false);
+  EXPECT_EQ(s->ParticleCount(), 4u);
+  s->Simulate(0.0f);
+  EXPECT_EQ(s->ParticleCount(), 0u) << "a restart clears";
+  s->SetEmissionEnabled(false);
+  s->Play();
+  app.Step(30);
+  EXPECT_EQ(s->ParticleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

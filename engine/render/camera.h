@@ -1,0 +1,96 @@
+// A camera: looks along its node's forward axis (+z) with a perspective or orthographic
+// projection onto its viewport rectangle of the screen. Converts between world points,
+// viewport points (0..1 across the view, z = depth in world units along the forward axis) and
+// screen points (pixels, z = the same depth).
+//
+// A camera counts among the enabled cameras while it is enabled on a node active in the
+// hierarchy; the main camera is the first enabled one tagged "MainCamera".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/script.h"
+#include "engine/render/geometry.h"
+
+namespace engine {
+
+class Camera : public Script {
+ public:
+  Camera();
+  ~Camera() override;
+
+  float FieldOfView() const { return fieldOfView_; }  // vertical, degrees
+  void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  float NearClipPlane() const { return nearClipPlane_; }
+  void SetNearClipPlane(float v) { nearClipPlane_ = v; }
+  float FarClipPlane() const { return farClipPlane_; }
+  void SetFarClipPlane(float v) { farClipPlane_ = v; }
+  bool Orthographic() const { return orthographic_; }
+  void SetOrthographic(bool v) { orthographic_ = v; }
+  float OrthographicSize() const { return orthographicSize_; }  // half the view's height
+  void SetOrthographicSize(float v) { orthographicSize_ = v; }
+  // The viewport rectangle in screen fractions.
+  const Rect& ViewportRect() const { return rect_; }
+  void SetViewportRect(const Rect& r) { rect_ = r; }
+  std::int32_t CullingMask() const { return cullingMask_; }
+  void SetCullingMask(std::int32_t mask) { cullingMask_ = mask; }
+  float Depth() const { return depth_; }
+  void SetDepth(float d) { depth_ = d; }
+
+  // The viewport in pixels of the current screen.
+  Rect PixelRect() const;
+  int PixelWidth() const;
+  int PixelHeight() const;
+  float Aspect() const;
+
+  // The projection and world-to-camera matrices: computed, unless set explicitly.
+  glm::mat4 ProjectionMatrix() const;
+  void SetProjectionMatrix(const glm::mat4& m) { projection_ = m; }
+  void ResetProjectionMatrix() { projection_.reset(); }
+  glm::mat4 WorldToCameraMatrix() const;
+  void SetWorldToCameraMatrix(const glm::mat4& m) { worldToCamera_ = m; }
+  void ResetWorldToCameraMatrix() { worldToCamera_.reset(); }
+
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+  glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+  // The world point at depth viewport.z on the viewport point's ray.
+  glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  // The ray from the near plane through a screen point (z ignored).
+  Ray ScreenPointToRay(const glm::vec3& screen) const;
+  Ray ViewportPointToRay(const glm::vec3& viewport) const;
+
+  // The enabled cameras, in the order they were enabled.
+  static std::vector<Camera*> AllCameras();
+  static std::size_t AllCamerasCount();
+  // The first enabled camera tagged "MainCamera"; null when none.
+  static Camera* Main();
+
+  ORLIN_REFLECT(Camera);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float fieldOfView_ = 60.0f;
+  float nearClipPlane_ = 0.3f;
+  float farClipPlane_ = 1000.0f;
+  bool orthographic_ = false;
+  float orthographicSize_ = 5.0f;
+  Rect rect_{0, 0, 1, 1};
+  std::int32_t cullingMask_ = -1;
+  float depth_ = 0.0f;
+  std::optional<glm::mat4> projection_;
+  std::optional<glm::mat4> worldToCamera_;
+};
+
+}  // namespace engine
+
+ORLIN_DECLARE_TYPE(engine::Camera)

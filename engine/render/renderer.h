@@ -1,0 +1,80 @@
+// Renderers and the mesh data they draw. Drawing itself comes with the renderer back end; what
+// lives here is the state others read: enabled flag, sorting order, world bounds.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/render/geometry.h"
+
+namespace engine {
+
+// Mesh data: vertices and their local bounding box.
+class Mesh final : public Object {
+ public:
+  Mesh() = default;
+  const std::vector<glm::vec3>& Vertices() const { return vertices_; }
+  // Sets the vertices and recomputes the bounds.
+  void SetVertices(std::vector<glm::vec3> vertices);
+  const Bounds& LocalBounds() const { return bounds_; }
+  void SetBounds(const Bounds& b) { bounds_ = b; }
+  void RecalculateBounds();
+
+  ORLIN_REFLECT(Mesh);
+
+ private:
+  std::vector<glm::vec3> vertices_;
+  Bounds bounds_;
+};
+
+// Holds the mesh a renderer on the same node draws.
+class MeshFilter final : public Component {
+ public:
+  MeshFilter() = default;
+  const std::shared_ptr<Mesh>& SharedMesh() const { return sharedMesh_; }
+  void SetSharedMesh(std::shared_ptr<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
+
+  ORLIN_REFLECT(MeshFilter);
+
+ private:
+  std::shared_ptr<Mesh> sharedMesh_;
+};
+
+class Renderer : public Component {
+ public:
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
+  // node's transform; a zero-size box at the node's position when it draws nothing known.
+  virtual Bounds WorldBounds() const;
+
+  ORLIN_REFLECT(Renderer);
+
+ protected:
+  Renderer() = default;
+
+ private:
+  bool enabled_ = true;
+  int sortingOrder_ = 0;
+};
+
+class MeshRenderer final : public Renderer {
+ public:
+  MeshRenderer() = default;
+  ORLIN_REFLECT(MeshRenderer);
+};
+
+// Bounds `local` mapped by `matrix`: the box around its eight mapped corners.
+Bounds TransformBounds(const Bounds& local, const glm::mat4& matrix);
+
+}  // namespace engine
+
+ORLIN_DECLARE_TYPE(engine::Mesh)
+ORLIN_DECLARE_TYPE(engine::MeshFilter)
+ORLIN_DECLARE_TYPE(engine::Renderer)
+ORLIN_DECLARE_TYPE(engine::MeshRenderer)

@@ -1,0 +1,33 @@
+#include "engine/render/screen.h"
+
+namespace engine {
+
+namespace {
+int width = 1280;
+int height = 720;
+float dpi = 96.0f;
+}  // namespace
+
+int Screen::Width() {
+  return width;
+}
+int Screen::Height() {
+  return height;
+}
+float Screen::Dpi() {
+  return dpi;
+}
+void Screen::SetResolution(int w, int h) {
+  width = w > 0 ? w : 1;
+  height = h > 0 ? h : 1;
+}
+void Screen::SetDpi(float d) {
+  dpi = d;
+}
+void Screen::Reset() {
+  width = 1280;
+  height = 720;
+  dpi = 96.0f;
+}
+
+}  // namespace engine

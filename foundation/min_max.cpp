@@ -1,0 +1,49 @@
+#include "foundation/min_max.h"
+
+#include <algorithm>
+#include <random>
+
+ORLIN_DEFINE_TYPE(Quarn::MinMaxFloat, engine::NoBase, "Quarn.MinMaxFloat")
+ORLIN_DEFINE_TYPE(Quarn::MinMaxInt, engine::NoBase, "Quarn.MinMaxInt")
+
+namespace Quarn {
+
+void MinMaxFloat::Reflect(engine::ClassBuilder<MinMaxFloat>& b) {
+  b.Field<&MinMaxFloat::min>("min").Field<&MinMaxFloat::max>("max");
+}
+void MinMaxInt::Reflect(engine::ClassBuilder<MinMaxInt>& b) {
+  b.Field<&MinMaxInt::min>("min").Field<&MinMaxInt::max>("max");
+}
+
+namespace {
+std::mt19937& Generator() {
+  static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+}  // namespace
+
+float MinMaxFloat::RandomRange() const {
+  if (!(min < max)) return min;
+  // Both ends possible: draw over the closed interval.
+  std::uniform_real_distribution<float> d(min, std::nextafter(max, max + 1.0f));
+  return std::min(d(Generator()), max);
+}
+
+float MinMaxFloat::Lerp(float t) const {
+  return min + (max - min) * std::clamp(t, 0.0f, 1.0f);
+}
+
+float MinMaxFloat::Clamp(float value) const {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+
+int MinMaxInt::RandomRange(bool inclusive) const {
+  const long long hi = inclusive ? static_cast<long long>(max) : static_cast<long long>(max) - 1;
+  if (hi < min) return min;
+  std::uniform_int_distribution<long long> d(min, hi);
+  return static_cast<int>(d(Generator()));
+}
+
+}  // namespace Quarn
