@@ -100,27 +100,31 @@ engine::RoutineHandle Tasklet::StartOnManager(engine::Routine routine) {
 }
 
 engine::Routine Tasklet::DoWork(std::shared_ptr<Tasklet> self) {
+  // An exception from the routine, from a routine it awaits or from one of their wait predicates
+  // lands here instead of ending this driver, so the job still ends and reports it.
+  auto failure = std::make_shared<std::exception_ptr>();
   while (self->isRunning_) {
     if (self->isPaused_) {
       co_await engine::NextFrame{};
       continue;
     }
     std::optional<engine::WaitRequest> request;
-    bool failed = false;
     try {
       request = self->routine_.Step();
     } catch (...) {
-      // The job still ends and reports it, so nothing waits on it forever.
-      engine::Debug::LogException(std::current_exception());
-      failed = true;
-    }
-    if (failed) {
-      self->isRunning_ = false;
-      break;
+      *failure = std::current_exception();
     }
     if (request) {
-      co_await std::move(*request);
-      continue;
+      engine::WaitRequest next = Guard(std::move(*request), failure);
+      co_await next;
+      if (!*failure) continue;
+    }
+    if (*failure) {
+      engine::Debug::LogException(*failure);
+      // The routine ends with the routine it awaited and never resumes.
+      self->routine_ = engine::Routine();
+      self->isRunning_ = false;
+      break;
     }
     if (self->childTaskletStack_) {
       engine::RoutineHandle children = StartOnManager(RunChildTasklets(self));
@@ -129,6 +133,56 @@ engine::Routine Tasklet::DoWork(std::shared_ptr<Tasklet> self) {
     self->isRunning_ = false;
   }
   if (!self->OnJobComplete.Empty()) self->OnJobComplete.Invoke(self->wasKilled_);
+}
+
+engine::WaitRequest Tasklet::Guard(engine::WaitRequest request,
+                                   const std::shared_ptr<std::exception_ptr>& failure) {
+  using Kind = engine::WaitRequest::Kind;
+  switch (request.GetKind()) {
+    case Kind::Nested: {
+      // Stepped by hand under a wrapper, so that its exception reaches `failure` instead of
+      // ending every routine above it. It still runs as one wait: its first step at once, the
+      // awaiting routine resuming in the step in which it ends.
+      engine::Routine routine = request.TakeRoutine();
+      if (!routine) return request;
+      return engine::WaitRequest::ForRoutine(RunNested(std::move(routine), failure));
+    }
+    case Kind::Until:
+    case Kind::While: {
+      const bool until = request.GetKind() == Kind::Until;
+      std::function<bool()> predicate = request.TakePredicate();
+      if (!predicate) return request;
+      // A throwing predicate ends the wait and leaves its exception in `failure`.
+      auto guarded = [predicate = std::move(predicate), failure, until]() -> bool {
+        try {
+          return predicate();
+        } catch (...) {
+          *failure = std::current_exception();
+          return until;
+        }
+      };
+      return until ? engine::WaitRequest::Until(std::move(guarded))
+                   : engine::WaitRequest::While(std::move(guarded));
+    }
+    default:
+      return request;
+  }
+}
+
+engine::Routine Tasklet::RunNested(engine::Routine routine,
+                                   std::shared_ptr<std::exception_ptr> failure) {
+  for (;;) {
+    std::optional<engine::WaitRequest> request;
+    try {
+      request = routine.Step();
+    } catch (...) {
+      *failure = std::current_exception();
+    }
+    if (!request) co_return;
+    engine::WaitRequest next = Guard(std::move(*request), failure);
+    co_await next;
+    if (*failure) co_return;
+  }
 }
 
 engine::Routine Tasklet::RunChildTasklets(std::shared_ptr<Tasklet> self) {

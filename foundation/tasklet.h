@@ -1,12 +1,16 @@
 // A job around a routine: started on the hidden TaskletManager, it can be paused, continued and
 // killed, runs its child jobs (last added first) after the routine, and raises OnJobComplete
 // once when it ends, telling whether it was killed. Pause and kill take effect at the driver's
-// next resumption: a wait already being served is never cut short.
+// next resumption: a wait already being served is never cut short (a routine the job's routine
+// awaits counts as one wait). An exception from the routine, from a routine it awaits or from a
+// wait predicate is logged once and ends the job at once (its children do not run); the job still
+// raises OnJobComplete.
 //
 // Tasklets live in std::shared_ptr; a running job keeps itself alive, so a caller may drop its
 // reference. Main thread only, except KillTasklet(delay), which any thread may call.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,6 +76,10 @@ class Tasklet final : public IPausable, public std::enable_shared_from_this<Task
 
  private:
   static engine::Routine DoWork(std::shared_ptr<Tasklet> self);
+  static engine::WaitRequest Guard(engine::WaitRequest request,
+                                   const std::shared_ptr<std::exception_ptr>& failure);
+  static engine::Routine RunNested(engine::Routine routine,
+                                   std::shared_ptr<std::exception_ptr> failure);
   static engine::Routine RunChildTasklets(std::shared_ptr<Tasklet> self);
   static engine::Routine StartAsTasklet(std::shared_ptr<Tasklet> child);
   static engine::RoutineHandle StartOnManager(engine::Routine routine);

@@ -79,6 +79,18 @@ WaitRequest WaitRequest::ForOperation(std::shared_ptr<AsyncOperation> operation)
   return request;
 }
 
+Routine WaitRequest::TakeRoutine() {
+  if (kind_ != Kind::Nested) return Routine();
+  kind_ = Kind::None;
+  return std::move(nested_);
+}
+
+std::function<bool()> WaitRequest::TakePredicate() {
+  if (kind_ != Kind::Until && kind_ != Kind::While) return nullptr;
+  kind_ = Kind::None;
+  return std::exchange(predicate_, nullptr);
+}
+
 void WaitRequest::await_suspend(std::coroutine_handle<RoutinePromise> awaiting) {
   WaitRequest& slot = awaiting.promise().request_;
   if (&slot != this) slot = std::move(*this);

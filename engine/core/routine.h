@@ -148,6 +148,12 @@ class WaitRequest {
   Kind GetKind() const { return kind_; }
   double WaitSeconds() const { return seconds_; }
 
+  // For a driver that serves a request itself (a job wrapper that must see a nested routine's
+  // exception): moves the nested routine (Nested) or the predicate (Until, While) out, leaving
+  // an empty request. Other kinds give an empty result and stay as they are.
+  Routine TakeRoutine();
+  std::function<bool()> TakePredicate();
+
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<RoutinePromise> awaiting);
   void await_resume() const noexcept {}

@@ -240,6 +240,132 @@ TEST_F(TaskletTest, ThrowingRoutineIsLoggedAndStillEndsTheJob) {
   EXPECT_TRUE(app.Log().Contains(engine::LogType::Exception, "step failed"));
 }
 
+engine::Routine ThrowAfterAFrame(std::vector<std::string>& log) {
+  log.push_back("thrower");
+  co_await engine::NextFrame{};
+  throw std::runtime_error("thrower failed");
+}
+
+engine::Routine AwaitThrower(std::vector<std::string>& log, int depth) {
+  if (depth == 0) {
+    co_await ThrowAfterAFrame(log);
+  } else {
+    co_await AwaitThrower(log, depth - 1);
+  }
+  log.push_back("resumed");
+}
+
+engine::Routine AwaitThrowingPredicate(std::vector<std::string>& log, bool until) {
+  auto predicate = []() -> bool { throw std::runtime_error("predicate failed"); };
+  if (until) {
+    co_await engine::WaitUntil{predicate};
+  } else {
+    co_await engine::WaitWhile{predicate};
+  }
+  log.push_back("resumed");
+}
+
+engine::Routine AwaitNestedThrowingPredicate(std::vector<std::string>& log) {
+  co_await AwaitThrowingPredicate(log, false);
+  log.push_back("resumed");
+}
+
+TEST_F(TaskletTest, FailureInAnAwaitedRoutineOrPredicateEndsTheJobLikeADirectThrow) {
+  struct Case {
+    const char* name;
+    engine::Routine (*make)(std::vector<std::string>&);
+    const char* message;
+    bool logsThrower;
+  };
+  const Case cases[] = {
+      {"direct", [](std::vector<std::string>& l) { return ThrowAfterAFrame(l); }, "thrower failed",
+       true},
+      {"nested", [](std::vector<std::string>& l) { return AwaitThrower(l, 0); }, "thrower failed",
+       true},
+      {"nested twice", [](std::vector<std::string>& l) { return AwaitThrower(l, 1); },
+       "thrower failed", true},
+      {"until predicate",
+       [](std::vector<std::string>& l) { return AwaitThrowingPredicate(l, true); },
+       "predicate failed", false},
+      {"nested while predicate",
+       [](std::vector<std::string>& l) { return AwaitNestedThrowingPredicate(l); },
+       "predicate failed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    completions.clear();
+    std::vector<std::string> log;
+    const std::size_t exceptionsBefore = app.Log().Count(engine::LogType::Exception);
+    auto job = Tasklet::Create(c.make(log), false);
+    Track(job, "job");
+    job->CreateAndAddChildTasklet(Log(log, "child", 0));
+    job->Start();
+    EXPECT_TRUE(job->IsRunning());
+    EXPECT_TRUE(completions.empty());
+    app.Step();
+    EXPECT_FALSE(job->IsRunning());
+    EXPECT_EQ(completions, (std::vector<std::string>{"job:done"}));
+    app.Step(3);
+    EXPECT_EQ(completions, (std::vector<std::string>{"job:done"}));
+    EXPECT_EQ(app.Log().Count(engine::LogType::Exception), exceptionsBefore + 1);
+    EXPECT_TRUE(app.Log().Contains(engine::LogType::Exception, c.message));
+    // Neither the awaiting routines nor the children run on after the failure.
+    std::vector<std::string> expected;
+    if (c.logsThrower) expected.push_back("thrower");
+    EXPECT_EQ(log, expected);
+    // The failed routine is over: started again, the job goes straight to its children.
+    job->Start();
+    expected.insert(expected.end(), {"child begin", "child end"});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(completions, (std::vector<std::string>{"job:done", "job:done"}));
+    // The ended driver lets the job go.
+    std::weak_ptr<Tasklet> weak = job;
+    job.reset();
+    EXPECT_TRUE(weak.expired());
+  }
+}
+
+TEST_F(TaskletTest, KilledJobWhoseAwaitedRoutineThenThrowsReportsKilledOnce) {
+  std::vector<std::string> log;
+  auto job = Tasklet::Create(AwaitThrower(log, 0));
+  Track(job, "job");
+  job->KillTasklet();  // the nested routine's wait is not cut short
+  app.Step(3);
+  EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
+  EXPECT_EQ(app.Log().Count(engine::LogType::Exception), 1u);
+  EXPECT_EQ(log, (std::vector<std::string>{"thrower"}));
+}
+
+engine::Routine AwaitChild(std::vector<std::string>& log, std::string name, int frames) {
+  log.push_back(name + " begin");
+  co_await Log(log, name + ".child", frames);
+  log.push_back(name + " end");
+}
+
+TEST_F(TaskletTest, AwaitedRoutineIsOneWaitAndTheJobResumesInTheStepItEnds) {
+  std::vector<std::string> log;
+  auto job = Tasklet::Create(AwaitChild(log, "a", 2));
+  Track(job, "a");
+  EXPECT_EQ(log, (std::vector<std::string>{"a begin", "a.child begin"}));
+  app.Step();
+  EXPECT_EQ(log.size(), 2u);
+  app.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a begin", "a.child begin", "a.child end", "a end"}));
+  EXPECT_EQ(completions, (std::vector<std::string>{"a:done"}));
+
+  // A pause holds the job only once the awaited routine has ended.
+  log.clear();
+  auto paused = Tasklet::Create(AwaitChild(log, "b", 2));
+  Track(paused, "b");
+  paused->Pause();
+  app.Step(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"b begin", "b.child begin", "b.child end"}));
+  paused->Continue();
+  app.Step();
+  EXPECT_EQ(log.back(), "b end");
+  EXPECT_EQ(completions, (std::vector<std::string>{"a:done", "b:done"}));
+}
+
 TEST_F(TaskletTest, DelayedKillAppliesAfterItsRealTime) {
   int count = 0;
   auto job = Tasklet::Create(CountFrames(count));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -522,6 +523,49 @@ TEST_F(RoutineTest, ExceptionFromAManuallySteppedRoutineLeavesTheWrapper) {
   EXPECT_FALSE(handle.IsRunning());
   EXPECT_EQ(log.Count(LogType::Exception), 1u);
   EXPECT_TRUE(log.Contains(LogType::Exception, "inner failed"));
+}
+
+TEST_F(RoutineTest, DriverTakesANestedRoutineOrPredicateOutAndServesItItself) {
+  LogCapture log;
+  auto child = []() -> Routine {
+    co_await NextFrame{};
+    throw std::runtime_error("child failed");
+  };
+  auto parent = [&](RoutineTest* t) -> Routine {
+    co_await child();
+    t->Record("parent resumed");
+  };
+  Routine wrapped = parent(this);
+  std::optional<WaitRequest> request = wrapped.Step();
+  ASSERT_TRUE(request);
+  ASSERT_EQ(request->GetKind(), WaitRequest::Kind::Nested);
+  Routine taken = request->TakeRoutine();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(request->GetKind(), WaitRequest::Kind::None);  // handed on, it resumes at once
+  EXPECT_FALSE(request->TakeRoutine());
+
+  // Stepped by the driver, the child's failure reaches the driver instead of the scheduler.
+  std::optional<WaitRequest> childRequest = taken.Step();
+  ASSERT_TRUE(childRequest);
+  EXPECT_FALSE(childRequest->TakeRoutine());
+  EXPECT_FALSE(childRequest->TakePredicate());
+  EXPECT_EQ(childRequest->GetKind(), WaitRequest::Kind::NextFrame);  // other kinds stay
+  EXPECT_THROW(taken.Step(), std::runtime_error);
+  EXPECT_EQ(log.Count(LogType::Exception), 0u);
+  EXPECT_TRUE(marks_.empty());
+
+  for (WaitRequest::Kind kind : {WaitRequest::Kind::Until, WaitRequest::Kind::While}) {
+    int calls = 0;
+    auto count = [&calls] { return ++calls > 0; };
+    WaitRequest wait =
+        kind == WaitRequest::Kind::Until ? WaitRequest::Until(count) : WaitRequest::While(count);
+    std::function<bool()> predicate = wait.TakePredicate();
+    ASSERT_TRUE(predicate);
+    EXPECT_TRUE(predicate());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(wait.GetKind(), WaitRequest::Kind::None);
+    EXPECT_FALSE(wait.TakePredicate());
+  }
 }
 
 TEST_F(RoutineTest, ClearStopsEverythingAndEmptyRoutinesAreIgnored) {
