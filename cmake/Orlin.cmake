@@ -5,7 +5,8 @@
 # that nothing references by symbol, e.g. a component only created from scene
 # data).
 
-set(ORLIN_WARNINGS -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
+set(ORLIN_WARNINGS -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> -Wnon-virtual-dtor
     -Wno-missing-field-initializers -Werror)
 
 if(ORLIN_SANITIZE)

@@ -21,6 +21,11 @@ void* CountedAlloc(std::size_t size) {
 }
 }  // namespace
 
+// The counting operator new below forwards to malloc and its delete to free; optimised
+// builds inline them and mistake the pair for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   return CountedAlloc(size);
 }

@@ -17,6 +17,11 @@ thread_local int t_allocations = 0;
 using engine::test::t_allocations;
 using engine::test::t_countAllocations;
 
+// The counting operator new below forwards to malloc and its delete to free; optimised
+// builds inline them and mistake the pair for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 // clang-format off
 void* operator new(std::size_t size) {
   if (t_countAllocations) ++t_allocations;
