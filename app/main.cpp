@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
     double startTime = engine::Time::TimeSinceStart();
     while (!engine::Engine::HasQuit()) {
       if (options.frames >= 0 && frames >= options.frames) break;
-      if (options.seconds >= 0 && engine::Time::TimeSinceStart() - startTime >= options.seconds)
+      // Frame lengths add up with rounding errors: S seconds are reached within a nanosecond.
+      if (options.seconds >= 0 &&
+          engine::Time::TimeSinceStart() - startTime >= options.seconds - 1e-9)
         break;
       real->Advance(delta);
       engine::Engine::Step(delta);

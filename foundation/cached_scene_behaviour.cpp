@@ -2,11 +2,17 @@
 
 #include <atomic>
 
+#include "engine/core/engine.h"
+
 namespace Quarn {
 
 namespace {
 std::atomic<bool> g_isApplicationShuttingDown{false};
-}
+
+// An engine reset starts a fresh run: the application is no longer shutting down.
+[[maybe_unused]] const engine::Engine::HookId g_resetHook = engine::Engine::AddResetHook(
+    [] { g_isApplicationShuttingDown.store(false, std::memory_order_relaxed); });
+}  // namespace
 
 bool CachedSceneBehaviour::IsApplicationShuttingDown() {
   return g_isApplicationShuttingDown.load(std::memory_order_relaxed);

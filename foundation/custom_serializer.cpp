@@ -75,6 +75,21 @@ void LogFailure(const std::string& message) {
   engine::Debug::LogException(engine::SerializationException(message));
 }
 
+// The Base64 text of the stream `write` makes; none when it fails (logged, with its cause).
+template <class Write>
+std::optional<std::string> Encoded(Write&& write) {
+  try {
+    engine::ObjectStream::WriteOptions options;
+    options.moduleName = std::string(kProgramModule);
+    std::vector<std::uint8_t> bytes = write(options);
+    return engine::Base64::Encode(std::span<const std::uint8_t>(bytes));
+  } catch (const engine::SerializationException& e) {
+    engine::Debug::LogException(e);
+    if (e.InnerException()) engine::Debug::LogException(e.InnerException());
+    return std::nullopt;
+  }
+}
+
 engine::ObjectStream::ReadOptions MakeReadOptions() {
   engine::ObjectStream::ReadOptions options;
   options.binder = [](const std::string& moduleName, const std::string& className) {
@@ -118,16 +133,16 @@ std::optional<std::string> CustomSerializer::SerializeToString(
     engine::Debug::LogError("SerializeToString: serializableObject is null!");
     return std::nullopt;
   }
-  try {
-    engine::ObjectStream::WriteOptions options;
-    options.moduleName = std::string(kProgramModule);
-    std::vector<std::uint8_t> bytes = engine::ObjectStream::Write(serializableObject, options);
-    return engine::Base64::Encode(std::span<const std::uint8_t>(bytes));
-  } catch (const engine::SerializationException& e) {
-    engine::Debug::LogException(e);
-    if (e.InnerException()) engine::Debug::LogException(e.InnerException());
-    return std::nullopt;
-  }
+  return Encoded([&](const engine::ObjectStream::WriteOptions& options) {
+    return engine::ObjectStream::Write(serializableObject, options);
+  });
+}
+
+std::optional<std::string> CustomSerializer::SerializeValueToString(const void* value,
+                                                                    const engine::TypeDesc& type) {
+  return Encoded([&](const engine::ObjectStream::WriteOptions& options) {
+    return engine::ObjectStream::WriteValue(value, type, options);
+  });
 }
 
 bool CustomSerializer::TryDeserialize(std::string_view str, const engine::ClassInfo& expected,
@@ -154,6 +169,28 @@ bool CustomSerializer::TryDeserialize(std::string_view str, const engine::ClassI
   }
   result = std::move(read.value);
   return true;
+}
+
+bool CustomSerializer::TryDeserializeValue(std::string_view str, void* out,
+                                           const engine::TypeDesc& type, std::string& error) {
+  error.clear();
+  if (str.empty()) return false;
+  std::optional<std::vector<std::uint8_t>> bytes = engine::Base64::TryDecode(str);
+  if (!bytes) {
+    error = "the text is not Base64";
+    return false;
+  }
+  error = engine::ObjectStream::ReadValue(std::span<const std::uint8_t>(*bytes), out, type,
+                                          MakeReadOptions());
+  return error.empty();
+}
+
+bool CustomSerializer::DeserializeValueFromString(std::string_view str, void* out,
+                                                  const engine::TypeDesc& type) {
+  std::string error;
+  if (TryDeserializeValue(str, out, type, error)) return true;
+  if (!error.empty()) LogFailure("DeserializeFromString: " + error);
+  return false;
 }
 
 engine::AnyObject CustomSerializer::DeserializeFromString(std::string_view str) {

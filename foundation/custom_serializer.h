@@ -50,6 +50,16 @@ class CustomSerializer {
     return SerializeToString(AsAny(serializableObject));
   }
 
+  // The text of a list as the root (a std::vector of any element kind a saved field may hold),
+  // or none (logged) when the graph cannot be written.
+  template <class T>
+  static std::optional<std::string> SerializeToString(const std::vector<T>& list) {
+    return SerializeValueToString(&list, engine::TypeOf<std::vector<T>>());
+  }
+  // The same for a list given as a value of `type`.
+  static std::optional<std::string> SerializeValueToString(const void* value,
+                                                           const engine::TypeDesc& type);
+
   // The root object, or none: an empty text gives none silently; a text that cannot be read
   // (not Base64, a damaged stream, an unknown class) is logged and gives none.
   static engine::AnyObject DeserializeFromString(std::string_view str);
@@ -59,10 +69,28 @@ class CustomSerializer {
     return As<T>(DeserializeFromString(str), true);
   }
 
+  // The list a text holds, or none: an empty text gives none silently; a text that cannot be read
+  // as a list of T (not Base64, a damaged stream, another root) is logged and gives none.
+  template <class T>
+  static std::optional<std::vector<T>> DeserializeListFromString(std::string_view str) {
+    std::vector<T> list;
+    if (!DeserializeValueFromString(str, &list, engine::TypeOf<std::vector<T>>()))
+      return std::nullopt;
+    return list;
+  }
+  // The same into `out`, a list value of `type`: true when read; `out` is only changed then.
+  static bool DeserializeValueFromString(std::string_view str, void* out,
+                                         const engine::TypeDesc& type);
+
   // Reads without logging: false with the reason in `error` when `str` is not empty and cannot be
   // read as an object of class `expected` (or a subclass).
   static bool TryDeserialize(std::string_view str, const engine::ClassInfo& expected,
                              engine::AnyObject& result, std::string& error);
+  // Reads a list root into `out` (a list value of `type`) without logging: true when read; false
+  // otherwise with the reason in `error` (left empty for an empty text, which is no failure).
+  // `out` is only changed when read.
+  static bool TryDeserializeValue(std::string_view str, void* out, const engine::TypeDesc& type,
+                                  std::string& error);
 
   template <engine::Reflected T>
   static engine::AnyObject AsAny(const std::shared_ptr<T>& object) {

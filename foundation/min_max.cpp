@@ -1,6 +1,7 @@
 #include "foundation/min_max.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 ORLIN_DEFINE_TYPE(Quarn::MinMaxFloat, engine::NoBase, "Quarn.MinMaxFloat")
@@ -23,10 +24,12 @@ std::mt19937& Generator() {
 }  // namespace
 
 float MinMaxFloat::RandomRange() const {
-  if (!(min < max)) return min;
+  // An inverted pair draws between the same two ends.
+  const float lo = std::min(min, max), hi = std::max(min, max);
+  if (!(lo < hi)) return min;
   // Both ends possible: draw over the closed interval.
-  std::uniform_real_distribution<float> d(min, std::nextafter(max, max + 1.0f));
-  return std::min(d(Generator()), max);
+  std::uniform_real_distribution<float> d(lo, std::nextafter(hi, hi + 1.0f));
+  return std::min(d(Generator()), hi);
 }
 
 float MinMaxFloat::Lerp(float t) const {

@@ -52,9 +52,9 @@ int IntExtension::Fibonacci(int n) {
 int IntExtension::Mod(int a, int b) {
   if (b == 0) return a;
   if (b == -1) return 0;  // also keeps INT_MIN / -1 from overflowing
-  int r = a - b * (a / b);
-  if (r < 0) r += b;
-  return r;
+  const int r = a - b * (a / b);
+  // r + b can leave the int range for b near the minimum: wrap as 32-bit arithmetic does.
+  return r < 0 ? static_cast<int>(static_cast<std::int64_t>(r) + b) : r;
 }
 
 std::string TimeSpanExtension::ToTimeString(engine::TimeSpan time) {

@@ -5,15 +5,15 @@
 
 #include "engine/core/application.h"
 #include "engine/core/system_info.h"
+#include "foundation/object_extension.h"
 #include "foundation/scene_node_extension.h"
 
 namespace Quarn {
 
 void QuarnTools::DestroyImmediate(engine::Object* obj, bool allowDestroyAssets) {
-  (void)allowDestroyAssets;  // assets are not destroyed through scene-object paths here
   if (!obj || obj->IsDestroyed()) return;
   if (engine::Application::IsEditor() && !engine::Application::IsPlaying()) {
-    engine::Object::DestroyImmediate(obj);
+    ObjectExtension::Destroy(obj, allowDestroyAssets);  // at once, outside play mode
     return;
   }
   if (auto* node = dynamic_cast<engine::SceneNode*>(obj))

@@ -5,6 +5,7 @@
 // and clears the registration, so the next instance initializes afresh; at quit nothing runs.
 #pragma once
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "foundation/cached_scene_behaviour.h"
 #include "foundation/i_singleton.h"
@@ -38,6 +39,7 @@ class SceneBehaviourSingleton : public CachedSceneBehaviour, public ISingleton {
   // Overrides call the base hooks.
   void Awake() override {
     CachedSceneBehaviour::Awake();
+    ForgetOnEngineReset();
     if (instance_ && !IsRegistered()) {
       duplicate_ = true;
       engine::Object::Destroy(Node());
@@ -70,10 +72,27 @@ class SceneBehaviourSingleton : public CachedSceneBehaviour, public ISingleton {
     OnShutdown();
   }
 
-  static void Register(T* instance) { instance_ = instance; }
+  static void Register(T* instance) {
+    ForgetOnEngineReset();
+    instance_ = instance;
+  }
   bool IsRegistered() const { return instance_.IsSet() && instance_.Control() == Control(); }
 
  private:
+  // An engine reset frees the registered node without hooks: the registration goes with it, so
+  // the next instance initializes afresh.
+  static void ForgetOnEngineReset() {
+    static const bool hooked = [] {
+      engine::Engine::AddResetHook([] {
+        instance_.Reset();
+        shuttingDown_ = nullptr;
+        isInitialized_ = false;
+      });
+      return true;
+    }();
+    (void)hooked;
+  }
+
   static inline engine::Ref<T> instance_;
   static inline T* shuttingDown_ = nullptr;
   static inline bool isInitialized_ = false;

@@ -68,10 +68,11 @@ SceneNode* SceneNodePool::MakeFreeCopy(SceneNode* archetype) {
   return copy;
 }
 
-void SceneNodePool::DestroyFreeCopies(SceneNodePoolObject& pool) {
-  // The copies of a replaced pool would otherwise stay parked under the pool for good.
+void SceneNodePool::DestroyFreeCopies(SceneNodePoolObject& pool, const SceneNode* keep) {
+  // The copies of a replaced pool would otherwise stay parked under the pool for good. A node
+  // that is a template (the old one, or the new one when a caller registers a free copy) stays.
   for (const Ref<SceneNode>& copy : pool.freeInstances)
-    if (copy && copy != pool.archetype) engine::Object::Destroy(copy.Get());
+    if (copy && copy != pool.archetype && copy != keep) engine::Object::Destroy(copy.Get());
   pool.freeInstances.clear();
 }
 
@@ -84,7 +85,7 @@ void SceneNodePool::OnAwake() {
     SceneNode* archetype = entry->archetype.Get();
     if (!archetype) continue;
     std::shared_ptr<SceneNodePoolObject>& slot = PoolFor(archetype->Name());
-    if (slot && slot != entry) DestroyFreeCopies(*slot);
+    if (slot && slot != entry) DestroyFreeCopies(*slot, archetype);
     slot = entry;
     std::vector<Ref<SceneNode>> stack;
     for (int i = 0; i < entry->preAllocationCount; ++i) {
@@ -177,7 +178,7 @@ std::shared_ptr<SceneNodePoolObject> SceneNodePool::RegisterObject(SceneNode* ar
   entry->preAllocationCount = count;
   for (int i = 0; i < count; ++i) entry->freeInstances.emplace_back(pool->MakeFreeCopy(archetype));
   std::shared_ptr<SceneNodePoolObject>& slot = pool->PoolFor(archetype->Name());
-  if (slot) pool->DestroyFreeCopies(*slot);
+  if (slot) pool->DestroyFreeCopies(*slot, archetype);
   slot = entry;
   return entry;
 }

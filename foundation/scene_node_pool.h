@@ -116,7 +116,7 @@ class SceneNodePool : public AutoCreatedSceneBehaviourSingleton<SceneNodePool> {
   std::shared_ptr<SceneNodePoolObject>& PoolFor(const std::string& name);
   // A clone of the template, parked inactive under the pool's node.
   engine::SceneNode* MakeFreeCopy(engine::SceneNode* archetype);
-  void DestroyFreeCopies(SceneNodePoolObject& pool);
+  void DestroyFreeCopies(SceneNodePoolObject& pool, const engine::SceneNode* keep);
 
   std::unordered_map<std::string, std::shared_ptr<SceneNodePoolObject>> objectPool;
   std::unordered_map<std::int64_t, engine::Ref<engine::SceneNode>> usedInstances;

@@ -3,6 +3,7 @@
 // clears the registration, and after quit its destruction hook does nothing.
 #pragma once
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/script.h"
@@ -32,6 +33,7 @@ class SingletonSceneBehaviour : public engine::Script {
   virtual void OnShutdown() {}
 
   void Awake() final {
+    ForgetOnEngineReset();
     if (instance_ && !IsRegistered()) {
       duplicate_ = true;
       engine::Object::Destroy(Node());
@@ -64,6 +66,21 @@ class SingletonSceneBehaviour : public engine::Script {
   }
 
  private:
+  // An engine reset frees the registered node without hooks: the registration and the
+  // shutdown flag go back to their start.
+  static void ForgetOnEngineReset() {
+    static const bool hooked = [] {
+      engine::Engine::AddResetHook([] {
+        instance_.Reset();
+        shuttingDown_ = nullptr;
+        isInitialized_ = false;
+        isApplicationShuttingDown_ = false;
+      });
+      return true;
+    }();
+    (void)hooked;
+  }
+
   bool IsRegistered() const { return instance_.IsSet() && instance_.Control() == Control(); }
 
   void Shutdown() {

@@ -135,6 +135,14 @@ void StashManager::SetObject(std::string_view key, const engine::AnyObject& valu
   SetString(key, *text, secret);
 }
 
+void StashManager::SetValue(std::string_view key, const void* value, const engine::TypeDesc& type,
+                            std::string_view secret) {
+  std::optional<std::string> text =
+      Serialization::CustomSerializer::SerializeValueToString(value, type);
+  if (!text) return;  // logged by the serializer; the stored value stays as it was
+  SetString(key, *text, secret);
+}
+
 int StashManager::GetInt(std::string_view key, int defaultValue, std::string_view secret) {
   if (!HasSecret(secret)) return Store().GetInt(key, defaultValue);
   std::optional<std::string> text = ReadEncrypted(key, secret);
@@ -187,6 +195,25 @@ bool StashManager::LoadObject(std::string_view key, const engine::ClassInfo& typ
   if (text.empty()) return true;
   std::string error;
   if (Serialization::CustomSerializer::TryDeserialize(text, type, result, error)) return true;
+  KeepUnreadable(key, encrypted, error);
+  return true;
+}
+
+StashManager::Loaded StashManager::LoadValue(std::string_view key, void* out,
+                                             const engine::TypeDesc& type,
+                                             std::string_view secret) {
+  bool encrypted = HasSecret(secret);
+  if (!HasKey(key, encrypted)) return Loaded::Absent;
+  std::string text = GetString(key, {}, secret);
+  if (text.empty()) return Loaded::Unusable;
+  std::string error;
+  if (Serialization::CustomSerializer::TryDeserializeValue(text, out, type, error))
+    return Loaded::Read;
+  KeepUnreadable(key, encrypted, error);
+  return Loaded::Unusable;
+}
+
+void StashManager::KeepUnreadable(std::string_view key, bool encrypted, const std::string& error) {
   // Keep the unreadable text where the next save of the key cannot overwrite it.
   std::string storeKey = encrypted ? HashedKey(key) : std::string(key);
   std::string raw = Store().GetString(storeKey);
@@ -195,7 +222,6 @@ bool StashManager::LoadObject(std::string_view key, const engine::ClassInfo& typ
   engine::Debug::LogError("StashManager: the value under \"" + std::string(key) +
                           "\" could not be read (" + error + "); it is kept under \"" + side +
                           "\" and the default is used.");
-  return true;
 }
 
 bool StashManager::HasKey(std::string_view key, bool isEncrypted) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/type_registry.h"
@@ -49,6 +50,16 @@ class StashManager {
     SetObject(key, Serialization::CustomSerializer::AsAny(value), encryptionSecret);
   }
 
+  // A list as the root of the stored text (the same as for objects).
+  template <class T>
+  static void SetObject(std::string_view key, const std::vector<T>& value,
+                        std::string_view encryptionSecret = {}) {
+    SetValue(key, &value, engine::TypeOf<std::vector<T>>(), encryptionSecret);
+  }
+  // The same for a list given as a value of `type`.
+  static void SetValue(std::string_view key, const void* value, const engine::TypeDesc& type,
+                       std::string_view encryptionSecret = {});
+
   // Getters give `defaultValue` for an absent key and, with a secret, for a value that does not
   // decrypt or parse. GetBool is true exactly when the stored int is 1.
   static int GetInt(std::string_view key, int defaultValue = 0,
@@ -82,6 +93,23 @@ class StashManager {
     std::shared_ptr<T> typed = Serialization::CustomSerializer::As<T>(stored);
     return typed ? typed : defaultValue;
   }
+  // The stored list, as GetObject with a default: `defaultValue` is stored when the key is absent
+  // and returned when the stored text is empty or cannot be read as a list of T (kept aside).
+  template <class T>
+  static std::vector<T> GetObject(std::string_view key, const std::vector<T>& defaultValue,
+                                  std::string_view encryptionSecret = {}) {
+    std::vector<T> stored;
+    switch (LoadValue(key, &stored, engine::TypeOf<std::vector<T>>(), encryptionSecret)) {
+      case Loaded::Absent:
+        SetObject(key, defaultValue, encryptionSecret);
+        return defaultValue;
+      case Loaded::Read:
+        return stored;
+      case Loaded::Unusable:
+        break;
+    }
+    return defaultValue;
+  }
   // The stored object, or none when absent, empty or unreadable (logged).
   template <engine::Reflected T>
   static std::shared_ptr<T> GetObject(std::string_view key,
@@ -113,6 +141,14 @@ class StashManager {
   // object read into `result` (empty when the text is empty or unreadable).
   static bool LoadObject(std::string_view key, const engine::ClassInfo& type,
                          std::string_view encryptionSecret, engine::AnyObject& result);
+
+  enum class Loaded { Absent, Unusable, Read };
+  // The stored list read into `out` (a list value of `type`, changed only when Read). Unusable:
+  // the text is empty, or it is unreadable and was kept aside (logged).
+  static Loaded LoadValue(std::string_view key, void* out, const engine::TypeDesc& type,
+                          std::string_view encryptionSecret);
+  // Copies the unreadable text of `key` under its side key and logs why it could not be read.
+  static void KeepUnreadable(std::string_view key, bool encrypted, const std::string& error);
 };
 
 }  // namespace Quarn

@@ -34,6 +34,7 @@ struct State {
   bool quit = false;
   std::int64_t frames = 0;
   std::function<void(double)> sleeper;
+  std::vector<std::pair<Engine::HookId, std::function<void()>>> resetHooks;
 };
 
 State& S() {
@@ -140,7 +141,7 @@ std::int64_t Engine::Run(const RunOptions& options) {
   while (!st.quit) {
     if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
     if (options.maxGameSeconds >= 0 &&
-        Time::TimeSinceStart() - startGameTime >= options.maxGameSeconds)
+        Time::TimeSinceStart() - startGameTime >= options.maxGameSeconds - 1e-9)
       break;
     int fps = Time::TargetFrameRate();
     double interval = 1.0 / (fps > 0 ? fps : 60);
@@ -215,6 +216,20 @@ void Engine::Reset() {
   Time::Reset();
   Application::ResetState();
   MainThreadQueue::SetMainThread();
+  // A hook may add or remove reset hooks: walk a copy.
+  auto resetHooks = st.resetHooks;
+  for (auto& [id, hook] : resetHooks) Lifecycle::Guard(nullptr, hook);
+}
+
+Engine::HookId Engine::AddResetHook(std::function<void()> hook) {
+  State& st = S();
+  HookId id = st.nextHookId++;
+  st.resetHooks.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void Engine::RemoveResetHook(HookId id) {
+  std::erase_if(S().resetHooks, [id](const auto& h) { return h.first == id; });
 }
 
 }  // namespace engine

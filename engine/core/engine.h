@@ -64,9 +64,14 @@ class Engine {
   static bool HasQuit();
 
   // Back to a fresh start: destroys every scene node without running hooks, forgets scenes,
-  // hooks, timed calls and routines, resets Time and the application state, and makes the
-  // calling thread the main thread.
+  // phase hooks, timed calls and routines, resets Time and the application state, makes the
+  // calling thread the main thread, and then runs the reset hooks.
   static void Reset();
+  // Reset hooks put static state kept outside the engine (registered singletons, shutdown
+  // flags) back to its start. They run in the order added, survive Reset and are removed only
+  // by RemoveResetHook. An exception escaping one is logged and the others still run.
+  static HookId AddResetHook(std::function<void()> hook);
+  static void RemoveResetHook(HookId id);
 };
 
 }  // namespace engine

@@ -107,7 +107,15 @@ void SetActiveData(detail::SceneData* d) {
 
 void Unload(detail::SceneData* d) {
   State& st = S();
-  DestroyRoots(*d);
+  // Destruction hooks may make new roots in this scene; they go with it. A chain of them that
+  // does not end is cut after a few rounds and the rest freed without hooks, so that no script
+  // outlives its scene.
+  for (int pass = 0; pass < 8 && !d->roots.empty(); ++pass) DestroyRoots(*d);
+  if (!d->roots.empty()) {
+    Debug::LogWarning("Nodes made while scene '" + d->name +
+                      "' was closing were destroyed without their hooks.");
+    while (!d->roots.empty()) Lifecycle::DestroyNodeSilently(d->roots.back().get());
+  }
   d->loaded = false;
   Raise(SceneManager::SceneUnloaded, Scene(d->handle));
   auto it =

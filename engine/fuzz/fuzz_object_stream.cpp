@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the object stream's reader. Every input must give either an error or a
 // whole graph; a graph read must write and read back again. The classes below cover primitives,
-// strings, an enumeration, structs, lists, dictionaries, inheritance and shared references.
+// strings, an enumeration, structs, lists, dictionaries, inheritance and shared references. Every
+// input is also read as a stream whose root is a list of nodes.
 //
 // Seeds: run with OBJECT_STREAM_SEEDS=<dir> to write the seed streams into <dir> and exit.
 #include <cstdint>
@@ -143,6 +144,29 @@ void Release(const engine::AnyObject& value) {
   if (auto node = AsNode(value)) BreakCycles(node);
 }
 
+using NodeList = std::vector<std::shared_ptr<fuzz::Node>>;
+
+void Release(const NodeList& list) {
+  for (const auto& node : list) BreakCycles(node);
+}
+
+// The same bytes read as a list root: an error leaves the list alone, a list read writes and
+// reads back.
+void FuzzListRoot(std::span<const std::uint8_t> bytes,
+                  const engine::ObjectStream::ReadOptions& relaxed) {
+  NodeList list;
+  if (!engine::ObjectStream::ReadList(bytes, list, Options()).empty()) {
+    if (!list.empty()) __builtin_trap();
+    return;
+  }
+  NodeList back;
+  if (!engine::ObjectStream::ReadList(engine::ObjectStream::WriteList(list), back, relaxed).empty())
+    __builtin_trap();
+  if (back.size() != list.size()) __builtin_trap();
+  Release(back);
+  Release(list);
+}
+
 std::vector<std::vector<std::uint8_t>> Seeds() {
   auto leaf = std::make_shared<fuzz::Leaf>();
   leaf->id = 7;
@@ -180,6 +204,7 @@ std::vector<std::vector<std::uint8_t>> Seeds() {
   auto empty = std::make_shared<fuzz::Node>();
   seeds.push_back(engine::ObjectStream::Write(
       engine::TypeOf<std::shared_ptr<fuzz::Node>>().objectPtr->get(&empty)));
+  seeds.push_back(engine::ObjectStream::WriteList(NodeList{child, nullptr, root, child}));
   BreakCycles(root);
   return seeds;
 }
@@ -202,15 +227,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::ObjectStream::ReadResult r =
-      engine::ObjectStream::Read(std::span<const std::uint8_t>(data, size), Options());
+  std::span<const std::uint8_t> bytes(data, size);
+  engine::ObjectStream::ReadOptions relaxed = Options();
+  relaxed.maxValues = std::size_t{1} << 20;
+  relaxed.maxDepth = 256;  // references may come back as nested records
+  FuzzListRoot(bytes, relaxed);
+  engine::ObjectStream::ReadResult r = engine::ObjectStream::Read(bytes, Options());
   if (r.error.empty() != static_cast<bool>(r.value)) __builtin_trap();  // error xor object
   if (!r.value) return 0;
   // What was read writes and reads back.
   std::vector<std::uint8_t> again = engine::ObjectStream::Write(r.value);
-  engine::ObjectStream::ReadOptions relaxed = Options();
-  relaxed.maxValues = std::size_t{1} << 20;
-  relaxed.maxDepth = 256;  // references may come back as nested records
   engine::ObjectStream::ReadResult back = engine::ObjectStream::Read(again, relaxed);
   if (!back.error.empty()) __builtin_trap();
   Release(back.value);

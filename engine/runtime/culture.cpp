@@ -8,6 +8,8 @@
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/stsearch.h>
+#include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -437,6 +439,156 @@ int CultureInfo::Compare(std::string_view a, std::string_view b, bool ignoreCase
                         icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
   if (U_FAILURE(status)) return CompareOrdinal(a, b, ignoreCase);
   return static_cast<int>(r);
+}
+
+namespace {
+
+// Whether every character of `text` is ignored by the collation (true for the empty text).
+bool IsIgnorable(const icu::Collator& collator, const icu::UnicodeString& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  return text.isEmpty() || collator.compare(text, icu::UnicodeString(), status) == UCOL_EQUAL;
+}
+
+struct SearchMatch {
+  int32_t start = -1;
+  int32_t end = -1;
+};
+
+// The first (or, with `last`, the final) collation match of `pattern` in `text` from `from` on.
+SearchMatch FindMatch(const icu::Collator& collator, const icu::UnicodeString& pattern,
+                      const icu::UnicodeString& text, int32_t from, bool last) {
+  const auto* rules = dynamic_cast<const icu::RuleBasedCollator*>(&collator);
+  if (!rules || text.isEmpty()) return {};
+  UErrorCode status = U_ZERO_ERROR;
+  icu::StringSearch search(pattern, text, const_cast<icu::RuleBasedCollator*>(rules), nullptr,
+                           status);
+  if (U_FAILURE(status)) return {};
+  const int32_t start = last ? search.last(status) : search.following(from, status);
+  if (U_FAILURE(status) || start == USEARCH_DONE) return {};
+  return {start, start + search.getMatchedLength()};
+}
+
+bool IsTurkic(const icu::Locale& locale) {
+  const std::string_view language = locale.getLanguage();
+  return language == "tr" || language == "az";
+}
+
+// Simple (one character to one character) case mappings, as the run-time's text info maps.
+UChar32 SimpleUpper(UChar32 c, bool turkic) {
+  if (turkic && c == u'i') return 0x0130;
+  if (!turkic && c == 0x0131) return c;  // dotless i keeps its form outside Turkic cultures
+  return u_toupper(c);
+}
+
+UChar32 SimpleLower(UChar32 c, bool turkic) {
+  if (turkic && c == u'I') return 0x0131;
+  if (c == 0x0130) return u'i';
+  return u_tolower(c);
+}
+
+UChar32 TitleLetter(UChar32 c, bool turkic) {
+  switch (c) {
+    case 0x01C4:
+    case 0x01C5:
+    case 0x01C6:
+      return 0x01C5;  // the digraphs take their title-case forms (Dz with caron, Lj, Nj, Dz)
+    case 0x01C7:
+    case 0x01C8:
+    case 0x01C9:
+      return 0x01C8;
+    case 0x01CA:
+    case 0x01CB:
+    case 0x01CC:
+      return 0x01CB;
+    case 0x01F1:
+    case 0x01F2:
+    case 0x01F3:
+      return 0x01F2;
+    default:
+      return SimpleUpper(c, turkic);
+  }
+}
+
+constexpr uint32_t kWordSeparators =
+    U_GC_Z_MASK | U_GC_CC_MASK | U_GC_CF_MASK | U_GC_P_MASK | U_GC_S_MASK;
+
+}  // namespace
+
+int CultureInfo::IndexOf(std::string_view source, std::string_view value, int startIndex) const {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(source);
+  if (startIndex < 0 || startIndex > text.length())
+    throw ArgumentOutOfRangeException(
+        "startIndex",
+        "Index was out of range. Must be non-negative and less than the size of "
+        "the collection.");
+  const icu::Collator& collator = *impl_->Collator(false);
+  const icu::UnicodeString pattern = icu::UnicodeString::fromUTF8(value);
+  if (IsIgnorable(collator, pattern)) return startIndex;
+  return FindMatch(collator, pattern, text, startIndex, false).start;
+}
+
+bool CultureInfo::StartsWith(std::string_view source, std::string_view value) const {
+  const icu::Collator& collator = *impl_->Collator(false);
+  const icu::UnicodeString pattern = icu::UnicodeString::fromUTF8(value);
+  if (IsIgnorable(collator, pattern)) return true;
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(source);
+  const SearchMatch match = FindMatch(collator, pattern, text, 0, false);
+  return match.start >= 0 && IsIgnorable(collator, icu::UnicodeString(text, 0, match.start));
+}
+
+bool CultureInfo::EndsWith(std::string_view source, std::string_view value) const {
+  const icu::Collator& collator = *impl_->Collator(false);
+  const icu::UnicodeString pattern = icu::UnicodeString::fromUTF8(value);
+  if (IsIgnorable(collator, pattern)) return true;
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(source);
+  const SearchMatch match = FindMatch(collator, pattern, text, 0, true);
+  return match.start >= 0 && IsIgnorable(collator, icu::UnicodeString(text, match.end));
+}
+
+std::string CultureInfo::ToTitleCase(std::string_view text) const {
+  const icu::UnicodeString in = icu::UnicodeString::fromUTF8(text);
+  const bool turkic = !IsInvariant() && IsTurkic(impl_->locale);
+  icu::UnicodeString out;
+  const int32_t n = in.length();
+  // Appends in[from, to) lower-cased, or as it is.
+  const auto appendRest = [&](int32_t from, int32_t to, bool lower) {
+    for (int32_t k = from; k < to;) {
+      const UChar32 c = in.char32At(k);
+      out.append(lower ? SimpleLower(c, turkic) : c);
+      k += U16_LENGTH(c);
+    }
+  };
+  for (int32_t i = 0; i < n;) {
+    UChar32 c = in.char32At(i);
+    if (!(U_GET_GC_MASK(c) & U_GC_L_MASK)) {
+      out.append(c);
+      i += U16_LENGTH(c);
+      continue;
+    }
+    bool hasLower = u_charType(c) == U_LOWERCASE_LETTER;
+    out.append(TitleLetter(c, turkic));
+    i += U16_LENGTH(c);
+    int32_t restStart = i;
+    while (i < n) {
+      c = in.char32At(i);
+      const uint32_t mask = U_GET_GC_MASK(c);
+      if (mask & U_GC_L_MASK) {
+        if (u_charType(c) == U_LOWERCASE_LETTER) hasLower = true;
+        i += U16_LENGTH(c);
+      } else if (c == u'\'') {
+        ++i;
+        appendRest(restStart, i, hasLower);
+        restStart = i;
+        hasLower = true;
+      } else if (!(mask & kWordSeparators)) {
+        i += U16_LENGTH(c);  // digits and marks belong to the word
+      } else {
+        break;
+      }
+    }
+    appendRest(restStart, i, hasLower);
+  }
+  return Utf8(out);
 }
 
 std::string ToUpperInvariant(std::string_view text) {

@@ -85,6 +85,21 @@ class CultureInfo {
   // Linguistic comparison by the culture's collation: negative, 0 or positive.
   int Compare(std::string_view a, std::string_view b, bool ignoreCase = false) const;
 
+  // Linguistic search by the culture's collation: a match never splits a combining sequence,
+  // and characters the collation ignores (a soft hyphen, say) do not count. Positions count
+  // UTF-16 code units. A value that is empty or wholly ignorable is found at once.
+  // The first occurrence of `value` at or after `startIndex`, or -1; a start outside
+  // 0..length of `source` throws ArgumentOutOfRangeException.
+  int IndexOf(std::string_view source, std::string_view value, int startIndex = 0) const;
+  bool StartsWith(std::string_view source, std::string_view value) const;
+  bool EndsWith(std::string_view source, std::string_view value) const;
+
+  // Title case as the run-time's text info does it: each word's first letter upper-cased, the
+  // rest of the word lower-cased unless the word has no lower-case letter (acronyms stay);
+  // after an apostrophe the word goes on in lower case. Letters, digits and marks make words;
+  // spaces, punctuation and symbols separate them. Case mapping is character by character.
+  std::string ToTitleCase(std::string_view text) const;
+
   struct Impl;
   const Impl& impl() const { return *impl_; }
 

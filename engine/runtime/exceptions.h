@@ -121,6 +121,9 @@ ORLIN_EXCEPTION_CLASS(InvalidCastException, SystemException, "Specified cast is 
 ORLIN_EXCEPTION_CLASS(CryptographicException, SystemException,
                       "Error occurred during a cryptographic operation.")
 ORLIN_EXCEPTION_CLASS(IOException, SystemException, "I/O error occurred.")
+// A value outside the range of the target type.
+ORLIN_EXCEPTION_CLASS(OverflowException, SystemException,
+                      "Arithmetic operation resulted in an overflow.")
 
 #undef ORLIN_EXCEPTION_CLASS
 

@@ -584,6 +584,18 @@ bool MatchGroupSeparator(Scanner& sc, const NumberFormatInfo& nfi) {
   return false;
 }
 
+// The currency symbol, with the no-break space that the culture's currency texts put next to
+// it, so that a currency text parses back in its own culture.
+bool MatchCurrency(Scanner& sc, const NumberFormatInfo& nfi) {
+  const auto noBreakSpace = [](Scanner& s) { return s.Match("\u00A0") || s.Match("\u202F"); };
+  Scanner probe = sc;
+  noBreakSpace(probe);
+  if (!probe.Match(nfi.currencySymbol)) return false;
+  noBreakSpace(probe);
+  sc = probe;
+  return true;
+}
+
 bool ScanNumber(std::string_view text, NumberStyles styles, const NumberFormatInfo& nfi,
                 ParsedNumber& result) {
   Scanner sc{text};
@@ -605,7 +617,7 @@ bool ScanNumber(std::string_view text, NumberStyles styles, const NumberFormatIn
     if (!signSeen && !paren && HasStyle(styles, NumberStyles::AllowParentheses) && sc.Match("(")) {
       signSeen = negative = paren = progress = true;
     }
-    if (currency && !currencySeen && sc.Match(nfi.currencySymbol)) currencySeen = progress = true;
+    if (currency && !currencySeen && MatchCurrency(sc, nfi)) currencySeen = progress = true;
     if (progress && leadWhite) sc.MatchWhite();
   }
 
@@ -676,7 +688,7 @@ bool ScanNumber(std::string_view text, NumberStyles styles, const NumberFormatIn
       paren = false;
       progress = true;
     }
-    if (currency && !currencySeen && sc.Match(nfi.currencySymbol)) currencySeen = progress = true;
+    if (currency && !currencySeen && MatchCurrency(sc, nfi)) currencySeen = progress = true;
   }
   if (!sc.AtEnd() || paren) return false;
   n.negative = negative;

@@ -29,15 +29,6 @@
 
 namespace engine {
 
-// A value outside the range of the target type.
-class OverflowException : public SystemException {
- public:
-  OverflowException() : SystemException("Arithmetic operation resulted in an overflow.") {}
-  explicit OverflowException(std::string message, std::exception_ptr inner = nullptr)
-      : SystemException(std::move(message), std::move(inner)) {}
-  const char* TypeName() const override { return "OverflowException"; }
-};
-
 enum class NumberStyles : std::uint32_t {
   None = 0,
   AllowLeadingWhite = 1,

@@ -34,6 +34,10 @@
 //   Reading adds the entries in the array's order, so the enumeration order is kept.
 // - Engine-object handles, opaque fields and fields flagged kNonSerialized are not written.
 //
+// The root is a registered object, or (WriteValue/ReadValue) a list: then the stream's first record
+// is the list's class record, laid out as for a list field, and the list's element type (modules
+// aside) must be the one asked for when reading.
+//
 // Hooks: ClassInfo::BeforeSerialize runs on each object and struct just before it is written.
 // ClassInfo::AfterDeserialize runs on every object (shared_ptr kind and the root) once the whole
 // graph is read, in the order the objects were made; a struct's hook runs as soon as its own
@@ -91,6 +95,29 @@ class ObjectStream {
 
   // Rebuilds the graph. Never throws for a bad stream: the reason is in ReadResult::error.
   static ReadResult Read(std::span<const std::uint8_t> bytes, const ReadOptions& options = {});
+
+  // A stream whose root is a list: `value` points at a value of `type`, a std::vector of any
+  // element kind a list field may hold. The list is written as its class record, as a list field
+  // would be, followed by the objects it reaches. Throws SerializationException for a type that
+  // is not a streamable list or an object of an unregistered class in the graph.
+  static std::vector<std::uint8_t> WriteValue(const void* value, const TypeDesc& type,
+                                              const WriteOptions& options = {});
+  // Reads such a stream into `out` (a value of `type`). Returns the reason the stream cannot be
+  // read, empty on success; `out` is only changed on success. A root that is not a list of the
+  // element type of `type` is an error.
+  static std::string ReadValue(std::span<const std::uint8_t> bytes, void* out, const TypeDesc& type,
+                               const ReadOptions& options = {});
+
+  template <class T>
+  static std::vector<std::uint8_t> WriteList(const std::vector<T>& list,
+                                             const WriteOptions& options = {}) {
+    return WriteValue(&list, TypeOf<std::vector<T>>(), options);
+  }
+  template <class T>
+  static std::string ReadList(std::span<const std::uint8_t> bytes, std::vector<T>& out,
+                              const ReadOptions& options = {}) {
+    return ReadValue(bytes, &out, TypeOf<std::vector<T>>(), options);
+  }
 };
 
 }  // namespace engine

@@ -432,6 +432,28 @@ class Parser {
 
 // ---- pass 2: nodes to objects ----
 
+// A type name without the module names of its generic arguments:
+// "L`1[[A`1[[B, M]], M]]" -> "L`1[[A`1[[B]]]]". Generic arguments sit at even bracket depths, so a
+// comma there starts the argument's module, which runs to the argument's closing bracket.
+std::string WithoutModules(std::string_view name) {
+  std::string out;
+  int depth = 0;
+  int skipping = 0;  // the depth of the argument whose module is being left out
+  for (char c : name) {
+    if (c == '[') {
+      ++depth;
+    } else if (c == ']') {
+      if (depth == skipping) skipping = 0;
+      --depth;
+    } else if (c == ',' && !skipping && depth >= 2 && depth % 2 == 0) {
+      skipping = depth;
+      continue;
+    }
+    if (!skipping) out += c;
+  }
+  return out;
+}
+
 class Builder {
  public:
   Builder(const Parser& parser, const ObjectStream::ReadOptions& options)
@@ -444,10 +466,35 @@ class Builder {
   }
 
   AnyObject Run() {
+    const Node& root = Root();
+    if (root.meta->system && StartsWith(root.meta->name, kListClass))
+      Fail("the root is a list, not an object");
+    AnyObject result = ObjectFor(root, nullptr, "the root");
+    Finish();
+    return result;
+  }
+
+  // Reads a root list into `out`, a value of the list type `d`.
+  void RunList(const TypeDesc& d, void* out) {
+    const Node& root = Root();
+    CheckListClass(root.meta->name, d);
+    Value v;
+    v.tag = Value::Tag::Inline;
+    v.node = &root;
+    Read(v, d, out, "", nullptr, 0);
+    Finish();
+  }
+
+ private:
+  const Node& Root() const {
     const Node* root = parser_.Find(parser_.RootId());
     if (!root) Fail("the root object (id " + std::to_string(parser_.RootId()) + ") is missing");
     if (root->kind != Node::Kind::Class) Fail(std::string("the root is ") + KindText(root->kind));
-    AnyObject result = ObjectFor(*root, nullptr, "the root");
+    return *root;
+  }
+
+  // Fills the queued objects, then runs their after-read hooks.
+  void Finish() {
     while (!queue_.empty()) {
       auto [node, object] = queue_.front();
       queue_.pop_front();
@@ -455,10 +502,41 @@ class Builder {
     }
     for (const AnyObject& object : order_) object.type->AfterDeserialize(object.ptr.get());
     done_ = true;
-    return result;
   }
 
- private:
+  // Checks that the class named `name` is the list type `d`, modules aside. An element class
+  // of another name is accepted when the binder maps it onto the element class (or a subclass,
+  // for objects), so renamed classes still read.
+  void CheckListClass(const std::string& name, const TypeDesc& d) {
+    bool system = true;
+    const std::string expected = TypeName(d, kSystemModule, system);
+    if (WithoutModules(name) == WithoutModules(expected)) return;
+    const TypeDesc& e = d.element();
+    const std::string prefix = std::string(kListClass) + "[[";
+    if ((e.kind == TypeKind::Object || e.kind == TypeKind::Struct) &&
+        StartsWith(name, prefix.c_str()) && name.size() > prefix.size() + 2 &&
+        name.compare(name.size() - 2, 2, "]]") == 0) {
+      std::string argument = name.substr(prefix.size(), name.size() - prefix.size() - 2);
+      std::size_t comma = std::string::npos;
+      int depth = 0;
+      for (std::size_t i = 0; i < argument.size(); ++i) {
+        depth += argument[i] == '[' ? 1 : argument[i] == ']' ? -1 : 0;
+        if (depth == 0 && argument[i] == ',') comma = i;
+      }
+      if (comma != std::string::npos) {
+        std::string className = argument.substr(0, comma);
+        std::size_t m = argument.find_first_not_of(' ', comma + 1);
+        std::string module = m == std::string::npos ? std::string() : argument.substr(m);
+        const ClassInfo* bound = options_.binder ? options_.binder(module, className) : nullptr;
+        const ClassInfo& declared = e.classInfo();
+        if (bound &&
+            (e.kind == TypeKind::Object ? bound->IsSubclassOf(declared) : bound == &declared))
+          return;
+      }
+    }
+    Fail("the root is a '" + name + "', not a '" + WithoutModules(expected) + "'");
+  }
+
   const Node* Resolve(const Value& v) {
     if (v.tag == Value::Tag::Inline) return v.node;
     if (v.tag != Value::Tag::Reference) return nullptr;
@@ -527,12 +605,18 @@ class Builder {
       const FieldInfo* f = fields[i];
       if (!f) continue;  // a member this class no longer has
       void* dst = f->AddressIn(type.Upcast(self, *f->owner));
-      Read(node.values[i], *f->type, dst, node.meta->members[i], type, depth + 1);
+      Read(node.values[i], *f->type, dst, node.meta->members[i], &type, depth + 1);
     }
   }
 
+  // Where a value sits, for messages: a member of an object, or an element of the root list.
+  static std::string Site(const std::string& member, const ClassInfo* owner) {
+    if (!owner) return "an element of the root list";
+    return "member '" + member + "' of '" + owner->FullName() + "'";
+  }
+
   [[noreturn]] void Mismatch(const Value& v, const TypeDesc& d, const std::string& member,
-                             const ClassInfo& owner) {
+                             const ClassInfo* owner) {
     std::string has;
     if (v.tag == Value::Tag::Null) {
       has = "null";
@@ -543,8 +627,7 @@ class Builder {
       has = KindText(node->kind);
       if (node->kind == Node::Kind::Class) has += " of class '" + node->meta->name + "'";
     }
-    Fail("member '" + member + "' of '" + owner.FullName() + "' is declared " +
-         TypeKindName(d.kind) + ", the stream has " + has);
+    Fail(Site(member, owner) + " is declared " + TypeKindName(d.kind) + ", the stream has " + has);
   }
 
   static bool StartsWith(const std::string& s, const char* prefix) {
@@ -552,7 +635,7 @@ class Builder {
   }
 
   const Node& ClassNodeNamed(const Value& v, const TypeDesc& d, const char* prefix,
-                             const std::string& member, const ClassInfo& owner) {
+                             const std::string& member, const ClassInfo* owner) {
     const Node* node = Resolve(v);
     if (!node || node->kind != Node::Kind::Class || !StartsWith(node->meta->name, prefix))
       Mismatch(v, d, member, owner);
@@ -567,7 +650,7 @@ class Builder {
 
   // Reads one value of declared type `d` into `dst`.
   void Read(const Value& v, const TypeDesc& d, void* dst, const std::string& member,
-            const ClassInfo& owner, std::size_t depth) {
+            const ClassInfo* owner, std::size_t depth) {
     if (depth > options_.maxDepth)
       Fail("values nest deeper than " + std::to_string(options_.maxDepth));
     Budget();
@@ -623,8 +706,8 @@ class Builder {
         const ClassInfo& type = d.classInfo();
         const ClassInfo& named = Bind(*node->meta);
         if (&named != &type)
-          Fail("member '" + member + "' of '" + owner.FullName() + "' is a '" + type.FullName() +
-               "', the stream has class '" + node->meta->name + "'");
+          Fail(Site(member, owner) + " is a '" + type.FullName() + "', the stream has class '" +
+               node->meta->name + "'");
         type.ResetFields(dst);
         Fill(*node, type, dst, depth);
         type.AfterDeserialize(dst);
@@ -634,9 +717,7 @@ class Builder {
         if (v.tag == Value::Tag::Primitive) Mismatch(v, d, member, owner);
         const Node* node = Resolve(v);
         AnyObject object;
-        if (node)
-          object = ObjectFor(*node, &d.classInfo(),
-                             "member '" + member + "' of '" + owner.FullName() + "'");
+        if (node) object = ObjectFor(*node, &d.classInfo(), Site(member, owner));
         if (!d.objectPtr->set(dst, object)) Mismatch(v, d, member, owner);
         return;
       }
@@ -649,7 +730,7 @@ class Builder {
         const Value* size = MemberNamed(list, "_size");
         const Value* items = MemberNamed(list, "_items");
         if (!size || size->tag != Value::Tag::Primitive || size->primitive != kInt32)
-          Fail("a list in member '" + member + "' of '" + owner.FullName() + "' has no _size");
+          Fail("a list in " + Site(member, owner) + " has no _size");
         auto n = static_cast<std::int32_t>(static_cast<std::uint32_t>(size->bits));
         if (n == 0) {
           d.sequence->resize(dst, 0);
@@ -658,8 +739,7 @@ class Builder {
         const Node* array = items ? Resolve(*items) : nullptr;
         if (n < 0 || !array || array->kind != Node::Kind::Array ||
             static_cast<std::size_t>(n) > array->values.size())
-          Fail("a list in member '" + member + "' of '" + owner.FullName() +
-               "' has a bad _size or _items");
+          Fail("a list in " + Site(member, owner) + " has a bad _size or _items");
         Elements(*array, static_cast<std::size_t>(n), d, dst, member, owner, depth);
         return;
       }
@@ -682,7 +762,7 @@ class Builder {
   }
 
   void Elements(const Node& array, std::size_t n, const TypeDesc& d, void* dst,
-                const std::string& member, const ClassInfo& owner, std::size_t depth) {
+                const std::string& member, const ClassInfo* owner, std::size_t depth) {
     if (n > options_.maxValues - values_) Fail("the stream builds too many values");
     const TypeDesc& e = d.element();
     d.sequence->resize(dst, n);
@@ -691,7 +771,7 @@ class Builder {
   }
 
   void Dictionary(const Value& v, const TypeDesc& d, void* dst, const std::string& member,
-                  const ClassInfo& owner, std::size_t depth) {
+                  const ClassInfo* owner, std::size_t depth) {
     d.dictionary->clear(dst);
     if (v.tag == Value::Tag::Null) return;
     const Node& dict = ClassNodeNamed(v, d, kDictionaryClass, member, owner);
@@ -699,24 +779,20 @@ class Builder {
     const Node* array = pairs ? Resolve(*pairs) : nullptr;
     if (!array) return;
     if (array->kind != Node::Kind::Array)
-      Fail("a dictionary in member '" + member + "' of '" + owner.FullName() +
-           "' has no array of entries");
+      Fail("a dictionary in " + Site(member, owner) + " has no array of entries");
     const TypeDesc& k = d.key();
     const TypeDesc& e = d.element();
-    if (!k.make) Fail("the keys of member '" + member + "' cannot be built");
+    if (!k.make) Fail("the keys of " + Site(member, owner) + " cannot be built");
     for (const Value& entry : array->values) {
       const Node& pair = ClassNodeNamed(entry, d, kPairClass, member, owner);
       const Value* key = MemberNamed(pair, "key");
       const Value* value = MemberNamed(pair, "value");
       if (!key || !value || key->tag == Value::Tag::Null)
-        Fail("a dictionary entry in member '" + member + "' of '" + owner.FullName() +
-             "' lacks its key or value");
+        Fail("a dictionary entry in " + Site(member, owner) + " lacks its key or value");
       std::shared_ptr<void> keyValue = k.make();
       Read(*key, k, keyValue.get(), member, owner, depth + 1);
       void* slot = d.dictionary->insert(dst, keyValue.get());
-      if (!slot)
-        Fail("a dictionary in member '" + member + "' of '" + owner.FullName() +
-             "' holds a key twice");
+      if (!slot) Fail("a dictionary in " + Site(member, owner) + " holds a key twice");
       Read(*value, e, slot, member, owner, depth + 1);
     }
   }
@@ -741,23 +817,53 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+// Runs `read` and turns every failure into its message (empty on success).
+template <class F>
+std::string Guarded(F&& read) {
+  try {
+    read();
+    return {};
+  } catch (const StreamError& e) {
+    return e.message;
+  } catch (const std::bad_alloc&) {
+    return "out of memory while reading the stream";
+  } catch (const std::exception& e) {
+    return std::string("the stream holds a bad value: ") + e.what();
+  }
+}
+
+}  // namespace
+
 ObjectStream::ReadResult ObjectStream::Read(std::span<const std::uint8_t> bytes,
                                             const ReadOptions& options) {
   ReadResult result;
-  try {
+  result.error = Guarded([&] {
     Parser parser(bytes, options);
     parser.Run();
     Builder builder(parser, options);
     result.value = builder.Run();
-  } catch (const StreamError& e) {
-    result.error = e.message;
-  } catch (const std::bad_alloc&) {
-    result.error = "out of memory while reading the stream";
-  } catch (const std::exception& e) {
-    result.error = std::string("the stream holds a bad value: ") + e.what();
-  }
+  });
   if (!result.error.empty()) result.value = {};
   return result;
+}
+
+std::string ObjectStream::ReadValue(std::span<const std::uint8_t> bytes, void* out,
+                                    const TypeDesc& type, const ReadOptions& options) {
+  if (type.kind != TypeKind::List || !Streamable(type) || !type.make || !type.copy)
+    return "a root value of type '" + std::string(type.cppName) +
+           "' cannot be read; only lists can";
+  std::shared_ptr<void> value;
+  std::string error = Guarded([&] {
+    value = type.make();  // read aside, so that `out` stays as it was on a failure
+    Parser parser(bytes, options);
+    parser.Run();
+    Builder builder(parser, options);
+    builder.RunList(type, value.get());
+  });
+  if (error.empty()) type.copy(out, value.get());
+  return error;
 }
 
 }  // namespace engine

@@ -32,12 +32,30 @@ class Writer {
     if (!root) throw SerializationException("The object to write is null.");
     if (!root.type)
       throw SerializationException("The object to write is of an unregistered class.");
-    std::int32_t rootId = IdOf(root);
+    Header(IdOf(root));
+    return Finish();
+  }
+
+  // A list as the root: its class record is the first record, the objects it holds follow.
+  std::vector<std::uint8_t> RunList(const void* list, const TypeDesc& type) {
+    if (type.kind != TypeKind::List || !Streamable(type))
+      throw SerializationException("A root value of type '" + std::string(type.cppName) +
+                                   "' cannot be written; only lists can.");
+    Header(nextId_);  // the id the list record takes
+    ListValue(type, list, "", nullptr);
+    return Finish();
+  }
+
+ private:
+  void Header(std::int32_t rootId) {
     U8(kSerializedStreamHeader);
     I32(rootId);
     I32(-1);  // header id
     I32(1);   // major version
     I32(0);   // minor version
+  }
+
+  std::vector<std::uint8_t> Finish() {
     while (!queue_.empty()) {
       auto [id, object] = std::move(queue_.front());
       queue_.pop_front();
@@ -47,7 +65,6 @@ class Writer {
     return std::move(out_);
   }
 
- private:
   // ---- bytes ----
   void U8(std::uint8_t v) { out_.push_back(v); }
   void Raw(const void* p, std::size_t n) {
@@ -184,6 +201,12 @@ class Writer {
     return it->second;
   }
 
+  // Where a value sits, for messages: a member of an object, or an element of the root list.
+  static std::string Site(const std::string& member, const ClassInfo* owner) {
+    if (!owner) return "An element of the root list";
+    return "Member '" + member + "' of '" + owner->FullName() + "'";
+  }
+
   // ---- objects ----
   std::int32_t IdOf(const AnyObject& object) {
     auto it = objectIds_.find(object.ptr.get());
@@ -227,7 +250,7 @@ class Writer {
           continue;
         }
       }
-      std::int32_t valueId = Value(*f.type, value, f.name, type);
+      std::int32_t valueId = Value(*f.type, value, f.name, &type);
       if (collection) written.emplace(&f, valueId);
     }
   }
@@ -235,7 +258,7 @@ class Writer {
   // Writes one value of a member or element; returns the object id of the record it wrote (0
   // for primitives and references).
   std::int32_t Value(const TypeDesc& d, const void* v, const std::string& member,
-                     const ClassInfo& owner) {
+                     const ClassInfo* owner) {
     if (PrimitiveOf(d.kind) != kNone) {
       PrimitiveValue(d, v);
       return 0;
@@ -266,8 +289,8 @@ class Writer {
           return 0;
         }
         if (!target.type)
-          throw SerializationException("Member '" + member + "' of '" + owner.FullName() +
-                                       "' holds an object of an unregistered class.");
+          throw SerializationException(Site(member, owner) +
+                                       " holds an object of an unregistered class.");
         U8(kMemberReference);
         I32(IdOf(target));
         return 0;
@@ -352,7 +375,7 @@ class Writer {
   }
 
   std::int32_t ListValue(const TypeDesc& d, const void* v, const std::string& member,
-                         const ClassInfo& owner) {
+                         const ClassInfo* owner) {
     std::int32_t id = NextId();
     bool system = true;
     std::string name = TypeName(d, options_.moduleName, system);
@@ -389,7 +412,7 @@ class Writer {
   }
 
   std::int32_t ArrayValue(const TypeDesc& e, const void* seq, const SequenceOps& ops,
-                          const std::string& member, const ClassInfo& owner) {
+                          const std::string& member, const ClassInfo* owner) {
     std::size_t n = ops.size(seq);
     std::int32_t length = Count(n);
     if (Primitive p = PrimitiveOf(e.kind); p != kNone) {
@@ -449,7 +472,7 @@ class Writer {
   }
 
   std::int32_t DictionaryValue(const TypeDesc& d, const void* v, const std::string& member,
-                               const ClassInfo& owner) {
+                               const ClassInfo* owner) {
     const TypeDesc& k = d.key();
     const TypeDesc& e = d.element();
     std::int32_t id = NextId();
@@ -504,6 +527,11 @@ class Writer {
 
 std::vector<std::uint8_t> ObjectStream::Write(const AnyObject& root, const WriteOptions& options) {
   return Writer(options).Run(root);
+}
+
+std::vector<std::uint8_t> ObjectStream::WriteValue(const void* value, const TypeDesc& type,
+                                                   const WriteOptions& options) {
+  return Writer(options).RunList(value, type);
 }
 
 }  // namespace engine

@@ -235,6 +235,86 @@ TEST(CustomSerializer, RenamingRulesAreOfferedTheNames) {
   EXPECT_EQ(back->name, "renamed");
 }
 
+// Three records (the first and the third share one habitat), then the second once more.
+std::vector<std::shared_ptr<ItemRecord>> MakeRecordList() {
+  std::vector<std::shared_ptr<ItemRecord>> list = MakeDatabase()->ToArray();
+  list.push_back(list[1]);
+  return list;
+}
+
+TEST(CustomSerializer, AListRootRoundTripsWithOrderAndSharing) {
+  std::vector<std::shared_ptr<ItemRecord>> list = MakeRecordList();
+  std::optional<std::string> text = CustomSerializer::SerializeToString(list);
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(
+      StreamContains(*text, "System.Collections.Generic.List`1[[RecordsTest.ItemRecord, Orlin]]"));
+  std::optional<std::vector<std::shared_ptr<ItemRecord>>> back =
+      CustomSerializer::DeserializeListFromString<std::shared_ptr<ItemRecord>>(*text);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((*back)[i]->Guid(), list[i]->Guid());
+    EXPECT_EQ((*back)[i]->title, list[i]->title);
+    EXPECT_EQ((*back)[i]->history, list[i]->history);
+  }
+  EXPECT_EQ((*back)[3], (*back)[1]);
+  ASSERT_TRUE((*back)[0]->habitat);
+  EXPECT_EQ((*back)[0]->habitat, (*back)[2]->habitat);
+  EXPECT_NE((*back)[0]->habitat, list[0]->habitat);
+
+  // Another module and a renamed element class still read.
+  EXPECT_TRUE(CustomSerializer::DeserializeListFromString<std::shared_ptr<ItemRecord>>(
+      Relabel(*text, "Orlin", "Other")));
+  std::vector<std::shared_ptr<Habitat>> habitats{list[0]->habitat};
+  auto renamed = CustomSerializer::DeserializeListFromString<std::shared_ptr<Habitat>>(
+      Relabel(*CustomSerializer::SerializeToString(habitats), "RecordsTest.Habitat",
+              "RecordsTest.Hab1tat"));
+  ASSERT_TRUE(renamed);
+  ASSERT_EQ(renamed->size(), 1u);
+  EXPECT_EQ((*renamed)[0]->name, "oak hollow");
+
+  // An empty list is a list, not none.
+  auto empty = CustomSerializer::DeserializeListFromString<std::shared_ptr<ItemRecord>>(
+      *CustomSerializer::SerializeToString(std::vector<std::shared_ptr<ItemRecord>>{}));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+}
+
+// A record of a class that is not registered cannot be written.
+class UnlistedRecord : public ItemRecord {};
+
+TEST(CustomSerializer, ListTextsThatCannotBeReadOrWritten) {
+  engine::LogCapture log;
+  using List = std::vector<std::shared_ptr<ItemRecord>>;
+  EXPECT_FALSE(CustomSerializer::DeserializeListFromString<std::shared_ptr<ItemRecord>>(""));
+  EXPECT_TRUE(log.Entries().empty());  // no log for the empty text
+
+  std::string list = *CustomSerializer::SerializeToString(MakeRecordList());
+  const struct {
+    const char* name;
+    std::string text;
+  } bad[] = {
+      {"not Base64", "%%%"},
+      {"an object root", *CustomSerializer::SerializeToString(MakeDatabase())},
+      {"a list of other records",
+       *CustomSerializer::SerializeToString(std::vector<std::shared_ptr<Habitat>>{})},
+      {"truncated", engine::Base64::Encode(
+                        std::span<const std::uint8_t>(engine::Base64::Decode(list).data(), 60))},
+  };
+  for (const auto& c : bad) {
+    std::size_t logged = log.Count(engine::LogType::Exception);
+    EXPECT_FALSE(CustomSerializer::DeserializeListFromString<std::shared_ptr<ItemRecord>>(c.text))
+        << c.name;
+    EXPECT_EQ(log.Count(engine::LogType::Exception), logged + 1) << c.name;
+  }
+  // A list text read as an object gives none.
+  EXPECT_FALSE(CustomSerializer::DeserializeFromString<ItemDatabase>(list));
+
+  std::size_t logged = log.Count(engine::LogType::Exception);
+  EXPECT_FALSE(CustomSerializer::SerializeToString(List{std::make_shared<UnlistedRecord>()}));
+  EXPECT_GT(log.Count(engine::LogType::Exception), logged);
+}
+
 TEST(ObjectExtension, CloneSharesNothingWithItsSource) {
   auto source = MakeDatabase();
   auto copy = ObjectExtension::Clone(source);

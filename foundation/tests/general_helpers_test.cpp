@@ -10,6 +10,7 @@
 #include "engine/core/layer_mask.h"
 #include "engine/core/system_info.h"
 #include "engine/core/transform.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/headless_app.h"
 #include "foundation/anchor_transform.h"
 #include "foundation/cached_dictionary.h"
@@ -18,6 +19,7 @@
 #include "foundation/layer_mask_utility.h"
 #include "foundation/lock_transform.h"
 #include "foundation/min_max.h"
+#include "foundation/object_extension.h"
 #include "foundation/on_destroy_delegate.h"
 #include "foundation/quarn_tools.h"
 #include "foundation/screenshot_creator.h"
@@ -51,6 +53,14 @@ TEST(MinMaxTest, RangesLerpClampAndShift) {
   }
   EXPECT_EQ(exclusive, (std::set<int>{1, 2}));
   EXPECT_EQ(inclusive, (std::set<int>{1, 2, 3}));
+  const MinMaxFloat inverted(4, 2);  // not checked at authoring: draws between the two ends
+  std::set<bool> belowThree;
+  for (int i = 0; i < 200; ++i) {
+    const float r = inverted.RandomRange();
+    EXPECT_TRUE(r >= 2.0f && r <= 4.0f) << r;
+    belowThree.insert(r < 3.0f);
+  }
+  EXPECT_EQ(belowThree.size(), 2u);
   EXPECT_EQ(MinMaxInt(5, 5).RandomRange(), 5);
   const MinMaxInt shifted = n + 0.9f;
   EXPECT_EQ(shifted.min, 1);
@@ -106,6 +116,42 @@ TEST(QuarnToolsTest, DestroyImmediateIsDeferredInARunningProgram) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(destroyed, 1);
   QuarnTools::DestroyImmediate(ref.Get());  // already gone: ignored
+}
+
+// A mesh stands for an asset: an engine object that is neither a scene node nor a component.
+TEST(ObjectExtensionTest, DestroyIsDeferredInPlayModeAndSparesAssetsWhileEditing) {
+  engine::HeadlessApp app;
+  SceneNode* node = SceneNode::Create("n");
+  engine::Ref<SceneNode> nodeRef(node);
+  ObjectExtension::Destroy(node, false);
+  EXPECT_TRUE(nodeRef) << "end of frame in play mode";
+  app.Step();
+  EXPECT_FALSE(nodeRef);
+
+  auto kept = std::make_shared<engine::Mesh>();
+  auto gone = std::make_shared<engine::Mesh>();
+  SceneNode* edited = SceneNode::Create("edited");
+  engine::Ref<SceneNode> editedRef(edited);
+  engine::Application::SetPlaying(false);
+  ObjectExtension::Destroy(edited, false);
+  EXPECT_FALSE(editedRef) << "at once while editing";
+  ObjectExtension::Destroy(kept.get(), false);
+  ObjectExtension::Destroy(gone.get(), true);
+  engine::Application::SetPlaying(true);
+  EXPECT_FALSE(kept->IsDestroyed());
+  EXPECT_TRUE(gone->IsDestroyed());
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Error, "allowDestroyingAssets"));
+
+  // The framework's destroy follows the same rule in the editor outside play mode.
+  const engine::RuntimePlatform platform = engine::Application::Platform();
+  engine::Application::SetPlatform(engine::RuntimePlatform::LinuxEditor);
+  engine::Application::SetPlaying(false);
+  QuarnTools::DestroyImmediate(kept.get());
+  EXPECT_FALSE(kept->IsDestroyed());
+  QuarnTools::DestroyImmediate(kept.get(), true);
+  EXPECT_TRUE(kept->IsDestroyed());
+  engine::Application::SetPlaying(true);
+  engine::Application::SetPlatform(platform);
 }
 
 TEST(SmallComponentTest, AnchorFollowsItsTargetByLinkType) {

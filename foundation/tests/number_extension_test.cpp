@@ -81,7 +81,9 @@ TEST(NumberExtensionTest, SmallNumberHelpers) {
     int a, b, r;
   };
   for (ModCase k : {ModCase{-1, 3, 2}, ModCase{7, 3, 1}, ModCase{5, 0, 5}, ModCase{5, -1, 0},
-                    ModCase{std::numeric_limits<int>::min(), -1, 0}, ModCase{-3, 3, 0}})
+                    ModCase{std::numeric_limits<int>::min(), -1, 0}, ModCase{-3, 3, 0},
+                    // wraps like 32-bit arithmetic instead of overflowing
+                    ModCase{-1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}})
     EXPECT_EQ(IntExtension::Mod(k.a, k.b), k.r) << k.a << " mod " << k.b;
 
   struct FibCase {

@@ -27,8 +27,18 @@ class Probe : public Base<Probe<N, Base>> {
   using Self = Probe<N, Base>;
 
  protected:
-  void OnAwake() override { Record("awake"); }
-  void OnInitialized() override { Record("initialized"); }
+  // Both run once this script is registered: OnAwake before IsInitialized is set, OnInitialized
+  // right after.
+  void OnAwake() override {
+    EXPECT_EQ(Self::Instance(), this);
+    EXPECT_FALSE(Self::IsInitialized());
+    Record("awake");
+  }
+  void OnInitialized() override {
+    EXPECT_EQ(Self::Instance(), this);
+    EXPECT_TRUE(Self::IsInitialized());
+    Record("initialized");
+  }
   void OnStart() override { Record("start"); }
   void OnShutdown() override {
     Record(Self::Instance() == this ? "shutdown(instance readable)" : "shutdown");

@@ -119,6 +119,55 @@ TEST_F(SceneNodePoolTest, ReusedCopyRerunsCreationAndStartHooksAtItsFinalPlaceme
   EXPECT_TRUE(SceneNodePool::IsUsed(again));
 }
 
+TEST_F(SceneNodePoolTest, NewAndReusedCopiesArePlacedAsAsked) {
+  SceneNode* tpl = MakeTemplate("Sock");
+  SceneNode* parent = SceneNode::Create("Turned");
+  parent->GetTransform()->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
+  parent->GetTransform()->SetLocalScale({3, 3, 3});
+  const glm::quat asked = glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 0, 1));
+  struct Case {
+    const char* what;
+    bool giveRotation, giveScale;
+  };
+  const Case cases[] = {{"all given", true, true}, {"template's rotation and scale", false, false}};
+  for (bool reuse : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(reuse ? "reused: " : "new: ") + k.what);
+      if (reuse) {  // one free copy waits in the pool
+        SceneNode* warm = SceneNodePool::Instantiate(tpl);
+        ASSERT_TRUE(SceneNodePool::ReturnToPool(warm));
+      }
+      const std::size_t freeBefore = FreeCount("Sock");
+      SceneNode* copy = SceneNodePool::Instantiate(
+          tpl, parent, glm::vec3(4, 5, 6), k.giveRotation ? std::optional(asked) : std::nullopt,
+          k.giveScale ? std::optional(glm::vec3(0.5f)) : std::nullopt);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(FreeCount("Sock"), reuse ? freeBefore - 1 : freeBefore);
+      EXPECT_EQ(copy->Parent(), parent);
+      ExpectNear(copy->GetTransform()->Position(), {4, 5, 6});
+      ExpectSameRotation(copy->GetTransform()->Rotation(),
+                         k.giveRotation ? asked : tpl->GetTransform()->Rotation());
+      ExpectNear(copy->GetTransform()->LocalScale(), k.giveScale ? glm::vec3(0.5f) : glm::vec3(2));
+      ASSERT_TRUE(SceneNodePool::ReturnToPool(copy));
+      SceneNodePool::Instantiate("Sock");  // leave the pool empty for the next case
+    }
+  }
+}
+
+TEST_F(SceneNodePoolTest, AReusedCopyTakesTheTemplatesRectangleLayoutAgain) {
+  SceneNode* tpl = SceneNode::CreateWithRectTransform("Row");
+  tpl->GetRectTransform()->SetSizeDelta({120, 40});
+  tpl->GetRectTransform()->SetPivot({0, 1});
+  SceneNode* copy = SceneNodePool::Instantiate(tpl);
+  EXPECT_EQ(copy->GetRectTransform()->SizeDelta(), glm::vec2(120, 40));
+  copy->GetRectTransform()->SetSizeDelta({7, 7});
+  copy->GetRectTransform()->SetPivot({0.5f, 0.5f});
+  ASSERT_TRUE(SceneNodePool::ReturnToPool(copy));
+  ASSERT_EQ(SceneNodePool::Instantiate("Row"), copy);
+  EXPECT_EQ(copy->GetRectTransform()->SizeDelta(), glm::vec2(120, 40));
+  EXPECT_EQ(copy->GetRectTransform()->Pivot(), glm::vec2(0, 1));
+}
+
 TEST_F(SceneNodePoolTest, ReturnResetsPlacementStopsBodiesAndStacksOnce) {
   SceneNode* tpl = MakeTemplate("Crate");
   SceneNode* body = SceneNode::Create("Body", tpl);
@@ -237,6 +286,20 @@ TEST_F(SceneNodePoolTest, RegisteringANameAgainReplacesThePoolAndFreesItsCopies)
   ASSERT_NE(handed, nullptr);
   EXPECT_TRUE(second->freeInstances.empty());
   EXPECT_TRUE(handed->ActiveInHierarchy());
+}
+
+TEST_F(SceneNodePoolTest, AFreeCopyRegisteredAsTheNewTemplateIsKept) {
+  SceneNode* tpl = MakeTemplate("Acorn");
+  auto first = SceneNodePool::RegisterObject(tpl, 2);
+  engine::Ref<SceneNode> promoted(first->freeInstances.front().Get());
+  engine::Ref<SceneNode> dropped(first->freeInstances.back().Get());
+  auto second = SceneNodePool::RegisterObject(promoted.Get(), 1);
+  app.Step();
+  EXPECT_TRUE(promoted) << "the new template is not freed with the old pool's copies";
+  EXPECT_FALSE(dropped);
+  EXPECT_EQ(second->archetype.Get(), promoted.Get());
+  ASSERT_EQ(second->freeInstances.size(), 1u);
+  EXPECT_TRUE(second->freeInstances.front());
 }
 
 TEST_F(SceneNodePoolTest, TeardownDestroysEveryCopyItKnowsWithTheDestroyNotice) {

@@ -242,6 +242,67 @@ TEST_F(StashManagerTest, AFailedSerializationLeavesTheStoredValue) {
       log.Contains(engine::LogType::Error, "SerializeToString: serializableObject is null!"));
 }
 
+// A record of a class that is not registered cannot be written.
+class UnlistedRecord : public ItemRecord {};
+
+using RecordList = std::vector<std::shared_ptr<ItemRecord>>;
+
+RecordList MakeRecords(const char* first) {
+  RecordList list;
+  for (int i = 0; i < 3; ++i) {
+    auto r = std::make_shared<ItemRecord>();
+    r->title = first + std::to_string(i);
+    r->level = i + 1;
+    list.push_back(r);
+  }
+  return list;
+}
+
+TEST_F(StashManagerTest, ListsBehaveAsObjects) {
+  engine::LogCapture log;
+  // An absent key: the default is stored at once and notified.
+  RecordList dflt = MakeRecords("d");
+  EXPECT_EQ(StashManager::GetObject("globalTimers", dflt), dflt);
+  EXPECT_EQ(events_, (std::vector<std::string>{"stash:globalTimers", "changed:globalTimers"}));
+  events_.clear();
+  RecordList again = StashManager::GetObject("globalTimers", RecordList{});
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_NE(again[0], dflt[0]);
+  EXPECT_EQ(again[2]->Guid(), dflt[2]->Guid());
+  EXPECT_TRUE(events_.empty());
+
+  // Encrypted, and an empty list.
+  StashManager::SetObject("timers", RecordList{}, "pw");
+  EXPECT_TRUE(StashManager::HasKey("timers", true));
+  EXPECT_TRUE(StashManager::GetObject("timers", dflt, "pw").empty());
+
+  // A failed write leaves the stored value and notifies nothing.
+  events_.clear();
+  std::size_t failures = log.Count(engine::LogType::Exception);
+  StashManager::SetObject("globalTimers", RecordList{std::make_shared<UnlistedRecord>()});
+  EXPECT_GT(log.Count(engine::LogType::Exception), failures);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(StashManager::GetObject("globalTimers", RecordList{}).size(), 3u);
+
+  // Unreadable texts (garbage, an object root) give the default, kept aside and logged once.
+  const std::string object =
+      *Quarn::Serialization::CustomSerializer::SerializeToString(std::make_shared<ItemDatabase>());
+  for (const std::string& text : {std::string("no longer a list"), object}) {
+    store_->SetString("bad", text);
+    store_->DeleteKey("bad.unreadable");
+    std::size_t errors = log.Count(engine::LogType::Error);
+    EXPECT_EQ(StashManager::GetObject("bad", dflt), dflt) << text;
+    EXPECT_EQ(log.Count(engine::LogType::Error), errors + 1) << text;
+    EXPECT_EQ(store_->GetString("bad"), text);  // the default is not stored
+    EXPECT_EQ(store_->GetString("bad.unreadable"), text);
+  }
+  // An empty stored text gives the default without a log.
+  store_->SetString("blank", "");
+  std::size_t entries = log.Entries().size();
+  EXPECT_EQ(StashManager::GetObject("blank", dflt), dflt);
+  EXPECT_EQ(log.Entries().size(), entries);
+}
+
 std::vector<std::string> Titles(const ItemDatabase& db) {
   std::vector<std::string> out;
   for (const auto& r : db) out.push_back(r->title);
@@ -304,6 +365,38 @@ TEST(StashManagerPersistence, ARecordSetSurvivesARestart) {
   back->Remove(records[1]);
   back->Add(e);
   EXPECT_EQ(Titles(*back), (std::vector<std::string>{"A", "E", "C"}));
+}
+
+// A list whose records share an object survives a restart with its values, order and sharing.
+TEST(StashManagerPersistence, AListRecordSetSurvivesARestart) {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("stash-" + engine::Guid::NewGuid().ToString());
+  std::filesystem::path file = dir / "settings.db";
+  RecordList list = MakeRecords("t");
+  list[0]->habitat = std::make_shared<Habitat>();
+  list[0]->habitat->name = "shared";
+  list[2]->habitat = list[0]->habitat;
+
+  engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(file));
+  StashManager::SetObject("globalTimers", list);
+  ASSERT_TRUE(StashManager::Save());
+  engine::SettingsStore::SetDefault(nullptr);  // closes the file
+
+  engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(file));
+  RecordList back = StashManager::GetObject("globalTimers", RecordList{});
+  engine::SettingsStore::SetDefault(nullptr);
+  std::filesystem::remove_all(dir);
+
+  ASSERT_EQ(back.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(back[i]->Guid(), list[i]->Guid()) << i;
+    EXPECT_EQ(back[i]->title, list[i]->title) << i;
+    EXPECT_EQ(back[i]->level, list[i]->level) << i;
+  }
+  ASSERT_TRUE(back[0]->habitat);
+  EXPECT_EQ(back[0]->habitat, back[2]->habitat);
+  EXPECT_EQ(back[0]->habitat->name, "shared");
+  EXPECT_EQ(back[1]->habitat, nullptr);
 }
 
 }  // namespace

@@ -156,6 +156,29 @@ TEST_F(TimeTrackerTest, AThrowingListenerDoesNotStopTheOthersOrLaterTicks) {
   EXPECT_EQ(app.Log().Count(engine::LogType::Exception), 4u);
 }
 
+TEST_F(TimeTrackerTest, AListenerMayDisposeOrDestroyItsTrackerDuringATick) {
+  int ticks = 0, finished = 0;
+  TimeTracker disposed(engine::DateTime::Now());
+  disposed.OnTimerInterval.Add([&] {
+    ++ticks;
+    disposed.Dispose();
+  });
+  disposed.OnTimerFinished.Add([&] { ++finished; });
+
+  auto destroyed = std::make_unique<TimeTracker>(engine::DateTime::Now());
+  destroyed->OnTimerInterval.Add([&] {
+    ++ticks;
+    destroyed.reset();
+  });
+  destroyed->OnDayChanged.Add([&](int) { ++ticks; });  // must not be reached after the reset
+  SetLocalNow(engine::DateTime::Now().AddDays(2));
+
+  app.Step(12, 0.25);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(destroyed, nullptr);
+}
+
 struct Ticker {
   int ticks = 0;
   void OnTick() { ++ticks; }

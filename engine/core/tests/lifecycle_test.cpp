@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/testing/headless_app.h"
@@ -27,6 +28,10 @@ struct Waiter : coretest::RecordingScript {
     coretest::Journal().push_back("routine.endOfFrame");
   }
   void Ping() { coretest::Journal().push_back("invoke"); }
+  void Tick() {
+    coretest::Journal().push_back("tick@" + std::to_string(engine::Time::FrameCount()));
+  }
+  void TakesAnArgument(int) {}
   ORLIN_REFLECT(Waiter);
 };
 
@@ -35,6 +40,8 @@ struct Waiter : coretest::RecordingScript {
 ORLIN_TYPE(lifecycletest::Waiter, engine::Script, "Test.Lifecycle.Waiter")
 void lifecycletest::Waiter::Reflect(engine::ClassBuilder<Waiter>& b) {
   b.Method<&Waiter::Ping>("Ping");
+  b.Method<&Waiter::Tick>("Tick");
+  b.Method<&Waiter::TakesAnArgument>("TakesAnArgument");
 }
 
 namespace {
@@ -301,6 +308,99 @@ TEST_F(LifecycleTest, AQuitAskedForDuringAFrameHappensAtItsEnd) {
   ASSERT_GE(journal.size(), 4u);
   EXPECT_EQ((Strings(journal.end() - 4, journal.end())),
             (Strings{"s.OnGUI", "s.Quit", "s.OnDisable", "s.OnDestroy"}));
+  EXPECT_TRUE(engine::Engine::HasQuit());
+}
+
+TEST_F(LifecycleTest, TimedCallsFollowGameTimeUntilCancelledOrTheScriptIsDestroyed) {
+  auto* s = SceneNode::Create("node")->AddComponent<Waiter>();
+  s->recordFrames = false;
+  s->InvokeRepeating("Tick", 0.05, 0.04);  // due at 0.05, 0.09, 0.13, ... (0.02 s frames)
+  s->Invoke("Ping", 0.03);
+  EXPECT_TRUE(s->IsInvoking("Tick"));
+  EXPECT_TRUE(s->IsInvoking());
+  EXPECT_FALSE(s->IsInvoking("Nothing"));
+  s->SetEnabled(false);  // timed calls go on while the script is disabled
+  EXPECT_EQ(TakeJournal().back(), "s.OnDisable");
+  app.Step(7, kFrame);
+  EXPECT_EQ(TakeJournal(), (Strings{"invoke", "tick@3", "tick@5", "tick@7"}));
+  EXPECT_FALSE(s->IsInvoking("Ping"));
+
+  engine::Time::SetTimeScale(0);  // game time stands still, and so do they
+  app.Step(5, kFrame);
+  EXPECT_EQ(TakeJournal(), Strings{});
+  engine::Time::SetTimeScale(1);
+
+  s->CancelInvoke("Tick");
+  EXPECT_FALSE(s->IsInvoking());
+  s->InvokeRepeating("Tick", 0, 0.02);
+  app.Step(1, kFrame);
+  EXPECT_EQ(TakeJournal().size(), 1u);
+  Ref<SceneNode> node = s->Node();
+  engine::Object::DestroyImmediate(node.Get());
+  app.Step(3, kFrame);
+  EXPECT_EQ(TakeJournal(), (Strings{"s.OnDestroy"}));
+
+  // Methods that are not registered or take an argument cannot be invoked; a repeat rate must
+  // be positive.
+  auto* other = SceneNode::Create("other")->AddComponent<Waiter>();
+  other->Invoke("Missing", 0);
+  other->Invoke("TakesAnArgument", 0);
+  other->InvokeRepeating("Tick", 0, 0);
+  EXPECT_FALSE(other->IsInvoking());
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Error,
+                                 "Trying to Invoke method: Waiter.Missing couldn't be called."));
+  EXPECT_TRUE(
+      app.Log().Contains(engine::LogType::Error, "Waiter.TakesAnArgument couldn't be called."));
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Error, "repeat rate"));
+}
+
+TEST_F(LifecycleTest, ResetHooksRunAtEveryResetInOrderUntilRemoved) {
+  Strings& j = Journal();
+  auto first = engine::Engine::AddResetHook([&j] { j.push_back("first"); });
+  auto failing = engine::Engine::AddResetHook([] { throw std::runtime_error("reset failed"); });
+  auto second = engine::Engine::AddResetHook([&j] {
+    j.push_back(engine::SceneManager::GetActiveScene().RootCount() == 0 ? "second:empty world"
+                                                                        : "second:world left");
+  });
+  SceneNode::Create("node");
+  j.clear();
+  engine::Engine::Reset();
+  engine::Engine::Reset();
+  EXPECT_EQ(TakeJournal(), (Strings{"first", "second:empty world", "first", "second:empty world"}));
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Exception, "reset failed"));
+  engine::Engine::RemoveResetHook(first);
+  engine::Engine::RemoveResetHook(failing);
+  engine::Engine::Reset();
+  EXPECT_EQ(TakeJournal(), (Strings{"second:empty world"}));
+  engine::Engine::RemoveResetHook(second);
+  engine::Engine::Reset();
+  EXPECT_EQ(TakeJournal(), Strings{});
+}
+
+TEST_F(LifecycleTest, TheRealTimeLoopStepsMeasuredFramesUntilALimitOrAQuit) {
+  // Each frame "takes" 5 ms of real time; the loop sleeps out the rest of its 1/60 s.
+  std::vector<double> sleeps;
+  engine::Engine::SetSleeper([&](double seconds) {
+    sleeps.push_back(seconds);
+    app.RealClock().Advance(seconds);
+  });
+  engine::Engine::AddPhaseHook(engine::FramePhase::FrameEnd,
+                               [this] { app.RealClock().Advance(0.005); });
+  EXPECT_EQ(engine::Engine::Run({.maxFrames = 3}), 3);
+  ASSERT_EQ(sleeps.size(), 3u);
+  EXPECT_NEAR(sleeps[0], 1.0 / 60 - 0.005, 1e-9);
+  EXPECT_NEAR(engine::Time::TimeSinceStart(), 3.0 / 60, 1e-9);
+
+  EXPECT_EQ(engine::Engine::Run({.maxGameSeconds = 2.0}), 120);
+  engine::Time::SetTargetFrameRate(30);
+  EXPECT_EQ(engine::Engine::Run({.maxGameSeconds = 1.0}), 30);
+
+  auto* s = SceneNode::Create("node")->AddComponent<RecordingScript>();
+  s->recordFrames = false;
+  s->onUpdate = [](RecordingScript&) {
+    if (engine::Time::FrameCount() == 160) engine::Application::Quit();
+  };
+  EXPECT_EQ(engine::Engine::Run({}), 7);  // frames 154 to 160
   EXPECT_TRUE(engine::Engine::HasQuit());
 }
 

@@ -114,3 +114,43 @@ TEST_F(SceneTest, ALoadAskedForDuringAFrameCompletesAtTheNextFrameStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Makes a new root node with a script from its destruction hook (`depth` more times down the
+// chain of nodes it makes).
+struct SpawnOnDestroy : RecordingScript {
+  int depth = 0;
+  void OnDestroy() override {
+    RecordingScript::OnDestroy();
+    if (depth < 0) return;
+    auto* next = SceneNode::Create("spawned-late")->AddComponent<SpawnOnDestroy>();
+    next->label = "late";
+    next->depth = depth - 1;
+  }
+};
+
+TEST_F(SceneTest, NodesMadeWhileAScenesRootsAreDestroyedDoNotOutliveIt) {
+  ASSERT_TRUE(SceneManager::LoadScene("loading"));
+  SceneNode::Create("spawner")->AddComponent<SpawnOnDestroy>()->label = "spawner";
+  Journal().clear();
+  ASSERT_TRUE(SceneManager::LoadScene("game"));
+  std::vector<std::string> roots;
+  for (SceneNode* n : SceneManager::GetActiveScene().GetRootNodes()) roots.push_back(n->Name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"game-root"}));
+  app.Step(3);  // no script of the unloaded scene is called any more
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"loading.OnDisable", "loading.OnDestroy",
+                                                 "spawner.OnDisable", "spawner.OnDestroy",
+                                                 "s.Awake",  // woken before it got its label
+                                                 "s.OnEnable", "late.OnDisable", "late.OnDestroy",
+                                                 "game.Awake", "game.OnEnable", "game.Start"}));
+
+  // A chain that never ends is cut: what is left goes without hooks, with a warning.
+  SceneNode::Create("endless")->AddComponent<SpawnOnDestroy>()->depth = 1000;
+  ASSERT_TRUE(SceneManager::LoadScene("extra"));
+  EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 1u);
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Warning, "without their hooks"));
+  app.Step(1);
+}
+
+}  // namespace

@@ -286,6 +286,10 @@ TEST_F(CultureTest, FormattedNumbersParseBack) {
           Parse<std::int64_t>(FormatNumber(v, "N0", *culture), NumberStyles::Number, *culture), v);
     }
     EXPECT_EQ(Parse<float>(FormatNumber(0.1f, "", *culture), *culture), 0.1f);
+    for (double v : {1234.5, -1234.5, 0.25}) {
+      SCOPED_TRACE(culture->Name() + " " + FormatNumber(v, "C", *culture));
+      EXPECT_EQ(Parse<double>(FormatNumber(v, "C", *culture), NumberStyles::Currency, *culture), v);
+    }
   }
 }
 
@@ -396,6 +400,102 @@ TEST_F(CultureTest, LinguisticAndOrdinalComparison) {
   std::vector<std::string> viaLess = {"z", "\u00E4", "a"};
   std::sort(viaLess.begin(), viaLess.end(), CultureStringLess(CultureInfo::Get("sv-SE")));
   EXPECT_EQ(viaLess, (std::vector<std::string>{"a", "z", "\u00E4"}));
+}
+
+TEST_F(CultureTest, LinguisticSearch) {
+  struct Case {
+    const char* source;
+    const char* value;
+    int start;
+    int expected;
+  };
+  const Case cases[] = {
+      {"Hello World", "World", 0, 6},
+      {"Hello World", "o", 5, 7},
+      {"Hello World", "o", 8, -1},
+      {"abc", "", 2, 2},
+      {"abc", "\u00AD", 1, 1},  // a wholly ignorable value is found at the start
+      {"ABC", "abc", 0, -1},    // case counts
+      {"co\u00ADop", "coop", 0, 0},
+      {"caf\u00E9", "cafe\u0301", 0, 0},  // canonically equivalent forms match
+      {"cafe\u0301 bar", "cafe", 0, -1},  // a match does not split a combining sequence
+      {"\U0001F600x", "x", 0, 2},         // positions count UTF-16 code units
+      {"", "a", 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " / " + c.value);
+    EXPECT_EQ(En().IndexOf(c.source, c.value, c.start), c.expected);
+  }
+  EXPECT_EQ(CultureInfo::Get("sv-SE").IndexOf("\u00C5r", "A"),
+            -1);                                // A-ring is a letter of its own
+  EXPECT_EQ(De().IndexOf("\u00C5r", "A"), -1);  // the accent still counts
+  EXPECT_THROW(En().IndexOf("abc", "a", 4), ArgumentOutOfRangeException);
+  EXPECT_THROW(En().IndexOf("abc", "a", -1), ArgumentOutOfRangeException);
+  EXPECT_EQ(En().IndexOf("abc", "c", 3), -1);
+
+  struct Affix {
+    const char* source;
+    const char* value;
+    bool starts;
+    bool ends;
+  };
+  const Affix affixes[] = {
+      {"Hello", "He", true, false},
+      {"Hello", "lo", false, true},
+      {"Hello", "he", false, false},
+      {"Hello", "Hello", true, true},
+      {"Hello", "Hello!", false, false},
+      {"\u00ADHello\u00AD", "Hello", true, true},  // ignorable characters around do not count
+      {"cafe\u0301", "cafe", false, false},        // the accent belongs to the last letter
+      {"cafe\u0301", "\u00E9", false, true},
+      {"abc", "", true, true},
+      {"", "a", false, false},
+  };
+  for (const Affix& a : affixes) {
+    SCOPED_TRACE(std::string(a.source) + " / " + a.value);
+    EXPECT_EQ(En().StartsWith(a.source, a.value), a.starts);
+    EXPECT_EQ(En().EndsWith(a.source, a.value), a.ends);
+  }
+}
+
+TEST_F(CultureTest, TitleCase) {
+  struct Case {
+    const CultureInfo* culture;
+    const char* text;
+    const char* expected;
+  };
+  const CultureInfo& tr = CultureInfo::Get("tr-TR");
+  const Case cases[] = {
+      {&En(), "war and peace", "War And Peace"},
+      {&En(), "WAR AND PEACE", "WAR AND PEACE"},  // words without lower case stay
+      {&En(), "wAr aNd pEaCe", "War And Peace"},
+      {&En(), "hELLO", "Hello"},
+      {&En(), "o'neil O'NEIL", "O'neil O'neil"},  // after an apostrophe: lower case
+      {&En(), "1st place", "1St Place"},          // a digit does not start a word
+      {&En(), "hello-world (again)", "Hello-World (Again)"},
+      {&En(), "  two  spaces ", "  Two  Spaces "},
+      {&En(), "", ""},
+      {&En(), "izmir", "Izmir"},
+      {&En(), "\u01C6emal \u01C9ubljana", "\u01C5emal \u01C8ubljana"},
+      {&De(), "stra\u00DFe \u00FCber", "Stra\u00DFe \u00DCber"},  // one character to one
+      {&tr, "izmir ILIK", "\u0130zmir ILIK"},
+      {&tr, "istanbul IRMAK", "\u0130stanbul IRMAK"},
+      {&tr, "iI", "\u0130\u0131"},
+      {&Iv(), "izmir", "Izmir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.culture->Name() + ": " + c.text);
+    EXPECT_EQ(c.culture->ToTitleCase(c.text), c.expected);
+  }
+}
+
+TEST_F(CultureTest, CompositeTwoDigitItemsInFourCultures) {
+  for (const CultureInfo* culture : {&En(), &De(), &Fr(), &It()}) {
+    SCOPED_TRACE(culture->Name());
+    EXPECT_EQ(Format(*culture, "{0:00}:{1:00}", 5, 42), "05:42");
+    EXPECT_EQ(Format(*culture, "{0:00}", 123), "123");
+    EXPECT_EQ(Format(*culture, "{0:00}", 7.5), "08");
+  }
 }
 
 }  // namespace

@@ -815,5 +815,172 @@ TEST(ObjectStreamTest, WritingAnUnwritableGraphThrows) {
   EXPECT_THROW(ObjectStream::Write(AnyObject{unregistered, nullptr}), SerializationException);
 }
 
+std::vector<std::shared_ptr<Sample>> ThreeSamples() {
+  auto shared = std::make_shared<Leaf>();
+  shared->id = 77;
+  shared->label = "shared";
+  std::vector<std::shared_ptr<Sample>> list;
+  for (int i = 0; i < 3; ++i) {
+    auto s = std::make_shared<Sample>();
+    s->count = 10 + i;
+    s->name = "sample " + std::to_string(i);
+    s->flag = i == 1;
+    s->ratio = i * 0.5;
+    list.push_back(s);
+  }
+  list[0]->link = shared;
+  list[2]->link = shared;
+  list[1]->link = std::make_shared<SubLeaf>();
+  list[1]->link->id = 5;
+  return list;
+}
+
+TEST(ObjectStreamTest, RootListOfObjectsRoundTripsWithSharing) {
+  std::vector<std::shared_ptr<Sample>> list = ThreeSamples();
+  Bytes bytes = ObjectStream::WriteList(list);
+
+  // The root is the list's class record in the list layout, the records follow it.
+  const std::string listName = "System.Collections.Generic.List`1[[Tests.Stream.Sample, Orlin]]";
+  ASSERT_TRUE(Contains(bytes, listName));
+  EXPECT_EQ(bytes[1], 1);  // root id: the list record's
+  EXPECT_LT(Position(bytes, listName), Position(bytes, "_items"));
+  EXPECT_LT(Position(bytes, "_items"), Position(bytes, "_size"));
+  EXPECT_LT(Position(bytes, "_size"), Position(bytes, "_version"));
+  EXPECT_LT(Position(bytes, "_version"), Position(bytes, "Tests.Stream.Sample"));
+
+  std::vector<std::shared_ptr<Sample>> read;
+  ASSERT_EQ(ObjectStream::ReadList(bytes, read), "");
+  ASSERT_EQ(read.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(read[i], nullptr);
+    EXPECT_EQ(read[i]->count, list[i]->count) << i;
+    EXPECT_EQ(read[i]->name, list[i]->name) << i;
+    EXPECT_EQ(read[i]->flag, list[i]->flag) << i;
+    EXPECT_EQ(read[i]->ratio, list[i]->ratio) << i;
+  }
+  ASSERT_NE(read[0]->link, nullptr);
+  EXPECT_EQ(read[0]->link, read[2]->link);
+  EXPECT_EQ(read[0]->link->label, "shared");
+  EXPECT_NE(read[0]->link, list[0]->link);
+  EXPECT_NE(std::dynamic_pointer_cast<SubLeaf>(read[1]->link), nullptr);
+
+  // The same object twice in the list stays one object; after-read hooks run on the elements.
+  auto hooked = std::make_shared<Hooked>();
+  hooked->leaf = std::make_shared<Leaf>();
+  hooked->leaf->id = 3;
+  std::vector<std::shared_ptr<Hooked>> twice{hooked, nullptr, hooked};
+  std::vector<std::shared_ptr<Hooked>> readTwice;
+  ASSERT_EQ(ObjectStream::ReadList(ObjectStream::WriteList(twice), readTwice), "");
+  ASSERT_EQ(readTwice.size(), 3u);
+  EXPECT_EQ(readTwice[0], readTwice[2]);
+  EXPECT_EQ(readTwice[1], nullptr);
+  EXPECT_EQ(readTwice[0]->seenLeafId, 3);
+}
+
+template <class T>
+void ExpectListRoundTrip(const std::vector<T>& list) {
+  std::vector<T> read(1);  // replaced entirely
+  ASSERT_EQ(ObjectStream::ReadList(ObjectStream::WriteList(list), read), "")
+      << TypeOf<std::vector<T>>().cppName;
+  EXPECT_EQ(read, list) << TypeOf<std::vector<T>>().cppName;
+}
+
+TEST(ObjectStreamTest, RootListsOfEveryElementKindRoundTrip) {
+  ExpectListRoundTrip(std::vector<std::int32_t>{3, -1, 2000000000});
+  ExpectListRoundTrip(std::vector<double>{0.25, -1e300});
+  ExpectListRoundTrip(std::vector<std::string>{"a", "", "Grüße", "a"});
+  ExpectListRoundTrip(std::vector<Point>{{1, 2}, {-3, 4}});
+  ExpectListRoundTrip(std::vector<Color>{Color::Blue, Color::Red});
+  ExpectListRoundTrip(std::vector<std::vector<std::int32_t>>{{1}, {}, {2, 3}});
+  ExpectListRoundTrip(std::vector<std::int32_t>{});
+  ExpectListRoundTrip(std::vector<std::string>{});
+  ExpectListRoundTrip(std::vector<std::shared_ptr<Sample>>{});
+  ExpectListRoundTrip(std::vector<std::shared_ptr<Sample>>{nullptr, nullptr});
+}
+
+TEST(ObjectStreamTest, RootListModulesAndRenamedClasses) {
+  // The module a stream names is ignored, also for the list's element.
+  ObjectStream::WriteOptions elsewhere;
+  elsewhere.moduleName = "Elsewhere";
+  std::vector<std::shared_ptr<Sample>> read;
+  ASSERT_EQ(ObjectStream::ReadList(ObjectStream::WriteList(ThreeSamples(), elsewhere), read), "");
+  EXPECT_EQ(read.size(), 3u);
+
+  // An element class the binder maps onto the asked one reads, empty or not.
+  ObjectStream::ReadOptions asTwo;
+  asTwo.binder = [](const std::string&, const std::string& c) -> const ClassInfo* {
+    return c == "Tests.Stream.Versioned" ? &ClassOf<VersionTwo>() : ClassInfo::Find(c);
+  };
+  auto one = std::make_shared<VersionOne>();
+  one->a = 4;
+  for (const auto& list : {std::vector<std::shared_ptr<VersionOne>>{one},
+                           std::vector<std::shared_ptr<VersionOne>>{}}) {
+    std::vector<std::shared_ptr<VersionTwo>> two;
+    ASSERT_EQ(ObjectStream::ReadList(ObjectStream::WriteList(list), two, asTwo), "");
+    ASSERT_EQ(two.size(), list.size());
+    if (!two.empty()) {
+      EXPECT_EQ(two[0]->a, 4);
+    }
+  }
+}
+
+TEST(ObjectStreamTest, RootOfAnotherKindGivesAnError) {
+  auto sample = std::make_shared<Sample>();
+  sample->link = std::make_shared<Leaf>();
+  const Bytes samples = ObjectStream::WriteList(ThreeSamples());
+  struct Case {
+    const char* what;
+    Bytes stream;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {"object root", ObjectStream::Write(Any(sample)), "the root is a 'Tests.Stream.Sample'"},
+      {"other element class", samples,
+       "not a 'System.Collections.Generic.List`1[[Tests.Stream.Leaf"},
+      {"other element class, empty",
+       ObjectStream::WriteList(std::vector<std::shared_ptr<Sample>>{}), "not a"},
+      {"other primitive", ObjectStream::WriteList(std::vector<std::int64_t>{}), "not a"},
+      {"truncated", Bytes(samples.begin(), samples.end() - 1), "ends early"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::shared_ptr<Leaf>> out{std::make_shared<Leaf>()};
+    Leaf* before = out[0].get();
+    std::string error = ObjectStream::ReadList(c.stream, out);
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    ASSERT_EQ(out.size(), 1u) << c.what;  // left as it was
+    EXPECT_EQ(out[0].get(), before) << c.what;
+  }
+
+  // A list of strings read as a list of ints, and a list root read as an object.
+  std::vector<std::int32_t> ints{9};
+  EXPECT_NE(ObjectStream::ReadList(ObjectStream::WriteList(std::vector<std::string>{"1"}), ints),
+            "");
+  EXPECT_EQ(ints, std::vector<std::int32_t>{9});
+  ObjectStream::ReadResult r = ObjectStream::Read(samples);
+  EXPECT_FALSE(r.value);
+  EXPECT_EQ(r.error, "the root is a list, not an object");
+
+  // Only lists are accepted as root values.
+  std::int32_t number = 1;
+  EXPECT_THROW(ObjectStream::WriteValue(&number, TypeOf<std::int32_t>()), SerializationException);
+  EXPECT_NE(ObjectStream::ReadValue(samples, &number, TypeOf<std::int32_t>()), "");
+}
+
+TEST(ObjectStreamTest, DamagedRootListsGiveErrorsAndLeaveTheListAlone) {
+  const Bytes bytes = ObjectStream::WriteList(ThreeSamples());
+  int errors = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (int bit = 0; bit < 8; ++bit) {
+      Bytes damaged = bytes;
+      damaged[i] ^= static_cast<std::uint8_t>(1u << bit);
+      std::vector<std::shared_ptr<Sample>> out{nullptr};
+      if (ObjectStream::ReadList(damaged, out).empty()) continue;
+      ++errors;
+      EXPECT_EQ(out, std::vector<std::shared_ptr<Sample>>{nullptr}) << i << ":" << bit;
+    }
+  }
+  EXPECT_GT(errors, static_cast<int>(bytes.size()));
+}
+
 }  // namespace
 }  // namespace engine
