@@ -186,30 +186,38 @@ engine::DateTime StashManager::GetDateTime(std::string_view key, engine::DateTim
   return engine::DateTime(*ticks, engine::DateTimeKind::Unspecified);
 }
 
+std::optional<std::string> StashManager::ObjectText(std::string_view key, std::string_view secret) {
+  const bool encrypted = HasSecret(secret);
+  if (!HasKey(key, encrypted)) return std::nullopt;
+  if (!encrypted) return Store().GetString(key);
+  std::optional<std::string> plain = ReadEncrypted(key, secret);
+  if (plain) return plain;
+  KeepUnreadable(key, true, "it does not decrypt with the given secret");
+  return std::string();
+}
+
 bool StashManager::LoadObject(std::string_view key, const engine::ClassInfo& type,
                               std::string_view secret, engine::AnyObject& result) {
   result = {};
-  bool encrypted = HasSecret(secret);
-  if (!HasKey(key, encrypted)) return false;
-  std::string text = GetString(key, {}, secret);
-  if (text.empty()) return true;
+  std::optional<std::string> text = ObjectText(key, secret);
+  if (!text) return false;
+  if (text->empty()) return true;
   std::string error;
-  if (Serialization::CustomSerializer::TryDeserialize(text, type, result, error)) return true;
-  KeepUnreadable(key, encrypted, error);
+  if (Serialization::CustomSerializer::TryDeserialize(*text, type, result, error)) return true;
+  KeepUnreadable(key, HasSecret(secret), error);
   return true;
 }
 
 StashManager::Loaded StashManager::LoadValue(std::string_view key, void* out,
                                              const engine::TypeDesc& type,
                                              std::string_view secret) {
-  bool encrypted = HasSecret(secret);
-  if (!HasKey(key, encrypted)) return Loaded::Absent;
-  std::string text = GetString(key, {}, secret);
-  if (text.empty()) return Loaded::Unusable;
+  std::optional<std::string> text = ObjectText(key, secret);
+  if (!text) return Loaded::Absent;
+  if (text->empty()) return Loaded::Unusable;
   std::string error;
-  if (Serialization::CustomSerializer::TryDeserializeValue(text, out, type, error))
+  if (Serialization::CustomSerializer::TryDeserializeValue(*text, out, type, error))
     return Loaded::Read;
-  KeepUnreadable(key, encrypted, error);
+  KeepUnreadable(key, HasSecret(secret), error);
   return Loaded::Unusable;
 }
 

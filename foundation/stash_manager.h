@@ -79,9 +79,9 @@ class StashManager {
                                       std::string_view encryptionSecret = {});
 
   // The stored object. When the key is absent, `defaultValue` is stored at once (notified) and
-  // returned. When the stored text cannot be read, `defaultValue` is returned (not stored) and the
-  // unreadable text is copied under a side key (see UnreadableKey) with an error logged, so the
-  // next save of the key cannot lose it.
+  // returned. When the stored text cannot be read (nor, with a secret, decrypted), `defaultValue`
+  // is returned (not stored) and the unreadable text is copied under a side key (see
+  // UnreadableKey) with an error logged, so the next save of the key cannot lose it.
   template <engine::Reflected T>
   static std::shared_ptr<T> GetObject(std::string_view key, const std::shared_ptr<T>& defaultValue,
                                       std::string_view encryptionSecret = {}) {
@@ -141,6 +141,11 @@ class StashManager {
   // object read into `result` (empty when the text is empty or unreadable).
   static bool LoadObject(std::string_view key, const engine::ClassInfo& type,
                          std::string_view encryptionSecret, engine::AnyObject& result);
+
+  // The stored text of an object key; none when the key (or, with a secret, its hashed key) is
+  // absent. An encrypted value that does not decrypt is kept aside (logged) and reads as empty.
+  static std::optional<std::string> ObjectText(std::string_view key,
+                                               std::string_view encryptionSecret);
 
   enum class Loaded { Absent, Unusable, Read };
   // The stored list read into `out` (a list value of `type`, changed only when Read). Unusable:

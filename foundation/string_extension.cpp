@@ -10,6 +10,7 @@
 #include "engine/runtime/culture.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/md5.h"
+#include "engine/runtime/number_format.h"
 #include "engine/runtime/regex.h"
 
 namespace Quarn {
@@ -55,8 +56,15 @@ std::size_t Utf16Length(std::string_view s) {
   return n;
 }
 
-std::string Fold(std::string_view s) {
-  return engine::ToUpperInvariant(s);
+// Where each code point starts, and the end of the text.
+std::vector<std::size_t> CodePointStarts(std::string_view s) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < s.size();) {
+    starts.push_back(i);
+    NextCodePoint(s, i);
+  }
+  starts.push_back(s.size());
+  return starts;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -115,13 +123,26 @@ bool StringExtension::Contains(std::string_view source, std::string_view str,
     case StringComparison::InvariantCultureIgnoreCase:
     case StringComparison::OrdinalIgnoreCase:
       return ContainsIgnoreCase(source, str);
+    case StringComparison::CurrentCulture:
+      return engine::CultureInfo::CurrentCulture().IndexOf(source, str) >= 0;
+    case StringComparison::InvariantCulture:
+      return engine::CultureInfo::InvariantCulture().IndexOf(source, str) >= 0;
     default:
       return source.find(str) != std::string_view::npos;
   }
 }
 
 bool StringExtension::ContainsIgnoreCase(std::string_view source, std::string_view str) {
-  return Fold(source).find(Fold(str)) != std::string::npos;
+  // Ignoring case maps each code point to one code point (simple case mapping), so a match spans
+  // as many code points of `source` as `str` has.
+  if (str.empty()) return true;
+  const std::vector<std::size_t> starts = CodePointStarts(source);
+  const std::size_t length = CodePointStarts(str).size() - 1;
+  for (std::size_t k = 0; k + length < starts.size(); ++k) {
+    std::string_view window = source.substr(starts[k], starts[k + length] - starts[k]);
+    if (engine::CompareOrdinal(window, str, true) == 0) return true;
+  }
+  return false;
 }
 
 bool StringExtension::EqualsIgnoreCase(std::string_view source, std::string_view str) {
@@ -142,26 +163,13 @@ std::string StringExtension::Substitute(std::string_view source, std::string_vie
   return text;
 }
 
-namespace {
-// The shortest text that reads back as the value, with the current culture's decimal separator.
-template <class F>
-std::string FloatText(F value) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  std::string text(buf, ec == std::errc() ? end : buf);
-  std::size_t dot = text.find('.');
-  if (dot != std::string::npos)
-    text.replace(dot, 1, engine::CultureInfo::CurrentCulture().NumberFormat().decimalSeparator);
-  return text;
-}
-}  // namespace
-
+// A number's text form: the current culture's general format, as numbers show everywhere else.
 std::string StringExtension::ValueText(double value) {
-  return FloatText(value);
+  return engine::FormatNumber(value, "G", engine::CultureInfo::CurrentCulture());
 }
 
 std::string StringExtension::ValueText(float value) {
-  return FloatText(value);
+  return engine::FormatNumber(value, "G", engine::CultureInfo::CurrentCulture());
 }
 
 std::string StringExtension::ToMD5(std::string_view source) {
@@ -199,6 +207,11 @@ int StringExtension::CountWordsFast(std::string_view source) {
 
 std::string StringExtension::CamelCaseToSpaces(std::string_view str) {
   return engine::Regex::Replace(str, R"((\B[A-Z]+?(?=[A-Z][^A-Z])|\B[A-Z]+?(?=[^A-Z])))", " $1");
+}
+
+std::string StringExtension::ToTitleCase(std::string_view str, std::string_view cultureInfo) {
+  if (str.empty()) return std::string(str);
+  return engine::CultureInfo::Get(cultureInfo).ToTitleCase(str);
 }
 
 Version StringExtension::ParseVersion(const char* versionString) {

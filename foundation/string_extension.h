@@ -33,8 +33,9 @@ struct Version {
 
 class StringExtension {
  public:
-  // Whether `str` occurs in `source`. The culture modes compare as the ordinal ones (with case
-  // folding for the ignore-case modes).
+  // Whether `str` occurs in `source`. The case-sensitive culture modes search by the culture's
+  // collation (ignorable characters such as a soft hyphen do not count); the ignore-case culture
+  // modes compare as OrdinalIgnoreCase.
   static bool Contains(std::string_view source, std::string_view str, StringComparison comparison);
   // Ordinal comparison of code points, ignoring case.
   static bool ContainsIgnoreCase(std::string_view source, std::string_view str);
@@ -69,6 +70,10 @@ class StringExtension {
   static int CountWords(std::string_view source);
   static int CountWordsFast(std::string_view source);
   static std::string CamelCaseToSpaces(std::string_view str);
+  // Title case by the rules of the culture named `cultureInfo` (the empty name stands for the
+  // invariant culture); an empty text comes back unchanged. An unknown culture name throws
+  // ArgumentException.
+  static std::string ToTitleCase(std::string_view str, std::string_view cultureInfo);
 
   // Throws ArgumentNullException for a missing text, FormatException when it does not parse.
   static Version ParseVersion(const char* versionString);

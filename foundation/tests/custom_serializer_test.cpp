@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -123,6 +124,66 @@ TEST(CustomSerializer, SavedTextIsBase64OfAStreamWithTheRecordNames) {
         "dataVersion", "RecordsTest.ItemRecord", "RecordsTest.Tier", "value__"})
     EXPECT_TRUE(StreamContains(*text, name)) << name;
   EXPECT_FALSE(StreamContains(*text, "transientCounter"));
+}
+
+// A text as the stream writes it: a 7-bit length prefix, then the bytes.
+std::string LengthPrefixed(const std::string& text) {
+  std::string out;
+  for (std::size_t n = text.size();; n >>= 7) {
+    out += static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+    if (n <= 0x7F) break;
+  }
+  return out + text;
+}
+
+std::size_t Occurrences(const std::string& haystack, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t p = haystack.find(needle); p != std::string::npos;
+       p = haystack.find(needle, p + 1))
+    ++n;
+  return n;
+}
+
+std::string Int32Bytes(std::int32_t v) {
+  std::string out;
+  for (int i = 0; i < 4; ++i)
+    out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// The record's GUID is saved only under its base's name, and the database's dictionary under
+// "records" and "RuntimeDatabase`1+records" is one object: one class record, referred to once more
+// by object id, and no second dictionary record.
+TEST(CustomSerializer, TheDictionaryIsOneObjectUnderBothNames) {
+  std::vector<std::uint8_t> bytes =
+      engine::Base64::Decode(*CustomSerializer::SerializeToString(MakeDatabase()));
+  const std::string raw(bytes.begin(), bytes.end());
+  EXPECT_EQ(Occurrences(raw, LengthPrefixed("SerializedUnique+guid")), 1u);
+  EXPECT_EQ(Occurrences(raw, LengthPrefixed("guid")), 0u);
+  EXPECT_EQ(Occurrences(raw, LengthPrefixed("records")), 1u);
+  EXPECT_EQ(Occurrences(raw, LengthPrefixed("RuntimeDatabase`1+records")), 1u);
+
+  // The dictionary's class record: kind 4 (a run-time class with member types), its object id,
+  // its name. The name also appears in the database's member types, without that head.
+  const std::string name = LengthPrefixed(
+      "System.Collections.Generic.Dictionary`2[[System.String, mscorlib],"
+      "[RecordsTest.ItemRecord, Orlin]]");
+  std::vector<std::size_t> heads;
+  for (std::size_t p = raw.find(name); p != std::string::npos; p = raw.find(name, p + 1))
+    if (p >= 5 && raw[p - 5] == 4) heads.push_back(p - 5);
+  ASSERT_EQ(heads.size(), 1u);
+  std::int32_t id = 0;
+  std::memcpy(&id, raw.data() + heads[0] + 1, 4);
+  ASSERT_GT(id, 0);
+  const std::string idBytes = Int32Bytes(id);
+
+  // One reference by id (record kind 9), after the record itself.
+  const std::string reference = std::string(1, '\x09') + idBytes;
+  EXPECT_EQ(Occurrences(raw, reference), 1u);
+  EXPECT_GT(raw.find(reference), heads[0]);
+  // No other record of the same layout (kind 1: object id, then the layout's id).
+  for (std::size_t p = 0; p + 9 <= raw.size(); ++p)
+    EXPECT_FALSE(raw[p] == 1 && raw.compare(p + 5, 4, idBytes) == 0) << "at " << p;
 }
 
 TEST(CustomSerializer, RoundTripKeepsValuesOrderAndSharing) {

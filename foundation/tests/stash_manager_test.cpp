@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -208,6 +211,15 @@ TEST_F(StashManagerTest, AnUnreadableValueIsKeptAsideNotOverwritten) {
   StashManager::GetObject<ItemDatabase>("TreeRDB", dflt);
   EXPECT_FALSE(store_->HasKey("TreeRDB.unreadable-3"));
 
+  // An encrypted record set that does not decrypt is kept aside as well, as it was stored.
+  StashManager::SetObject("Sealed", dflt, "pw");
+  const std::string sealed = store_->GetString(StashManager::HashedKey("Sealed"));
+  std::size_t errors = log.Count(engine::LogType::Error);
+  EXPECT_EQ(StashManager::GetObject<ItemDatabase>("Sealed", dflt, "wrong"), dflt);
+  EXPECT_EQ(log.Count(engine::LogType::Error), errors + 1);
+  EXPECT_EQ(store_->GetString(StashManager::HashedKey("Sealed") + ".unreadable"), sealed);
+  EXPECT_TRUE(StashManager::GetObject<ItemDatabase>("Sealed", "pw"));
+
   // A stored object of another class is unreadable as this one.
   StashManager::SetObject("Wrong", std::make_shared<Habitat>());
   EXPECT_EQ(StashManager::GetObject<ItemDatabase>("Wrong", dflt), dflt);
@@ -365,6 +377,68 @@ TEST(StashManagerPersistence, ARecordSetSurvivesARestart) {
   back->Remove(records[1]);
   back->Add(e);
   EXPECT_EQ(Titles(*back), (std::vector<std::string>{"A", "E", "C"}));
+}
+
+// The same in two processes: a child process saves the record set and ends; this process, which
+// never held a store on that file, reads it back.
+TEST(StashManagerPersistence, ARecordSetSavedByAnotherProcessReadsBack) {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("stash-" + engine::Guid::NewGuid().ToString());
+  std::filesystem::path file = dir / "settings.db";
+  auto shared = std::make_shared<Habitat>();
+  shared->name = "shared";
+  shared->capacity = 4;
+  auto db = std::make_shared<ItemDatabase>();
+  db->dataVersion = 7;
+  std::vector<std::shared_ptr<ItemRecord>> made;
+  for (const char* title : {"A", "B", "C", "D"}) {
+    auto r = std::make_shared<ItemRecord>();
+    r->title = title;
+    r->level = static_cast<int>(made.size()) + 20;
+    r->points = 1.25 * static_cast<double>(made.size());
+    made.push_back(r);
+  }
+  made[0]->habitat = shared;
+  made[3]->habitat = shared;
+  for (int i : {0, 1, 2}) db->Add(made[static_cast<std::size_t>(i)]);
+  db->Remove(made[1]);
+  db->Add(made[3]);  // takes B's slot: A, D, C
+
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(file));
+    StashManager::SetObject("ItemRDB", db);
+    bool saved = StashManager::Save();
+    engine::SettingsStore::SetDefault(nullptr);
+    _exit(saved ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(file));
+  auto back = StashManager::GetObject<ItemDatabase>("ItemRDB", std::make_shared<ItemDatabase>());
+  engine::SettingsStore::SetDefault(nullptr);
+  std::filesystem::remove_all(dir);
+
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->dataVersion, 7);
+  std::vector<std::shared_ptr<ItemRecord>> records = back->ToArray();
+  const std::size_t order[] = {0, 3, 2};
+  ASSERT_EQ(records.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const ItemRecord& expected = *made[order[i]];
+    EXPECT_EQ(records[i]->Guid(), expected.Guid()) << i;
+    EXPECT_EQ(records[i]->title, expected.title) << i;
+    EXPECT_EQ(records[i]->level, expected.level) << i;
+    EXPECT_EQ(records[i]->points, expected.points) << i;
+  }
+  ASSERT_TRUE(records[0]->habitat);
+  EXPECT_EQ(records[0]->habitat, records[1]->habitat);
+  EXPECT_EQ(records[0]->habitat->capacity, 4);
+  EXPECT_EQ(records[2]->habitat, nullptr);
 }
 
 // A list whose records share an object survives a restart with its values, order and sharing.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/culture.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/testing/log_capture.h"
 
@@ -33,6 +34,12 @@ TEST(StringExtension, Substitute) {
   for (const auto& c : cases)
     EXPECT_EQ(StringExtension::Substitute(c.source, c.key, c.value), c.expected) << c.source;
   EXPECT_EQ(StringExtension::Substitute("Level {lvl}", "lvl", 42), "Level 42");
+  EXPECT_EQ(StringExtension::Substitute("x{v}", "v", 0.1 + 0.2), "x0.30000000000000004");
+  EXPECT_EQ(StringExtension::Substitute("x{v}", "v", 1e20), "x1E+20");
+  EXPECT_EQ(StringExtension::Substitute("x{v}", "v", true), "xTrue");
+  engine::CultureInfo::SetCurrentCulture("de-DE");
+  EXPECT_EQ(StringExtension::Substitute("x{v}", "v", 2.5f), "x2,5");
+  engine::CultureInfo::SetCurrentCulture("en-US");
 }
 
 TEST(StringExtension, SubstituteAppliesPairsInOrderFeedingEachResultOn) {
@@ -136,13 +143,44 @@ TEST(StringExtension, WordCountsAndPatterns) {
     EXPECT_EQ(StringExtension::IsEmailAddress(e.address), e.valid) << e.address;
 }
 
+TEST(StringExtension, ToTitleCaseByTheNamedCulture) {
+  const struct {
+    const char* text;
+    const char* culture;
+    const char* expected;
+  } cases[] = {
+      {"hello wORLD", "en-US", "Hello World"},
+      {"NASA rocket", "en-US", "NASA Rocket"},   // words without lower-case letters stay
+      {"istanbul", "tr-TR", "\xC4\xB0stanbul"},  // the Turkish dotted capital I
+      {"istanbul", "", "Istanbul"},              // the empty name: the invariant culture
+      {"", "en-US", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StringExtension::ToTitleCase(c.text, c.culture), c.expected) << c.text;
+  EXPECT_THROW(StringExtension::ToTitleCase("x", "qq-ZZ"), engine::ArgumentException);
+}
+
 TEST(StringExtension, ComparisonsIgnoringCase) {
   EXPECT_TRUE(StringExtension::ContainsIgnoreCase("Hello World", "WORLD"));
   EXPECT_FALSE(StringExtension::ContainsIgnoreCase("Hello", "planet"));
+  EXPECT_TRUE(StringExtension::ContainsIgnoreCase("Hello", ""));
+  // Character by character: the sharp s matches itself only, never "SS".
+  EXPECT_TRUE(
+      StringExtension::ContainsIgnoreCase("Gro\xC3\x9F"
+                                          "e",
+                                          "GRO\xC3\x9F"));
+  EXPECT_FALSE(StringExtension::ContainsIgnoreCase("GROSSE", "gro\xC3\x9F"));
+  EXPECT_TRUE(StringExtension::ContainsIgnoreCase("x\xC3\x84pfel", "\xC3\xA4PF"));
   EXPECT_TRUE(StringExtension::EqualsIgnoreCase("\xC3\x84pfel", "\xC3\xA4PFEL"));  // Äpfel
   EXPECT_FALSE(StringExtension::EqualsIgnoreCase("abc", "abd"));
   EXPECT_TRUE(StringExtension::Contains("Tree_01", "tree", StringComparison::OrdinalIgnoreCase));
   EXPECT_FALSE(StringExtension::Contains("Tree_01", "tree", StringComparison::Ordinal));
+  // The culture modes search linguistically: a soft hyphen is ignored.
+  EXPECT_TRUE(StringExtension::Contains("co\xC2\xADop", "coop", StringComparison::CurrentCulture));
+  EXPECT_TRUE(
+      StringExtension::Contains("co\xC2\xADop", "coop", StringComparison::InvariantCulture));
+  EXPECT_FALSE(StringExtension::Contains("co\xC2\xADop", "coop", StringComparison::Ordinal));
+  EXPECT_FALSE(StringExtension::Contains("Tree", "tree", StringComparison::CurrentCulture));
 }
 
 TEST(UriExtension, PathDifference) {

@@ -1,0 +1,213 @@
+// The save paths: a record set to its stored text and back, and a stored record set written to
+// the settings file.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/type_registry.h"
+#include "engine/runtime/date_time.h"
+#include "engine/runtime/guid.h"
+#include "engine/settings/settings_store.h"
+#include "engine/testing/headless_app.h"
+#include "foundation/custom_serializer.h"
+#include "foundation/runtime_database.h"
+#include "foundation/serialized_unique.h"
+#include "foundation/stash_manager.h"
+
+namespace OrlinBench {
+
+enum class Rarity : int { Common = 0, Rare = 1, Epic = 2 };
+
+// A row many records point at (a species, a configuration row).
+class Species {
+ public:
+  ORLIN_REFLECT(Species);
+  std::string id;
+  int baseYield = 0;
+};
+
+// A record shaped like the game's: numbers, texts, an enumeration, a date-time, a shared row.
+class TreeRecord : public Quarn::Database::SerializedUnique {
+ public:
+  ORLIN_REFLECT(TreeRecord);
+  int level = 0;
+  int slot = 0;
+  std::int64_t harvested = 0;
+  double growth = 0;
+  double yieldPerSecond = 0;
+  std::string name;
+  std::string socket;
+  Rarity rarity = Rarity::Common;
+  engine::DateTime plantedAt;
+  std::shared_ptr<Species> species;
+};
+
+class TreeDatabase : public Quarn::Database::RuntimeDatabase<TreeRecord> {
+ public:
+  ORLIN_REFLECT(TreeDatabase);
+  int dataVersion = 3;
+};
+
+}  // namespace OrlinBench
+
+ORLIN_ENUM(OrlinBench::Rarity, "OrlinBench.Rarity")
+ORLIN_TYPE(OrlinBench::Species, engine::NoBase, "OrlinBench.Species")
+ORLIN_TYPE(OrlinBench::TreeRecord, Quarn::Database::SerializedUnique, "OrlinBench.TreeRecord")
+ORLIN_TYPE(OrlinBench::TreeDatabase, Quarn::Database::RuntimeDatabase<OrlinBench::TreeRecord>,
+           "OrlinBench.TreeDatabase")
+
+namespace OrlinBench {
+
+void Species::Reflect(engine::ClassBuilder<Species>& b) {
+  b.Field<&Species::id>("id").Field<&Species::baseYield>("baseYield");
+}
+
+void TreeRecord::Reflect(engine::ClassBuilder<TreeRecord>& b) {
+  b.Field<&TreeRecord::level>("level")
+      .Field<&TreeRecord::slot>("slot")
+      .Field<&TreeRecord::harvested>("harvested")
+      .Field<&TreeRecord::growth>("growth")
+      .Field<&TreeRecord::yieldPerSecond>("yieldPerSecond")
+      .Field<&TreeRecord::name>("name")
+      .Field<&TreeRecord::socket>("socket")
+      .Field<&TreeRecord::rarity>("rarity")
+      .Field<&TreeRecord::plantedAt>("plantedAt")
+      .Field<&TreeRecord::species>("species");
+}
+
+void TreeDatabase::Reflect(engine::ClassBuilder<TreeDatabase>& b) {
+  b.Field<&TreeDatabase::dataVersion>("dataVersion");
+}
+
+}  // namespace OrlinBench
+
+namespace {
+
+using OrlinBench::TreeDatabase;
+using OrlinBench::TreeRecord;
+using Quarn::Serialization::CustomSerializer;
+
+// N records over eight shared species rows.
+std::shared_ptr<TreeDatabase> MakeDatabase(std::int64_t n) {
+  std::vector<std::shared_ptr<OrlinBench::Species>> species;
+  for (int i = 0; i < 8; ++i) {
+    auto s = std::make_shared<OrlinBench::Species>();
+    s->id = "species_" + std::to_string(i);
+    s->baseYield = 10 * (i + 1);
+    species.push_back(s);
+  }
+  auto db = std::make_shared<TreeDatabase>();
+  for (std::int64_t i = 0; i < n; ++i) {
+    auto r = std::make_shared<TreeRecord>();
+    r->level = static_cast<int>(i % 50) + 1;
+    r->slot = static_cast<int>(i);
+    r->harvested = i * 1000003;
+    r->growth = 0.25 * static_cast<double>(i % 7);
+    r->yieldPerSecond = 1.5 + static_cast<double>(i) / 3.0;
+    r->name = "Tree " + std::to_string(i);
+    r->socket = "island_" + std::to_string(i % 12) + "/socket_" + std::to_string(i % 30);
+    r->rarity = static_cast<OrlinBench::Rarity>(i % 3);
+    r->plantedAt = engine::DateTime(2021, 3, 1 + static_cast<int>(i % 28), 12, 0, 0,
+                                    engine::DateTimeKind::Utc);
+    r->species = species[static_cast<std::size_t>(i % 8)];
+    db->Add(r);
+  }
+  return db;
+}
+
+void BM_SerializeToString(benchmark::State& state) {
+  const auto db = MakeDatabase(state.range(0));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::optional<std::string> text = CustomSerializer::SerializeToString(db);
+    if (!text) {
+      state.SkipWithError("the record set could not be written");
+      break;
+    }
+    bytes = text->size();
+    benchmark::DoNotOptimize(text->data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SerializeToString)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_DeserializeFromString(benchmark::State& state) {
+  const std::string text =
+      CustomSerializer::SerializeToString(MakeDatabase(state.range(0))).value();
+  for (auto _ : state) {
+    std::shared_ptr<TreeDatabase> db = CustomSerializer::DeserializeFromString<TreeDatabase>(text);
+    if (!db || db->Count() != state.range(0)) {
+      state.SkipWithError("the record set did not read back whole");
+      break;
+    }
+    benchmark::DoNotOptimize(db.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DeserializeFromString)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A temporary settings file as the process-wide store, removed afterwards.
+class TemporaryStore {
+ public:
+  TemporaryStore()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("orlin-bench-" + engine::Guid::NewGuid().ToString())) {
+    store_ = std::make_shared<engine::SettingsStore>(folder_ / "settings.db");
+    engine::SettingsStore::SetDefault(store_);
+  }
+  ~TemporaryStore() {
+    engine::SettingsStore::SetDefault(nullptr);
+    store_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  TemporaryStore(const TemporaryStore&) = delete;
+  TemporaryStore& operator=(const TemporaryStore&) = delete;
+
+  engine::SettingsStore& Store() { return *store_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::shared_ptr<engine::SettingsStore> store_;
+};
+
+// One save of a changed record set: SetObject (serialize, store, notify) and Save (one committed
+// transaction in the WAL file, synced).
+void BM_StashSetObjectAndSave(benchmark::State& state) {
+  engine::HeadlessApp app;
+  TemporaryStore store;
+  const auto db = MakeDatabase(state.range(0));
+  const std::shared_ptr<TreeRecord> first = db->ToArray().front();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ++first->level;  // each save writes a changed set, as the game's do
+    Quarn::StashManager::SetObject("trees", db);
+    if (!Quarn::StashManager::Save()) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+    bytes = store.Store().GetString("trees").size();
+  }
+  const auto saved = Quarn::StashManager::GetObject<TreeDatabase>("trees");
+  if (!saved || saved->Count() != state.range(0))
+    state.SkipWithError("the saved record set did not read back whole");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StashSetObjectAndSave)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();  // the save waits for the disk
+
+}  // namespace
+
+BENCHMARK_MAIN();
