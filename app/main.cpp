@@ -1,22 +1,37 @@
 // The orlin executable. With --frames N or --seconds S it runs the engine headless on simulated
 // clocks (frames of 1/60 s, as fast as the machine allows) and stops; without them it runs in
 // real time until it is asked to quit (SIGINT or SIGTERM). It ends with a one-line status.
+//
+// Start-up: the data folder (data paths and the settings store in it), the culture, the content
+// folder. Shut-down: the optional screenshot, the status line, the engine's quit, then the
+// settings are saved. Exit codes: 0 done, 1 the run failed (data folder, screenshot, settings
+// save), 2 bad arguments.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
+#include "app/options.h"
+#include "engine/assets/archetype.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/render/screen_capture.h"
+#include "engine/runtime/culture.h"
+#include "engine/settings/settings_store.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The settings key holding the device's culture name; "en-US" when absent.
+constexpr const char* kDeviceCultureKey = "device_culture";
+constexpr const char* kDefaultCulture = "en-US";
+constexpr const char* kSettingsFile = "settings.db";
 
 std::atomic<bool> stopRequested{false};
 
@@ -24,119 +39,153 @@ extern "C" void OnSignal(int) {
   stopRequested = true;
 }
 
-struct Options {
-  long long frames = -1;
-  double seconds = -1;
-  std::string dataDir;
-};
-
-void Usage() {
-  std::fputs(
-      "usage: orlin [--frames N | --seconds S] [--data-dir DIR]\n"
-      "  --frames N     run N frames headless, then stop\n"
-      "  --seconds S    run S seconds of game time headless, then stop\n"
-      "  --data-dir DIR keep the player's data in DIR\n",
-      stderr);
+// The content folder when none is given: the source tree's content/ when this build still sits
+// next to it, else content/ in the working directory.
+fs::path DefaultContentFolder() {
+#ifdef ORLIN_SOURCE_CONTENT_DIR
+  std::error_code ec;
+  if (fs::is_directory(ORLIN_SOURCE_CONTENT_DIR, ec)) return ORLIN_SOURCE_CONTENT_DIR;
+#endif
+  return fs::absolute("content");
 }
 
-bool ParseNumber(std::string_view text, double& out) {
-  std::string s(text);
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && out >= 0;
+// The culture to run in: the pinned one, else the device culture setting. A stored name that is
+// not a known culture must not keep the program from starting: it is reported and the default
+// is used.
+const engine::CultureInfo& ChooseCulture(const engine::CultureInfo* pinned,
+                                         const engine::SettingsStore& settings) {
+  if (pinned) return *pinned;
+  if (!settings.HasKey(kDeviceCultureKey)) return engine::CultureInfo::Get(kDefaultCulture);
+  const std::string name = settings.GetString(kDeviceCultureKey);
+  const engine::CultureInfo* culture = name.empty() ? nullptr : engine::CultureInfo::Find(name);
+  if (culture) return *culture;
+  std::fprintf(stderr, "orlin: the device culture setting '%s' is not a known culture; using %s\n",
+               name.c_str(), kDefaultCulture);
+  return engine::CultureInfo::Get(kDefaultCulture);
 }
 
-// False (after a message) on bad arguments.
-bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") return false;
-    if (arg != "--frames" && arg != "--seconds" && arg != "--data-dir") {
-      std::fprintf(stderr, "orlin: unknown option '%s'\n", argv[i]);
-      return false;
-    }
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "orlin: missing value for %s\n", argv[i]);
-      return false;
-    }
-    std::string_view value = argv[++i];
-    double number = 0;
-    if (arg == "--frames") {
-      if (!ParseNumber(value, number) ||
-          number != static_cast<double>(static_cast<long long>(number))) {
-        std::fprintf(stderr, "orlin: --frames needs a whole number, not '%s'\n", argv[i]);
-        return false;
-      }
-      options.frames = static_cast<long long>(number);
-    } else if (arg == "--seconds") {
-      if (!ParseNumber(value, number)) {
-        std::fprintf(stderr, "orlin: --seconds needs a number of seconds, not '%s'\n", argv[i]);
-        return false;
-      }
-      options.seconds = number;
-    } else {
-      if (value.empty()) {
-        std::fputs("orlin: --data-dir needs a folder\n", stderr);
-        return false;
-      }
-      options.dataDir = value;
-    }
+std::int64_t RunHeadless(const orlin::Options& options) {
+  auto real = std::make_shared<engine::ManualRealClock>(0.0);
+  engine::Clocks::SetReal(real);
+  const double delta = 1.0 / 60.0;
+  const double startTime = engine::Time::TimeSinceStart();
+  std::int64_t frames = 0;
+  while (!engine::Engine::HasQuit()) {
+    if (options.frames >= 0 && frames >= options.frames) break;
+    // Frame lengths add up with rounding errors: S seconds are reached within a nanosecond.
+    if (options.seconds >= 0 &&
+        engine::Time::TimeSinceStart() - startTime >= options.seconds - 1e-9)
+      break;
+    real->Advance(delta);
+    engine::Engine::Step(delta);
+    ++frames;
   }
-  return true;
+  return frames;
+}
+
+std::int64_t RunRealTime() {
+  engine::Engine::AddPhaseHook(engine::FramePhase::FrameStart, [] {
+    if (stopRequested) engine::Application::Quit();
+  });
+  // A signal that came during start-up stops the run before its first frame.
+  if (stopRequested) return 0;
+  return engine::Engine::Run({});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!Parse(argc, argv, options)) {
-    Usage();
-    return 2;
+  orlin::Options options;
+  switch (orlin::ParseOptions(argc, argv, options)) {
+    case orlin::ParseResult::Help:
+      orlin::PrintUsage(stdout);
+      return 0;
+    case orlin::ParseResult::Error:
+      orlin::PrintUsage(stderr);
+      return 2;
+    case orlin::ParseResult::Run:
+      break;
   }
+
+  // Arguments are checked before anything is created on disk.
+  const engine::CultureInfo* pinnedCulture = nullptr;
+  if (!options.culture.empty()) {
+    pinnedCulture = engine::CultureInfo::Find(options.culture);
+    if (!pinnedCulture) {
+      std::fprintf(stderr, "orlin: unknown culture '%s'\n", options.culture.c_str());
+      return 2;
+    }
+  }
+  fs::path contentFolder;
+  if (!options.contentDir.empty()) {
+    std::error_code ec;
+    contentFolder = fs::absolute(options.contentDir, ec);
+    if (ec || !fs::is_directory(contentFolder, ec)) {
+      std::fprintf(stderr, "orlin: no content folder '%s'\n", options.contentDir.c_str());
+      return 2;
+    }
+  } else {
+    contentFolder = DefaultContentFolder();
+  }
+
+  // Real-time runs stop on a signal from here on, so the settings are saved even then.
+  if (!options.Headless()) {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+  }
+
   if (!options.dataDir.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
+    fs::create_directories(options.dataDir, ec);
+    const fs::path dir = ec ? fs::path() : fs::absolute(options.dataDir, ec);
     if (ec) {
       std::fprintf(stderr, "orlin: cannot use data folder '%s': %s\n", options.dataDir.c_str(),
                    ec.message().c_str());
       return 1;
     }
-    engine::Application::SetDataDirectory(std::filesystem::absolute(options.dataDir).string());
+    engine::Application::SetDataDirectory(dir.string());
   }
+  engine::Application::SetDataPath(contentFolder.string());
+  engine::ArchetypeLibrary::Main().SetFolder(contentFolder / "archetypes");
+
+  auto settings = std::make_shared<engine::SettingsStore>(
+      fs::path(engine::Application::PersistentDataPath()) / kSettingsFile);
+  engine::SettingsStore::SetDefault(settings);
+  engine::CultureInfo::SetCurrentCulture(ChooseCulture(pinnedCulture, *settings));
 
   engine::Engine::Reset();
-  bool headless = options.frames >= 0 || options.seconds >= 0;
-  std::int64_t frames = 0;
-  if (headless) {
-    auto real = std::make_shared<engine::ManualRealClock>(0.0);
-    engine::Clocks::SetReal(real);
-    const double delta = 1.0 / 60.0;
-    double startTime = engine::Time::TimeSinceStart();
-    while (!engine::Engine::HasQuit()) {
-      if (options.frames >= 0 && frames >= options.frames) break;
-      // Frame lengths add up with rounding errors: S seconds are reached within a nanosecond.
-      if (options.seconds >= 0 &&
-          engine::Time::TimeSinceStart() - startTime >= options.seconds - 1e-9)
-        break;
-      real->Advance(delta);
-      engine::Engine::Step(delta);
-      ++frames;
+  const std::int64_t frames = options.Headless() ? RunHeadless(options) : RunRealTime();
+
+  int exitCode = 0;
+  if (!options.screenshot.empty()) {
+    std::error_code ec;
+    const fs::path shot = fs::absolute(options.screenshot, ec);
+    if (!ec && engine::ScreenCapture::CaptureScreenshot(shot.string())) {
+      std::printf("orlin: screenshot %s\n", shot.string().c_str());
+    } else {
+      std::fprintf(stderr, "orlin: could not write the screenshot '%s'\n",
+                   options.screenshot.c_str());
+      exitCode = 1;
     }
-  } else {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    engine::Engine::AddPhaseHook(engine::FramePhase::FrameStart, [] {
-      if (stopRequested) engine::Application::Quit();
-    });
-    frames = engine::Engine::Run({});
   }
 
   engine::Scene scene = engine::SceneManager::GetActiveScene();
   std::printf(
-      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, data in %s\n",
+      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, data in %s, "
+      "culture %s\n",
       static_cast<long long>(frames), engine::Time::TimeSinceStart(), scene.Name().c_str(),
-      scene.RootCount(), engine::Application::PersistentDataPath().c_str());
+      scene.RootCount(), engine::Application::PersistentDataPath().c_str(),
+      engine::CultureInfo::CurrentCulture().Name().c_str());
+  std::fflush(stdout);
+
+  // Quit first: the quit hooks may still change settings.
   if (!engine::Engine::HasQuit()) engine::Application::Quit();
+  if (!settings->Save()) {
+    std::fputs("orlin: could not save the settings\n", stderr);
+    exitCode = 1;
+  }
+  engine::SettingsStore::SetDefault(nullptr);
+  settings.reset();
   engine::Clocks::UseSystemClocks();
-  return 0;
+  return exitCode;
 }

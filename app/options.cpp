@@ -1,0 +1,92 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace orlin {
+
+namespace {
+
+bool ParseNumber(std::string_view text, double& out) {
+  std::string s(text);
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+
+bool TakesValue(std::string_view arg) {
+  return arg == "--frames" || arg == "--seconds" || arg == "--data-dir" || arg == "--culture" ||
+         arg == "--screenshot" || arg == "--content";
+}
+
+// Stores a non-empty text value; false (after a message) when it is empty.
+bool SetText(std::string& field, std::string_view value, const char* option, const char* what) {
+  if (value.empty()) {
+    std::fprintf(stderr, "orlin: %s needs %s\n", option, what);
+    return false;
+  }
+  field = value;
+  return true;
+}
+
+}  // namespace
+
+void PrintUsage(std::FILE* out) {
+  std::fputs(
+      "usage: orlin [--frames N | --seconds S] [--data-dir DIR] [--culture NAME]\n"
+      "             [--screenshot FILE] [--content DIR]\n"
+      "  --frames N        run N frames headless, then stop\n"
+      "  --seconds S       run S seconds of game time headless, then stop\n"
+      "  --data-dir DIR    keep the player's data in DIR (created if missing)\n"
+      "  --culture NAME    use the culture NAME (such as de-DE) instead of the device culture\n"
+      "  --screenshot FILE write a PNG screenshot to FILE after the run\n"
+      "  --content DIR     read the game's content from DIR\n"
+      "  --help            print this text\n"
+      "Without --frames or --seconds it runs in real time until interrupted.\n",
+      out);
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return ParseResult::Help;
+    if (!TakesValue(arg)) {
+      std::fprintf(stderr, "orlin: unknown option '%s'\n", argv[i]);
+      return ParseResult::Error;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "orlin: missing value for %s\n", argv[i]);
+      return ParseResult::Error;
+    }
+    std::string_view value = argv[++i];
+    double number = 0;
+    bool ok = true;
+    if (arg == "--frames") {
+      // Bounded before the conversion: a double beyond long long's range does not convert.
+      ok = ParseNumber(value, number) && number < 9e18 && number == std::floor(number);
+      if (!ok)
+        std::fprintf(stderr, "orlin: --frames needs a whole number, not '%s'\n", argv[i]);
+      else
+        options.frames = static_cast<long long>(number);
+    } else if (arg == "--seconds") {
+      ok = ParseNumber(value, number);
+      if (!ok)
+        std::fprintf(stderr, "orlin: --seconds needs a number of seconds, not '%s'\n", argv[i]);
+      else
+        options.seconds = number;
+    } else if (arg == "--data-dir") {
+      ok = SetText(options.dataDir, value, "--data-dir", "a folder");
+    } else if (arg == "--culture") {
+      ok = SetText(options.culture, value, "--culture", "a culture name");
+    } else if (arg == "--screenshot") {
+      ok = SetText(options.screenshot, value, "--screenshot", "a file");
+    } else {
+      ok = SetText(options.contentDir, value, "--content", "a folder");
+    }
+    if (!ok) return ParseResult::Error;
+  }
+  return ParseResult::Run;
+}
+
+}  // namespace orlin
