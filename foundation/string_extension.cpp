@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -12,6 +14,8 @@
 #include "engine/runtime/md5.h"
 #include "engine/runtime/number_format.h"
 #include "engine/runtime/regex.h"
+#include "engine/runtime/text_escape.h"
+#include "engine/runtime/utf8.h"
 
 namespace Quarn {
 
@@ -20,12 +24,8 @@ namespace {
 // Decodes one code point at `i` and advances `i`; a malformed byte reads as itself.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i);
-  std::size_t len = b0 < 0x80           ? 1
-                    : (b0 >> 5) == 0x6  ? 2
-                    : (b0 >> 4) == 0xE  ? 3
-                    : (b0 >> 3) == 0x1E ? 4
-                                        : 1;
+  const unsigned char b0 = byte(i);
+  const std::size_t len = engine::Utf8SequenceLength(b0);
   if (len == 1 || i + len > s.size()) {
     ++i;
     return b0;
@@ -106,6 +106,10 @@ bool ParseInt32(std::string_view text, int& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size();
 }
+
+// What Escape puts a backslash before (a closing brace stays bare, unlike the engine's own
+// regular-expression escaping).
+constexpr std::string_view kEscaped = "\\*+?|{[()^$.# ";
 
 constexpr const char* kBlockComment = R"((/\*([^*]|[\r\n]|(\*+([^*/]|[\r\n])))*\*+/))";
 
@@ -209,6 +213,21 @@ std::string StringExtension::CamelCaseToSpaces(std::string_view str) {
   return engine::Regex::Replace(str, R"((\B[A-Z]+?(?=[A-Z][^A-Z])|\B[A-Z]+?(?=[^A-Z])))", " $1");
 }
 
+bool StringExtension::TryParseCurrency(std::string_view currencyString, double& currencyValue) {
+  currencyValue = 0;
+  // The largest magnitude a decimal number holds (2^96 - 1).
+  constexpr double kDecimalMax = 79228162514264337593543950335.0;
+  for (const std::string& name : engine::CultureInfo::GetSpecificCultures()) {
+    const std::optional<double> value = engine::TryParse<double>(
+        currencyString, engine::NumberStyles::Currency, engine::CultureInfo::Get(name));
+    // NaN and infinity symbols, and amounts out of range, are no decimal number.
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > kDecimalMax) continue;
+    currencyValue = *value;
+    return true;
+  }
+  return false;
+}
+
 std::string StringExtension::ToTitleCase(std::string_view str, std::string_view cultureInfo) {
   if (str.empty()) return std::string(str);
   return engine::CultureInfo::Get(cultureInfo).ToTitleCase(str);
@@ -258,91 +277,11 @@ std::string StringExtension::GetComments(std::string_view str) {
 }
 
 std::string StringExtension::Escape(std::string_view str) {
-  std::string out;
-  out.reserve(str.size());
-  for (char c : str) {
-    switch (c) {
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\\':
-      case '*':
-      case '+':
-      case '?':
-      case '|':
-      case '{':
-      case '[':
-      case '(':
-      case ')':
-      case '^':
-      case '$':
-      case '.':
-      case '#':
-      case ' ':
-        out += '\\';
-        out += c;
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return engine::EscapeCharacters(str, kEscaped);
 }
 
 std::string StringExtension::Unescape(std::string_view str) {
-  std::string out;
-  out.reserve(str.size());
-  for (std::size_t i = 0; i < str.size(); ++i) {
-    char c = str[i];
-    if (c != '\\' || i + 1 == str.size()) {
-      out += c;
-      continue;
-    }
-    char n = str[++i];
-    switch (n) {
-      case 't':
-        out += '\t';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 'f':
-        out += '\f';
-        break;
-      case '\\':
-      case '*':
-      case '+':
-      case '?':
-      case '|':
-      case '{':
-      case '[':
-      case '(':
-      case ')':
-      case '^':
-      case '$':
-      case '.':
-      case '#':
-      case ' ':
-        out += n;
-        break;
-      default:  // not a sequence Escape writes: kept as it is
-        out += c;
-        out += n;
-    }
-  }
-  return out;
+  return engine::UnescapeCharacters(str, kEscaped);
 }
 
 // ---- UriExtension ----------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Helpers on texts (UTF-8): placeholders, MD5 names, white space, comment stripping, regular
-// expression escaping, word counts and version texts.
+// expression escaping, word counts, money amounts and version texts.
 #pragma once
 
 #include <concepts>
@@ -70,6 +70,12 @@ class StringExtension {
   static int CountWords(std::string_view source);
   static int CountWordsFast(std::string_view source);
   static std::string CamelCaseToSpaces(std::string_view str);
+  // Reads a money amount ("$1,234.50", "1.234,50 €", "(12.00)"): the value is set to 0, then
+  // the text is parsed with the currency number style of each specific culture in turn, and the
+  // first culture that reads it gives the value. A text that several cultures read differently
+  // ("1,5") takes the reading of the first in CultureInfo::GetSpecificCultures order. Like a
+  // decimal number, the amount must be finite and within ±79228162514264337593543950335.
+  static bool TryParseCurrency(std::string_view currencyString, double& currencyValue);
   // Title case by the rules of the culture named `cultureInfo` (the empty name stands for the
   // invariant culture); an empty text comes back unchanged. An unknown culture name throws
   // ArgumentException.

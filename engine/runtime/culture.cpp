@@ -195,6 +195,21 @@ void ExpandShortDateYear(std::string& pattern) {
   pattern.replace(pos, end - pos, "yyyy");
 }
 
+// Reads the texts around the magnitude of a decimal format; nullptr (and nothing read) for a
+// format of another kind.
+const icu::DecimalFormat* ReadAffixes(const icu::NumberFormat* format, std::string& positivePrefix,
+                                      std::string& positiveSuffix, std::string& negativePrefix,
+                                      std::string& negativeSuffix) {
+  const auto* df = dynamic_cast<const icu::DecimalFormat*>(format);
+  if (!df) return nullptr;
+  icu::UnicodeString s;
+  positivePrefix = Utf8(df->getPositivePrefix(s));
+  positiveSuffix = Utf8(df->getPositiveSuffix(s));
+  negativePrefix = Utf8(df->getNegativePrefix(s));
+  negativeSuffix = Utf8(df->getNegativeSuffix(s));
+  return df;
+}
+
 void LoadNumberFormat(const icu::Locale& locale, NumberFormatInfo& info) {
   UErrorCode status = U_ZERO_ERROR;
   icu::DecimalFormatSymbols symbols(locale, status);
@@ -220,25 +235,20 @@ void LoadNumberFormat(const icu::Locale& locale, NumberFormatInfo& info) {
     if (secondary > 0 && secondary != primary) info.groupSizes.push_back(secondary);
   }
 
-  icu::UnicodeString s;
   status = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> percent(
       icu::NumberFormat::createPercentInstance(locale, status));
-  if (auto* df = dynamic_cast<icu::DecimalFormat*>(percent.get()); U_SUCCESS(status) && df) {
-    info.percentPositivePrefix = Utf8(df->getPositivePrefix(s));
-    info.percentPositiveSuffix = Utf8(df->getPositiveSuffix(s));
-    info.percentNegativePrefix = Utf8(df->getNegativePrefix(s));
-    info.percentNegativeSuffix = Utf8(df->getNegativeSuffix(s));
-  }
+  if (U_SUCCESS(status))
+    ReadAffixes(percent.get(), info.percentPositivePrefix, info.percentPositiveSuffix,
+                info.percentNegativePrefix, info.percentNegativeSuffix);
   status = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> currency(
       icu::NumberFormat::createCurrencyInstance(locale, status));
-  if (auto* df = dynamic_cast<icu::DecimalFormat*>(currency.get()); U_SUCCESS(status) && df) {
-    info.currencyPositivePrefix = Utf8(df->getPositivePrefix(s));
-    info.currencyPositiveSuffix = Utf8(df->getPositiveSuffix(s));
-    info.currencyNegativePrefix = Utf8(df->getNegativePrefix(s));
-    info.currencyNegativeSuffix = Utf8(df->getNegativeSuffix(s));
-    info.currencyDecimalDigits = df->getMinimumFractionDigits();
+  if (U_SUCCESS(status)) {
+    if (const auto* df =
+            ReadAffixes(currency.get(), info.currencyPositivePrefix, info.currencyPositiveSuffix,
+                        info.currencyNegativePrefix, info.currencyNegativeSuffix))
+      info.currencyDecimalDigits = df->getMinimumFractionDigits();
   }
 }
 
@@ -411,6 +421,27 @@ const CultureInfo& CultureInfo::CurrentCulture() {
     if (!CurrentSlot().compare_exchange_strong(expected, current)) current = expected;
   }
   return *current;
+}
+
+const std::vector<std::string>& CultureInfo::GetSpecificCultures() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    int32_t count = 0;
+    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i) {
+      const icu::Locale& locale = available[i];
+      if (std::string_view(locale.getCountry()).empty() ||
+          !std::string_view(locale.getVariant()).empty() || !IsKnownLocale(locale))
+        continue;
+      UErrorCode status = U_ZERO_ERROR;
+      std::string name = locale.toLanguageTag<std::string>(status);
+      if (U_SUCCESS(status)) out.push_back(std::move(name));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }();
+  return names;
 }
 
 void CultureInfo::SetCurrentCulture(std::string_view name) {

@@ -66,6 +66,11 @@ class CultureInfo {
   static const CultureInfo& CurrentCulture();
   static void SetCurrentCulture(std::string_view name);  // throws like Get
   static void SetCurrentCulture(const CultureInfo& culture);
+  // The names of the specific cultures (a language with a country, "de-DE", "az-Cyrl-AZ"), one
+  // for each such locale ICU has, sorted by name (ordinal) so that the order does not hang on
+  // how ICU lists them. Left out: neutral cultures, regions that are areas ("es-419") and
+  // variants. Get accepts every name.
+  static const std::vector<std::string>& GetSpecificCultures();
 
   CultureInfo(const CultureInfo&) = delete;
   CultureInfo& operator=(const CultureInfo&) = delete;

@@ -11,6 +11,7 @@
 #include "engine/core/clocks.h"
 #include "engine/runtime/culture.h"
 #include "engine/runtime/exceptions.h"
+#include "engine/runtime/utf8.h"
 
 namespace engine {
 
@@ -112,14 +113,6 @@ std::string Pad(std::int64_t value, int digits) {
   return s;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
 std::size_t Run(std::string_view f, std::size_t i) {
   std::size_t j = i;
   while (j < f.size() && f[j] == f[i]) ++j;
@@ -194,7 +187,7 @@ std::string FormatCustom(const DateTime& dt, std::string_view f, const DateTimeF
       case 't': {
         const std::string& designator = dt.Hour() < 12 ? info.amDesignator : info.pmDesignator;
         if (run == 1)
-          out += designator.substr(0, designator.empty() ? 0 : Utf8Length(designator[0]));
+          out += designator.substr(0, designator.empty() ? 0 : Utf8SequenceLength(designator[0]));
         else
           out += designator;
         break;
@@ -264,13 +257,13 @@ std::string FormatCustom(const DateTime& dt, std::string_view f, const DateTimeF
         continue;
       case '\\': {
         if (i + 1 >= f.size()) BadFormat();
-        const std::size_t len = Utf8Length(static_cast<unsigned char>(f[i + 1]));
+        const std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(f[i + 1]));
         out += f.substr(i + 1, len);
         i += 1 + len;
         continue;
       }
       default: {
-        const std::size_t len = Utf8Length(static_cast<unsigned char>(c));
+        const std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(c));
         out += f.substr(i, len);
         i += len;
         continue;
@@ -510,7 +503,7 @@ bool MatchPattern(std::string_view s, std::size_t& i, std::string_view p,
           std::string firsts[2];
           for (int d = 0; d < 2; ++d)
             firsts[d] = designators[d].substr(
-                0, designators[d].empty() ? 0 : Utf8Length(designators[d][0]));
+                0, designators[d].empty() ? 0 : Utf8SequenceLength(designators[d][0]));
           f.ampm = MatchName(s, i, firsts, 2);
         } else {
           f.ampm = MatchName(s, i, designators, 2);
@@ -572,13 +565,13 @@ bool MatchPattern(std::string_view s, std::size_t& i, std::string_view p,
         continue;
       case '\\': {
         if (k + 1 >= p.size()) return false;
-        const std::size_t len = Utf8Length(static_cast<unsigned char>(p[k + 1]));
+        const std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(p[k + 1]));
         if (!MatchLiteral(s, i, p.substr(k + 1, len))) return false;
         k += 1 + len;
         continue;
       }
       default: {
-        const std::size_t len = Utf8Length(static_cast<unsigned char>(c));
+        const std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(c));
         if (!MatchLiteral(s, i, p.substr(k, len))) return false;
         k += len;
         continue;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/runtime/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -225,14 +227,6 @@ bool ParseStandard(std::string_view format, char& letter, int& precision) {
 
 // ---- custom formats --------------------------------------------------------------------------
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
 constexpr std::string_view kPerMille = "\u2030";
 
 std::vector<std::string_view> Sections(std::string_view format) {
@@ -315,7 +309,7 @@ SectionInfo Analyze(std::string_view s) {
       info.scientific = true;
       i += ExponentToken(s, i);
     } else if (c == '\\') {
-      i += 1 + (i + 1 < s.size() ? Utf8Length(static_cast<unsigned char>(s[i + 1])) : 0);
+      i += 1 + (i + 1 < s.size() ? Utf8SequenceLength(static_cast<unsigned char>(s[i + 1])) : 0);
     } else if (c == '\'' || c == '"') {
       const std::size_t close = s.find(c, i + 1);
       i = close == std::string_view::npos ? s.size() : close + 1;
@@ -449,7 +443,7 @@ std::string Custom(Number n, std::string_view format, const NumberFormatInfo& nf
       i += len;
     } else if (c == '\\') {
       if (i + 1 < section.size()) {
-        const std::size_t len = Utf8Length(static_cast<unsigned char>(section[i + 1]));
+        const std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(section[i + 1]));
         out += section.substr(i + 1, len);
         i += 1 + len;
       } else {

@@ -126,26 +126,36 @@ constexpr std::string_view TypeName() {
       return s ? "an Int64" : "a UInt64";
   }
 }
+
+// Parses into `out` (left alone unless the status is Ok).
+template <ParsableNumber T>
+ParseStatus ParseText(std::string_view text, NumberStyles styles, const CultureInfo& culture,
+                      T& out) {
+  if constexpr (std::floating_point<T>) {
+    double v = 0;
+    const auto status = ParseDoubleText(text, styles, culture, v, std::is_same_v<T, float>);
+    if (status == ParseStatus::Ok) out = static_cast<T>(v);
+    return status;
+  } else {
+    std::int64_t s = 0;
+    std::uint64_t u = 0;
+    const auto status = ParseIntegerText(
+        text, styles, culture, std::is_signed_v<T>,
+        std::is_signed_v<T> ? static_cast<std::int64_t>(std::numeric_limits<T>::min()) : 0,
+        static_cast<std::uint64_t>(std::numeric_limits<T>::max()), s, u);
+    if (status == ParseStatus::Ok)
+      out = std::is_signed_v<T> ? static_cast<T>(s) : static_cast<T>(u);
+    return status;
+  }
+}
 }  // namespace detail
 
 template <ParsableNumber T>
 std::optional<T> TryParse(std::string_view text, NumberStyles styles, const CultureInfo& culture) {
-  if constexpr (std::floating_point<T>) {
-    double v = 0;
-    if (detail::ParseDoubleText(text, styles, culture, v, std::is_same_v<T, float>) !=
-        detail::ParseStatus::Ok)
-      return std::nullopt;
-    return static_cast<T>(v);
-  } else {
-    std::int64_t s = 0;
-    std::uint64_t u = 0;
-    const auto status = detail::ParseIntegerText(
-        text, styles, culture, std::is_signed_v<T>,
-        std::is_signed_v<T> ? static_cast<std::int64_t>(std::numeric_limits<T>::min()) : 0,
-        static_cast<std::uint64_t>(std::numeric_limits<T>::max()), s, u);
-    if (status != detail::ParseStatus::Ok) return std::nullopt;
-    return std::is_signed_v<T> ? static_cast<T>(s) : static_cast<T>(u);
-  }
+  T value{};
+  if (detail::ParseText(text, styles, culture, value) != detail::ParseStatus::Ok)
+    return std::nullopt;
+  return value;
 }
 template <ParsableNumber T>
 std::optional<T> TryParse(std::string_view text, const CultureInfo& culture) {
@@ -159,21 +169,15 @@ std::optional<T> TryParse(std::string_view text) {
 // Throws FormatException ("Input string was not in a correct format.") or OverflowException.
 template <ParsableNumber T>
 T Parse(std::string_view text, NumberStyles styles, const CultureInfo& culture) {
-  if constexpr (std::floating_point<T>) {
-    double v = 0;
-    const auto status = detail::ParseDoubleText(text, styles, culture, v, std::is_same_v<T, float>);
-    if (status != detail::ParseStatus::Ok) detail::ThrowParseError(status, "a Double");
-    return static_cast<T>(v);
-  } else {
-    std::int64_t s = 0;
-    std::uint64_t u = 0;
-    const auto status = detail::ParseIntegerText(
-        text, styles, culture, std::is_signed_v<T>,
-        std::is_signed_v<T> ? static_cast<std::int64_t>(std::numeric_limits<T>::min()) : 0,
-        static_cast<std::uint64_t>(std::numeric_limits<T>::max()), s, u);
-    if (status != detail::ParseStatus::Ok) detail::ThrowParseError(status, detail::TypeName<T>());
-    return std::is_signed_v<T> ? static_cast<T>(s) : static_cast<T>(u);
+  T value{};
+  const auto status = detail::ParseText(text, styles, culture, value);
+  if (status != detail::ParseStatus::Ok) {
+    if constexpr (std::floating_point<T>)
+      detail::ThrowParseError(status, "a Double");
+    else
+      detail::ThrowParseError(status, detail::TypeName<T>());
   }
+  return value;
 }
 template <ParsableNumber T>
 T Parse(std::string_view text, const CultureInfo& culture) {

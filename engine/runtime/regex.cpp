@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/runtime/exceptions.h"
+#include "engine/runtime/text_escape.h"
 
 namespace engine {
 
@@ -256,45 +257,7 @@ std::vector<std::string> Regex::Split(std::string_view input) const {
 }
 
 std::string Regex::Escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '\\':
-      case '*':
-      case '+':
-      case '?':
-      case '|':
-      case '{':
-      case '[':
-      case '(':
-      case ')':
-      case '^':
-      case '$':
-      case '.':
-      case '#':
-      case ' ':
-      case '}':
-        out.push_back('\\');
-        out.push_back(c);
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
+  return EscapeCharacters(text, "\\*+?|{}[()^$.# ");
 }
 
 bool Regex::IsMatch(std::string_view input, std::string_view pattern, RegexOptions options) {

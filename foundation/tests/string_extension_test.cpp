@@ -160,6 +160,41 @@ TEST(StringExtension, ToTitleCaseByTheNamedCulture) {
   EXPECT_THROW(StringExtension::ToTitleCase("x", "qq-ZZ"), engine::ArgumentException);
 }
 
+TEST(StringExtension, TryParseCurrencyReadsAmountsOfAnyCulture) {
+  const struct {
+    const char* text;
+    bool parses;
+    double expected;
+  } cases[] = {
+      {"$1,234.50", true, 1234.5},
+      {"  $1,234.50  ", true, 1234.5},
+      {"($1,234.50)", true, -1234.5},  // parentheses make it negative
+      {"1,234.50", true, 1234.5},
+      {"1.234,50 \u20AC", true, 1234.5},
+      {"-1.234,50 \u20AC", true, -1234.5},
+      {"1\u202F234,50\u00A0\u20AC", true, 1234.5},  // French, with its no-break spaces
+      {"1 234,50 \u20AC", true, 1234.5},            // plain spaces for them
+      {"CHF\u00A01\u2019234.50", true, 1234.5},     // Swiss group apostrophe
+      // The first culture by name that reads it, af-NA, takes the comma as decimal point.
+      {"1,500", true, 1.5},
+      {"79228162514264337593543950335", true, 79228162514264337593543950335.0},
+      {"", false, 0},
+      {"garbage", false, 0},
+      {"12abc", false, 0},
+      {"$1,234.50 \u20AC", false, 0},  // two currency symbols
+      {"1e5", false, 0},               // no exponents in money amounts
+      {"NaN", false, 0},               // not a decimal number
+      {"Infinity", false, 0},
+      {"100000000000000000000000000000", false, 0},  // beyond a decimal number's range
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double value = 99;
+    EXPECT_EQ(StringExtension::TryParseCurrency(c.text, value), c.parses);
+    EXPECT_DOUBLE_EQ(value, c.expected);  // 0 whenever nothing parses
+  }
+}
+
 TEST(StringExtension, ComparisonsIgnoringCase) {
   EXPECT_TRUE(StringExtension::ContainsIgnoreCase("Hello World", "WORLD"));
   EXPECT_FALSE(StringExtension::ContainsIgnoreCase("Hello", "planet"));

@@ -64,6 +64,24 @@ TEST_F(CultureTest, NamesAndLookUp) {
   }
 }
 
+TEST_F(CultureTest, SpecificCulturesAreSortedRegionalCulturesThatResolve) {
+  const std::vector<std::string>& names = CultureInfo::GetSpecificCultures();
+  ASSERT_GT(names.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  for (const char* expected : {"de-DE", "en-US", "fr-FR", "it-IT", "az-Cyrl-AZ"})
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), expected)) << expected;
+  for (const char* absent : {"de", "en", "es-419", "en-001", "en-US-u-va-posix"})
+    EXPECT_FALSE(std::binary_search(names.begin(), names.end(), absent)) << absent;
+  for (const std::string& name : names) {
+    const CultureInfo* culture = CultureInfo::Find(name);
+    ASSERT_NE(culture, nullptr) << name;
+    EXPECT_EQ(culture->Name(), name);
+    EXPECT_FALSE(culture->IsNeutralCulture()) << name;
+  }
+  EXPECT_EQ(&CultureInfo::GetSpecificCultures(), &names);  // built once
+}
+
 TEST_F(CultureTest, CurrentCultureDrivesTheDefaults) {
   CultureInfo::SetCurrentCulture("en-US");
   EXPECT_EQ(CultureInfo::CurrentCulture().Name(), "en-US");
