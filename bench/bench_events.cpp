@@ -4,68 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/runtime/date_time.h"
+#include "engine/testing/counting_allocator.h"
 #include "engine/testing/headless_app.h"
 #include "foundation/event_system.h"
 #include "foundation/game_event.h"
 #include "foundation/time_tracker.h"
 
-namespace {
-thread_local bool t_counting = false;
-thread_local std::int64_t t_allocations = 0;
-
-void* CountedAlloc(std::size_t size) {
-  if (t_counting) ++t_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// The counting operator new forwards to malloc and its delete to free; optimised builds inline
-// them and mistake the pair for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-  return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+ORLIN_DEFINE_COUNTING_ALLOCATOR();
 
 namespace {
 
@@ -73,13 +23,12 @@ namespace {
 class AllocationCounter {
  public:
   explicit AllocationCounter(benchmark::State& state) : state_(state) {
-    t_allocations = 0;
-    t_counting = true;
+    engine::test::StartCountingAllocations();
   }
   ~AllocationCounter() {
-    t_counting = false;
+    const auto allocations = engine::test::StopCountingAllocations();
     state_.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(t_allocations), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   }
   AllocationCounter(const AllocationCounter&) = delete;
   AllocationCounter& operator=(const AllocationCounter&) = delete;

@@ -5,10 +5,9 @@
 // and clears the registration, so the next instance initializes afresh; at quit nothing runs.
 #pragma once
 
-#include "engine/core/engine.h"
-#include "engine/core/object.h"
 #include "foundation/cached_scene_behaviour.h"
 #include "foundation/i_singleton.h"
+#include "foundation/singleton_registration.h"
 
 namespace Quarn {
 
@@ -17,11 +16,8 @@ class SceneBehaviourSingleton : public CachedSceneBehaviour, public ISingleton {
  public:
   // The registered instance; null before its scene object exists and after it is destroyed.
   // Never creates or searches for one.
-  static T* Instance() {
-    if (shuttingDown_ != nullptr) return shuttingDown_;  // OnShutdown may still read it
-    return instance_.Get();
-  }
-  static bool IsInitialized() { return isInitialized_; }
+  static T* Instance() { return Registration::Instance(); }
+  static bool IsInitialized() { return Registration::IsInitialized(); }
 
   virtual bool DoNotDestroyOnLoad() const { return true; }
 
@@ -39,63 +35,30 @@ class SceneBehaviourSingleton : public CachedSceneBehaviour, public ISingleton {
   // Overrides call the base hooks.
   void Awake() override {
     CachedSceneBehaviour::Awake();
-    ForgetOnEngineReset();
-    if (instance_ && !IsRegistered()) {
-      duplicate_ = true;
-      engine::Object::Destroy(Node());
-      return;
-    }
-    instance_ = static_cast<T*>(this);
-    if (!isInitialized_) {
-      OnAwake();
-      isInitialized_ = true;
-      OnInitialized();
-    }
-    if (DoNotDestroyOnLoad()) engine::Object::DontDestroyOnLoad(Node()->Root());
+    Registration::ForgetOnEngineReset();
+    duplicate_ = !Registration::Awake(*this);
   }
 
   void Start() override {
-    if (isInitialized_ && !duplicate_) OnStart();
+    if (Registration::IsInitialized() && !duplicate_) OnStart();
   }
 
   void OnDestroy() override {
     if (CachedSceneBehaviour::IsApplicationShuttingDown()) return;
     if (!IsRegistered()) return;  // a destroyed duplicate changes nothing
-    isInitialized_ = false;
-    shuttingDown_ = static_cast<T*>(this);
-    struct Clear {
-      ~Clear() {
-        shuttingDown_ = nullptr;
-        instance_.Reset();
-      }
-    } clear;
-    OnShutdown();
+    Registration::Shutdown(*this);
   }
 
   static void Register(T* instance) {
-    ForgetOnEngineReset();
-    instance_ = instance;
+    Registration::ForgetOnEngineReset();
+    Registration::Register(instance);
   }
-  bool IsRegistered() const { return instance_.IsSet() && instance_.Control() == Control(); }
+  bool IsRegistered() const { return Registration::IsRegistered(*this); }
 
  private:
-  // An engine reset frees the registered node without hooks: the registration goes with it, so
-  // the next instance initializes afresh.
-  static void ForgetOnEngineReset() {
-    static const bool hooked = [] {
-      engine::Engine::AddResetHook([] {
-        instance_.Reset();
-        shuttingDown_ = nullptr;
-        isInitialized_ = false;
-      });
-      return true;
-    }();
-    (void)hooked;
-  }
+  using Registration = detail::SingletonRegistration<T, SceneBehaviourSingleton>;
+  friend Registration;
 
-  static inline engine::Ref<T> instance_;
-  static inline T* shuttingDown_ = nullptr;
-  static inline bool isInitialized_ = false;
   bool duplicate_ = false;
 };
 

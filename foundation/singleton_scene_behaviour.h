@@ -3,21 +3,16 @@
 // clears the registration, and after quit its destruction hook does nothing.
 #pragma once
 
-#include "engine/core/engine.h"
-#include "engine/core/object.h"
-#include "engine/core/scene_node.h"
 #include "engine/core/script.h"
+#include "foundation/singleton_registration.h"
 
 namespace Quarn {
 
 template <class T>
 class SingletonSceneBehaviour : public engine::Script {
  public:
-  static T* Instance() {
-    if (shuttingDown_ != nullptr) return shuttingDown_;
-    return instance_.Get();
-  }
-  static bool IsInitialized() { return isInitialized_; }
+  static T* Instance() { return Registration::Instance(); }
+  static bool IsInitialized() { return Registration::IsInitialized(); }
   // T's own shutdown flag, separate from CachedSceneBehaviour's.
   static bool IsApplicationShuttingDown() { return isApplicationShuttingDown_; }
   static void SetIsApplicationShuttingDown(bool value) { isApplicationShuttingDown_ = value; }
@@ -34,70 +29,37 @@ class SingletonSceneBehaviour : public engine::Script {
 
   void Awake() final {
     ForgetOnEngineReset();
-    if (instance_ && !IsRegistered()) {
-      duplicate_ = true;
-      engine::Object::Destroy(Node());
-      return;
-    }
-    instance_ = static_cast<T*>(this);
-    if (!isInitialized_) {
-      OnAwake();
-      isInitialized_ = true;
-      OnInitialized();
-    }
-    if (DoNotDestroyOnLoad()) engine::Object::DontDestroyOnLoad(Node()->Root());
+    duplicate_ = !Registration::Awake(*this);
   }
 
   void Start() final {
-    if (isInitialized_ && !duplicate_) OnStart();
+    if (Registration::IsInitialized() && !duplicate_) OnStart();
   }
 
   void OnApplicationQuit() final {
     if (duplicate_) return;
     isApplicationShuttingDown_ = true;
     if (!IsRegistered()) return;
-    Shutdown();
+    Registration::Shutdown(*this);
   }
 
   void OnDestroy() override {
     if (isApplicationShuttingDown_) return;
     if (!IsRegistered()) return;
-    Shutdown();
+    Registration::Shutdown(*this);
   }
 
  private:
+  using Registration = detail::SingletonRegistration<T, SingletonSceneBehaviour>;
+  friend Registration;
+
   // An engine reset frees the registered node without hooks: the registration and the
   // shutdown flag go back to their start.
   static void ForgetOnEngineReset() {
-    static const bool hooked = [] {
-      engine::Engine::AddResetHook([] {
-        instance_.Reset();
-        shuttingDown_ = nullptr;
-        isInitialized_ = false;
-        isApplicationShuttingDown_ = false;
-      });
-      return true;
-    }();
-    (void)hooked;
+    Registration::ForgetOnEngineReset([] { isApplicationShuttingDown_ = false; });
   }
+  bool IsRegistered() const { return Registration::IsRegistered(*this); }
 
-  bool IsRegistered() const { return instance_.IsSet() && instance_.Control() == Control(); }
-
-  void Shutdown() {
-    isInitialized_ = false;
-    shuttingDown_ = static_cast<T*>(this);
-    struct Clear {
-      ~Clear() {
-        shuttingDown_ = nullptr;
-        instance_.Reset();
-      }
-    } clear;
-    OnShutdown();
-  }
-
-  static inline engine::Ref<T> instance_;
-  static inline T* shuttingDown_ = nullptr;
-  static inline bool isInitialized_ = false;
   static inline bool isApplicationShuttingDown_ = false;
   bool duplicate_ = false;
 };

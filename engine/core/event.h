@@ -5,12 +5,14 @@
 // removed during the call and not reached yet is skipped, one added during the call runs from
 // the next call on. The snapshot is shared until the list changes, so invoking an unchanged
 // event allocates nothing. An exception thrown by a handler leaves Invoke (the remaining
-// handlers are not called). Not thread-safe: one thread (the main thread) uses an event.
+// handlers are not called); InvokeIsolated instead hands it to a callback and goes on with the
+// next handler. Not thread-safe: one thread (the main thread) uses an event.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -85,6 +87,23 @@ class Event {
     const std::shared_ptr<const SlotList> snapshot = slots_;  // survives changes made by handlers
     for (const auto& slot : *snapshot) {
       if (!slot->removed) slot->fn(args...);
+    }
+  }
+
+  // As Invoke, but each handler runs on its own: an exception it throws is passed to
+  // onError(std::exception_ptr) and the next handler still runs. An exception thrown by onError
+  // leaves the call.
+  template <class OnError>
+  void InvokeIsolated(OnError&& onError, Args... args) const {
+    if (!slots_) return;
+    const std::shared_ptr<const SlotList> snapshot = slots_;
+    for (const auto& slot : *snapshot) {
+      if (slot->removed) continue;
+      try {
+        slot->fn(args...);
+      } catch (...) {
+        onError(std::current_exception());
+      }
     }
   }
 

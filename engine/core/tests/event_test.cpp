@@ -2,45 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// Counts allocations made on this thread while counting is on (to check that invoking an
-// unchanged event, or a routine's cached wait, allocates nothing). Shared with routine_test.cpp.
-namespace engine::test {
-thread_local bool t_countAllocations = false;
-thread_local int t_allocations = 0;
-}  // namespace engine::test
-using engine::test::t_allocations;
-using engine::test::t_countAllocations;
+#include "engine/testing/counting_allocator.h"
 
-// The counting operator new below forwards to malloc and its delete to free; optimised
-// builds inline them and mistake the pair for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-// clang-format off
-void* operator new(std::size_t size) {
-  if (t_countAllocations) ++t_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (t_countAllocations) ++t_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-// clang-format on
+// This executable counts its allocations (to check that invoking an unchanged event, or a
+// routine's cached wait, allocates nothing).
+ORLIN_DEFINE_COUNTING_ALLOCATOR();
 
 namespace engine {
 namespace {
@@ -140,6 +111,40 @@ TEST(EventTest, ExceptionFromAHandlerLeavesInvoke) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST(EventTest, InvokeIsolatedHandsEachExceptionOverAndRunsTheRest) {
+  std::vector<std::string> calls;
+  std::vector<std::string> errors;
+  Event<int> event;
+  EventHandle later;
+  event.Add([&](int v) {
+    calls.push_back("first:" + std::to_string(v));
+    throw std::runtime_error("first failed");
+  });
+  event.Add([&](int) {
+    calls.push_back("second");
+    event.Remove(later);  // not reached yet: skipped, as in Invoke
+    throw std::logic_error("second failed");
+  });
+  event.Add([&](int) { calls.push_back("third"); });
+  later = event.Add([&](int) { calls.push_back("later"); });
+  const auto onError = [&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+  };
+  event.InvokeIsolated(onError, 7);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:7", "second", "third"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"first failed", "second failed"}));
+
+  // A callback that throws leaves the call.
+  calls.clear();
+  EXPECT_THROW(event.InvokeIsolated([](std::exception_ptr e) { std::rethrow_exception(e); }, 1),
+               std::runtime_error);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:1"}));
+}
+
 struct Counter {
   int total = 0;
   void Add(int value) { total += value; }
@@ -150,20 +155,23 @@ TEST(EventTest, InvokingAnUnchangedEventAllocatesNothing) {
   Event<int> event;
   event.Add([&](int v) { total += v; });
   Counter counter;
-  t_allocations = 0;
-  t_countAllocations = true;
+  test::StartCountingAllocations();
   event.Add(&counter, &Counter::Add);
-  t_countAllocations = false;
-  ASSERT_GT(t_allocations, 0) << "the counter must see the allocations of Add";
+  ASSERT_GT(test::StopCountingAllocations(), 0) << "the counter must see the allocations of Add";
   event.Invoke(1);
 
-  t_allocations = 0;
-  t_countAllocations = true;
+  test::StartCountingAllocations();
   for (int i = 0; i < 100; ++i) event.Invoke(2);
-  t_countAllocations = false;
-  EXPECT_EQ(t_allocations, 0);
+  EXPECT_EQ(test::StopCountingAllocations(), 0);
   EXPECT_EQ(total, 201);
   EXPECT_EQ(counter.total, 201);
+
+  int errors = 0;
+  test::StartCountingAllocations();
+  for (int i = 0; i < 100; ++i) event.InvokeIsolated([&](std::exception_ptr) { ++errors; }, 1);
+  EXPECT_EQ(test::StopCountingAllocations(), 0) << "InvokeIsolated allocates nothing either";
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(total, 301);
 }
 
 TEST(EventTest, CopyHasItsOwnList) {

@@ -11,13 +11,10 @@
 
 #include "engine/core/clocks.h"
 #include "engine/core/time.h"
+#include "engine/testing/counting_allocator.h"
 #include "engine/testing/log_capture.h"
 
 namespace engine {
-namespace test {
-extern thread_local bool t_countAllocations;  // event_test.cpp
-extern thread_local int t_allocations;
-}  // namespace test
 namespace {
 
 // Where a resumption happened.
@@ -164,12 +161,11 @@ TEST_F(RoutineTest, CachedWaitIsReusedForEveryInterval) {
   EXPECT_EQ(ticks, 0);
   Frame();  // 1.0 s
   EXPECT_EQ(ticks, 1);
-  test::t_allocations = 0;
-  test::t_countAllocations = true;
+  test::StartCountingAllocations();
   Frames(8);  // 3.0 s
-  test::t_countAllocations = false;
+  const auto allocations = test::StopCountingAllocations();
   EXPECT_EQ(ticks, 3);
-  EXPECT_EQ(test::t_allocations, 0) << "a running timer allocates nothing per tick";
+  EXPECT_EQ(allocations, 0) << "a running timer allocates nothing per tick";
 }
 
 TEST_F(RoutineTest, RoutineStartedDuringAPassIsNotResumedInThatPass) {
