@@ -145,7 +145,8 @@ class Writer {
     return t;
   }
 
-  void TypeInfo(const MemberType& t) {
+  // The library of a class type must already be declared (LibraryId) before the record starts.
+  void TypeInfo(const MemberType& t, std::int32_t library) {
     switch (t.binary) {
       case kPrimitive:
       case kPrimitiveArray:
@@ -156,7 +157,7 @@ class Writer {
         break;
       case kClass:
         String(t.className);
-        I32(LibraryId());
+        I32(library);
         break;
       default:
         break;
@@ -191,7 +192,7 @@ class Writer {
     I32(Count(members.size()));
     for (const std::string& m : members) String(m);
     for (const MemberType& t : types) U8(t.binary);
-    for (const MemberType& t : types) TypeInfo(t);
+    for (const MemberType& t : types) TypeInfo(t, library);
     if (!system) I32(library);
   }
 
@@ -442,21 +443,7 @@ class Writer {
     I32(1);  // rank
     I32(length);
     U8(t.binary);
-    switch (t.binary) {
-      case kPrimitive:
-      case kPrimitiveArray:
-        U8(t.primitive);
-        break;
-      case kSystemClass:
-        String(t.className);
-        break;
-      case kClass:
-        String(t.className);
-        I32(library);
-        break;
-      default:
-        break;
-    }
+    TypeInfo(t, library);
     std::size_t nulls = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const void* item = ops.atConst(seq, i);
