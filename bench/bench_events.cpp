@@ -11,9 +11,9 @@
 #include "engine/runtime/date_time.h"
 #include "engine/testing/counting_allocator.h"
 #include "engine/testing/headless_app.h"
-#include "foundation/event_system.h"
-#include "foundation/game_event.h"
-#include "foundation/time_tracker.h"
+#include "foundation/events/event_system.h"
+#include "foundation/events/game_event.h"
+#include "foundation/jobs/time_tracker.h"
 
 ORLIN_DEFINE_COUNTING_ALLOCATOR();
 

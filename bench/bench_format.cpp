@@ -14,7 +14,7 @@
 #include "engine/runtime/date_time.h"
 #include "engine/runtime/number_format.h"
 #include "engine/runtime/time_span.h"
-#include "foundation/number_extension.h"
+#include "foundation/extensions/number_extension.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/headless_app.h"
-#include "foundation/custom_serializer.h"
-#include "foundation/runtime_database.h"
-#include "foundation/serialized_unique.h"
-#include "foundation/stash_manager.h"
+#include "foundation/serialization/custom_serializer.h"
+#include "foundation/serialization/runtime_database.h"
+#include "foundation/serialization/serialized_unique.h"
+#include "foundation/serialization/stash_manager.h"
 
 namespace OrlinBench {
 

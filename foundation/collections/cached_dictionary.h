@@ -1,0 +1,35 @@
+// A dictionary taken from its plain-object pool for one operation and given back at the end of
+// the scope that holds it (also when that scope is left by an exception). It comes back empty.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "foundation/pools/object_pool_manager.h"
+
+namespace Quarn {
+
+template <class TKey, class TValue>
+class CachedDictionary : public std::unordered_map<TKey, TValue>, public IPoolObject {
+ public:
+  class Handle {
+   public:
+    explicit Handle(std::unique_ptr<CachedDictionary> dict) : dict_(dict.release()) {}
+    CachedDictionary* operator->() const { return dict_.get(); }
+    CachedDictionary& operator*() const { return *dict_; }
+    CachedDictionary* get() const { return dict_.get(); }
+    void Dispose() { dict_.reset(); }
+
+   private:
+    std::unique_ptr<CachedDictionary, ObjectPoolManager::ReturnToPool> dict_;
+  };
+
+  CachedDictionary() = default;
+
+  // An empty dictionary from the pool of this exact class.
+  static Handle Get() { return Handle(ObjectPoolManager::CreateObject<CachedDictionary>()); }
+
+  void OnReturnedToPool() override { this->clear(); }
+};
+
+}  // namespace Quarn

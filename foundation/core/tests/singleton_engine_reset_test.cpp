@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_node.h"
+#include "engine/testing/headless_app.h"
+#include "foundation/core/auto_created_scene_behaviour_singleton.h"
+#include "foundation/core/scene_behaviour_singleton.h"
+#include "foundation/core/singleton_scene_behaviour.h"
+
+namespace Quarn {
+namespace {
+
+std::vector<std::string> g_seen;
+
+template <template <class> class Base>
+class ResetProbe : public Base<ResetProbe<Base>> {
+ protected:
+  void OnAwake() override { g_seen.push_back("awake:" + this->Node()->Name()); }
+  void OnShutdown() override { g_seen.push_back("shutdown:" + this->Node()->Name()); }
+};
+
+class AutoResetProbe : public AutoCreatedSceneBehaviourSingleton<AutoResetProbe> {
+ protected:
+  void OnAwake() override { g_seen.push_back("awake:" + Node()->Name()); }
+};
+
+// Runs one engine lifetime that registers an instance (and, with `quit`, quits), then a second
+// one that must start from nothing. `seenBefore` is what the first lifetime records.
+template <class P>
+void ExpectAFreshStartAfterAnEngineReset(bool quit, std::vector<std::string> seenBefore) {
+  g_seen.clear();
+  {
+    engine::HeadlessApp first;
+    engine::SceneNode::Create("before")->AddComponent<P>();
+    first.Step();
+    ASSERT_TRUE(P::IsInitialized());
+    if (quit) engine::Application::Quit();
+  }
+  engine::HeadlessApp second;
+  EXPECT_EQ(P::Instance(), nullptr);
+  EXPECT_FALSE(P::IsInitialized());
+  engine::Ref<engine::SceneNode> after = engine::SceneNode::Create("after");
+  P* script = after->AddComponent<P>();
+  EXPECT_EQ(P::Instance(), script);
+  engine::Object::DestroyImmediate(after.Get());
+  EXPECT_EQ(P::Instance(), nullptr);
+  std::vector<std::string> expected = std::move(seenBefore);
+  expected.insert(expected.end(), {"awake:after", "shutdown:after"});
+  EXPECT_EQ(g_seen, expected);
+}
+
+TEST(SingletonEngineReset, RegistrationsDoNotSurviveAnEngineReset) {
+  {
+    SCOPED_TRACE("scene-behaviour singleton");
+    ExpectAFreshStartAfterAnEngineReset<ResetProbe<SceneBehaviourSingleton>>(false,
+                                                                             {"awake:before"});
+  }
+  {
+    SCOPED_TRACE("singleton scene behaviour, whose quit flag is reset as well");
+    ExpectAFreshStartAfterAnEngineReset<ResetProbe<SingletonSceneBehaviour>>(
+        true, {"awake:before", "shutdown:before"});
+  }
+}
+
+TEST(SingletonEngineReset, AnAutoCreatedSingletonIsMadeAgainAfterAReset) {
+  g_seen.clear();
+  {
+    engine::HeadlessApp first;
+    ASSERT_NE(AutoResetProbe::Instance(), nullptr);
+  }
+  engine::HeadlessApp second;
+  EXPECT_FALSE(AutoResetProbe::IsInitialized());
+  AutoResetProbe* again = AutoResetProbe::Instance();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->IsDestroyed());
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"awake:_AutoResetProbe", "awake:_AutoResetProbe"}));
+}
+
+}  // namespace
+}  // namespace Quarn

@@ -1,0 +1,17 @@
+#include "foundation/pools/object_pool_manager.h"
+
+namespace Quarn {
+
+std::unordered_map<std::type_index, std::unique_ptr<IObjectPool>>& ObjectPoolManager::Pools() {
+  static auto* pools = new std::unordered_map<std::type_index, std::unique_ptr<IObjectPool>>();
+  return *pools;
+}
+
+void ObjectPoolManager::ReturnObject(std::unique_ptr<IPoolObject> obj) {
+  if (!obj) return;
+  auto it = Pools().find(std::type_index(typeid(*obj)));
+  if (it == Pools().end()) return;  // no pool of this exact class: the object is dropped
+  it->second->Free(std::move(obj));
+}
+
+}  // namespace Quarn

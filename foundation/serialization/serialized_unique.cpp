@@ -1,0 +1,16 @@
+#include "foundation/serialization/serialized_unique.h"
+
+#include "engine/runtime/guid.h"
+
+ORLIN_DEFINE_TYPE(Quarn::Database::SerializedUnique, engine::NoBase,
+                  "Quarn.Database.SerializedUnique")
+
+namespace Quarn::Database {
+
+SerializedUnique::SerializedUnique() : guid(engine::Guid::NewGuid().ToString()) {}
+
+void SerializedUnique::Reflect(engine::ClassBuilder<SerializedUnique>& b) {
+  b.Private<&SerializedUnique::guid>("guid");
+}
+
+}  // namespace Quarn::Database
