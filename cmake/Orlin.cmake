@@ -18,17 +18,21 @@ endif()
 
 add_link_options(-Wl,--no-as-needed)
 
-# orlin_library(NAME DIR [RECURSE] [DEPS ...] [PUBLIC_DEPS ...])
-# Builds every .cpp directly in DIR (tests excluded) into the shared library NAME. With RECURSE,
-# the .cpp files of DIR's subfolders join it too (every tests/ folder excluded).
+# orlin_library(NAME DIR dir | DIRS dir... [RECURSE] [DEPS ...] [PUBLIC_DEPS ...])
+# Builds every .cpp directly in the folders (tests excluded) into the shared library NAME. With
+# RECURSE, the .cpp files of their subfolders join it too (every tests/ folder excluded).
 function(orlin_library name)
-  cmake_parse_arguments(ARG "RECURSE" "DIR" "DEPS;PUBLIC_DEPS" ${ARGN})
-  if(ARG_RECURSE)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "/tests/")
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  endif()
+  cmake_parse_arguments(ARG "RECURSE" "DIR" "DIRS;DEPS;PUBLIC_DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIR} ${ARG_DIRS})
+    if(ARG_RECURSE)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+      list(FILTER found EXCLUDE REGEX "/tests/")
+    else()
+      file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    endif()
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -54,10 +58,14 @@ function(orlin_tests name)
 endfunction()
 
 # orlin_folder_tests(PREFIX DIR LIBS...)
-# One test executable PREFIX_<sub>_tests for every subfolder <sub> of DIR that has tests/.
+# One test executable PREFIX_tests for DIR/tests, and PREFIX_<sub>_tests for every subfolder
+# <sub> of DIR that has tests/.
 function(orlin_folder_tests prefix)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
-  file(GLOB subdirs LIST_DIRECTORIES true ${ARG_DIR}/*)
+  if(IS_DIRECTORY ${ARG_DIR}/tests)
+    orlin_tests(${prefix}_tests DIR ${ARG_DIR} LIBS ${ARG_LIBS})
+  endif()
+  file(GLOB subdirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${ARG_DIR}/*)
   foreach(sub ${subdirs})
     if(IS_DIRECTORY ${sub}/tests)
       get_filename_component(subname ${sub} NAME)
