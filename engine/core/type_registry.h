@@ -242,6 +242,9 @@ class ClassInfo {
   // A new object with every registered field (inherited ones included) set to its zero value,
   // as an object rebuilt from a stream starts.
   AnyObject CreateBlank() const;
+  // True on this thread while CreateBlank constructs an object: constructors may skip work
+  // whose result the reset fields throw away (such as making a new identity).
+  static bool BuildingBlank();
   // Raw new/delete, for owners that hold objects otherwise (components on scene nodes).
   void* New() const;
   void Delete(void* object) const;
