@@ -182,6 +182,12 @@ void Lifecycle::NotifyChildrenChanged(SceneNode* node) {
       Guard(b, [b] { b->OnTransformChildrenChanged(); });
 }
 
+void Lifecycle::NotifyTransformChanged(Component* listener) {
+  if (listener->IsDestroying() || !listener->node_->ActiveInHierarchy()) return;
+  if (listener->isBehaviour_ && !static_cast<Behaviour*>(listener)->enabledState_) return;
+  Guard(listener, [listener] { listener->OnTransformChanged(); });
+}
+
 // ---- frame callbacks ------------------------------------------------------------------------
 
 void Lifecycle::RunStarts() {
@@ -299,6 +305,7 @@ void Lifecycle::DestroyComponent(Component* c) {
     if (!ref) return;
   }
   SceneNode* node = c->node_;
+  if (c->listensForTransform_) SceneNode::AdjustTransformListeners(node, -1);
   c->MarkDestroyed();
   node->EraseComponent(c);
 }

@@ -82,6 +82,7 @@ class Lifecycle {
   // whole subtree).
   static void NotifyParentChanged(SceneNode* node);
   static void NotifyChildrenChanged(SceneNode* node);
+  static void NotifyTransformChanged(Component* listener);
 
   static void RunStarts();
   static void CallFrame(FrameCallback which);

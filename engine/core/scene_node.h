@@ -179,8 +179,11 @@ class SceneNode final : public Object {
   friend class Lifecycle;
   friend class SceneManager;
   friend class Cloner;
+  friend class Transform;
 
   SceneNode(std::string name, bool rect);
+  // Adds `delta` to the transform-listener counts of `from` and its ancestors.
+  static void AdjustTransformListeners(SceneNode* from, int delta);
 
   template <class T>
   static T* Cast(Component* c) {
@@ -215,6 +218,7 @@ class SceneNode final : public Object {
   detail::SceneData* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneNode>> children_;
+  int transformListeners_ = 0;  // components listening for transform changes in the subtree
 };
 
 }  // namespace engine
