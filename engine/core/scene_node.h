@@ -185,8 +185,15 @@ class SceneNode final : public Object {
   // Adds `delta` to the transform-listener counts of `from` and its ancestors.
   static void AdjustTransformListeners(SceneNode* from, int delta);
 
-  template <class T>
-  static T* Cast(Component* c) {
+  // A registered component class is tested through the registry in constant time; other
+  // classes (interfaces, unregistered scripts) and components of unregistered classes fall
+  // back to dynamic_cast.
+  template <class T, class C = Component>  // C: Component, complete where T is
+  static T* Cast(C* c) {
+    if constexpr (Reflected<T> && std::is_base_of_v<C, T> && !std::is_base_of_v<T, C>) {
+      if (const ClassInfo* own = c->Class())
+        return own->IsSubclassOf(ClassOf<T>()) ? static_cast<T*>(c) : nullptr;
+    }
     return dynamic_cast<T*>(c);
   }
   // Creates a detached node (no scene, not active in the hierarchy): clone and build steps.
