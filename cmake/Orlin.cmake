@@ -16,6 +16,12 @@ if(ORLIN_SANITIZE)
   add_link_options(${ORLIN_SANITIZER_FLAGS})
 endif()
 
+if(ORLIN_TSAN)
+  set(ORLIN_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${ORLIN_TSAN_FLAGS})
+  add_link_options(${ORLIN_TSAN_FLAGS})
+endif()
+
 add_link_options(-Wl,--no-as-needed)
 
 # orlin_library(NAME DIR dir | DIRS dir... [RECURSE] [DEPS ...] [PUBLIC_DEPS ...])
