@@ -114,6 +114,7 @@ TEST(LogTest, ThreadsLogConcurrently) {
 TEST(LogTest, RemovingAListenerWaitsForItsCallsOnOtherThreads) {
   // Captures come and go while workers log; a capture destroyed during a call on a worker
   // would be used after it is freed.
+  LogCapture quiet;  // keeps the workers' lines off standard error throughout
   std::atomic<bool> stop{false};
   std::vector<std::thread> workers;
   for (int t = 0; t < 4; ++t) {
