@@ -4,106 +4,57 @@
 //   0: untyped read of the text as given      1: untyped read of the encoded stream
 //   2: typed read (a record database)         3: a list of records as the root
 //   4: the encrypted getters (the text stored encrypted under a secret, then read back)
-// Every object read must write and read back. Records cannot form cycles, so nothing leaks.
+// Every object read must write and read back. The records are the serializer tests' own; they
+// cannot form cycles, so nothing leaks.
 //
 // Seeds: run with SERIALIZER_SEEDS=<dir> to write the seed inputs into <dir> and exit.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/fuzz/fuzz_seeds.h"
 #include "engine/runtime/base64.h"
 #include "engine/settings/settings_store.h"
 #include "foundation/serialization/custom_serializer.h"
-#include "foundation/serialization/runtime_database.h"
-#include "foundation/serialization/serialized_unique.h"
 #include "foundation/serialization/stash_manager.h"
-
-namespace fuzz {
-
-class Habitat {
- public:
-  ORLIN_REFLECT(Habitat);
-  std::string name;
-  int capacity = 0;
-};
-
-class Record : public Quarn::Database::SerializedUnique {
- public:
-  ORLIN_REFLECT(Record);
-  int level = 0;
-  double points = 0;
-  std::vector<int> history;
-  std::shared_ptr<Habitat> habitat;
-};
-
-class Database : public Quarn::Database::RuntimeDatabase<Record> {
- public:
-  ORLIN_REFLECT(Database);
-  int dataVersion = 0;
-};
-
-}  // namespace fuzz
-
-ORLIN_DECLARE_TYPE(fuzz::Habitat)
-ORLIN_DECLARE_TYPE(fuzz::Record)
-ORLIN_DECLARE_TYPE(fuzz::Database)
-ORLIN_DEFINE_TYPE(fuzz::Habitat, engine::NoBase, "Fuzz.Habitat")
-ORLIN_DEFINE_TYPE(fuzz::Record, Quarn::Database::SerializedUnique, "Fuzz.Record")
-ORLIN_DEFINE_TYPE(fuzz::Database, Quarn::Database::RuntimeDatabase<fuzz::Record>, "Fuzz.Database")
-
-namespace fuzz {
-
-void Habitat::Reflect(engine::ClassBuilder<Habitat>& b) {
-  b.Field<&Habitat::name>("name").Field<&Habitat::capacity>("capacity");
-}
-void Record::Reflect(engine::ClassBuilder<Record>& b) {
-  b.Field<&Record::level>("level")
-      .Field<&Record::points>("points")
-      .Field<&Record::history>("history")
-      .Field<&Record::habitat>("habitat");
-}
-void Database::Reflect(engine::ClassBuilder<Database>& b) {
-  b.Field<&Database::dataVersion>("dataVersion");
-}
-
-}  // namespace fuzz
+#include "foundation/serialization/tests/records_fixture.h"
 
 namespace {
 
 using Quarn::StashManager;
 using Quarn::Serialization::CustomSerializer;
-using RecordList = std::vector<std::shared_ptr<fuzz::Record>>;
+using RecordList = std::vector<std::shared_ptr<RecordsTest::ItemRecord>>;
 
 constexpr const char* kSecret = "fuzz-secret";
 
 // A read object writes and reads back as the same class.
-void CheckRoundTrip(const std::shared_ptr<fuzz::Database>& db) {
+void CheckRoundTrip(const std::shared_ptr<RecordsTest::ItemDatabase>& db) {
   if (!db) return;
   std::optional<std::string> text =
       CustomSerializer::SerializeToString(CustomSerializer::AsAny(db));
-  if (!text || !CustomSerializer::DeserializeFromString<fuzz::Database>(*text)) __builtin_trap();
+  if (!text || !CustomSerializer::DeserializeFromString<RecordsTest::ItemDatabase>(*text))
+    __builtin_trap();
 }
 
 void CheckRoundTrip(const RecordList& list) {
   std::optional<std::string> text =
       CustomSerializer::SerializeValueToString(&list, engine::TypeOf<RecordList>());
-  if (!text || !CustomSerializer::DeserializeListFromString<std::shared_ptr<fuzz::Record>>(*text))
+  if (!text ||
+      !CustomSerializer::DeserializeListFromString<std::shared_ptr<RecordsTest::ItemRecord>>(*text))
     __builtin_trap();
 }
 
 std::vector<std::vector<std::uint8_t>> Seeds() {
-  auto habitat = std::make_shared<fuzz::Habitat>();
+  auto habitat = std::make_shared<RecordsTest::Habitat>();
   habitat->name = "nest";
   habitat->capacity = 3;
-  auto db = std::make_shared<fuzz::Database>();
+  auto db = std::make_shared<RecordsTest::ItemDatabase>();
   db->dataVersion = 2;
   for (int i = 0; i < 3; ++i) {
-    auto r = std::make_shared<fuzz::Record>();
+    auto r = std::make_shared<RecordsTest::ItemRecord>();
     r->level = i;
     r->points = i * 1.5;
     r->history = {i, i + 1};
@@ -139,17 +90,7 @@ std::vector<std::vector<std::uint8_t>> Seeds() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Debug::SetStderrSink(false);  // failures are logged; the fuzzer only needs the result
   engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>());
-  if (const char* dir = std::getenv("SERIALIZER_SEEDS")) {
-    int i = 0;
-    for (const auto& seed : Seeds()) {
-      std::string path = std::string(dir) + "/seed" + std::to_string(++i);
-      if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(seed.data(), 1, seed.size(), f);
-        std::fclose(f);
-      }
-    }
-    std::exit(0);
-  }
+  fuzz::WriteSeedsIfAsked("SERIALIZER_SEEDS", "", [] { return Seeds(); });
   return 0;
 }
 
@@ -163,24 +104,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
     case 1: {
       engine::AnyObject any = CustomSerializer::DeserializeFromString(text);
-      CheckRoundTrip(CustomSerializer::As<fuzz::Database>(any));
+      CheckRoundTrip(CustomSerializer::As<RecordsTest::ItemDatabase>(any));
       break;
     }
     case 2:
-      CheckRoundTrip(CustomSerializer::DeserializeFromString<fuzz::Database>(text));
+      CheckRoundTrip(CustomSerializer::DeserializeFromString<RecordsTest::ItemDatabase>(text));
       break;
     case 3:
       if (auto list =
-              CustomSerializer::DeserializeListFromString<std::shared_ptr<fuzz::Record>>(text))
+              CustomSerializer::DeserializeListFromString<std::shared_ptr<RecordsTest::ItemRecord>>(
+                  text))
         CheckRoundTrip(*list);
       break;
     default: {
       StashManager::SetString("fuzz", text, kSecret);
       if (StashManager::GetString("fuzz", StashManager::Secret(kSecret)) != text) __builtin_trap();
-      CheckRoundTrip(StashManager::GetObject<fuzz::Database>("fuzz", kSecret));
-      CheckRoundTrip(StashManager::GetObject<fuzz::Database>("fuzz", nullptr, kSecret));
-      CheckRoundTrip(
-          StashManager::GetObject<std::shared_ptr<fuzz::Record>>("fuzz", RecordList{}, kSecret));
+      CheckRoundTrip(StashManager::GetObject<RecordsTest::ItemDatabase>("fuzz", kSecret));
+      CheckRoundTrip(StashManager::GetObject<RecordsTest::ItemDatabase>("fuzz", nullptr, kSecret));
+      CheckRoundTrip(StashManager::GetObject<std::shared_ptr<RecordsTest::ItemRecord>>(
+          "fuzz", RecordList{}, kSecret));
       StashManager::DeleteAll();
       break;
     }
