@@ -254,7 +254,7 @@ class StructureParser {
     return f && f->type->kind == TypeKind::Bool ? f : nullptr;
   }
   static bool HasEnabledFlag(const ClassInfo& cls) {
-    return cls.IsSubclassOf(ClassOf<Script>()) || EnabledField(cls);
+    return cls.IsSubclassOf(ClassOf<Behaviour>()) || EnabledField(cls);
   }
 };
 
@@ -319,9 +319,10 @@ void ApplyFields(const std::vector<NodeDescription>& nodes, const Built& built,
       if (!c) continue;
       void* object = dynamic_cast<void*>(c);
       reader.ReadFields(d, cd, object, &resolve);
+      c->FieldsWritten();
       if (!cd.enabled) continue;
-      if (auto* script = dynamic_cast<Script*>(c)) {
-        script->SetEnabled(*cd.enabled);
+      if (auto* behaviour = dynamic_cast<Behaviour*>(c)) {
+        behaviour->SetEnabled(*cd.enabled);
       } else if (const FieldInfo* f = StructureParser::EnabledField(*cd.cls)) {
         *static_cast<bool*>(f->AddressIn(cd.cls->Upcast(object, *f->owner))) = *cd.enabled;
       } else {
