@@ -2,20 +2,15 @@
 
 #include <utility>
 
-#include "engine/core/engine.h"
+#include "platform/core/engine_reset_static.h"
 
 namespace Quarn {
 
 namespace {
 
 ResourceLoading::Loader& CurrentLoader() {
-  static ResourceLoading::Loader loader;
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { loader = nullptr; });
-    return true;
-  }();
-  (void)hooked;
-  return loader;
+  static EngineResetStatic<ResourceLoading::Loader> loader;
+  return *loader;
 }
 
 }  // namespace

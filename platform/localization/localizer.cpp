@@ -7,13 +7,14 @@
 #include "engine/core/log.h"
 #include "engine/core/message.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/system_info.h"
 #include "engine/runtime/regex.h"
 #include "foundation/collections/cached_list.h"
-#include "foundation/core/wrong_mode_exceptions.h"
+#include "foundation/core/mode_exceptions.h"
 #include "foundation/extensions/list_extension.h"
 #include "foundation/extensions/string_extension.h"
+#include "platform/core/engine_reset_static.h"
 #include "platform/core/resource_asset.h"
-#include "platform/core/system_language.h"
 #include "ui_framework/menus/menu_manager.h"
 
 namespace Quarn {
@@ -31,16 +32,8 @@ struct State {
 };
 
 State& S() {
-  static State state;
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] {
-      state = State();
-      Localizer::OnLanguageChangedEvent.Clear();
-    });
-    return true;
-  }();
-  (void)hooked;
-  return state;
+  static EngineResetStatic<State> state;
+  return *state;
 }
 
 // Without the resource every look-up answers its id; the missing build content is reported once.
@@ -239,7 +232,7 @@ void Localizer::InitializeData() {
     S().currentLanguage = options.defaultLanguage;
     return;
   }
-  std::string language = SystemLanguage::Current();
+  std::string language(engine::SystemLanguageName(engine::SystemInfo::Language()));
   if (options.IsIgnored(language)) language = options.defaultLanguage;
   S().currentLanguage = std::move(language);
 }
@@ -248,9 +241,9 @@ void Localizer::Reflect(engine::ClassBuilder<Localizer>& b) {
   b.Field<&Localizer::localizationAsset>("localizationAsset");
 }
 
-// The static state goes back to its start with every engine reset, also when nothing but the
-// language-changed event was used.
-const bool kStateHooked = (S(), true);
+// The language-changed event goes with every engine reset, with the rest of the static state.
+const engine::Engine::HookId kEventResetHook =
+    engine::Engine::AddResetHook([] { Localizer::OnLanguageChangedEvent.Clear(); });
 
 }  // namespace Quarn
 

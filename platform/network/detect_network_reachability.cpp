@@ -8,7 +8,6 @@
 #include "foundation/events/event_system.h"
 #include "foundation/events/game_events.h"
 #include "foundation/jobs/tasklet.h"
-#include "platform/network/reachability_source.h"
 
 namespace Quarn {
 
@@ -32,9 +31,23 @@ void DetectNetworkReachability::OnDestroy() {
   AutoCreatedSceneBehaviourSingleton::OnDestroy();
 }
 
+namespace {
+
+// The bus and the framework use their own enumeration, with the platform's values.
+static_assert(static_cast<int>(NetworkReachability::ReachableViaLocalAreaNetwork) ==
+              static_cast<int>(engine::NetworkReachability::ReachableViaLocalAreaNetwork));
+static_assert(static_cast<int>(NetworkReachability::ReachableViaCarrierDataNetwork) ==
+              static_cast<int>(engine::NetworkReachability::ReachableViaCarrierDataNetwork));
+
+NetworkReachability DeviceReachability() {
+  return static_cast<NetworkReachability>(engine::Application::InternetReachability());
+}
+
+}  // namespace
+
 engine::Routine DetectNetworkReachability::DetectReachability() {
   for (;;) {
-    const NetworkReachability current = ReachabilitySource::Current();
+    const NetworkReachability current = DeviceReachability();
     if (current != lastReachability_) {
       lastReachability_ = current;
       EventSystemExtensions::SendEvent<NetworkReachabilityEvent>(
@@ -48,7 +61,7 @@ engine::Routine DetectNetworkReachability::DetectReachability() {
 
 void DetectNetworkReachability::PingReachability(const std::optional<std::string>& address) {
   if (ping_) return;
-  const NetworkReachability reachability = ReachabilitySource::Current();
+  const NetworkReachability reachability = DeviceReachability();
   const bool fit = reachability == NetworkReachability::ReachableViaLocalAreaNetwork ||
                    (reachability == NetworkReachability::ReachableViaCarrierDataNetwork &&
                     allowCarrierDataNetwork);

@@ -15,8 +15,8 @@
 #include <thread>
 #include <utility>
 
-#include "engine/core/engine.h"
 #include "engine/core/main_thread_queue.h"
+#include "platform/core/engine_reset_static.h"
 
 namespace Quarn {
 
@@ -111,13 +111,8 @@ class SystemPinger final : public Pinger {
 };
 
 std::shared_ptr<Pinger>& Installed() {
-  static std::shared_ptr<Pinger> pinger;
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { pinger.reset(); });
-    return true;
-  }();
-  (void)hooked;
-  return pinger;
+  static EngineResetStatic<std::shared_ptr<Pinger>> pinger;
+  return *pinger;
 }
 
 }  // namespace

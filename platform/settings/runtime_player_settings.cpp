@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "engine/core/engine.h"
 #include "engine/runtime/culture.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/number_format.h"
+#include "platform/core/engine_reset_static.h"
 #include "platform/core/resource_asset.h"
 
 namespace Quarn {
@@ -13,13 +13,9 @@ namespace Quarn {
 namespace {
 
 ResourceAsset<RuntimePlayerSettings>& Held() {
-  static ResourceAsset<RuntimePlayerSettings> held{RuntimePlayerSettings::fileName};
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { held.Forget(); });
-    return true;
-  }();
-  (void)hooked;
-  return held;
+  static EngineResetStatic<ResourceAsset<RuntimePlayerSettings>> held{
+      RuntimePlayerSettings::fileName};
+  return *held;
 }
 
 const RuntimePlayerSettings& Required() {

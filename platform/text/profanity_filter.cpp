@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runtime/culture.h"
 #include "engine/runtime/exceptions.h"
+#include "platform/core/engine_reset_static.h"
 #include "platform/core/resource_asset.h"
 
 namespace Quarn {
@@ -13,13 +13,8 @@ namespace Quarn {
 namespace {
 
 ResourceAsset<ProfanityFilter>& Held() {
-  static ResourceAsset<ProfanityFilter> held{ProfanityFilter::fileName};
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { held.Forget(); });
-    return true;
-  }();
-  (void)hooked;
-  return held;
+  static EngineResetStatic<ResourceAsset<ProfanityFilter>> held{ProfanityFilter::fileName};
+  return *held;
 }
 
 }  // namespace

@@ -8,11 +8,10 @@
 
 #include "engine/core/application.h"
 #include "engine/core/scene_node.h"
-#include "engine/runtime/culture.h"
+#include "engine/core/system_info.h"
 #include "engine/testing/headless_app.h"
-#include "foundation/core/wrong_mode_exceptions.h"
+#include "foundation/core/mode_exceptions.h"
 #include "platform/core/resource_asset.h"
-#include "platform/core/system_language.h"
 #include "platform/localization/xlsx_localization_database.h"
 #include "ui_framework/menus/menu_manager.h"
 
@@ -57,8 +56,9 @@ class LocalizerTest : public ::testing::Test {
     ResourceLoading::SetLoader([this](std::string_view name) -> engine::Object* {
       return name == "Localizer" && provide_ ? localizer_.get() : nullptr;
     });
-    SystemLanguage::SetOverride("English");
+    engine::SystemInfo::SetLanguage(engine::SystemLanguage::English);
   }
+  ~LocalizerTest() override { engine::SystemInfo::Reset(); }
 
   std::size_t Warnings(const std::string& text) {
     std::size_t n = 0;
@@ -115,42 +115,27 @@ TEST_F(LocalizerTest, CommentsAndUnknownIds) {
 TEST_F(LocalizerTest, ChoosesTheSystemLanguageUnlessIgnoredOrNotAutomatic) {
   struct Case {
     bool automatic;
-    std::string system;
+    engine::SystemLanguage system;
     std::vector<std::string> ignored;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {true, "French", {}, "French"},
-      {true, "French", {"French"}, "English"},
-      {true, "Japanese", {}, "Japanese"},  // absent from the table, still chosen
-      {false, "French", {}, "English"},
+      {true, engine::SystemLanguage::French, {}, "French"},
+      {true, engine::SystemLanguage::French, {"French"}, "English"},
+      {true, engine::SystemLanguage::Japanese, {}, "Japanese"},  // absent from the table
+      {false, engine::SystemLanguage::French, {}, "English"},
   };
   for (const Case& c : cases) {
     engine::Engine::Reset();
     ResourceLoading::SetLoader([this](std::string_view) { return localizer_.get(); });
     table_->settings.automatic = c.automatic;
     table_->settings.ignoredLanguages = c.ignored;
-    SystemLanguage::SetOverride(c.system);
-    EXPECT_EQ(Localizer::CurrentLanguage(), c.expected) << c.system;
+    engine::SystemInfo::SetLanguage(c.system);
+    EXPECT_EQ(Localizer::CurrentLanguage(), c.expected) << c.expected;
     EXPECT_TRUE(Localizer::IsInitialized());
   }
   EXPECT_EQ(Localizer::Get("B"), "Bee");  // Japanese: default-language texts
   EXPECT_EQ(Localizer::Languages(), (std::vector<std::string>{"English", "German", "French"}));
-}
-
-TEST_F(LocalizerTest, SystemLanguageFollowsTheDeviceCulture) {
-  SystemLanguage::SetOverride("");
-  engine::CultureInfo::SetCurrentCulture("de-DE");
-  EXPECT_EQ(Localizer::CurrentLanguage(), "German");
-  engine::CultureInfo::SetCurrentCulture("en-US");
-  for (const auto& [culture, name] :
-       std::vector<std::pair<std::string, std::string>>{{"zh-TW", "ChineseTraditional"},
-                                                        {"zh-Hans-CN", "ChineseSimplified"},
-                                                        {"nb-NO", "Norwegian"},
-                                                        {"pt_BR", "Portuguese"},
-                                                        {"xx", "Unknown"},
-                                                        {"", "Unknown"}})
-    EXPECT_EQ(SystemLanguage::FromCultureName(culture), name) << culture;
 }
 
 TEST_F(LocalizerTest, LanguageChangeLocalizesTheMenusBeforeTheEvent) {

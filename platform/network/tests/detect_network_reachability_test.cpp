@@ -13,7 +13,6 @@
 #include "foundation/events/event_system.h"
 #include "foundation/events/game_events.h"
 #include "foundation/jobs/tasklet.h"
-#include "platform/network/reachability_source.h"
 
 namespace Quarn {
 namespace {
@@ -36,7 +35,6 @@ class ReachabilityTest : public ::testing::Test {
  protected:
   ReachabilityTest() {
     Pinger::Install(pinger_);
-    ReachabilitySource::Install([this] { return reachability_; });
     EventSystem::Instance().AddListener<NetworkReachabilityEvent>(listener_);
   }
   ~ReachabilityTest() override {
@@ -46,7 +44,6 @@ class ReachabilityTest : public ::testing::Test {
 
   engine::HeadlessApp app_;
   std::shared_ptr<FakePinger> pinger_ = std::make_shared<FakePinger>();
-  NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::vector<NetworkReachability> events_;
   std::vector<std::string> calls_;
   engine::RuntimePlatform platform_ = engine::Application::Platform();
@@ -64,7 +61,7 @@ TEST_F(ReachabilityTest, ReportsEachChangeOnceOnTheBusThenTheEvent) {
             (std::vector<NetworkReachability>{NetworkReachability::ReachableViaLocalAreaNetwork}));
   app_.Step(5);
   EXPECT_EQ(events_.size(), 1u);
-  reachability_ = NetworkReachability::NotReachable;
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
   app_.Step(2);
   EXPECT_EQ(events_.back(), NetworkReachability::NotReachable);
   EXPECT_EQ(events_.size(), 2u);
@@ -73,20 +70,20 @@ TEST_F(ReachabilityTest, ReportsEachChangeOnceOnTheBusThenTheEvent) {
 
 TEST_F(ReachabilityTest, PingsOnlyOnAFitNetwork) {
   struct Case {
-    NetworkReachability reachability;
+    engine::NetworkReachability reachability;
     bool allowCarrier;
     bool pings;
   };
   const std::vector<Case> cases = {
-      {NetworkReachability::ReachableViaLocalAreaNetwork, false, true},
-      {NetworkReachability::ReachableViaCarrierDataNetwork, false, false},
-      {NetworkReachability::ReachableViaCarrierDataNetwork, true, true},
-      {NetworkReachability::NotReachable, true, false},
+      {engine::NetworkReachability::ReachableViaLocalAreaNetwork, false, true},
+      {engine::NetworkReachability::ReachableViaCarrierDataNetwork, false, false},
+      {engine::NetworkReachability::ReachableViaCarrierDataNetwork, true, true},
+      {engine::NetworkReachability::NotReachable, true, false},
   };
   DetectNetworkReachability* watcher = DetectNetworkReachability::Instance();
   for (const Case& c : cases) {
     pinger_->requests.clear();
-    reachability_ = c.reachability;
+    engine::Application::SetInternetReachability(c.reachability);
     watcher->allowCarrierDataNetwork = c.allowCarrier;
     watcher->PingReachability();
     EXPECT_EQ(pinger_->requests.size(), c.pings ? 1u : 0u);
