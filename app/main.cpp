@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/assets/archetype.h"
+#include "engine/assets/build_list.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
@@ -187,6 +189,13 @@ int main(int argc, char** argv) {
   std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
 
   engine::Engine::Reset();
+  // The content's build scenes (by name and build index); the reset above cleared the registry.
+  const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(contentFolder);
+  if (!sceneErrors.empty()) {
+    for (const std::string& e : sceneErrors) std::fprintf(stderr, "orlin: %s\n", e.c_str());
+    engine::SettingsStore::SetDefault(nullptr);
+    return 1;
+  }
   // Quit and loss of focus are where the player's data is saved (a phone may kill the program
   // in the background without a quit).
   Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add([&settings] {
