@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/resources.h"
 #include "platform/core/engine_reset_static.h"
 
 namespace Quarn {
@@ -19,9 +20,9 @@ void ResourceLoading::SetLoader(Loader loader) {
   CurrentLoader() = std::move(loader);
 }
 
-engine::Object* ResourceLoading::Load(std::string_view name) {
+std::shared_ptr<engine::Object> ResourceLoading::Load(std::string_view name) {
   if (const Loader& loader = CurrentLoader()) return loader(name);
-  return nullptr;
+  return engine::Resources::Load(name, engine::AssetKind::Data).object;
 }
 
 }  // namespace Quarn

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
 #include "platform/localization/localization_records.h"
 
 namespace Quarn {
@@ -34,7 +34,8 @@ class ILocalizationDatabase {
   virtual void FindAllIds(std::vector<std::string>& result, const IdPredicate& predicate) const = 0;
 };
 
-class AbstractLocalizationDatabase : public engine::Object, public ILocalizationDatabase {
+// A table is data owned by the asset that refers to it (the localizer), read with it.
+class AbstractLocalizationDatabase : public ILocalizationDatabase {
  public:
   const LocalizationOptions& Options() const override { return settings; }
 

@@ -59,17 +59,17 @@ Localizer* Localizer::Instance() {
 AbstractLocalizationDatabase* Localizer::Asset() {
   Localizer* instance = Instance();
   if (instance == nullptr) return nullptr;
-  return engine::Application::IsPlaying() ? instance->currentDatabase.Get()
-                                          : instance->localizationAsset.Get();
+  return engine::Application::IsPlaying() ? instance->currentDatabase.get()
+                                          : instance->localizationAsset.get();
 }
 
-void Localizer::SetAsset(AbstractLocalizationDatabase* database) {
+void Localizer::SetAsset(std::shared_ptr<AbstractLocalizationDatabase> database) {
   if (!engine::Application::IsPlaying())
     throw PlayingOnlyException(
         "The database should only be switch at runtime using this property.");
   Localizer* instance = Instance();
   if (instance == nullptr) return;
-  instance->currentDatabase = database;
+  instance->currentDatabase = std::move(database);
   instance->Initialize(true);
 }
 
@@ -190,7 +190,7 @@ void Localizer::PerformLocalization() {
 }
 
 ILocalizationDatabase* Localizer::Database() const {
-  return engine::Application::IsPlaying() ? currentDatabase.Get() : localizationAsset.Get();
+  return engine::Application::IsPlaying() ? currentDatabase.get() : localizationAsset.get();
 }
 
 bool Localizer::ParseLocalizationAsset() {
@@ -247,4 +247,4 @@ const engine::Engine::HookId kEventResetHook =
 
 }  // namespace Quarn
 
-ORLIN_DEFINE_TYPE(Quarn::Localizer, engine::Object, "Quarn.Localizer")
+ORLIN_DEFINE_TYPE(Quarn::Localizer, engine::DataAsset, "Quarn.Localizer")

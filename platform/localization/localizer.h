@@ -10,17 +10,18 @@
 // and answer the id as given.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_types.h"
 #include "engine/core/event.h"
-#include "engine/core/object.h"
 #include "platform/localization/localization_database.h"
 
 namespace Quarn {
 
-class Localizer : public engine::Object {
+class Localizer : public engine::DataAsset {
  public:
   static constexpr const char* fileName = "Localizer";
 
@@ -33,7 +34,7 @@ class Localizer : public engine::Object {
   static AbstractLocalizationDatabase* Asset();
   // While playing: makes `database` the table in use and initializes again. Outside play mode
   // throws PlayingOnlyException.
-  static void SetAsset(AbstractLocalizationDatabase* database);
+  static void SetAsset(std::shared_ptr<AbstractLocalizationDatabase> database);
 
   static bool SuppressWarnings();
   static void SetSuppressWarnings(bool suppress);
@@ -73,7 +74,7 @@ class Localizer : public engine::Object {
 
   void Initialize(bool performLocalization = true);
 
-  engine::Ref<AbstractLocalizationDatabase> localizationAsset;
+  std::shared_ptr<AbstractLocalizationDatabase> localizationAsset;
 
   ORLIN_REFLECT(Localizer);
 
@@ -86,7 +87,7 @@ class Localizer : public engine::Object {
                                         const std::optional<std::string>& language);
   static void WarnMissing(const std::string& id);
 
-  engine::Ref<AbstractLocalizationDatabase> currentDatabase;
+  std::shared_ptr<AbstractLocalizationDatabase> currentDatabase;
 };
 
 }  // namespace Quarn

@@ -10,10 +10,8 @@ namespace Quarn {
 
 namespace {
 
-void Warn(std::string_view problem, const std::string& id, const engine::Object* context) {
-  engine::Debug::LogWarning(
-      "Localization table '" + context->Name() + "': " + std::string(problem) + " \"" + id + "\"",
-      context);
+void Warn(std::string_view problem, const std::string& id) {
+  engine::Debug::LogWarning("Localization table: " + std::string(problem) + " \"" + id + "\"");
 }
 
 }  // namespace
@@ -25,7 +23,7 @@ void XLSXLocalizationDatabase::Initialize() {
   for (const LocalizationData& row : localizationData) {
     ++rowNumber;
     if (row.id.empty()) {
-      Warn("row without id left out; row", std::to_string(rowNumber), this);
+      Warn("row without id left out; row", std::to_string(rowNumber));
       continue;
     }
     auto [it, added] = table.try_emplace(row.id);
@@ -33,16 +31,16 @@ void XLSXLocalizationDatabase::Initialize() {
     if (added) {
       content.locaId = row.id;
     } else {
-      Warn("rows merged for the duplicate id", row.id, this);
+      Warn("rows merged for the duplicate id", row.id);
     }
     std::vector<std::string_view> seenInRow;
     for (const LanguageValue& value : row.values) {
       if (value.language.empty()) {
-        Warn("value without language left out for", row.id, this);
+        Warn("value without language left out for", row.id);
         continue;
       }
       if (std::find(seenInRow.begin(), seenInRow.end(), value.language) != seenInRow.end())
-        Warn("the later of two " + value.language + " values kept for", row.id, this);
+        Warn("the later of two " + value.language + " values kept for", row.id);
       seenInRow.push_back(value.language);
       if (value.language == settings.defaultLanguage && content.defaultContent.empty() &&
           !value.value.empty())
@@ -60,8 +58,7 @@ void XLSXLocalizationDatabase::Initialize() {
       if (language.empty() || it->second.content.contains(language)) continue;
       missing += (missing.empty() ? "" : ", ") + language;
     }
-    if (!missing.empty())
-      Warn("no " + missing + " value (default language used) for", row.id, this);
+    if (!missing.empty()) Warn("no " + missing + " value (default language used) for", row.id);
   }
   cachedLocalization = std::move(table);
 }
@@ -140,7 +137,7 @@ void Quarn::AbstractLocalizationDatabase::Reflect(
   b.Field<&AbstractLocalizationDatabase::settings>("settings");
 }
 
-ORLIN_DEFINE_TYPE(Quarn::AbstractLocalizationDatabase, engine::Object,
+ORLIN_DEFINE_TYPE(Quarn::AbstractLocalizationDatabase, engine::NoBase,
                   "Quarn.AbstractLocalizationDatabase")
 ORLIN_DEFINE_TYPE(Quarn::XLSXLocalizationDatabase, Quarn::AbstractLocalizationDatabase,
                   "Quarn.XLSXLocalizationDatabase")

@@ -123,6 +123,6 @@ void RuntimePlayerSettings::Reflect(engine::ClassBuilder<RuntimePlayerSettings>&
 
 }  // namespace Quarn
 
-ORLIN_DEFINE_TYPE(Quarn::RuntimePlayerSettings, engine::Object, "Quarn.RuntimePlayerSettings")
+ORLIN_DEFINE_TYPE(Quarn::RuntimePlayerSettings, engine::DataAsset, "Quarn.RuntimePlayerSettings")
 ORLIN_DEFINE_TYPE(Quarn::RuntimePlayerSettings::Pair, engine::NoBase,
                   "Quarn.RuntimePlayerSettings+Pair")

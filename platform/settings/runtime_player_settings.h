@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/assets/asset_types.h"
 #include "engine/core/type_registry.h"
 
 namespace Quarn {
 
-class RuntimePlayerSettings : public engine::Object {
+class RuntimePlayerSettings : public engine::DataAsset {
  public:
   struct Pair {
     std::string key;

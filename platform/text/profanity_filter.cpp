@@ -31,7 +31,7 @@ bool ProfanityFilter::ContainsProfanity(const std::string& input) {
   if (filter == nullptr)
     throw engine::NullReferenceException(
         "ProfanityFilter: the resource \"ProfanityFilter\" is missing");
-  ProfanityFilterAsset* asset = filter->profanityFilterAsset.Get();
+  const ProfanityFilterAsset* asset = filter->profanityFilterAsset.get();
   if (asset == nullptr)
     throw engine::NullReferenceException("ProfanityFilter: no word list is set");
   const std::vector<std::string>& words = asset->Data();
@@ -50,5 +50,5 @@ void ProfanityFilter::Reflect(engine::ClassBuilder<ProfanityFilter>& b) {
 
 }  // namespace Quarn
 
-ORLIN_DEFINE_TYPE(Quarn::ProfanityFilterAsset, engine::Object, "Quarn.ProfanityFilterAsset")
-ORLIN_DEFINE_TYPE(Quarn::ProfanityFilter, engine::Object, "Quarn.ProfanityFilter")
+ORLIN_DEFINE_TYPE(Quarn::ProfanityFilterAsset, engine::NoBase, "Quarn.ProfanityFilterAsset")
+ORLIN_DEFINE_TYPE(Quarn::ProfanityFilter, engine::DataAsset, "Quarn.ProfanityFilter")

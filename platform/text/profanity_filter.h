@@ -3,18 +3,17 @@
 // entry; words inside a longer text are not found and entries with capitals never match.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/assets/asset_types.h"
 
 namespace Quarn {
 
-// The word list, prepared at design time from a word-list file.
-class ProfanityFilterAsset : public engine::Object {
+// The word list, prepared at design time from a word-list file; data of the filter asset.
+class ProfanityFilterAsset {
  public:
-  ProfanityFilterAsset() = default;
-
   const std::vector<std::string>& Data() const { return profanityFilterList; }
 
   std::vector<std::string> profanityFilterList;
@@ -22,7 +21,7 @@ class ProfanityFilterAsset : public engine::Object {
   ORLIN_REFLECT(ProfanityFilterAsset);
 };
 
-class ProfanityFilter : public engine::Object {
+class ProfanityFilter : public engine::DataAsset {
  public:
   static constexpr const char* fileName = "ProfanityFilter";
 
@@ -35,7 +34,7 @@ class ProfanityFilter : public engine::Object {
   // a match. Throws NullReferenceException when the resource or its word list is missing.
   static bool ContainsProfanity(const std::string& input);
 
-  engine::Ref<ProfanityFilterAsset> profanityFilterAsset;
+  std::shared_ptr<ProfanityFilterAsset> profanityFilterAsset;
 
   ORLIN_REFLECT(ProfanityFilter);
 };

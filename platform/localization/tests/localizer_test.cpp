@@ -52,9 +52,10 @@ class LocalizerTest : public ::testing::Test {
         Row("B", {{"English", "Bee"}, {"German", "Biene"}}),
         Row("privacyPolicyUrl", {{"English", "https://example.org/privacy"}}),
     };
-    localizer_->localizationAsset = table_.get();
-    ResourceLoading::SetLoader([this](std::string_view name) -> engine::Object* {
-      return name == "Localizer" && provide_ ? localizer_.get() : nullptr;
+    localizer_->localizationAsset = table_;
+    ResourceLoading::SetLoader([this](std::string_view name) -> std::shared_ptr<engine::Object> {
+      if (name == "Localizer" && provide_) return localizer_;
+      return nullptr;
     });
     engine::SystemInfo::SetLanguage(engine::SystemLanguage::English);
   }
@@ -68,8 +69,8 @@ class LocalizerTest : public ::testing::Test {
   }
 
   engine::HeadlessApp app_;
-  std::unique_ptr<XLSXLocalizationDatabase> table_ = std::make_unique<XLSXLocalizationDatabase>();
-  std::unique_ptr<Localizer> localizer_ = std::make_unique<Localizer>();
+  std::shared_ptr<XLSXLocalizationDatabase> table_ = std::make_shared<XLSXLocalizationDatabase>();
+  std::shared_ptr<Localizer> localizer_ = std::make_shared<Localizer>();
   bool provide_ = true;
 };
 
@@ -127,7 +128,8 @@ TEST_F(LocalizerTest, ChoosesTheSystemLanguageUnlessIgnoredOrNotAutomatic) {
   };
   for (const Case& c : cases) {
     engine::Engine::Reset();
-    ResourceLoading::SetLoader([this](std::string_view) { return localizer_.get(); });
+    ResourceLoading::SetLoader(
+        [this](std::string_view) -> std::shared_ptr<engine::Object> { return localizer_; });
     table_->settings.automatic = c.automatic;
     table_->settings.ignoredLanguages = c.ignored;
     engine::SystemInfo::SetLanguage(c.system);
@@ -161,18 +163,17 @@ TEST_F(LocalizerTest, LanguageChosenBeforeFirstUseIsKept) {
 
 TEST_F(LocalizerTest, ReplacingTheTableReinitializes) {
   ASSERT_EQ(Localizer::Get("B", "English"), "Bee");
-  XLSXLocalizationDatabase other;
-  other.settings.automatic = false;
-  other.settings.defaultLanguage = "German";
-  other.localizationData = {Row("B", {{"German", "Biene!"}})};
-  Localizer::SetAsset(&other);
-  EXPECT_EQ(Localizer::Asset(), &other);
+  auto other = std::make_shared<XLSXLocalizationDatabase>();
+  other->settings.automatic = false;
+  other->settings.defaultLanguage = "German";
+  other->localizationData = {Row("B", {{"German", "Biene!"}})};
+  Localizer::SetAsset(other);
+  EXPECT_EQ(Localizer::Asset(), other.get());
   EXPECT_EQ(Localizer::CurrentLanguage(), "German");
   EXPECT_EQ(Localizer::Get("B"), "Biene!");
-  Localizer::SetAsset(table_.get());  // before `other` goes
 
   engine::Application::SetPlaying(false);
-  EXPECT_THROW(Localizer::SetAsset(&other), PlayingOnlyException);
+  EXPECT_THROW(Localizer::SetAsset(table_), PlayingOnlyException);
   engine::Application::SetPlaying(true);
 }
 

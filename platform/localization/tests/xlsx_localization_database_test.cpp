@@ -47,11 +47,11 @@ TEST_F(LocalizationTableTest, DamagedRowsLoadWhatTheyCanAndWarnOncePerProblem) {
   };
   table.Initialize();
   EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                            "Localization table '': row without id left out; row \"1\"",
-                            "Localization table '': value without language left out for \"A\"",
-                            "Localization table '': the later of two German values kept for \"A\"",
-                            "Localization table '': rows merged for the duplicate id \"B\"",
-                            "Localization table '': no German value (default language used) for "
+                            "Localization table: row without id left out; row \"1\"",
+                            "Localization table: value without language left out for \"A\"",
+                            "Localization table: the later of two German values kept for \"A\"",
+                            "Localization table: rows merged for the duplicate id \"B\"",
+                            "Localization table: no German value (default language used) for "
                             "\"B\"",
                         }));
   app.Log().Clear();

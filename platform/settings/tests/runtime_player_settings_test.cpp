@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 class PlayerSettingsTest : public ::testing::Test {
  protected:
   PlayerSettingsTest() {
-    settings_.data = {
+    settings_->data = {
         {"gitShortCommit", ""},
         {"twitterKey", "first"},
         {"twitterKey", "second"},
@@ -31,14 +32,15 @@ class PlayerSettingsTest : public ::testing::Test {
         {"yes", "yes"},
         {"", "empty key"},
     };
-    settings_.companyName = "Field Co";
-    ResourceLoading::SetLoader([this](std::string_view name) -> engine::Object* {
-      return name == "RuntimePlayerSettings" && provide_ ? &settings_ : nullptr;
+    settings_->companyName = "Field Co";
+    ResourceLoading::SetLoader([this](std::string_view name) -> std::shared_ptr<engine::Object> {
+      if (name == "RuntimePlayerSettings" && provide_) return settings_;
+      return nullptr;
     });
   }
 
   engine::HeadlessApp app_;
-  RuntimePlayerSettings settings_;
+  std::shared_ptr<RuntimePlayerSettings> settings_ = std::make_shared<RuntimePlayerSettings>();
   bool provide_ = true;
 };
 
@@ -79,7 +81,7 @@ TEST_F(PlayerSettingsTest, MissingResourceIsAClearError) {
   EXPECT_EQ(RuntimePlayerSettings::Instance(), nullptr);
   EXPECT_THROW(RuntimePlayerSettings::GetString("twitterKey"), engine::NullReferenceException);
   provide_ = true;
-  EXPECT_EQ(RuntimePlayerSettings::Instance(), &settings_);
+  EXPECT_EQ(RuntimePlayerSettings::Instance(), settings_.get());
 }
 
 }  // namespace

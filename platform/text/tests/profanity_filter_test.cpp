@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,18 @@ namespace {
 class ProfanityFilterTest : public ::testing::Test {
  protected:
   ProfanityFilterTest() {
-    words_.profanityFilterList = {"abc", "Capital", "idiot", "\xC3\xA4rger"};  // ärger
-    filter_.profanityFilterAsset = &words_;
-    ResourceLoading::SetLoader([this](std::string_view name) -> engine::Object* {
+    words_->profanityFilterList = {"abc", "Capital", "idiot", "\xC3\xA4rger"};  // ärger
+    filter_->profanityFilterAsset = words_;
+    ResourceLoading::SetLoader([this](std::string_view name) -> std::shared_ptr<engine::Object> {
       ++loads_;
-      return name == "ProfanityFilter" && provide_ ? &filter_ : nullptr;
+      if (name == "ProfanityFilter" && provide_) return filter_;
+      return nullptr;
     });
   }
 
   engine::HeadlessApp app_;
-  ProfanityFilterAsset words_;
-  ProfanityFilter filter_;
+  std::shared_ptr<ProfanityFilterAsset> words_ = std::make_shared<ProfanityFilterAsset>();
+  std::shared_ptr<ProfanityFilter> filter_ = std::make_shared<ProfanityFilter>();
   bool provide_ = true;
   int loads_ = 0;
 };
@@ -60,7 +62,7 @@ TEST_F(ProfanityFilterTest, EmptyInputNeedsNoFilterAndMissingOnesAreErrors) {
   EXPECT_EQ(loads_, 0);
   EXPECT_THROW(ProfanityFilter::ContainsProfanity("abc"), engine::NullReferenceException);
   provide_ = true;
-  filter_.profanityFilterAsset = nullptr;
+  filter_->profanityFilterAsset = nullptr;
   EXPECT_THROW(ProfanityFilter::ContainsProfanity("abc"), engine::NullReferenceException);
 }
 

@@ -200,9 +200,10 @@ TEST_F(PlatformUtilsTest, MessageBoxPluginTakesAlertsAndProgressDialogs) {
 }
 
 TEST_F(PlatformUtilsTest, OtherPhonePlatformPassesItsOwnArguments) {
-  RuntimePlayerSettings settings;
-  settings.data = {{"iTunesAppId", "12345"}};
-  ResourceLoading::SetLoader([&settings](std::string_view) { return &settings; });
+  auto settings = std::make_shared<RuntimePlayerSettings>();
+  settings->data = {{"iTunesAppId", "12345"}};
+  ResourceLoading::SetLoader(
+      [settings](std::string_view) -> std::shared_ptr<engine::Object> { return settings; });
   const std::vector<std::pair<std::string, std::vector<Kind>>> ops = {
       {"askForReview", {I, Kind::Double, S, S, S}},
       {"askForReview", {S, S, S}},
