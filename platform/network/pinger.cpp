@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -87,27 +88,36 @@ PingCompletion Echo(const PingRequest& request) {
   return result;
 }
 
-// Each ping waits on a thread of its own; the completion is posted to the main thread. The
-// threads are joined when the pinger goes (at the end of the run, at most one time-out later).
+// Each ping waits on a thread of its own; the completion is posted to the main thread. Finished
+// threads are joined at the next ping, the rest when the pinger goes (at the end of the run, at
+// most one time-out later).
 class SystemPinger final : public Pinger {
  public:
   ~SystemPinger() override {
     std::lock_guard lock(mutex_);
-    threads_.clear();  // joins
+    workers_.clear();  // joins
   }
 
   void SendAsync(const PingRequest& request, Completion onCompleted) override {
     std::lock_guard lock(mutex_);
-    threads_.emplace_back([request, onCompleted = std::move(onCompleted)] {
+    std::erase_if(workers_, [](const Worker& w) { return w.done->load(); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread([request, done, onCompleted = std::move(onCompleted)] {
       PingCompletion completion = Echo(request);
       engine::MainThreadQueue::Post(
           [onCompleted, completion = std::move(completion)] { onCompleted(completion); });
+      done->store(true);
     });
+    workers_.push_back(Worker{std::move(thread), std::move(done)});
   }
 
  private:
+  struct Worker {
+    std::jthread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
   std::mutex mutex_;
-  std::vector<std::jthread> threads_;
+  std::vector<Worker> workers_;
 };
 
 std::shared_ptr<Pinger>& Installed() {
