@@ -6,10 +6,11 @@
 namespace Quarn {
 
 namespace {
+
 using engine::PluginValue;
 using Int = std::int64_t;
-}  // namespace
 
+// The answer of a plug-in's notification operation as an id; -1 when there is none.
 std::int32_t NotificationId(const std::optional<PluginValue>& answer) {
   if (!answer) return -1;
   const Int* id = std::get_if<Int>(&*answer);
@@ -18,6 +19,8 @@ std::int32_t NotificationId(const std::optional<PluginValue>& answer) {
     return -1;
   return static_cast<std::int32_t>(*id);
 }
+
+}  // namespace
 
 AndroidPlatformUtils& AndroidPlatformUtils::Instance() {
   static AndroidPlatformUtils instance;

@@ -65,7 +65,4 @@ class AndroidPlatformUtils : public IPlatformUtils {
                                 const std::vector<engine::PluginValue>& args);
 };
 
-// The answer of a plug-in's notification operation as an id; -1 when there is none.
-std::int32_t NotificationId(const std::optional<engine::PluginValue>& answer);
-
 }  // namespace Quarn
