@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/graphics/mask.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/rect_transform_utility.h"
 
 ORLIN_DEFINE_TYPE(engine::Graphic, engine::Behaviour, "Engine.Graphic")
@@ -56,7 +58,37 @@ RectTransform* Graphic::GetRectTransform() const {
 }
 
 float Graphic::InheritedAlpha() const {
-  return color_.a * CanvasGroup::AlphaAt(Node());
+  return color_.a * CanvasGroupAlpha();
+}
+
+float Graphic::CanvasGroupAlpha() const {
+  return CanvasGroup::AlphaAt(Node());
+}
+
+std::optional<Rect> Graphic::ClipRect() const {
+  std::optional<Rect> clip;
+  for (const SceneNode* n = Node()->Parent(); n; n = n->Parent())
+    for (const RectMask2D* m : n->GetComponents<RectMask2D>()) {
+      if (!m->IsActiveAndEnabled() || !n->GetRectTransform()) continue;
+      const Rect r = RectLayout::WorldRect(*n->GetRectTransform());
+      if (!clip) {
+        clip = r;
+      } else {
+        const glm::vec2 mn = glm::max(clip->Min(), r.Min());
+        const glm::vec2 mx = glm::max(mn, glm::min(clip->Max(), r.Max()));
+        clip = Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
+      }
+    }
+  return clip;
+}
+
+bool Graphic::IsCulled() const {
+  const auto clip = ClipRect();
+  const RectTransform* rt = GetRectTransform();
+  if (!clip || !rt) return false;
+  const Rect r = RectLayout::WorldRect(*rt);
+  return r.xMax() < clip->xMin() || r.xMin() > clip->xMax() || r.yMax() < clip->yMin() ||
+         r.yMin() > clip->yMax();
 }
 
 void Graphic::SetVerticesDirty() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -84,6 +86,11 @@ class Graphic : public Behaviour {
   RectTransform* GetRectTransform() const;
   // The colour as drawn: the colour's alpha times the alphas of the canvas groups above.
   float InheritedAlpha() const;
+  float CanvasGroupAlpha() const;
+  // The world rectangle the rect masks above clip the graphic to (none: not clipped), and
+  // whether it falls wholly outside it (then it is not drawn).
+  std::optional<Rect> ClipRect() const;
+  bool IsCulled() const;
 
   // Queue a mesh rebuild / a layout rebuild / both.
   void SetVerticesDirty();
