@@ -84,8 +84,4 @@ class Text : public Graphic, public LayoutSizeSource {
 
 }  // namespace engine
 
-ORLIN_ENUM(engine::FontStyle, "Engine.FontStyle")
-ORLIN_ENUM(engine::TextAnchor, "Engine.TextAnchor")
-ORLIN_ENUM(engine::HorizontalWrapMode, "Engine.HorizontalWrapMode")
-ORLIN_ENUM(engine::VerticalWrapMode, "Engine.VerticalWrapMode")
 ORLIN_DECLARE_TYPE(engine::Text)

@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/type_registry.h"
+
 #include "engine/ui/text/font.h"
 #include "engine/ui/text/rich_text.h"
 
@@ -73,3 +75,8 @@ class TextGenerator {
 };
 
 }  // namespace engine
+
+ORLIN_ENUM(engine::FontStyle, "Engine.FontStyle")
+ORLIN_ENUM(engine::TextAnchor, "Engine.TextAnchor")
+ORLIN_ENUM(engine::HorizontalWrapMode, "Engine.HorizontalWrapMode")
+ORLIN_ENUM(engine::VerticalWrapMode, "Engine.VerticalWrapMode")
