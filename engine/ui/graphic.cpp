@@ -44,6 +44,12 @@ void Graphic::SetColor(const Color& c) {
   SetVerticesDirty();
 }
 
+void Graphic::SetTint(const Color& c) {
+  if (c == tint_) return;
+  tint_ = c;
+  SetVerticesDirty();
+}
+
 void Graphic::SetMaterialName(std::string name) {
   material_ = std::move(name);
   SetVerticesDirty();
@@ -120,6 +126,8 @@ void Graphic::Rebuild() {
   Node()->GetComponents(modifiers);
   for (MeshModifier* m : modifiers)
     if (auto* b = dynamic_cast<Behaviour*>(m); !b || b->IsActiveAndEnabled()) m->ModifyMesh(mesh_);
+  if (tint_ != Color(1.0f))
+    for (UIVertex& v : mesh_.Vertices()) v.color *= tint_;
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

@@ -74,6 +74,10 @@ class Graphic : public Behaviour {
  public:
   const Color& GetColor() const { return color_; }
   void SetColor(const Color& c);
+  // A tint the renderer multiplies into the mesh colours (the transitions of controls use it,
+  // leaving the colour itself alone).
+  const Color& Tint() const { return tint_; }
+  void SetTint(const Color& c);
   // Takes pointer events (the graphic raycaster hits only raycast targets).
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool v) { raycastTarget_ = v; }
@@ -121,6 +125,7 @@ class Graphic : public Behaviour {
 
  private:
   Color color_{1.0f};
+  Color tint_{1.0f};
   bool raycastTarget_ = true;
   std::string material_;
   VertexHelper mesh_;

@@ -76,6 +76,12 @@ void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
   sprite_ = std::move(sprite);
   Changed(true);
 }
+void Image::SetOverrideSprite(std::shared_ptr<Sprite> sprite) {
+  if (sprite == overrideSprite_) return;
+  overrideSprite_ = std::move(sprite);
+  Changed(true);
+}
+
 void Image::SetType(Type t) {
   type_ = t;
   Changed(true);
@@ -117,26 +123,26 @@ void Image::FieldsWritten() {
 }
 
 float Image::PixelsPerUnit() const {
-  const float spritePpu = sprite_ ? sprite_->PixelsPerUnit() : 100.0f;
+  const float spritePpu = ActiveSprite() ? ActiveSprite()->PixelsPerUnit() : 100.0f;
   const Canvas* c = GetCanvas();
   const float reference = c ? c->ReferencePixelsPerUnit() : 100.0f;
   return spritePpu / reference * pixelsPerUnitMultiplier_;
 }
 
 float Image::PreferredSize(int axis) const {
-  if (!sprite_) return 0.0f;
+  if (!ActiveSprite()) return 0.0f;
   const float ppu = PixelsPerUnit();
   if (type_ == Type::Sliced || type_ == Type::Tiled) {
-    const glm::vec4 b = sprite_->Border();
+    const glm::vec4 b = ActiveSprite()->Border();
     return (axis == 0 ? b.x + b.z : b.y + b.w) / ppu;
   }
-  return sprite_->GetRect().Size()[axis] / ppu;
+  return ActiveSprite()->GetRect().Size()[axis] / ppu;
 }
 
 void Image::SetNativeSize() {
   RectTransform* rt = GetRectTransform();
-  if (!sprite_ || !rt) return;
-  const glm::vec2 size = sprite_->GetRect().Size() / PixelsPerUnit();
+  if (!ActiveSprite() || !rt) return;
+  const glm::vec2 size = ActiveSprite()->GetRect().Size() / PixelsPerUnit();
   RectLayout::ChangeKeepingChildren(*rt, [&] {
     rt->SetAnchorMax(rt->AnchorMin());
     rt->SetSizeDelta(size);
@@ -152,10 +158,10 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   if (mx.x < mn.x || mx.y < mn.y) return;  // a negative size draws nothing
   Color c = GetColor();
   c.a = InheritedAlpha();
-  const Uv uv = SpriteUv(sprite_.get());
+  const Uv uv = SpriteUv(ActiveSprite().get());
 
-  if (preserveAspect_ && sprite_ && (type_ == Type::Simple || type_ == Type::Filled)) {
-    const glm::vec2 size = sprite_->GetRect().Size();
+  if (preserveAspect_ && ActiveSprite() && (type_ == Type::Simple || type_ == Type::Filled)) {
+    const glm::vec2 size = ActiveSprite()->GetRect().Size();
     if (size.x > 0 && size.y > 0) {
       const float spriteRatio = size.x / size.y, rectRatio = (mx.x - mn.x) / (mx.y - mn.y);
       const glm::vec2 centre = (mn + mx) * 0.5f;
@@ -169,7 +175,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     }
   }
 
-  const bool hasBorder = sprite_ && sprite_->Border() != glm::vec4(0.0f);
+  const bool hasBorder = ActiveSprite() && ActiveSprite()->Border() != glm::vec4(0.0f);
   switch (type_) {
     case Type::Simple:
       vh.AddQuad(mn, mx, c, uv.min, uv.max);
@@ -181,7 +187,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
       }
       {
         // Borders in canvas units; shrunk alike when the rectangle is smaller than both.
-        const glm::vec4 bp = sprite_->Border();
+        const glm::vec4 bp = ActiveSprite()->Border();
         glm::vec4 b = bp / PixelsPerUnit();
         const glm::vec2 size = mx - mn;
         for (int a = 0; a < 2; ++a) {
@@ -191,8 +197,8 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
             b[a + 2] *= size[a] / sum;
           }
         }
-        const glm::vec2 tex(static_cast<float>(sprite_->GetTexture()->Width()),
-                            static_cast<float>(sprite_->GetTexture()->Height()));
+        const glm::vec2 tex(static_cast<float>(ActiveSprite()->GetTexture()->Width()),
+                            static_cast<float>(ActiveSprite()->GetTexture()->Height()));
         const float xs[4] = {mn.x, mn.x + b.x, mx.x - b.z, mx.x};
         const float ys[4] = {mn.y, mn.y + b.y, mx.y - b.w, mx.y};
         const float us[4] = {uv.min.x, uv.min.x + bp.x / tex.x, uv.max.x - bp.z / tex.x, uv.max.x};
@@ -207,7 +213,8 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
       }
       return;
     case Type::Tiled: {
-      const glm::vec2 tile = sprite_ ? sprite_->GetRect().Size() / PixelsPerUnit() : glm::vec2(0);
+      const glm::vec2 tile =
+          ActiveSprite() ? ActiveSprite()->GetRect().Size() / PixelsPerUnit() : glm::vec2(0);
       const glm::vec2 size = mx - mn;
       if (tile.x <= 0 || tile.y <= 0) {
         vh.AddQuad(mn, mx, c, uv.min, uv.max);

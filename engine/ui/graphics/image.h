@@ -26,6 +26,13 @@ class Image : public Graphic, public LayoutSizeSource {
 
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<Sprite> sprite);
+  // Drawn instead of the sprite while set (sprite-swap transitions).
+  const std::shared_ptr<Sprite>& OverrideSprite() const { return overrideSprite_; }
+  void SetOverrideSprite(std::shared_ptr<Sprite> sprite);
+  // The sprite drawn: the override when set, else the sprite.
+  const std::shared_ptr<Sprite>& ActiveSprite() const {
+    return overrideSprite_ ? overrideSprite_ : sprite_;
+  }
   Type GetType() const { return type_; }
   void SetType(Type t);
   bool PreserveAspect() const { return preserveAspect_; }
@@ -65,6 +72,7 @@ class Image : public Graphic, public LayoutSizeSource {
   void Changed(bool layout);
 
   std::shared_ptr<Sprite> sprite_;
+  std::shared_ptr<Sprite> overrideSprite_;
   Type type_ = Type::Simple;
   bool preserveAspect_ = false;
   bool fillCenter_ = true;
