@@ -18,6 +18,7 @@
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/screen_capture.h"
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
   engine::SettingsStore::SetDefault(settings);
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(pinnedCulture, *settings));
 
+  // Every library has registered its classes by now.
+  for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);
   engine::Engine::Reset();
   const std::int64_t frames = options.Headless() ? RunHeadless(options) : RunRealTime();
 
