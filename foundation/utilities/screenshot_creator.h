@@ -38,7 +38,6 @@ class ScreenshotCreator : public CachedSceneBehaviour {
   ORLIN_REFLECT(ScreenshotCreator);
 
  protected:
-  void Awake() override { CachedSceneBehaviour::Awake(); }
 };
 
 }  // namespace Quarn

@@ -1,4 +1,4 @@
-// Compiled by field_traits_check.cmake once per CASE: a field whose type has no type traits
+// Compiled by cmake/compile_check.cmake once per CASE: a field whose type has no type traits
 // must not compile (1-4), unless it is registered as not saved (0).
 #include <array>
 #include <map>
