@@ -221,7 +221,15 @@ bool BackendStore::MoveAside() {
 void BackendStore::Transaction(const std::function<void()>& work) {
   if (db_ == nullptr) throw std::runtime_error("backend state is not open: " + openError_);
   if (inTransaction_) {
-    work();
+    // A nested unit of work rolls back alone.
+    Exec(db_, "SAVEPOINT nested");
+    try {
+      work();
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+      throw;
+    }
+    Exec(db_, "RELEASE nested");
     return;
   }
   Exec(db_, "BEGIN IMMEDIATE");

@@ -35,7 +35,8 @@ class BackendStore {
   const std::filesystem::path& File() const { return file_; }
 
   // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the
-  // exception goes on). Every store operation below throws std::runtime_error on an SQLite error.
+  // exception goes on); nested inside another it is a savepoint of its own. Every store operation
+  // below throws std::runtime_error on an SQLite error.
   void Transaction(const std::function<void()>& work);
 
   struct Account {

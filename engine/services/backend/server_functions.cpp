@@ -260,8 +260,8 @@ json ServerFunctions::ClaimAchievement(const std::string& playerId, const json& 
   const json table = content_.Table("Achievements");
   const json* row = RowById(table, id);
   const json* levelRow = nullptr;
-  if (row != nullptr) {
-    for (const json& entry : row->value("Levels", json::array())) {
+  if (row != nullptr && row->contains("Levels") && row->at("Levels").is_array()) {
+    for (const json& entry : row->at("Levels")) {
       if (entry.value("Level", -1) == level) levelRow = &entry;
     }
   }
