@@ -177,6 +177,12 @@ void ClassInfo::AddField(FieldInfo field) {
   fields_.push_back(std::move(field));
 }
 
+bool ClassInfo::AnnotateLastField(std::shared_ptr<const FieldAnnotation> annotation) {
+  if (fields_.empty() || !annotation) return false;
+  fields_.back().annotations.push_back(std::move(annotation));
+  return true;
+}
+
 void ClassInfo::AddMethod(MethodInfo method) {
   methods_.push_back(std::move(method));
 }

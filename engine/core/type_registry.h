@@ -39,6 +39,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/field_annotation.h"
+
 namespace engine {
 
 class ClassInfo;
@@ -152,6 +154,8 @@ struct FieldInfo {
   std::uint32_t flags = kNoFlags;
   const ClassInfo* owner = nullptr;          // the declaring class
   void* (*address)(void* object) = nullptr;  // object points at the declaring class
+  // Design-time annotations (see field_annotation.h), in the order given.
+  std::vector<std::shared_ptr<const FieldAnnotation>> annotations;
 
   bool Serialized() const { return (flags & kNonSerialized) == 0; }
   void* AddressIn(void* object) const { return address(object); }
@@ -258,6 +262,8 @@ class ClassInfo {
 
   // Used by ClassBuilder.
   void AddField(FieldInfo field);
+  // Adds an annotation to the field added last; false when there is none.
+  bool AnnotateLastField(std::shared_ptr<const FieldAnnotation> annotation);
   void AddMethod(MethodInfo method);
   void SetFactory(void* (*newObject)(), void (*deleteObject)(void*));
   void SetUpcast(void* (*toBase)(void*)) { toBase_ = toBase; }
@@ -425,6 +431,12 @@ class ClassBuilder {
   template <auto Member>
   ClassBuilder& Internal(std::string name, std::uint32_t flags = kNoFlags) {
     return Field<Member>(std::move(name), flags, Access::Internal);
+  }
+
+  // Attaches a design-time annotation to the field registered just before.
+  ClassBuilder& Annotate(std::shared_ptr<const FieldAnnotation> annotation) {
+    info_.AnnotateLastField(std::move(annotation));
+    return *this;
   }
 
   // Registers a method callable by name (named messages, timed calls). `Fn` may be a member of
