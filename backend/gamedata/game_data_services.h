@@ -26,7 +26,7 @@ struct GameDataServices {
   std::function<void(const std::string& contentKey, std::function<void(const std::string& url)>,
                      ErrorCallback onError)>
       getContentDownloadUrl;
-  // Without it, "file://" addresses are read directly and others fail.
+  // Without it, the engine's web requests are used.
   std::function<void(const std::string& url, std::function<void(const WebResponse&)> onDone)>
       httpGet;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "backend/gamedata/backend_json_downloader.h"
 #include "backend/gamedata/config_versions.h"
 #include "backend/gamedata/game_data_module.h"
@@ -191,6 +193,32 @@ TEST(TableFileNames, TablePartAndVersion) {
     EXPECT_EQ(parts->version, c.version) << c.name;
   }
   EXPECT_FALSE(TableFiles::Parse("readme.json"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Orlin::GameData;
+
+// Without a scripted web client the engine's web requests fetch the address; the answer comes
+// on a later frame.
+TEST_F(TableCache, DownloadsThroughTheEngineWebRequestsByDefault) {
+  auto services = GameDataServices::Current();
+  services.httpGet = nullptr;
+  GameDataServices::Set(services);
+  Serve("Tasks_v2.json", R"([{"ID":7}])");
+  bool done = false;
+  module.GetTasksData(
+      Entry("Tasks"), 2, [&] { done = true; }, nullptr);
+  EXPECT_FALSE(done);
+  for (int i = 0; i < 200000 && !done; ++i) {
+    app_.Step();
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(done);
+  EXPECT_EQ(module.GetTaskDataById(7)->ID, 7);
+  EXPECT_EQ(LocalFiles(), std::set<std::string>{"Tasks_v2.json"});
 }
 
 }  // namespace
