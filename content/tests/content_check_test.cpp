@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "content/tests/content_checker.h"
+#include "engine/core/application.h"
+#include "engine/settings/settings_store.h"
+#include "engine/testing/headless_app.h"
 
 namespace {
 
@@ -28,6 +31,28 @@ bool AnyContains(const std::vector<std::string>& errors, const std::string& part
     if (error.find(part) != std::string::npos) return true;
   return false;
 }
+
+// What the check runs in: an engine with a fresh settings store and data folder (the table
+// cache of the game data goes there).
+class GameEnvironment {
+ public:
+  explicit GameEnvironment(const std::string& name)
+      : data_(fs::path(testing::TempDir()) / ("orlin-content-data-" + name)) {
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    engine::Application::SetDataDirectory(data_.string());
+    engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>());
+  }
+  ~GameEnvironment() {
+    engine::SettingsStore::SetDefault(nullptr);
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+  }
+
+ private:
+  engine::HeadlessApp app_;
+  fs::path data_;
+};
 
 // A copy of the shipped content that a test may break.
 class ContentCopy {
@@ -83,11 +108,13 @@ json& Find(json& list, const char* key, const json& value) {
 constexpr const char* kTables = "backend/files/JSON/";
 
 TEST(ContentCheck, ShippedContentIsConsistent) {
+  GameEnvironment environment("shipped");
   const std::vector<std::string> errors = orlin::content::CheckContent(kContent, kAppVersion);
   EXPECT_TRUE(errors.empty()) << Joined(errors);
 }
 
 TEST(ContentCheck, DanglingSpeciesMissingMoleRowAndMissingTierGiveThreeErrors) {
+  GameEnvironment environment("three-faults");
   ContentCopy copy("three-faults");
   copy.Edit(std::string(kTables) + "Items_v1.json",
             [](json& items) { items[0]["Animals"][0]["Animals"][0]["Species"] = 999; });
@@ -113,6 +140,7 @@ struct Fault {
 class ContentFault : public testing::TestWithParam<Fault> {};
 
 TEST_P(ContentFault, IsReportedByName) {
+  GameEnvironment environment(GetParam().name);
   ContentCopy copy(GetParam().name);
   GetParam().apply(copy);
   const std::vector<std::string> errors = copy.Check();
@@ -177,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                 c.Edit(std::string(kTables) + "Mole_v1.json",
                        [](json& m) { m[0]["Rewards"][0] = "MOLE_ECOGEN_7"; });
               },
-              "names MoleRewards row 7 of 6"},
+              "reward id \"MOLE_ECOGEN_7\" names no MoleRewards row"},
         Fault{"reroll_product",
               [](ContentCopy& c) {
                 c.Edit("backend/title_data.json", [](json& doc) {
@@ -194,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
               "MythicalsVersion is 0"},
         Fault{"table_file",
               [](ContentCopy& c) { c.Remove(std::string(kTables) + "Booster_v1.json"); },
-              "Booster_v1.json: missing"},
+              "Booster_v1"},
         Fault{"login_tier",
               [](ContentCopy& c) {
                 c.Edit(std::string(kTables) + "DailyLoginBonus_v1.json",
@@ -204,8 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 TEST(ContentCheck, AppVersionWithoutConfigEntryIsReported) {
+  GameEnvironment environment("version");
   const std::vector<std::string> errors = orlin::content::CheckContent(kContent, "9.9.9");
-  EXPECT_TRUE(AnyContains(errors, "no entry for the app version 9.9.9")) << Joined(errors);
+  EXPECT_TRUE(AnyContains(errors, "app version 9.9.9")) << Joined(errors);
 }
 
 }  // namespace

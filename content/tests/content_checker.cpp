@@ -1,76 +1,40 @@
 #include "content/tests/content_checker.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "backend/gamedata/game_data_module.h"
+#include "backend/gamedata/game_data_services.h"
+#include "backend/gamedata/row_names.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
 
 namespace orlin::content {
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace gd = Orlin::GameData;
 using nlohmann::json;
 
-// The fourteen tables, by the version field that names them in the configuration.
-constexpr const char* kTables[] = {"Animals", "Items",        "Sockets",         "Trees",
-                                   "Loca",    "Achievements", "DailyLoginBonus", "Consumables",
-                                   "Booster", "Tasks",        "MoleRewards",     "FirefliesBonus",
-                                   "Mole",    "Mythicals"};
-constexpr const char* kTitleKeys[] = {"android_config_NEW", "advertisement_videos",
-                                      "dailyOffersRerollItems", "referral_devkey",
-                                      "currency_suffixes"};
-constexpr const char* kLocaLanguages[] = {"DE", "EN", "FR", "IT"};
+// Start-up expects the configuration, the ad placements, three title values and 14 tables.
+constexpr int kExpectedLoads = 19;
 constexpr const char* kLocalizerLanguages[] = {"German", "English", "French", "Italian"};
-
-// Enumeration values the checks need.
-constexpr int kAnimalFamilyTarget = 2;
-constexpr int kMoleGoldenAcorns = 4;
-constexpr int kLoginHardCurrency = 2;
-constexpr int kLoginConsumable = 3;
-constexpr int kRerollVideo = 1;
-constexpr int kRerollProduct = 2;
-enum AchievementType {
-  kAnimalVisit = 1,
-  kDifferentAnimalVisits = 2,
-  kReachTreeLevel = 6,
-  kReachAnimalLevel = 7,
-  kReachItemLevel = 8,
-  kReachBoosterLevel = 11,
-  kUseConsumable = 12,
-};
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
-
-// Reads a member as the given type, or the fallback when it is missing or of another kind.
-template <typename T>
-T Get(const json& object, const char* key, T fallback = T()) {
-  if (!object.is_object()) return fallback;
-  auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return fallback;
-  try {
-    return it->get<T>();
-  } catch (const json::exception&) {
-    return fallback;
-  }
+std::string Text(int value) {
+  return std::to_string(value);
+}
+template <class Enum>
+int Value(Enum value) {
+  return static_cast<int>(value);
 }
 
 const json& Member(const json& object, const char* key) {
@@ -80,15 +44,53 @@ const json& Member(const json& object, const char* key) {
   return it == object.end() ? empty : *it;
 }
 
+std::string TextOf(const json& object, const char* key) {
+  const json& value = Member(object, key);
+  return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// Puts the process-wide state the load touches back as it was.
+class LoadScope {
+ public:
+  explicit LoadScope(const std::string& appVersion)
+      : version_(engine::Application::Version()), services_(gd::GameDataServices::Current()) {
+    engine::Application::SetVersion(appVersion);
+    listener_ = engine::Debug::AddListener([this](const engine::LogEntry& entry) {
+      if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception)
+        errors_.push_back(entry.message);
+    });
+  }
+  ~LoadScope() {
+    engine::Debug::RemoveListener(listener_);
+    gd::GameDataServices::Set(std::move(services_));
+    engine::Application::SetVersion(version_);
+  }
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+ private:
+  std::string version_;
+  gd::GameDataServices services_;
+  std::uint64_t listener_ = 0;
+  std::vector<std::string> errors_;
+};
+
 class Checker {
  public:
   Checker(fs::path folder, std::string appVersion)
       : folder_(std::move(folder)), appVersion_(std::move(appVersion)) {}
 
   std::vector<std::string> Run() {
-    LoadBackend();
-    if (!config_.is_object()) return errors_;
-    LoadTables();
+    Load("backend/title_data.json", title_);
+    json catalog;
+    if (Load("backend/catalog.json", catalog)) catalog_ = Member(catalog, "Catalog");
+    Load("backend/stores.json", stores_);
+    Load("resources/Localizer.json", localizer_);
+    if (!LoadGameData()) return errors_;
+
+    CheckConfig();
     CheckAnimals();
     CheckItems();
     CheckSockets();
@@ -127,108 +129,108 @@ class Checker {
     }
   }
 
-  void LoadBackend() {
-    json title;
-    if (Load("backend/title_data.json", title)) {
-      for (const char* key : kTitleKeys)
-        if (!title.contains(key)) Error(std::string("title data: no ") + Quoted(key));
-      ads_ = Member(title, "advertisement_videos");
-      rerolls_ = Member(title, "dailyOffersRerollItems");
-      ChooseConfig(Member(title, "android_config_NEW"));
-    }
-    json catalog;
-    if (Load("backend/catalog.json", catalog)) catalog_ = Member(catalog, "Catalog");
-    Load("backend/stores.json", stores_);
-    Load("resources/Localizer.json", localizer_);
+  // The backend serves the title data and the content files from the folder, at once.
+  gd::GameDataServices Services() const {
+    gd::GameDataServices services;
+    services.getTitleData = [this](const std::string& key,
+                                   gd::GameDataServices::TitleDataCallback onResult,
+                                   gd::GameDataServices::ErrorCallback) {
+      if (!title_.is_object() || !title_.contains(key)) return onResult(std::nullopt);
+      onResult(title_[key].dump());
+    };
+    services.getContentDownloadUrl = [this](const std::string& contentKey,
+                                            std::function<void(const std::string&)> onUrl,
+                                            gd::GameDataServices::ErrorCallback) {
+      onUrl("file://" + (folder_ / "backend/files" / contentKey).string());
+    };
+    return services;
   }
 
-  // The entry whose version equals the first three numbers of the app version, else the first.
-  void ChooseConfig(const json& entries) {
-    if (!entries.is_array() || entries.empty()) {
-      Error("android_config_NEW: no configuration entry");
-      return;
+  // The loads of start-up, in its order. Every error the module logs is a fault of the content.
+  bool LoadGameData() {
+    LoadScope scope(appVersion_);
+    gd::GameDataServices::Set(Services());
+    module_.SetAdvertisementDataHandler([this](const json& rows) { ads_ = rows; });
+    module_.Initialize(kExpectedLoads);
+    module_.GetAdvertisementVideoData();
+    module_.GetConfigData([](std::shared_ptr<gd::ConfigData>) {});
+    const auto config = module_.Config();
+    if (config) {
+      auto versions = std::make_shared<gd::ConfigVersions>();
+      versions->CreateVersionDatas();
+      module_.SetConfigVersions(versions);
+      module_.GetReferralDevKey(nullptr);
+      module_.GetSuffixData(nullptr);
+      module_.GetDailyOfersRerollData(nullptr);
+      const gd::ConfigJsonVersions& v = *config->JsonVersions;
+      const auto none = [] {};
+      module_.GetAnimalData(versions->AnimalsVersionData(), v.AnimalsVersion, none, nullptr);
+      module_.GetItemData(versions->ItemsVersionData(), v.ItemsVersion, none, nullptr);
+      module_.GetSocketData(versions->SocketsVersionData(), v.SocketsVersion, none, nullptr);
+      module_.GetTreeData(versions->TreesVersionData(), v.TreesVersion, none, nullptr);
+      module_.GetLocaData(versions->LocaVersionData(), v.LocaVersion, nullptr);
+      module_.GetAchievementData(versions->AchievementsVersionData(), v.AchievementsVersion, none,
+                                 nullptr);
+      module_.GetTasksData(versions->TasksVersionData(), v.TasksVersion, none, nullptr);
+      module_.GetDailyLoginBonusData(versions->DailyLoginBonusVersionData(),
+                                     v.DailyLoginBonusVersion, none, nullptr);
+      module_.GetConsumablesData(versions->ConsumablesVersionData(), v.ConsumablesVersion, none,
+                                 nullptr);
+      module_.GetBoosterData(versions->BoosterVersionData(), v.BoosterVersion, none, nullptr);
+      module_.GetMoleRewardsData(versions->MoleRewardsVersionData(), v.MoleRewardsVersion, none,
+                                 nullptr);
+      module_.GetFirefliesBonusData(versions->FirefliesBonusVersionData(), v.FirefliesBonusVersion,
+                                    none, nullptr);
+      module_.GetMoleData(versions->MoleVersionData(), v.MoleVersion, none, nullptr);
+      module_.GetMythicalData(versions->MythicalsVersionData(), v.MythicalsVersion, none, nullptr);
     }
-    int major = -1, minor = -1, build = -1;
-    std::sscanf(appVersion_.c_str(), "%d.%d.%d", &major, &minor, &build);
-    for (const json& entry : entries) {
-      const json& version = Member(entry, "Version");
-      if (Get<int>(version, "Major", -1) == major && Get<int>(version, "Minor", -1) == minor &&
-          Get<int>(version, "Build", -1) == build) {
-        config_ = entry;
-        break;
-      }
-    }
-    if (!config_.is_object()) {
-      Error("android_config_NEW: no entry for the app version " + appVersion_);
-      config_ = entries.front();
-    }
-    for (const char* key : {"Version", "JsonVersions", "SetupData"})
-      if (!Member(config_, key).is_object())
-        Error(std::string("android_config_NEW: the entry has no ") + key);
+    for (const std::string& message : scope.Errors()) Error("game data: " + message);
+    if (module_.LeftDataToLoadAmount() > 0)
+      Error("game data: " + Text(module_.LeftDataToLoadAmount()) + " of " + Text(kExpectedLoads) +
+            " loads did not complete");
+    return config != nullptr;
   }
 
-  void LoadTables() {
-    const json& versions = Member(config_, "JsonVersions");
-    for (const char* table : kTables) {
-      const std::string field = std::string(table) + "Version";
-      const int version = Get<int>(versions, field.c_str(), 0);
-      if (version < 1) {
-        Error("android_config_NEW: " + field + " is " + std::to_string(version) +
+  void CheckConfig() {
+    const gd::ConfigJsonVersions& v = *module_.Config()->JsonVersions;
+    const std::pair<const char*, int> versions[] = {
+        {"AnimalsVersion", v.AnimalsVersion},
+        {"ItemsVersion", v.ItemsVersion},
+        {"SocketsVersion", v.SocketsVersion},
+        {"TreesVersion", v.TreesVersion},
+        {"LocaVersion", v.LocaVersion},
+        {"AchievementsVersion", v.AchievementsVersion},
+        {"DailyLoginBonusVersion", v.DailyLoginBonusVersion},
+        {"ConsumablesVersion", v.ConsumablesVersion},
+        {"BoosterVersion", v.BoosterVersion},
+        {"TasksVersion", v.TasksVersion},
+        {"MoleRewardsVersion", v.MoleRewardsVersion},
+        {"FirefliesBonusVersion", v.FirefliesBonusVersion},
+        {"MoleVersion", v.MoleVersion},
+        {"MythicalsVersion", v.MythicalsVersion}};
+    for (const auto& [field, version] : versions)
+      if (version < 1)
+        Error(std::string("android_config_NEW: ") + field + " is " + Text(version) +
               "; a table needs version 1 or more");
-        tables_[table] = json::array();
-        continue;
-      }
-      const std::string file = std::string(table) + "_v" + std::to_string(version) + ".json";
-      json rows;
-      if (Load(fs::path("backend/files/JSON") / file, rows) && !rows.is_array()) {
-        Error("JSON/" + file + ": not a list of rows");
-        rows = json::array();
-      }
-      tables_[table] = rows.is_array() ? rows : json::array();
-    }
-    // Rows switched off do not exist in the game.
-    for (const char* table : {"Animals", "Items"}) {
-      json kept = json::array();
-      for (const json& row : tables_[table])
-        if (Get<bool>(row, "Active", false)) kept.push_back(row);
-      tables_[table] = kept;
-    }
-    json trees = json::array();
-    for (json tree : tables_["Trees"]) {
-      if (!Get<bool>(tree, "Active", false)) continue;
-      json steps = json::array();
-      for (const json& step : Member(tree, "TreeUpdateSteps"))
-        if (Get<bool>(step, "Active", false)) steps.push_back(step);
-      tree["TreeUpdateSteps"] = steps;
-      trees.push_back(tree);
-    }
-    tables_["Trees"] = trees;
   }
 
-  const json& Rows(const char* table) { return tables_[table]; }
-
-  bool HasRow(const char* table, const char* key, int value) {
-    for (const json& row : Rows(table))
-      if (Get<int>(row, key, -1) == value) return true;
-    return false;
+  bool HasSpecies(int species) {
+    return module_.GetSettingsForAnimalSpecies(
+               static_cast<gd::AnimalEnum::AnimalSpecies>(species)) != nullptr;
   }
-  bool HasSpecies(int species) { return HasRow("Animals", "Species", species); }
-  bool HasSort(int sort) { return HasRow("Items", "Sort", sort); }
-
-  const json* AnimalBySpecies(int species) {
-    for (const json& row : Rows("Animals"))
-      if (Get<int>(row, "Species", -1) == species) return &row;
-    return nullptr;
+  bool HasSort(int sort) {
+    return module_.GetItemdataBySort(static_cast<gd::ItemEnum::ItemSort>(sort)) != nullptr;
   }
 
   // A text key built from a row; `from` names the row for the message.
   void NeedText(const std::string& key, const std::string& from) { textKeys_.emplace(key, from); }
 
-  void NeedSprite(const std::string& bundle, const std::string& asset, const std::string& from) {
-    const fs::path file = folder_ / "StreamingAssets/AssetBundles" / bundle / (asset + ".png");
+  void NeedSprite(const std::string& bundlePath, const std::string& asset,
+                  const std::string& from) {
+    const fs::path file = folder_ / "StreamingAssets" / bundlePath / (asset + ".png");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
-      Error(from + ": no sprite " + Quoted(asset) + " in AssetBundles/" + bundle);
+      Error(from + ": no sprite " + Quoted(asset) + " in " + bundlePath);
   }
 
   void NeedLocalizerName(const std::string& id, const std::string& from) {
@@ -236,269 +238,228 @@ class Checker {
   }
 
   void NeedConsumable(int id, const std::string& from) {
-    if (!HasRow("Consumables", "ID", id))
-      Error(from + ": consumable " + std::to_string(id) + " has no Consumables row");
+    if (!module_.GetConsumableDataById(id))
+      Error(from + ": consumable " + Text(id) + " has no Consumables row");
   }
 
   void NeedTier(int tier, const std::string& from) { tiers_[tier].insert(from); }
 
-  // Name: base "_" variant.
-  bool SplitName(const json& row, const char* table, std::string& base, std::string& variant) {
-    const std::string name = Get<std::string>(row, "Name");
-    const auto split = name.find('_');
-    if (split == std::string::npos || split == 0 || split + 1 == name.size()) {
-      Error(std::string(table) + " " + Quoted(name) +
-            ": the name needs a base, \"_\" and a variant");
-      return false;
-    }
-    base = name.substr(0, split);
-    variant = name.substr(split + 1);
-    return true;
+  // Look-ups by a row's key return the first row, so a later row with the same key is lost.
+  void NeedUnique(std::set<int>& seen, int value, const char* what, const std::string& from) {
+    if (!seen.insert(value).second)
+      Error(from + ": " + what + " " + Text(value) + " has an earlier row");
   }
 
-  // Look-ups by a row's key return the first row, so a later row with the same key is lost.
-  void NeedUnique(std::set<int>& seen, const json& row, const char* key, const char* what,
-                  const std::string& from) {
-    const int value = Get<int>(row, key, -1);
-    if (!seen.insert(value).second)
-      Error(from + ": " + what + " " + std::to_string(value) + " has an earlier row");
+  // Names of the form base "_" variant: art and text keys are built from both parts.
+  bool HasVariant(const std::string& name, const std::string& from) {
+    if (!gd::VariantOf(name).empty() && name.find('_') != 0) return true;
+    Error(from + ": the name needs a base, \"_\" and a variant");
+    return false;
   }
 
   void CheckAnimals() {
     std::set<int> seen;
-    for (const json& row : Rows("Animals")) {
-      const std::string name = Get<std::string>(row, "Name");
-      const std::string from = "Animals " + Quoted(name);
-      NeedUnique(seen, row, "Species", "species", from);
-      if (Member(row, "EcoPointsData").empty()) Error(from + ": no animal levels");
-      animalTypes_.insert(Get<int>(row, "Type", -1));
-      std::string base, variant;
-      if (!SplitName(row, "Animals", base, variant)) continue;
-      const std::string key = Upper(base) + "_" + variant;
+    for (const auto& row : module_.Animals()) {
+      const std::string from = "Animals " + Quoted(row->Name);
+      NeedUnique(seen, Value(row->Species), "species", from);
+      if (row->EcoPointsData.empty()) Error(from + ": no animal levels");
+      animalTypes_.insert(Value(row->Type));
+      if (!HasVariant(row->Name, from)) continue;
+      const std::string key = gd::UpperName(row->CleanName()) + "_" + row->Version();
       for (const char* prefix : {"ANIMAL_NAME_", "ANIMAL_NAME_PLURAL_", "ANIMAL_DESCRIPTION_"})
         NeedText(prefix + key, from);
-      NeedText("ANIMAL_FAMILY_NAME_" + Upper(base), from);
-      NeedLocalizerName(name, from);
-      NeedSprite(Lower(base) + "animalsprites", "Icon_" + name, from);
-      NeedSprite(Lower(base) + "darkanimalsprites", "Icon_Dark_" + name, from);
+      NeedText("ANIMAL_FAMILY_NAME_" + gd::UpperName(row->CleanName()), from);
+      NeedLocalizerName(row->Name, from);
+      NeedSprite(row->IconBundle(), row->IconId(), from);
+      NeedSprite(row->DarkIconBundle(), row->DarkIconId(), from);
     }
   }
 
   void CheckItems() {
     std::set<int> seen;
-    for (const json& row : Rows("Items")) {
-      const std::string name = Get<std::string>(row, "Name");
-      const std::string from = "Items " + Quoted(name);
-      NeedUnique(seen, row, "Sort", "item sort", from);
-      if (Member(row, "Levels").size() < 2) Error(from + ": needs level entries 0 and 1");
-      if (Member(row, "Animals").empty()) Error(from + ": attracts no animals");
-      for (const json& group : Member(row, "Animals"))
-        for (const json& entry : Member(group, "Animals")) {
-          const int species = Get<int>(entry, "Species", -1);
-          if (!HasSpecies(species))
-            Error(from + " item level " + std::to_string(Get<int>(group, "RequiredItemLevel")) +
-                  ": species " + std::to_string(species) + " has no Animals row");
-        }
-      for (const json& consumable : Member(row, "Consumables"))
-        NeedConsumable(consumable.is_number_integer() ? consumable.get<int>() : -1, from);
-      itemTypes_.insert(Get<int>(row, "Type", -2));
-      NeedText("ITEM_NAME_" + Upper(name), from);
-      NeedText("ITEM_DESCRIPTION_" + Upper(name), from);
-      NeedSprite("itemsprites", "Icon_" + name, from);
-      NeedSprite("darkitemsprites", "Icon_Dark_" + name, from);
+    for (const auto& row : module_.Items()) {
+      const std::string from = "Items " + Quoted(row->Name);
+      NeedUnique(seen, Value(row->Sort), "item sort", from);
+      if (row->Levels.size() < 2) Error(from + ": needs level entries 0 and 1");
+      if (row->Animals.empty()) Error(from + ": attracts no animals");
+      for (const gd::ItemAnimalData& group : row->Animals)
+        for (const gd::AnimalProbabilityData& entry : group.Animals)
+          if (!HasSpecies(Value(entry.Species)))
+            Error(from + " item level " + Text(group.RequiredItemLevel) + ": species " +
+                  Text(Value(entry.Species)) + " has no Animals row");
+      for (int consumable : row->Consumables) NeedConsumable(consumable, from);
+      itemTypes_.insert(Value(row->Type));
+      NeedText("ITEM_NAME_" + gd::UpperName(row->Name), from);
+      NeedText("ITEM_DESCRIPTION_" + gd::UpperName(row->Name), from);
+      NeedSprite(gd::ItemData::IconBundle(), row->IconId(), from);
+      NeedSprite(gd::ItemData::DarkIconBundle(), row->DarkIconId(), from);
     }
   }
 
   void CheckSockets() {
-    for (const json& row : Rows("Sockets")) {
-      const std::string name = Get<std::string>(row, "Name");
-      const std::string from = "Sockets " + Quoted(name);
-      for (const json& group : Member(row, "AllowedItems"))
-        for (const json& sort : Member(group, "Items"))
-          if (!sort.is_number_integer() || !HasSort(sort.get<int>()))
-            Error(from + " tree level " + std::to_string(Get<int>(group, "RequiredTreeLevel")) +
-                  ": item sort " + sort.dump() + " has no Items row");
-      NeedText("SOCKET_NAME_" + Upper(name), from);
-      NeedLocalizerName(name, from);
+    for (const auto& row : module_.Sockets()) {
+      const std::string from = "Sockets " + Quoted(row->Name);
+      for (const gd::AllowedItemsData& group : row->AllowedItems)
+        for (gd::ItemEnum::ItemSort sort : group.Items)
+          if (!HasSort(Value(sort)))
+            Error(from + " tree level " + Text(group.RequiredTreeLevel) + ": item sort " +
+                  Text(Value(sort)) + " has no Items row");
+      NeedText("SOCKET_NAME_" + gd::UpperName(row->Name), from);
+      NeedLocalizerName(row->Name, from);
     }
   }
 
   void CheckTrees() {
-    const json& trees = Rows("Trees");
-    if (trees.empty() || Get<int>(trees.front(), "ID", -1) != 1) {
+    const auto& trees = module_.Trees();
+    if (trees.empty() || trees.front()->ID != 1) {
       Error("Trees: the first active tree must have ID 1");
       if (trees.empty()) return;
     }
-    for (const json& tree : trees) {
-      const int id = Get<int>(tree, "ID", -1);
-      const std::string from = "Trees " + std::to_string(id);
-      const json& steps = Member(tree, "TreeUpdateSteps");
-      if (steps.empty()) Error(from + ": no active steps");
+    for (const auto& tree : trees) {
+      const std::string from = "Trees " + Text(tree->ID);
+      if (tree->TreeUpdateSteps.empty()) Error(from + ": no active steps");
       int last = -1;
-      for (const json& step : steps) {
-        const int level = Get<int>(step, "Level", -1);
-        if (level <= last)
-          Error(from + " level " + std::to_string(level) + ": steps must rise in level");
-        last = level;
-        const std::string socket = Get<std::string>(step, "SocketName");
-        bool found = socket == "Empty";
-        for (const json& row : Rows("Sockets"))
-          found = found || Get<std::string>(row, "Name") == socket;
-        if (!found)
-          Error(from + " level " + std::to_string(level) + ": socket " + Quoted(socket) +
-                " has no Sockets row");
+      for (const gd::UpdateSteps& step : tree->TreeUpdateSteps) {
+        const std::string at = from + " level " + Text(step.Level);
+        if (step.Level <= last) Error(at + ": steps must rise in level");
+        last = step.Level;
+        if (step.SocketName != "Empty" && !module_.GetSocketByName(step.SocketName))
+          Error(at + ": socket " + Quoted(step.SocketName) + " has no Sockets row");
       }
-      NeedText("SEED_TREE_NAME_" + std::to_string(id), from);
-      NeedLocalizerName(Get<std::string>(tree, "Name"), from);
+      NeedText("SEED_TREE_NAME_" + Text(tree->ID), from);
+      NeedLocalizerName(tree->Name, from);
     }
-    maxTreeLevel_ = HighestLevel(trees.front());
-  }
-
-  static int HighestLevel(const json& tree) {
-    int level = 0;
-    for (const json& step : Member(tree, "TreeUpdateSteps"))
-      level = std::max(level, Get<int>(step, "Level", 0));
-    return level;
+    for (const gd::UpdateSteps& step : trees.front()->TreeUpdateSteps)
+      maxTreeLevel_ = std::max(maxTreeLevel_, step.Level);
   }
 
   void CheckBoosters() {
-    for (const json& row : Rows("Booster")) {
-      const std::string id = std::to_string(Get<int>(row, "ID", -1));
+    for (const auto& row : module_.BoosterDatas()) {
+      const std::string id = Text(row->ID);
       const std::string from = "Booster " + id;
-      if (Member(row, "Levels").empty()) Error(from + ": no levels");
+      if (row->Levels.empty()) Error(from + ": no levels");
       for (const char* suffix : {"_NAME", "_DESCRIPTION", "_EFFECT"})
         NeedText("MENU_SHOP_BOOSTER_" + id + suffix, from);
-      NeedSprite("boosteroffericons", "BOOSTER_" + id + "_Icon", from);
+      NeedSprite("AssetBundles/boosteroffericons", "BOOSTER_" + id + "_Icon", from);
     }
   }
 
   void CheckConsumables() {
-    for (const json& row : Rows("Consumables")) {
-      const std::string id = std::to_string(Get<int>(row, "ID", -1));
+    for (const auto& row : module_.ConsumableDatas()) {
+      const std::string id = Text(row->ID);
       const std::string from = "Consumables " + id;
-      if (Get<int>(row, "TargetType") == kAnimalFamilyTarget)
-        for (const json& target : Member(row, "Targets"))
-          if (!target.is_number_integer() || !HasSpecies(target.get<int>()))
-            Error(from + ": species " + target.dump() + " has no Animals row");
+      if (row->TargetType == gd::ConsumableTargetType::AnimalFamily)
+        for (int target : row->Targets)
+          if (!HasSpecies(target))
+            Error(from + ": species " + Text(target) + " has no Animals row");
       for (const char* suffix : {"_NAME", "_DESCRIPTION", "_TARGETS"})
         NeedText("MENU_SHOP_OFFER_CONSUMABLE_" + id + suffix, from);
-      NeedSprite("consumableoffericons", "CONSUMABLE_" + id + "_OfferIcon", from);
-      if (!StoreHas("CONSUMABLES", "CONSUMABLE_" + id))
-        Error(from + ": store \"CONSUMABLES\" has no item " + Quoted("CONSUMABLE_" + id));
+      NeedSprite("AssetBundles/consumableoffericons", "CONSUMABLE_" + id + "_OfferIcon", from);
+      if (!StoreHas("CONSUMABLES", row->StoreItemId()))
+        Error(from + ": store \"CONSUMABLES\" has no item " + Quoted(row->StoreItemId()));
     }
   }
 
   // The mole takes the row at the list position equal to the tree level, so every level of the
   // tree needs its row, in order from level 0.
   void CheckMole() {
-    const json& rows = Rows("Mole");
+    const auto& rows = module_.MoleDatas();
     std::set<int> levels;
-    for (const json& row : rows) levels.insert(Get<int>(row, "TreeLevel", -1));
+    for (const auto& row : rows) levels.insert(row->TreeLevel);
     bool missing = false;
     for (int level = 0; level <= maxTreeLevel_; ++level)
       if (!levels.count(level)) {
-        Error("Mole: no row for tree level " + std::to_string(level));
+        Error("Mole: no row for tree level " + Text(level));
         missing = true;
       }
-    // A missing row shifts every later one; report the shift only when nothing is missing.
+    // A missing row shifts every later one; the shift is reported only when nothing is missing.
     for (std::size_t i = 0; !missing && i < rows.size(); ++i)
-      if (Get<int>(rows[i], "TreeLevel", -1) != static_cast<int>(i)) {
-        Error("Mole: row " + std::to_string(i) + " is for tree level " +
-              std::to_string(Get<int>(rows[i], "TreeLevel", -1)) + "; rows must follow the levels");
+      if (rows[i]->TreeLevel != static_cast<int>(i)) {
+        Error("Mole: row " + std::to_string(i) + " is for tree level " + Text(rows[i]->TreeLevel) +
+              "; rows must follow the levels");
         break;
       }
-    const json& rewards = Rows("MoleRewards");
-    for (const json& row : rows) {
-      const std::string from = "Mole tree level " + std::to_string(Get<int>(row, "TreeLevel", -1));
-      for (const json& reward : Member(row, "Rewards")) {
-        const std::string id = reward.is_string() ? reward.get<std::string>() : reward.dump();
-        const auto split = id.rfind('_');
-        int n = 0;
-        if (split != std::string::npos) std::sscanf(id.c_str() + split + 1, "%d", &n);
-        if (n < 1 || n > static_cast<int>(rewards.size()))
-          Error(from + ": reward " + Quoted(id) + " names MoleRewards row " + std::to_string(n) +
-                " of " + std::to_string(rewards.size()));
-        if (!HasPlacement(id))
-          Error(from + ": reward " + Quoted(id) + " has no rewarded-video placement");
-      }
-    }
-    for (const json& row : rewards) {
-      const std::string id = std::to_string(Get<int>(row, "ID", -1));
+    for (const auto& row : rows)
+      for (const std::string& reward : row->Rewards)
+        if (!HasPlacement(reward))
+          Error("Mole tree level " + Text(row->TreeLevel) + ": reward " + Quoted(reward) +
+                " has no rewarded-video placement");
+    for (const auto& row : module_.MoleRewardsDatas()) {
+      const std::string id = Text(row->ID);
       const std::string from = "MoleRewards " + id;
-      if (Get<int>(row, "Type") == kMoleGoldenAcorns) NeedTier(Get<int>(row, "RewardValue"), from);
+      if (row->Type == gd::MoleRewardsType::InstantGoldenAcorns) NeedTier(row->RewardValue, from);
       NeedText("MOLE_BOOSTER_" + id + "_NAME", from);
       NeedText("MOLE_BOOSTER_" + id + "_DESCRIPTION", from);
-      NeedSprite("moleboosteroffericons", "MOLEBOOSTER_" + id + "_Icon", from);
+      NeedSprite("AssetBundles/moleboosteroffericons", "MOLEBOOSTER_" + id + "_Icon", from);
     }
   }
 
   void CheckMythicals() {
-    for (const json& row : Rows("Mythicals")) {
-      const std::string name = Get<std::string>(row, "Name");
-      const std::string from = "Mythicals " + Quoted(name);
-      std::string base, variant;
-      if (!SplitName(row, "Mythicals", base, variant)) continue;
-      NeedText("MYTHICAL_NAME_" + Upper(base) + "_" + variant, from);
-      NeedText("MYTHICAL_DESCRIPTION_" + Upper(base) + "_" + variant, from);
-      NeedSprite(Lower(base) + "mythicalsprites", "Icon_" + name, from);
-      NeedSprite(Lower(base) + "darkmythicalsprites", "Icon_Dark_" + name, from);
-      NeedSprite("daysevenmythicalsprites", name + "_Icon", from);
+    for (const auto& row : module_.MythicalDatas()) {
+      const std::string from = "Mythicals " + Quoted(row->Name);
+      if (!HasVariant(row->Name, from)) continue;
+      const std::string key = gd::UpperName(row->CleanName()) + "_" + row->Version();
+      NeedText("MYTHICAL_NAME_" + key, from);
+      NeedText("MYTHICAL_DESCRIPTION_" + key, from);
+      NeedSprite(row->IconBundle(), row->IconId(), from);
+      NeedSprite(row->DarkIconBundle(), row->DarkIconId(), from);
+      NeedSprite(gd::MythicalData::DaySevenIconBundle(), row->DaySevenIconId(), from);
     }
   }
 
   void CheckTasks() {
-    for (const json& row : Rows("Tasks")) {
-      const std::string id = std::to_string(Get<int>(row, "ID", -1));
-      NeedTier(Get<int>(row, "RewardTier"), "Tasks " + id);
-      NeedText("TASK_NAME_" + id, "Tasks " + id);
-      NeedText("TASK_DESCRIPTION_" + id, "Tasks " + id);
+    for (const auto& row : module_.TaskDatas()) {
+      const std::string from = "Tasks " + Text(row->ID);
+      NeedTier(row->RewardTier, from);
+      NeedText("TASK_NAME_" + Text(row->ID), from);
+      NeedText("TASK_DESCRIPTION_" + Text(row->ID), from);
     }
   }
 
   void CheckAchievements() {
-    for (const json& row : Rows("Achievements")) {
-      const std::string id = std::to_string(Get<int>(row, "ID", -1));
-      const int type = Get<int>(row, "Type");
-      const json& levels = Member(row, "Levels");
-      if (levels.empty()) Error("Achievements " + id + ": no levels");
-      for (const json& level : levels) {
-        const std::string from =
-            "Achievements " + id + " level " + std::to_string(Get<int>(level, "Level"));
-        NeedTier(Get<int>(level, "RewardTier"), from);
-        if (Member(level, "Data").empty()) Error(from + ": no targets");
-        for (const json& data : Member(level, "Data"))
-          CheckTarget(type, Get<int>(data, "Target"), from);
+    for (const auto& row : module_.AchievementDatas()) {
+      const std::string from = "Achievements " + Text(row->ID);
+      if (row->Levels.empty()) Error(from + ": no levels");
+      for (const gd::LevelData& level : row->Levels) {
+        const std::string at = from + " level " + Text(level.Level);
+        NeedTier(level.RewardTier, at);
+        if (level.Data.empty()) Error(at + ": no targets");
+        for (const gd::LevelTargetData& data : level.Data) CheckTarget(row->Type, data.Target, at);
       }
-      NeedText("ACHIEVEMENT_HEADER_" + id, "Achievements " + id);
-      NeedText("ACHIEVEMENT_DESCRIPTION_" + id, "Achievements " + id);
+      NeedText("ACHIEVEMENT_HEADER_" + Text(row->ID), from);
+      NeedText("ACHIEVEMENT_DESCRIPTION_" + Text(row->ID), from);
     }
   }
 
-  void CheckTarget(int type, int target, const std::string& from) {
-    const std::string what = std::to_string(target);
+  void CheckTarget(gd::AchievementType type, int target, const std::string& from) {
+    using Type = gd::AchievementType;
     switch (type) {
-      case kAnimalVisit:
-      case kDifferentAnimalVisits:
-      case kReachAnimalLevel:
-        if (const json* animal = AnimalBySpecies(target)) {
-          std::string base, variant;
-          if (type != kReachAnimalLevel && SplitName(*animal, "Animals", base, variant))
-            NeedText("ANIMAL_NAME_PLURAL_" + Upper(base) + "_" + variant, from);
+      case Type::AnimalVisit:
+      case Type::DifferentAnimalVisits:
+      case Type::ReachAnimalLevel:
+        if (const auto animal = module_.GetSettingsForAnimalSpecies(
+                static_cast<gd::AnimalEnum::AnimalSpecies>(target))) {
+          // Visit descriptions name the animals in the plural.
+          if (type != Type::ReachAnimalLevel)
+            NeedText("ANIMAL_NAME_PLURAL_" + gd::UpperName(animal->CleanName()) + "_" +
+                         animal->Version(),
+                     from);
         } else {
-          Error(from + ": species " + what + " has no Animals row");
+          Error(from + ": species " + Text(target) + " has no Animals row");
         }
         break;
-      case kReachTreeLevel:
-        if (!HasRow("Trees", "ID", target)) Error(from + ": tree " + what + " has no Trees row");
+      case Type::ReachTreeLevel:
+        if (!module_.GetTreeDataById(target))
+          Error(from + ": tree " + Text(target) + " has no Trees row");
         break;
-      case kReachItemLevel:
-        if (!HasSort(target)) Error(from + ": item sort " + what + " has no Items row");
+      case Type::ReachItemLevel:
+        if (!HasSort(target)) Error(from + ": item sort " + Text(target) + " has no Items row");
         break;
-      case kReachBoosterLevel:
-        if (!HasRow("Booster", "ID", target))
-          Error(from + ": booster " + what + " has no Booster row");
+      case Type::ReachBoosterLevel:
+        if (!module_.GetBoosterDataById(target))
+          Error(from + ": booster " + Text(target) + " has no Booster row");
         break;
-      case kUseConsumable:
+      case Type::UseConsumable:
         NeedConsumable(target, from);
         break;
       default:
@@ -507,111 +468,109 @@ class Checker {
   }
 
   void CheckDailyLogin() {
-    for (const json& row : Rows("DailyLoginBonus")) {
-      const std::string from = "DailyLoginBonus day " + std::to_string(Get<int>(row, "Day"));
-      for (const json& reward : Member(row, "Rewards")) {
-        const double value = Get<double>(reward, "Value");
-        const int type = Get<int>(reward, "Type");
-        if (type != kLoginHardCurrency && type != kLoginConsumable) continue;
-        if (value != std::floor(value)) {
-          Error(from + ": " + std::to_string(value) + " is not a whole number");
+    using Type = gd::DailyLoginRewardType;
+    for (const auto& row : module_.DailyLoginBonusDatas()) {
+      const std::string from = "DailyLoginBonus day " + Text(row->Day);
+      for (const gd::DailyLoginRewardData& reward : row->Rewards) {
+        if (reward.Type != Type::HardCurrency && reward.Type != Type::Consumable) continue;
+        // The value names a tier or a consumable by its shortest text: a whole number.
+        if (reward.Value != std::floor(reward.Value)) {
+          Error(from + ": " + std::to_string(reward.Value) + " is not a whole number");
           continue;
         }
-        if (type == kLoginHardCurrency) {
-          NeedTier(static_cast<int>(value), from);
-        } else {
-          NeedConsumable(static_cast<int>(value), from);
-          const std::string item = "reward_consumable_" + std::to_string(static_cast<int>(value));
-          if (!CatalogItem(item)) Error(from + ": no catalogue item " + Quoted(item));
+        const int value = static_cast<int>(reward.Value);
+        if (reward.Type == Type::HardCurrency) {
+          NeedTier(value, from);
+          continue;
         }
+        NeedConsumable(value, from);
+        const std::string item = "reward_consumable_" + Text(value);
+        if (!CatalogItem(item)) Error(from + ": no catalogue item " + Quoted(item));
       }
     }
   }
 
   void CheckFireflies() {
-    const json& rows = Rows("FirefliesBonus");
-    if (rows.empty() || Member(rows.front(), "BonusForTreeLevel").empty())
+    const auto& rows = module_.FirefliesBonusDatas();
+    if (rows.empty() || rows.front()->BonusForTreeLevel.empty())
       Error("FirefliesBonus: the first row needs a bonus by tree level");
   }
 
-  bool HasPlacement(const std::string& id) {
+  bool HasPlacement(const std::string& id) const {
     for (const json& entry : ads_)
-      if (Get<std::string>(entry, "PlacementId") == id) return true;
+      if (TextOf(entry, "PlacementId") == id) return true;
     return false;
   }
 
-  const json* CatalogItem(const std::string& id) {
+  const json* CatalogItem(const std::string& id) const {
     for (const json& item : catalog_)
-      if (Get<std::string>(item, "ItemId") == id) return &item;
+      if (TextOf(item, "ItemId") == id) return &item;
     return nullptr;
   }
 
-  bool StoreHas(const char* store, const std::string& id) {
+  bool StoreHas(const char* store, const std::string& id) const {
     for (const json& item : Member(stores_, store))
-      if (Get<std::string>(item, "ItemId") == id) return true;
+      if (TextOf(item, "ItemId") == id) return true;
     return false;
   }
 
   void CheckShop() {
     for (const char* store : {"ECO_POINTS", "HARD_CURRENCY", "CONSUMABLES", "REROLLS", "MISC",
                               "PACKAGES", "REWARD_TIERS", "REWARD_CONSUMABLES"}) {
-      if (!Member(stores_, store).is_array() || Member(stores_, store).empty())
-        Error(std::string("stores: no store ") + Quoted(store));
-      for (const json& item : Member(stores_, store)) {
-        const std::string id = Get<std::string>(item, "ItemId");
-        if (!CatalogItem(id))
-          Error(std::string("store ") + Quoted(store) + ": item " + Quoted(id) +
+      if (Member(stores_, store).empty()) Error(std::string("stores: no store ") + Quoted(store));
+      for (const json& item : Member(stores_, store))
+        if (!CatalogItem(TextOf(item, "ItemId")))
+          Error(std::string("store ") + Quoted(store) + ": item " + Quoted(TextOf(item, "ItemId")) +
                 " is not in the catalogue");
-      }
     }
     if (!StoreHas("MISC", "OFFLINE_SCORE_TRIPLE_HC"))
       Error("store \"MISC\": no item \"OFFLINE_SCORE_TRIPLE_HC\"");
     if (!HasPlacement("rewardFactor2"))
       Error("advertisement_videos: no placement \"rewardFactor2\"");
-    for (const json& reroll : rerolls_) {
-      const std::string name = Get<std::string>(reroll, "Name");
-      const int type = Get<int>(reroll, "Type");
-      if (type == kRerollVideo && !HasPlacement(name))
-        Error("dailyOffersRerollItems " + Quoted(name) + ": no rewarded-video placement");
-      if (type == kRerollProduct && !StoreHas("REROLLS", name))
-        Error("dailyOffersRerollItems " + Quoted(name) + ": store \"REROLLS\" has no such item");
+    for (const auto& reroll : module_.DailyOffersRerollDatas()) {
+      const std::string from = "dailyOffersRerollItems " + Quoted(reroll->Name);
+      if (reroll->Type == Orlin::Shop::DailyOfferRerollType::Video && !HasPlacement(reroll->Name))
+        Error(from + ": no rewarded-video placement");
+      if (reroll->Type == Orlin::Shop::DailyOfferRerollType::Product &&
+          !StoreHas("REROLLS", reroll->Name))
+        Error(from + ": store \"REROLLS\" has no such item");
     }
   }
 
   void CheckRewardTiers() {
     for (const auto& [tier, users] : tiers_) {
-      const std::string id = "reward_tier_" + std::to_string(tier);
+      const std::string id = gd::RewardTierItemId(tier);
       const json* item = CatalogItem(id);
       if (!item || !Member(Member(*item, "Bundle"), "BundledVirtualCurrencies").contains("HC"))
-        Error("reward tier " + std::to_string(tier) + " (" + *users.begin() +
-              "): no catalogue bundle " + Quoted(id) + " with \"HC\"");
+        Error("reward tier " + Text(tier) + " (" + *users.begin() + "): no catalogue bundle " +
+              Quoted(id) + " with \"HC\"");
     }
   }
 
   void CheckTexts() {
-    for (int type : animalTypes_)
-      NeedText("GALLERY_ANIMALS_HEADER_TYPE_" + std::to_string(type), "Animals");
-    for (int type : itemTypes_)
-      NeedText("GALLERY_ITEMS_HEADER_TYPE_" + std::to_string(type), "Items");
+    for (int type : animalTypes_) NeedText("GALLERY_ANIMALS_HEADER_TYPE_" + Text(type), "Animals");
+    for (int type : itemTypes_) NeedText("GALLERY_ITEMS_HEADER_TYPE_" + Text(type), "Items");
 
-    std::map<std::string, json> loca;  // a later row with the same key wins
-    for (const json& row : Rows("Loca")) loca[Get<std::string>(row, "KEY")] = row;
+    std::map<std::string, std::shared_ptr<gd::LocaData>> loca;  // a later row wins
+    for (const auto& row : module_.LocaDatas()) loca[row->KEY] = row;
     for (const auto& [key, from] : textKeys_) {
       auto it = loca.find(key);
       if (it == loca.end()) {
         Error("Loca: no row for " + Quoted(key) + " (" + from + ")");
         continue;
       }
-      for (const char* language : kLocaLanguages)
-        if (Get<std::string>(it->second, language).empty())
-          Error("Loca " + Quoted(key) + ": no " + language + " text");
+      const gd::LocaData& row = *it->second;
+      const std::pair<const char*, const std::string*> texts[] = {
+          {"DE", &row.DE}, {"EN", &row.EN}, {"FR", &row.FR}, {"IT", &row.IT}};
+      for (const auto& [language, value] : texts)
+        if (value->empty()) Error("Loca " + Quoted(key) + ": no " + language + " text");
     }
 
     std::map<std::string, std::set<std::string>> names;
     for (const json& row : Member(Member(localizer_, "localizationAsset"), "localizationData"))
       for (const json& value : Member(row, "values"))
-        if (!Get<std::string>(value, "value").empty())
-          names[Get<std::string>(row, "id")].insert(Get<std::string>(value, "language"));
+        if (!TextOf(value, "value").empty())
+          names[TextOf(row, "id")].insert(TextOf(value, "language"));
     for (const auto& [id, from] : localizerIds_)
       for (const char* language : kLocalizerLanguages)
         if (!names[id].count(language))
@@ -621,13 +580,12 @@ class Checker {
   fs::path folder_;
   std::string appVersion_;
   std::vector<std::string> errors_;
-  json config_;
+  gd::GameDataModule module_;
+  json title_ = json::object();
   json ads_ = json::array();
-  json rerolls_ = json::array();
   json catalog_ = json::array();
   json stores_ = json::object();
   json localizer_ = json::object();
-  std::map<std::string, json> tables_;
   std::map<std::string, std::string> textKeys_;
   std::map<std::string, std::string> localizerIds_;
   std::map<int, std::set<std::string>> tiers_;
