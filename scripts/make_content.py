@@ -318,6 +318,10 @@ PACKAGES = [
     (2, 999, ["ANIMAL_VISIT_515", "CONSUMABLE_1", "CONSUMABLE_4", "CONSUMABLE_4"], 80, "5", "30"),
 ]
 OFFLINE_TRIPLE_PRICE = 15
+# The local backend's own settings: a new account's balances, the daily offer slots.
+SERVER = {"StartingBalances": {"HC": 50},
+          "DailyOffers": {"AnimalSlots": 3, "ConsumableSlots": 2, "Available": 1},
+          "RateFeatureActive": True}
 CATALOG_VERSION = "Orlin "
 
 # --------------------------------------------------------------------------------------------
@@ -636,9 +640,9 @@ def catalog_and_stores():
             item["Bundle"] = {"BundledItems": bundle or [],
                               "BundledVirtualCurrencies": {"HC": acorns} if acorns else {}}
         if custom is not None:
-            item["CustomData"] = json.dumps(custom, separators=(",", ":"))
+            item["CustomData"] = custom
         if uses is not None:
-            item["Consumable"] = {"UsageCount": uses}
+            item["UsageCount"] = uses
         items.append(item)
         return item
 
@@ -681,7 +685,7 @@ def catalog_and_stores():
         add("ANIMAL_VISIT_%d" % species)
     for number in FREE_ECO_OFFERS:
         add("FREE_ECO_OFFER_%d" % number, hc=0, custom={"Multiplier": "1"})
-    return {"CatalogVersion": CATALOG_VERSION, "Catalog": items}, stores
+    return {"CatalogVersion": CATALOG_VERSION, "Items": items}, {"Stores": stores}
 
 
 def loca_rows(table):
@@ -727,9 +731,9 @@ TABLE_VERSION = 1
 
 def main():
     for table, rows in TABLES:
-        write("backend/files/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
+        write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
-    write("backend/files/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
+    write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
     versions = {name + "Version": TABLE_VERSION for name in (
         "Animals", "Items", "Sockets", "Trees", "Loca", "Achievements", "DailyLoginBonus",
@@ -753,6 +757,7 @@ def main():
     write("backend/catalog.json", catalog)
     write("backend/stores.json", stores)
 
+    write("backend/server.json", SERVER)
     write("resources/PreLoca.json", loca_rows(PRE_LOCA))
     write("resources/Localizer.json", localizer_resource())
     write("resources/RuntimePlayerSettings.json", {

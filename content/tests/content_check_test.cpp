@@ -105,7 +105,7 @@ json& Find(json& list, const char* key, const json& value) {
   return none;
 }
 
-constexpr const char* kTables = "backend/files/JSON/";
+constexpr const char* kTables = "backend/JSON/";
 
 TEST(ContentCheck, ShippedContentIsConsistent) {
   GameEnvironment environment("shipped");
@@ -120,9 +120,9 @@ TEST(ContentCheck, DanglingSpeciesMissingMoleRowAndMissingTierGiveThreeErrors) {
             [](json& items) { items[0]["Animals"][0]["Animals"][0]["Species"] = 999; });
   copy.Edit(std::string(kTables) + "Mole_v1.json", [](json& rows) { Erase(rows, "TreeLevel", 5); });
   copy.Edit("backend/catalog.json",
-            [](json& catalog) { Erase(catalog["Catalog"], "ItemId", "reward_tier_3"); });
+            [](json& catalog) { Erase(catalog["Items"], "ItemId", "reward_tier_3"); });
   copy.Edit("backend/stores.json",
-            [](json& stores) { Erase(stores["REWARD_TIERS"], "ItemId", "reward_tier_3"); });
+            [](json& stores) { Erase(stores["Stores"]["REWARD_TIERS"], "ItemId", "reward_tier_3"); });
 
   const std::vector<std::string> errors = copy.Check();
   ASSERT_EQ(errors.size(), 3u) << Joined(errors);

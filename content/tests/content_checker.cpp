@@ -85,8 +85,9 @@ class Checker {
   std::vector<std::string> Run() {
     Load("backend/title_data.json", title_);
     json catalog;
-    if (Load("backend/catalog.json", catalog)) catalog_ = Member(catalog, "Catalog");
-    Load("backend/stores.json", stores_);
+    if (Load("backend/catalog.json", catalog)) catalog_ = Member(catalog, "Items");
+    json stores;
+    if (Load("backend/stores.json", stores)) stores_ = Member(stores, "Stores");
     Load("resources/Localizer.json", localizer_);
     if (!LoadGameData()) return errors_;
 
@@ -141,7 +142,7 @@ class Checker {
     services.getContentDownloadUrl = [this](const std::string& contentKey,
                                             std::function<void(const std::string&)> onUrl,
                                             gd::GameDataServices::ErrorCallback) {
-      onUrl("file://" + (folder_ / "backend/files" / contentKey).string());
+      onUrl("file://" + (folder_ / "backend" / contentKey).string());
     };
     return services;
   }
