@@ -692,23 +692,23 @@ def loca_rows(table):
     return [dict(zip(("KEY",) + LANGS, (key,) + values)) for key, values in table.items()]
 
 
-def localizer_resource():
+LOCALIZER_TEXTS = "Localization/GameTexts"
+
+
+def localizer_texts():
+    """The framework's localization table: the names its look-ups take from the rows."""
     languages = ("German", "English", "French", "Italian")
     rows = [(TREE_NAME, TREE_TEXT)]
     rows += [(s[0], s[4]) for s in SOCKETS]
     rows += [(a[0], a[9]) for a in ANIMALS]
     rows.append(("privacyPolicyUrl", ("https://example.org/orlin/privacy",) * 4))
-    return {
-        "localizationAsset": {
-            "class": "XLSXLocalizationDatabase",
-            "settings": {"automatic": True, "defaultLanguage": "English",
-                         "ignoredLanguages": []},
-            "localizationData": [
-                {"id": rid, "values": [{"language": lang, "value": value}
-                                       for lang, value in zip(languages, values)]}
-                for rid, values in rows],
-        }
-    }
+    return {"class": "Quarn.XLSXLocalizationDatabase", "fields": {
+        "settings": {"automatic": True, "defaultLanguage": "English", "ignoredLanguages": []},
+        "localizationData": [
+            {"id": rid, "values": [{"language": lang, "value": value}
+                                   for lang, value in zip(languages, values)]}
+            for rid, values in rows],
+    }}
 
 
 def write(path, value):
@@ -758,15 +758,20 @@ def main():
     write("backend/stores.json", stores)
 
     write("backend/server.json", SERVER)
-    write("resources/PreLoca.json", loca_rows(PRE_LOCA))
-    write("resources/Localizer.json", localizer_resource())
-    write("resources/RuntimePlayerSettings.json", {
-        "companyName": "Orlin", "productName": "Orlin",
-        "bundleVersion": ".".join(map(str, APP_VERSION)), "bundleIdentifier": "org.orlin.game",
-        "data": [{"key": k, "value": ""} for k in (
-            "gitShortCommit", "twitterKey", "twitterSecret", "googleAnalyticsId", "affiliation",
-            "iTunesAppId")],
-    })
+    write("Resources/PreLoca.json", loca_rows(PRE_LOCA))
+    write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {
+        "localizationAsset": {"$asset": LOCALIZER_TEXTS}}})
+    write("Resources/%s.asset.json" % LOCALIZER_TEXTS, localizer_texts())
+    # The pair values are empty: the bridges that read them are inert in this build, and no
+    # secret belongs in shipped content.
+    write("Resources/RuntimePlayerSettings.asset.json", {
+        "class": "Quarn.RuntimePlayerSettings", "fields": {
+            "companyName": "Orlin", "productName": "Orlin",
+            "bundleVersion": ".".join(map(str, APP_VERSION)),
+            "bundleIdentifier": "org.orlin.game",
+            "data": [{"key": k, "value": ""} for k in (
+                "gitShortCommit", "twitterKey", "twitterSecret", "googleAnalyticsId",
+                "affiliation", "iTunesAppId")]}})
 
 
 if __name__ == "__main__":

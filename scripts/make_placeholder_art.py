@@ -2,11 +2,14 @@
 """Writes the placeholder sprites of the sample game as small PNG files.
 
 Every sprite the game looks up by name gets a 32 x 32 picture in its asset bundle folder,
-content/StreamingAssets/AssetBundles/<bundle>/<asset>.png: a disc in the row's card colour on a
-transparent ground, grey for the dark (locked) variants. Only the Python standard library is
+content/StreamingAssets/AssetBundles/<bundle>/<asset>.png, listed in the bundle's
+manifest.json: a disc in the row's card colour on a transparent ground, grey for the dark
+(locked) variants. Only the Python standard library is
 used (zlib for the PNG data). The names come from the design tables of make_content.py.
 """
+import json
 import os
+import shutil
 import struct
 import zlib
 
@@ -50,14 +53,26 @@ def png(rgb):
             chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
 
+manifests = {}  # bundle -> asset -> entry
+
+
 def write(bundle, asset, rgb):
     folder = os.path.join(BUNDLES, bundle)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, asset + ".png"), "wb") as out:
         out.write(png(rgb))
+    manifests.setdefault(bundle, {})[asset] = {"kind": "sprite", "file": asset + ".png"}
+
+
+def write_manifests():
+    for bundle, assets in manifests.items():
+        with open(os.path.join(BUNDLES, bundle, "manifest.json"), "w") as out:
+            json.dump({"assets": dict(sorted(assets.items()))}, out, indent=1)
+            out.write("\n")
 
 
 def main():
+    shutil.rmtree(BUNDLES, ignore_errors=True)
     for animal in game.ANIMALS:
         name, base, rgb = animal[0], game.clean(animal[0]).lower(), colour(animal[5])
         write(base + "animalsprites", "Icon_" + name, rgb)
@@ -85,6 +100,7 @@ def main():
     for number in game.FREE_ECO_OFFERS:
         asset = "ECO_%d" % number
         write("offericons", asset + "_OfferIcon", hashed_colour(asset))
+    write_manifests()
 
 
 if __name__ == "__main__":

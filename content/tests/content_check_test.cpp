@@ -121,8 +121,9 @@ TEST(ContentCheck, DanglingSpeciesMissingMoleRowAndMissingTierGiveThreeErrors) {
   copy.Edit(std::string(kTables) + "Mole_v1.json", [](json& rows) { Erase(rows, "TreeLevel", 5); });
   copy.Edit("backend/catalog.json",
             [](json& catalog) { Erase(catalog["Items"], "ItemId", "reward_tier_3"); });
-  copy.Edit("backend/stores.json",
-            [](json& stores) { Erase(stores["Stores"]["REWARD_TIERS"], "ItemId", "reward_tier_3"); });
+  copy.Edit("backend/stores.json", [](json& stores) {
+    Erase(stores["Stores"]["REWARD_TIERS"], "ItemId", "reward_tier_3");
+  });
 
   const std::vector<std::string> errors = copy.Check();
   ASSERT_EQ(errors.size(), 3u) << Joined(errors);
@@ -183,9 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
               "\"MYTHICAL_NAME_UNICORN_V1\": no IT text"},
         Fault{"localizer_name",
               [](ContentCopy& c) {
-                c.Edit("resources/Localizer.json", [](json& r) {
-                  Erase(r["localizationAsset"]["localizationData"], "id", "Treetop");
-                });
+                c.Edit("Resources/Localization/GameTexts.asset.json",
+                       [](json& r) { Erase(r["fields"]["localizationData"], "id", "Treetop"); });
               },
               "Localizer \"Treetop\": no German text"},
         Fault{"sprite",
@@ -193,6 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
                 c.Remove("StreamingAssets/AssetBundles/itemsprites/Icon_Moss.png");
               },
               "no sprite \"Icon_Moss\" in AssetBundles/itemsprites"},
+        Fault{"sprite_manifest",
+              [](ContentCopy& c) {
+                c.Edit("StreamingAssets/AssetBundles/unicornmythicalsprites/manifest.json",
+                       [](json& m) { m["assets"].erase("Icon_Unicorn_V1"); });
+              },
+              "no sprite \"Icon_Unicorn_V1\" in AssetBundles/unicornmythicalsprites"},
+        Fault{"preloca",
+              [](ContentCopy& c) {
+                c.Edit("Resources/PreLoca.json", [](json& p) { p[0]["FR"] = ""; });
+              },
+              ": no FR text"},
         Fault{"mole_placement",
               [](ContentCopy& c) {
                 c.Edit("backend/title_data.json", [](json& doc) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "backend/gamedata/game_data_module.h"
+#include "backend/gamedata/game_data_reader.h"
 #include "backend/gamedata/game_data_services.h"
 #include "backend/gamedata/row_names.h"
 #include "engine/core/application.h"
@@ -88,7 +89,7 @@ class Checker {
     if (Load("backend/catalog.json", catalog)) catalog_ = Member(catalog, "Items");
     json stores;
     if (Load("backend/stores.json", stores)) stores_ = Member(stores, "Stores");
-    Load("resources/Localizer.json", localizer_);
+    LoadLocalizer();
     if (!LoadGameData()) return errors_;
 
     CheckConfig();
@@ -107,6 +108,7 @@ class Checker {
     CheckShop();
     CheckRewardTiers();
     CheckTexts();
+    CheckPreLoca();
     return errors_;
   }
 
@@ -128,6 +130,40 @@ class Checker {
       Error(relative.generic_string() + ": not JSON (" + e.what() + ")");
       return false;
     }
+  }
+
+  // The framework's localizer resource names its table asset.
+  void LoadLocalizer() {
+    json localizer;
+    if (!Load("Resources/Localizer.asset.json", localizer)) return;
+    const std::string table =
+        TextOf(Member(Member(localizer, "fields"), "localizationAsset"), "$asset");
+    if (table.empty()) {
+      Error("Resources/Localizer.asset.json: no localizationAsset");
+      return;
+    }
+    json database;
+    if (Load("Resources/" + table + ".asset.json", database))
+      localizerRows_ = Member(Member(database, "fields"), "localizationData");
+  }
+
+  // The built-in start-up texts: Loca rows with all four texts.
+  void CheckPreLoca() {
+    json rows;
+    if (!Load("Resources/PreLoca.json", rows)) return;
+    try {
+      for (const auto& row : gd::GameDataReader("PreLoca").ReadListJson<gd::LocaData>(rows))
+        CheckLocaTexts(*row, "PreLoca");
+    } catch (const std::exception& e) {
+      Error(std::string("Resources/PreLoca.json: ") + e.what());
+    }
+  }
+
+  void CheckLocaTexts(const gd::LocaData& row, const std::string& table) {
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"DE", &row.DE}, {"EN", &row.EN}, {"FR", &row.FR}, {"IT", &row.IT}};
+    for (const auto& [language, value] : texts)
+      if (value->empty()) Error(table + " " + Quoted(row.KEY) + ": no " + language + " text");
   }
 
   // The backend serves the title data and the content files from the folder, at once.
@@ -226,11 +262,22 @@ class Checker {
   // A text key built from a row; `from` names the row for the message.
   void NeedText(const std::string& key, const std::string& from) { textKeys_.emplace(key, from); }
 
+  // A sprite is an entry of kind "sprite" in its bundle's manifest, with its file present.
   void NeedSprite(const std::string& bundlePath, const std::string& asset,
                   const std::string& from) {
-    const fs::path file = folder_ / "StreamingAssets" / bundlePath / (asset + ".png");
+    const fs::path bundle = fs::path("StreamingAssets") / bundlePath;
+    auto found = manifests_.find(bundlePath);
+    if (found == manifests_.end()) {
+      json manifest;
+      std::error_code ec;
+      if (fs::is_regular_file(folder_ / bundle / "manifest.json", ec))
+        Load(bundle / "manifest.json", manifest);
+      found = manifests_.emplace(bundlePath, Member(manifest, "assets")).first;
+    }
+    const json& entry = Member(found->second, asset.c_str());
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    if (TextOf(entry, "kind") != "sprite" ||
+        !fs::is_regular_file(folder_ / bundle / TextOf(entry, "file"), ec))
       Error(from + ": no sprite " + Quoted(asset) + " in " + bundlePath);
   }
 
@@ -560,15 +607,11 @@ class Checker {
         Error("Loca: no row for " + Quoted(key) + " (" + from + ")");
         continue;
       }
-      const gd::LocaData& row = *it->second;
-      const std::pair<const char*, const std::string*> texts[] = {
-          {"DE", &row.DE}, {"EN", &row.EN}, {"FR", &row.FR}, {"IT", &row.IT}};
-      for (const auto& [language, value] : texts)
-        if (value->empty()) Error("Loca " + Quoted(key) + ": no " + language + " text");
+      CheckLocaTexts(*it->second, "Loca");
     }
 
     std::map<std::string, std::set<std::string>> names;
-    for (const json& row : Member(Member(localizer_, "localizationAsset"), "localizationData"))
+    for (const json& row : localizerRows_)
       for (const json& value : Member(row, "values"))
         if (!TextOf(value, "value").empty())
           names[TextOf(row, "id")].insert(TextOf(value, "language"));
@@ -586,7 +629,8 @@ class Checker {
   json ads_ = json::array();
   json catalog_ = json::array();
   json stores_ = json::object();
-  json localizer_ = json::object();
+  json localizerRows_ = json::array();
+  std::map<std::string, json> manifests_;
   std::map<std::string, std::string> textKeys_;
   std::map<std::string, std::string> localizerIds_;
   std::map<int, std::set<std::string>> tiers_;
