@@ -663,7 +663,9 @@ def catalog_and_stores():
     for c in CONSUMABLES:
         store("CONSUMABLES", add("CONSUMABLE_%d" % c[0], hc=c[7], uses=1))
     for pack_id, price, multiplier in ECO_PACKS:
-        store("ECO_POINTS", add(pack_id, hc=price, custom={"Multiplier": str(multiplier)}))
+        # Eco points are consumed from the inventory as soon as they are granted.
+        store("ECO_POINTS", add(pack_id, hc=price, custom={"Multiplier": str(multiplier)},
+                                uses=1))
     for pack_id, cents, acorns in HC_PACKS:
         store("HARD_CURRENCY", add(pack_id, rm=cents, bundle=[], acorns=acorns,
                                    custom={"Currency": str(acorns)}))
@@ -684,7 +686,7 @@ def catalog_and_stores():
     for species in visit_ids:
         add("ANIMAL_VISIT_%d" % species)
     for number in FREE_ECO_OFFERS:
-        add("FREE_ECO_OFFER_%d" % number, hc=0, custom={"Multiplier": "1"})
+        add("FREE_ECO_OFFER_%d" % number, hc=0, custom={"Multiplier": "1"}, uses=1)
     return {"CatalogVersion": CATALOG_VERSION, "Items": items}, {"Stores": stores}
 
 
