@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
     engine::Application::SetDataDirectory(dir.string());
   }
   engine::Application::SetDataPath(contentFolder.string());
+  // The backend's configuration entry is chosen by this version.
+  engine::Application::SetVersion(ORLIN_VERSION);
   engine::ArchetypeLibrary::Main().SetFolder(contentFolder / "archetypes");
 
   auto settings = std::make_shared<engine::SettingsStore>(
