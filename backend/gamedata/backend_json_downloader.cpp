@@ -1,7 +1,9 @@
 #include "backend/gamedata/backend_json_downloader.h"
 
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "backend/gamedata/game_data_services.h"
 #include "backend/gamedata/table_files.h"
@@ -17,6 +19,22 @@ GameDataServices& GameDataServices::Current() {
 }
 
 namespace {
+
+// A "file://" address (content served from a local folder) is read at once.
+WebResponse ReadFileUrl(const std::string& url) {
+  WebResponse response;
+  const std::string path = url.substr(7);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    response.error = "Cannot open " + path;
+    return response;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  response.ok = true;
+  response.body = text.str();
+  return response;
+}
 
 // The engine's web request, kept alive until its answer has been delivered.
 void EngineGet(const std::string& url, std::function<void(const WebResponse&)> onDone) {
@@ -106,6 +124,8 @@ void BackendJsonDownloader::DownloadFileFromCDN(const std::string& fileName, con
   const auto& services = GameDataServices::Current();
   if (services.httpGet)
     services.httpGet(url, std::move(onDone));
+  else if (url.rfind("file://", 0) == 0)
+    onDone(ReadFileUrl(url));
   else
     EngineGet(url, std::move(onDone));
 }

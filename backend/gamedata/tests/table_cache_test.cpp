@@ -7,6 +7,7 @@
 #include "backend/gamedata/game_data_module.h"
 #include "backend/gamedata/table_files.h"
 #include "backend/gamedata/tests/game_data_fixture.h"
+#include "engine/testing/loopback_http_server.h"
 #include "foundation/serialization/stash_manager.h"
 
 namespace {
@@ -201,24 +202,40 @@ namespace {
 
 using namespace Orlin::GameData;
 
-// Without a scripted web client the engine's web requests fetch the address; the answer comes
-// on a later frame.
+// Without a scripted web client the engine's web requests fetch http addresses; the answer
+// comes on a later frame, and a body cut off in transit is neither used nor stored.
 TEST_F(TableCache, DownloadsThroughTheEngineWebRequestsByDefault) {
+  engine::LoopbackHttpServer server;
+  server.Serve("/Tasks_v2.json", 200, R"([{"ID":7}])");
+  server.ServeCutOff("/Tasks_v3.json", R"([{"ID":8},)", 400);
   auto services = GameDataServices::Current();
   services.httpGet = nullptr;
+  services.getContentDownloadUrl = [&server](const std::string& key, auto onUrl, auto) {
+    onUrl(server.Url("/" + key.substr(5)));
+  };
   GameDataServices::Set(services);
-  Serve("Tasks_v2.json", R"([{"ID":7}])");
-  bool done = false;
-  module.GetTasksData(
-      Entry("Tasks"), 2, [&] { done = true; }, nullptr);
-  EXPECT_FALSE(done);
-  for (int i = 0; i < 200000 && !done; ++i) {
-    app_.Step();
-    std::this_thread::yield();
-  }
-  ASSERT_TRUE(done);
+
+  const auto load = [&](int version) {
+    bool done = false;
+    module.GetTasksData(
+        Entry("Tasks"), version, [&] { done = true; }, nullptr);
+    EXPECT_FALSE(done);
+    for (int i = 0; i < 200000 && !done &&
+                    server.RequestCount("/Tasks_v" + std::to_string(version) + ".json") == 0;
+         ++i)
+      std::this_thread::yield();
+    for (int i = 0; i < 200000 && !done && app_.Log().Count(engine::LogType::Error) == 0; ++i) {
+      app_.Step();
+      std::this_thread::yield();
+    }
+    return done;
+  };
+  ASSERT_TRUE(load(2));
   EXPECT_EQ(module.GetTaskDataById(7)->ID, 7);
+  EXPECT_FALSE(load(3));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "File doesn't exist: Tasks_v3"));
   EXPECT_EQ(LocalFiles(), std::set<std::string>{"Tasks_v2.json"});
+  EXPECT_EQ(module.TaskDatas().size(), 1u);
 }
 
 }  // namespace
