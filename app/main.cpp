@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/assets/archetype.h"
+#include "engine/assets/build_list.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
@@ -160,6 +162,13 @@ int main(int argc, char** argv) {
   std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
 
   engine::Engine::Reset();
+  // The content's build scenes (by name and build index); the reset above cleared the registry.
+  const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(contentFolder);
+  if (!sceneErrors.empty()) {
+    for (const std::string& e : sceneErrors) std::fprintf(stderr, "orlin: %s\n", e.c_str());
+    engine::SettingsStore::SetDefault(nullptr);
+    return 1;
+  }
   const std::int64_t frames = options.Headless() ? RunHeadless(options) : RunRealTime();
 
   int exitCode = 0;
