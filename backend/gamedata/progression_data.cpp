@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/resources.h"
+
 ORLIN_DEFINE_TYPE(Orlin::GameData::TaskData, engine::NoBase, "Orlin.GameData.TaskData")
 ORLIN_DEFINE_TYPE(Orlin::GameData::LevelTargetData, engine::NoBase,
                   "Orlin.GameData.LevelTargetData")
@@ -82,6 +84,10 @@ double FirefliesBonusData::GetBonusForTreeLevel(int treeLevel) const {
   const int last = static_cast<int>(BonusForTreeLevel.size()) - 1;
   const int index = std::clamp(treeLevel - 1, 0, last);
   return BonusForTreeLevel[static_cast<std::size_t>(index)].BonusForTreeLevel;
+}
+
+engine::AssetPtr<engine::Archetype> FirefliesBonusData::GetArchetype() {
+  return engine::Resources::Load<engine::Archetype>("FireflyArchetype");
 }
 
 std::string RewardTierItemId(int tier) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "backend/gamedata/game_data_enums.h"
+#include "engine/assets/any_asset.h"
+#include "engine/assets/archetype.h"
 #include "engine/core/type_registry.h"
 
 namespace Orlin::GameData {
@@ -94,6 +96,8 @@ class FirefliesBonusData {
   // The bonus at `treeLevel`: entry level - 1, the first at level 0 and below, the last beyond
   // the list; 0 when the list is empty.
   double GetBonusForTreeLevel(int treeLevel) const;
+  // The firefly's template, the built-in resource "FireflyArchetype".
+  static engine::AssetPtr<engine::Archetype> GetArchetype();
 };
 
 // The catalogue item of a reward tier: "reward_tier_" + tier.
