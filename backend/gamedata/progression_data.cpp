@@ -79,6 +79,13 @@ const LevelData* AchievementData::GetLevel(int level) const {
   return nullptr;
 }
 
+int AchievementData::GetRewardByLevel(int level, const CatalogHardCurrency& hardCurrencyOf) const {
+  const LevelData* entry = GetLevel(level);
+  if (!entry || !hardCurrencyOf) return 0;
+  const auto amount = hardCurrencyOf(RewardTierItemId(entry->RewardTier));
+  return amount ? static_cast<int>(*amount) : 0;
+}
+
 double FirefliesBonusData::GetBonusForTreeLevel(int treeLevel) const {
   if (BonusForTreeLevel.empty()) return 0;
   const int last = static_cast<int>(BonusForTreeLevel.size()) - 1;

@@ -1,6 +1,9 @@
 // Rows of the Tasks, Achievements, DailyLoginBonus and FirefliesBonus tables.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,12 @@ class AchievementData {
   int MaxLevel() const { return static_cast<int>(Levels.size()); }
   // The first entry whose Level equals `level`; null when there is none.
   const LevelData* GetLevel(int level) const;
+  // The golden acorns for reaching `level`: the "HC" amount of the catalogue bundle of its
+  // reward tier, read through `hardCurrencyOf(itemId)`. 0 when the level or the bundle is
+  // missing.
+  using CatalogHardCurrency =
+      std::function<std::optional<std::uint32_t>(const std::string& itemId)>;
+  int GetRewardByLevel(int level, const CatalogHardCurrency& hardCurrencyOf) const;
 };
 
 class DailyLoginRewardData {
