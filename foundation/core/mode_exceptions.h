@@ -1,6 +1,7 @@
-// The framework's wrong-mode exceptions: an operation called outside play mode, or outside the
-// editor. Both report the same fixed sentence as their message, whatever text they were given
-// (the given text stays readable as GivenMessage).
+// Thrown by operations called in the wrong mode of the program: `PlayingOnlyException` by those
+// that need play mode (or must not run in it), `EditorOnlyException` by those meant only for
+// design time. Both report the same fixed sentence whatever message they were given, so an
+// uncaught one reads the same in the log.
 #pragma once
 
 #include <string>
@@ -11,22 +12,20 @@ namespace Quarn {
 
 inline constexpr const char* kWrongModeMessage = "This should only be called in Editor mode.";
 
-#define QUARN_MODE_EXCEPTION(Name)                                            \
-  class Name : public engine::Exception {                                     \
-   public:                                                                    \
-    Name() : engine::Exception(kWrongModeMessage) {}                          \
-    explicit Name(std::string message)                                        \
-        : engine::Exception(kWrongModeMessage), given_(std::move(message)) {} \
-    const char* TypeName() const override { return #Name; }                   \
-    const std::string& GivenMessage() const { return given_; }                \
-                                                                              \
-   private:                                                                   \
-    std::string given_;                                                       \
-  };
+class PlayingOnlyException : public engine::Exception {
+ public:
+  PlayingOnlyException() : engine::Exception(kWrongModeMessage) {}
+  explicit PlayingOnlyException(const std::string& /*message*/)
+      : engine::Exception(kWrongModeMessage) {}
+  const char* TypeName() const override { return "PlayingOnlyException"; }
+};
 
-QUARN_MODE_EXCEPTION(PlayingOnlyException)
-QUARN_MODE_EXCEPTION(EditorOnlyException)
-
-#undef QUARN_MODE_EXCEPTION
+class EditorOnlyException : public engine::Exception {
+ public:
+  EditorOnlyException() : engine::Exception(kWrongModeMessage) {}
+  explicit EditorOnlyException(const std::string& /*message*/)
+      : engine::Exception(kWrongModeMessage) {}
+  const char* TypeName() const override { return "EditorOnlyException"; }
+};
 
 }  // namespace Quarn

@@ -157,7 +157,6 @@ TEST_F(ObjectDatabaseTest, LookUpsOutsidePlayModeThrow) {
     ADD_FAILURE() << "no exception";
   } catch (const PlayingOnlyException& e) {
     EXPECT_EQ(e.Message(), "This should only be called in Editor mode.");
-    EXPECT_NE(e.GivenMessage(), e.Message());
   }
   EXPECT_THROW(db->Initialize(), PlayingOnlyException);
   EXPECT_FALSE(db->IsInitialized());
