@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
       return 1;
   }
   engine::Application::SetDataPath(contentFolder.string());
+  // The backend's configuration entry is chosen by this version.
+  engine::Application::SetVersion(ORLIN_VERSION);
   engine::ArchetypeLibrary::Main().SetFolder(contentFolder / "archetypes");
 
   auto settings = std::make_shared<engine::SettingsStore>(
