@@ -16,14 +16,16 @@ runs_for() {
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target fuzzers
 shopt -s nullglob
-targets=(build/fuzz/engine/fuzz/fuzz_*)
+targets=(build/fuzz/engine/fuzz/fuzz_* build/fuzz/fuzz/fuzz_*)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz: no fuzz targets yet"
   exit 0
 fi
 for t in "${targets[@]}"; do
   [ -x "$t" ] || continue
-  corpus="engine/fuzz/corpus/$(basename "$t")"
+  # The corpus sits beside the target's source: engine/fuzz/corpus/<name>, fuzz/corpus/<name>.
+  rel="${t#build/fuzz/}"
+  corpus="$(dirname "$rel")/corpus/$(basename "$t")"
   work="$(mktemp -d)"
   RUNS="$(runs_for "$(basename "$t")")"
   echo "fuzz: $(basename "$t") for $RUNS inputs"
