@@ -19,6 +19,7 @@
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/system_info.h"
 #include "engine/core/time.h"
 #include "engine/render/screen_capture.h"
 #include "engine/runtime/culture.h"
@@ -152,6 +153,9 @@ int main(int argc, char** argv) {
       fs::path(engine::Application::PersistentDataPath()) / kSettingsFile);
   engine::SettingsStore::SetDefault(settings);
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(pinnedCulture, *settings));
+
+  // The device id the backend logs in with: made once per data folder and kept in it.
+  std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
 
   engine::Engine::Reset();
   const std::int64_t frames = options.Headless() ? RunHeadless(options) : RunRealTime();
