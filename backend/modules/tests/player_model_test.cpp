@@ -60,11 +60,14 @@ struct EcoTextCase {
 
 TEST_F(PlayerModelTest, EcoTextsReadInEitherForm) {
   const EcoTextCase cases[] = {
-      {"en-US", "1,234,567", 1234567},  {"de-DE", "1,234,567", 1234567},  // written invariant, read
-                                                                          // on a German device
+      {"en-US", "1,234,567", 1234567},
+      {"de-DE", "1,234,567", 1234567},   // written invariant, read
+                                         // on a German device
       {"de-DE", "1.234.567", 1234567},   // written by an older German device
       {"en-US", "1.234", std::nullopt},  // never read as one and a bit
-      {"en-US", "12.5", std::nullopt},  {"en-US", "abc", std::nullopt},  {"en-US", "0", 0},
+      {"en-US", "12.5", std::nullopt},
+      {"en-US", "abc", std::nullopt},
+      {"en-US", "0", 0},
   };
   for (const auto& c : cases) {
     engine::CultureInfo::SetCurrentCulture(c.culture);
