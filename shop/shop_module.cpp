@@ -30,23 +30,21 @@ void ShopModule::GetDailyOffers(std::function<void(const nlohmann::json&)> resul
     engine::Debug::LogError("ShopModule: no backend for GetDailyOffers");
     return;
   }
-  Backend::FunctionCall call;
-  call.name = "GetDailyOffers";
   backend->ExecuteFunction(
-      call,
+      Backend::Function("GetDailyOffers"),
       [this, result = std::move(result), error](const Backend::FunctionResult& answer) {
-        if (answer.scriptError) {
-          engine::Debug::Log("GetDailyOffers failed: " + *answer.scriptError);
-          if (error)
-            error(
-                Backend::BackendError{0, "ScriptError", *answer.scriptError, *answer.scriptError});
+        if (answer.error) {
+          const Backend::BackendError failure =
+              Backend::FromScriptError("GetDailyOffers", *answer.error);
+          engine::Debug::Log("Got error getting daily offers: " + failure.Report());
+          if (error) error(failure);
           return;
         }
-        dailyOffers_ = answer.result;
-        if (result) result(answer.result);
+        dailyOffers_ = answer.result.value_or(nlohmann::json());
+        if (result) result(dailyOffers_);
       },
       [error](const Backend::BackendError& failure) {
-        engine::Debug::Log("Got error getting daily offers: " + failure.report);
+        engine::Debug::Log("Got error getting daily offers: " + failure.Report());
         if (error) error(failure);
       });
 }

@@ -64,42 +64,37 @@ BackendManager::~BackendManager() {
 }
 
 void BackendManager::InstallServices(BackendServices services) {
-  std::shared_ptr<IGameBackend> backend = services.backend;
+  std::shared_ptr<engine::services::IGameBackend> backend = services.backend;
   BackendServices::Install(std::move(services));
-  GameData::GameDataServices gameDataServices;
+  using GameData::GameDataServices;
+  GameDataServices gameDataServices;
   if (backend) {
-    std::weak_ptr<IGameBackend> weak = backend;
+    std::weak_ptr<engine::services::IGameBackend> weak = backend;
     gameDataServices.getTitleData = [weak](const std::string& key,
-                                           GameData::GameDataServices::TitleDataCallback onResult,
-                                           GameData::GameDataServices::ErrorCallback onError) {
+                                           GameDataServices::TitleDataCallback onResult,
+                                           GameDataServices::ErrorCallback onError) {
       const auto client = weak.lock();
       if (!client) return;
       client->GetTitleData(
           {key},
-          [key, onResult, onError](const nlohmann::json& data) {
-            if (!data.is_object() || !data.contains(key)) {
-              onResult(std::nullopt);
-              return;
-            }
-            if (!data[key].is_string()) {
-              onError("GetTitleData(" + key + "): the value is not a text");
-              return;
-            }
-            onResult(data[key].get<std::string>());
+          [key, onResult](const engine::services::TitleDataResult& result) {
+            const auto value = result.data.find(key);
+            onResult(value == result.data.end() ? std::nullopt
+                                                : std::optional<std::string>(value->second));
           },
-          [onError](const BackendError& error) { onError(error.report); });
+          [onError](const BackendError& error) { onError(error.Report()); });
     };
-    gameDataServices.getContentDownloadUrl =
-        [weak](const std::string& key, std::function<void(const std::string&)> onUrl,
-               GameData::GameDataServices::ErrorCallback onError) {
-          const auto client = weak.lock();
-          if (!client) return;
-          client->GetContentDownloadUrl(
-              key, std::move(onUrl),
-              [onError](const BackendError& error) { onError(error.report); });
-        };
+    gameDataServices.getContentDownloadUrl = [weak](const std::string& key,
+                                                    std::function<void(const std::string&)> onUrl,
+                                                    GameDataServices::ErrorCallback onError) {
+      const auto client = weak.lock();
+      if (!client) return;
+      client->GetContentDownloadUrl(
+          key, [onUrl](const engine::services::ContentUrlResult& r) { onUrl(r.url); },
+          [onError](const BackendError& error) { onError(error.Report()); });
+    };
   }
-  GameData::GameDataServices::Set(std::move(gameDataServices));
+  GameDataServices::Set(std::move(gameDataServices));
 }
 
 // ---- start-up --------------------------------------------------------------------------------
@@ -117,7 +112,7 @@ void BackendManager::Init() {
 }
 
 void BackendManager::OnLoginFailure(const BackendError& error) {
-  Debug::LogError("Login failed: " + error.report);
+  Debug::LogError("Login failed: " + error.Report());
 }
 
 void BackendManager::OnLoginSuccess(const LoginResult& result) {
@@ -325,15 +320,17 @@ void BackendManager::OnGameDataReady(bool success) {
 // ---- small server calls ----------------------------------------------------------------------
 
 namespace {
-IGameBackend* BackendFor(const char* call) {
-  IGameBackend* backend = BackendServices::Current().backend.get();
+engine::services::IGameBackend* BackendFor(const char* call) {
+  engine::services::IGameBackend* backend = BackendServices::Current().backend.get();
   if (backend == nullptr) Debug::LogError(std::string("BackendManager.") + call + ": no backend");
   return backend;
 }
 }  // namespace
 
-void BackendManager::GetTime(std::function<void(engine::DateTime)> result, ErrorCallback error) {
-  IGameBackend* backend = BackendFor("GetTime");
+void BackendManager::GetTime(
+    engine::services::ResultCallback<engine::services::ServerTimeResult> result,
+    ErrorCallback error) {
+  engine::services::IGameBackend* backend = BackendFor("GetTime");
   if (backend == nullptr) return;
   backend->GetTime(std::move(result), std::move(error));
 }
@@ -346,19 +343,15 @@ void BackendManager::FeatureActive(Features feature, FunctionResultCallback resu
                                    ErrorCallback error) {
   const std::string name = GetFeatureCloudFunctionName(feature);
   if (name.empty()) return;
-  IGameBackend* backend = BackendFor("FeatureActive");
+  engine::services::IGameBackend* backend = BackendFor("FeatureActive");
   if (backend == nullptr) return;
-  FunctionCall call;
-  call.name = name;
-  backend->ExecuteFunction(call, std::move(result), std::move(error));
+  backend->ExecuteFunction(Function(name), std::move(result), std::move(error));
 }
 
 void BackendManager::DeletePlayer(FunctionResultCallback result, ErrorCallback error) {
-  IGameBackend* backend = BackendFor("DeletePlayer");
+  engine::services::IGameBackend* backend = BackendFor("DeletePlayer");
   if (backend == nullptr) return;
-  FunctionCall call;
-  call.name = "DeletePlayer";
-  backend->ExecuteFunction(call, std::move(result), std::move(error));
+  backend->ExecuteFunction(Function("DeletePlayer"), std::move(result), std::move(error));
 }
 
 void BackendManager::AddButtonClickHandler(const std::optional<std::string>& placementId) {

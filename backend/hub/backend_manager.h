@@ -54,7 +54,8 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   // Begins the start-up: login, then the requests after it. Once per run.
   void Init();
 
-  static void GetTime(std::function<void(engine::DateTime)> result, ErrorCallback error);
+  static void GetTime(engine::services::ResultCallback<engine::services::ServerTimeResult> result,
+                      ErrorCallback error);
   // "RateFeatureActive" for RateMe; any other feature sends nothing and never calls back.
   static void FeatureActive(Features feature, FunctionResultCallback result, ErrorCallback error);
   static std::string GetFeatureCloudFunctionName(Features feature);
