@@ -39,6 +39,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/field_annotation.h"
+
 namespace engine {
 
 class ClassInfo;
@@ -152,6 +154,8 @@ struct FieldInfo {
   std::uint32_t flags = kNoFlags;
   const ClassInfo* owner = nullptr;          // the declaring class
   void* (*address)(void* object) = nullptr;  // object points at the declaring class
+  // Design-time annotations (see field_annotation.h), in the order given.
+  std::vector<std::shared_ptr<const FieldAnnotation>> annotations;
 
   bool Serialized() const { return (flags & kNonSerialized) == 0; }
   void* AddressIn(void* object) const { return address(object); }
@@ -238,6 +242,9 @@ class ClassInfo {
   // A new object with every registered field (inherited ones included) set to its zero value,
   // as an object rebuilt from a stream starts.
   AnyObject CreateBlank() const;
+  // True on this thread while CreateBlank constructs an object: constructors may skip work
+  // whose result the reset fields throw away (such as making a new identity).
+  static bool BuildingBlank();
   // Raw new/delete, for owners that hold objects otherwise (components on scene nodes).
   void* New() const;
   void Delete(void* object) const;
@@ -258,6 +265,8 @@ class ClassInfo {
 
   // Used by ClassBuilder.
   void AddField(FieldInfo field);
+  // Adds an annotation to the field added last; false when there is none.
+  bool AnnotateLastField(std::shared_ptr<const FieldAnnotation> annotation);
   void AddMethod(MethodInfo method);
   void SetFactory(void* (*newObject)(), void (*deleteObject)(void*));
   void SetUpcast(void* (*toBase)(void*)) { toBase_ = toBase; }
@@ -268,6 +277,13 @@ class ClassInfo {
   }
   void SetHooks(void (*before)(void*), void (*after)(void*));
   void ResetFields(void* object) const;
+
+  // Scripts: the frame callbacks the class overrides (a FrameHook mask), and the order its
+  // scripts' frame callbacks run in relative to other classes (lower first; 0 by default).
+  std::uint8_t FrameHooks() const { return frameHooks_; }
+  void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
+  int ExecutionOrder() const { return executionOrder_; }
+  void SetExecutionOrder(int order) { executionOrder_ = order; }
 
  private:
   std::string fullName_;
@@ -284,10 +300,28 @@ class ClassInfo {
   std::type_index (*dynamicType_)(const void*) = nullptr;
   void (*beforeSerialize_)(void*) = nullptr;
   void (*afterDeserialize_)(void*) = nullptr;
+  std::uint8_t frameHooks_ = 0xFF;
+  int executionOrder_ = 0;
 };
 
 // Marks a root class.
 struct NoBase {};
+
+// The frame callbacks of a script class, as bits: a script joins a frame list only for the
+// callbacks its class overrides.
+enum FrameHook : std::uint8_t {
+  kFrameHookFixedUpdate = 1u << 0,
+  kFrameHookUpdate = 1u << 1,
+  kFrameHookLateUpdate = 1u << 2,
+  kFrameHookGui = 1u << 3,
+  kAllFrameHooks = 0x0F,
+};
+
+// The FrameHook mask of a class; script.h specialises it for scripts.
+template <class C>
+struct FrameHookMask {
+  static constexpr std::uint8_t value = kAllFrameHooks;
+};
 
 // Specialised for every registered class (by ORLIN_TYPE, or by hand for class templates).
 template <class T>
@@ -427,6 +461,12 @@ class ClassBuilder {
     return Field<Member>(std::move(name), flags, Access::Internal);
   }
 
+  // Attaches a design-time annotation to the field registered just before.
+  ClassBuilder& Annotate(std::shared_ptr<const FieldAnnotation> annotation) {
+    info_.AnnotateLastField(std::move(annotation));
+    return *this;
+  }
+
   // Registers a method callable by name (named messages, timed calls). `Fn` may be a member of
   // C or of one of its bases; it takes no argument or one argument.
   template <auto Fn>
@@ -437,6 +477,13 @@ class ClassBuilder {
     m.owner = &info_;
     m.invoke = &detail::InvokeMethod<C, Fn>;
     info_.AddMethod(std::move(m));
+    return *this;
+  }
+
+  // Scripts of this class run their frame callbacks before (lower) or after (higher) those of
+  // other classes; 0 by default.
+  ClassBuilder& ExecutionOrder(int order) {
+    info_.SetExecutionOrder(order);
     return *this;
   }
 
@@ -473,6 +520,7 @@ ClassInfo* BuildClass(std::string fullName, void (*reflect)(ClassBuilder<C>&)) {
   if constexpr (HasAfterDeserialize<C>)
     after = [](void* p) { static_cast<C*>(p)->OnAfterDeserialize(); };
   info->SetHooks(before, after);
+  info->SetFrameHooks(FrameHookMask<C>::value);
   ClassBuilder<C> builder(*info);
   if (reflect) reflect(builder);
   detail::RegisterClass(info);

@@ -3,22 +3,32 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/core/behaviour.h"
 #include "engine/render/geometry.h"
 
 namespace engine {
 
-// Mesh data: vertices and their local bounding box.
+// Mesh data: vertices with their triangle indices, first texture-coordinate set and colours, and
+// their local bounding box.
 class Mesh final : public Object {
  public:
   Mesh() = default;
   const std::vector<glm::vec3>& Vertices() const { return vertices_; }
   // Sets the vertices and recomputes the bounds.
   void SetVertices(std::vector<glm::vec3> vertices);
+  // Three indices into the vertices per triangle.
+  const std::vector<int>& Triangles() const { return triangles_; }
+  void SetTriangles(std::vector<int> triangles) { triangles_ = std::move(triangles); }
+  const std::vector<glm::vec2>& UV() const { return uv_; }
+  void SetUV(std::vector<glm::vec2> uv) { uv_ = std::move(uv); }
+  // RGBA, 0 to 1; empty when the mesh has no vertex colours.
+  const std::vector<glm::vec4>& Colors() const { return colors_; }
+  void SetColors(std::vector<glm::vec4> colors) { colors_ = std::move(colors); }
   const Bounds& LocalBounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   void RecalculateBounds();
@@ -27,6 +37,9 @@ class Mesh final : public Object {
 
  private:
   std::vector<glm::vec3> vertices_;
+  std::vector<int> triangles_;
+  std::vector<glm::vec2> uv_;
+  std::vector<glm::vec4> colors_;
   Bounds bounds_;
 };
 
@@ -43,23 +56,28 @@ class MeshFilter final : public Component {
   std::shared_ptr<Mesh> sharedMesh_;
 };
 
-class Renderer : public Component {
+// A renderer counts among the live renderers while it is enabled on a node active in the
+// hierarchy.
+class Renderer : public Behaviour {
  public:
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  ~Renderer() override;
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
   // node's transform; a zero-size box at the node's position when it draws nothing known.
   virtual Bounds WorldBounds() const;
 
+  // The live renderers, in the order they went live.
+  static const std::vector<Renderer*>& LiveRenderers();
+
   ORLIN_REFLECT(Renderer);
 
  protected:
   Renderer() = default;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
-  bool enabled_ = true;
   int sortingOrder_ = 0;
 };
 
