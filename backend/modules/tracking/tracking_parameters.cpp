@@ -1,0 +1,28 @@
+#include "backend/modules/tracking/tracking_parameters.h"
+
+namespace Orlin::Backend {
+
+std::vector<AnalyticsParameter> ToAnalyticsParameters(const TrackingParameters& parameters) {
+  std::vector<AnalyticsParameter> out;
+  out.reserve(parameters.size());
+  for (const auto& [key, value] : parameters) {
+    if (const int* i = std::get_if<int>(&value)) {
+      out.push_back({key, static_cast<std::int64_t>(*i)});
+    } else if (const std::string* s = std::get_if<std::string>(&value)) {
+      out.push_back({key, *s});
+    } else if (const double* d = std::get_if<double>(&value)) {
+      out.push_back({key, *d});
+    }
+  }
+  return out;
+}
+
+nlohmann::ordered_json ToEventBody(const TrackingParameters& parameters) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : parameters) {
+    std::visit([&body, &key](const auto& v) { body[key] = v; }, value);
+  }
+  return body;
+}
+
+}  // namespace Orlin::Backend
