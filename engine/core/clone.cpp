@@ -37,8 +37,8 @@ class Cloner {
       copy->node_ = node.get();
       node->components_.emplace_back(copy);
       map_[c] = copy;
-      if (auto* script = dynamic_cast<const Script*>(c))
-        static_cast<Script*>(copy)->enabled_ = script->enabled_;
+      if (auto* behaviour = dynamic_cast<const Behaviour*>(c))
+        static_cast<Behaviour*>(copy)->enabled_ = behaviour->enabled_;
       pairs_.push_back({c, copy, cls});
     }
     for (const auto& child : src->children_) {

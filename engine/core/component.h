@@ -76,17 +76,30 @@ class Component : public Object {
     node_->SendMessageUpwards(name, arg, options);
   }
 
+  // Called after fields were written by address (scene data, clone) so that the component can
+  // bring what it derives from them up to date.
+  virtual void FieldsWritten() {}
+
   ORLIN_REFLECT(Component);
 
  protected:
   Component();
   void DestroyNow() override;
 
+  // Hierarchy notifications, sent to behaviours that are enabled on an active node: the node
+  // (or an ancestor) got a new parent; the node's list of children changed (a child added,
+  // removed or moved).
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChildrenChanged() {}
+
  private:
   friend class SceneNode;
   friend class Lifecycle;
   friend class Cloner;
+  friend class Transform;
+  friend class Behaviour;
   SceneNode* node_ = nullptr;
+  bool isBehaviour_ = false;
 };
 
 }  // namespace engine

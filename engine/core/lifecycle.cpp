@@ -1,7 +1,10 @@
 #include "engine/core/lifecycle.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/component.h"
 #include "engine/core/message.h"
 #include "engine/core/routine.h"
@@ -27,9 +30,15 @@ struct TimedCall {
   bool cancelled;
 };
 
+// The scripts of one frame callback, by execution order: one list per order in use.
+struct FrameList {
+  std::map<int, detail::ScriptSlots> byOrder;
+  std::vector<std::pair<detail::ScriptSlots*, std::size_t>> walk;  // scratch of CallFrame
+};
+
 struct State {
-  detail::ScriptSlots created{false};  // scripts whose creation hook has run
-  detail::ScriptSlots enabled{true};   // scripts in the enabled state, in the order enabled
+  detail::ScriptSlots created{0};  // scripts whose creation hook has run
+  FrameList frame[4];              // FixedUpdate, Update, LateUpdate, GUI
   std::vector<Ref<Script>> pendingStart;
   std::vector<DeferredDestroy> deferred;
   std::vector<Ref<Object>> dueScratch;
@@ -42,6 +51,9 @@ State& S() {
   return state;
 }
 
+constexpr std::uint8_t kHookBits[4] = {kFrameHookFixedUpdate, kFrameHookUpdate,
+                                       kFrameHookLateUpdate, kFrameHookGui};
+
 }  // namespace
 
 void detail::ScriptSlots::EndWalk() {
@@ -50,7 +62,7 @@ void detail::ScriptSlots::EndWalk() {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     Script* s = items_[i];
     if (!s) continue;
-    (enabledList_ ? s->enabledIndex_ : s->allIndex_) = static_cast<int>(out);
+    s->slots_[slot_] = static_cast<int>(out);
     items_[out++] = s;
   }
   items_.resize(out);
@@ -63,55 +75,78 @@ bool Lifecycle::InCallback() {
 
 // ---- enable, disable, creation --------------------------------------------------------------
 
-void Lifecycle::Enable(Script* s) {
-  s->enabledState_ = true;
-  State& st = S();
-  s->enabledIndex_ = st.enabled.Add(s);
-  if (!s->started_ && !s->startQueued_) {
-    s->startQueued_ = true;
-    st.pendingStart.emplace_back(s);
+void Lifecycle::Enable(Behaviour* b) {
+  b->enabledState_ = true;
+  if (b->isScript_) {
+    auto* s = static_cast<Script*>(b);
+    State& st = S();
+    if (!s->hooksKnown_) {
+      // Added by class (scene data, clone, name): the registered class tells.
+      s->hooksKnown_ = true;
+      if (const ClassInfo* cls = s->Class()) s->frameHooks_ = cls->FrameHooks();
+    }
+    if (const ClassInfo* cls = s->Class()) s->executionOrder_ = cls->ExecutionOrder();
+    for (int i = 0; i < 4; ++i) {
+      if (!(s->frameHooks_ & kHookBits[i])) continue;
+      auto it = st.frame[i].byOrder.try_emplace(s->executionOrder_, i + 1).first;
+      s->slots_[i + 1] = it->second.Add(s);
+    }
+    if (!s->started_ && !s->startQueued_) {
+      s->startQueued_ = true;
+      st.pendingStart.emplace_back(s);
+    }
   }
-  Guard(s, [s] { s->OnEnable(); });
+  Guard(b, [b] { b->OnEnable(); });
 }
 
-void Lifecycle::Disable(Script* s) {
-  s->enabledState_ = false;
+void Lifecycle::RemoveFromFrameLists(Script* s) {
   State& st = S();
-  if (s->enabledIndex_ >= 0) {
-    st.enabled.Remove(s->enabledIndex_);
-    s->enabledIndex_ = -1;
+  for (int i = 0; i < 4; ++i) {
+    int& slot = s->slots_[i + 1];
+    if (slot < 0) continue;
+    auto it = st.frame[i].byOrder.find(s->executionOrder_);
+    if (it != st.frame[i].byOrder.end()) it->second.Remove(slot);
+    slot = -1;
   }
-  Ref<Script> ref(s);
-  Guard(s, [s] { s->OnDisable(); });
-  if (ref) RoutineScheduler::Main().StopAll(s);
 }
 
-void Lifecycle::SyncScript(Script* s) {
-  if (!s || s->IsDestroying()) return;
-  SceneNode* node = s->node_;
+void Lifecycle::Disable(Behaviour* b) {
+  b->enabledState_ = false;
+  if (b->isScript_) RemoveFromFrameLists(static_cast<Script*>(b));
+  Ref<Behaviour> ref(b);
+  Guard(b, [b] { b->OnDisable(); });
+  if (ref && b->isScript_) RoutineScheduler::Main().StopAll(b);
+}
+
+void Lifecycle::SyncBehaviour(Behaviour* b) {
+  if (!b || b->IsDestroying()) return;
+  SceneNode* node = b->node_;
   if (!node->ActiveInHierarchy()) {
-    if (s->enabledState_) Disable(s);
+    if (b->enabledState_) Disable(b);
     return;
   }
-  if (!s->created_) {
-    s->created_ = true;
-    s->allIndex_ = S().created.Add(s);
-    Ref<Script> ref(s);
-    Guard(s, [s] { s->Awake(); });
-    if (!ref || s->IsDestroying()) return;
-    if (!node->ActiveInHierarchy()) return;  // deactivated by its own creation hook
+  if (!b->created_) {
+    b->created_ = true;
+    if (b->isScript_) {
+      auto* s = static_cast<Script*>(b);
+      s->slots_[0] = S().created.Add(s);
+      Ref<Script> ref(s);
+      Guard(s, [s] { s->Awake(); });
+      if (!ref || s->IsDestroying()) return;
+      if (!node->ActiveInHierarchy()) return;  // deactivated by its own creation hook
+    }
   }
-  bool want = s->enabled_ && !s->IsDestroyPending() && !node->IsBeingDestroyed();
-  if (want && !s->enabledState_)
-    Enable(s);
-  else if (!want && s->enabledState_)
-    Disable(s);
+  bool want = b->enabled_ && !b->IsDestroyPending() && !node->IsBeingDestroyed();
+  if (want && !b->enabledState_)
+    Enable(b);
+  else if (!want && b->enabledState_)
+    Disable(b);
 }
 
-void Lifecycle::CollectScripts(SceneNode* node, std::vector<Ref<Script>>& out) {
+void Lifecycle::CollectBehaviours(SceneNode* node, std::vector<Ref<Behaviour>>& out) {
   for (const auto& c : node->components_)
-    if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
-  for (const auto& child : node->children_) CollectScripts(child.get(), out);
+    if (c->isBehaviour_) out.emplace_back(static_cast<Behaviour*>(c.get()));
+  for (const auto& child : node->children_) CollectBehaviours(child.get(), out);
 }
 
 void Lifecycle::CollectNodes(SceneNode* node, std::vector<SceneNode*>& out) {
@@ -120,10 +155,31 @@ void Lifecycle::CollectNodes(SceneNode* node, std::vector<SceneNode*>& out) {
 }
 
 void Lifecycle::SyncSubtree(SceneNode* node) {
-  std::vector<Ref<Script>> scripts;
-  CollectScripts(node, scripts);
-  for (const auto& ref : scripts)
-    if (Script* s = ref.Get()) SyncScript(s);
+  std::vector<Ref<Behaviour>> behaviours;
+  CollectBehaviours(node, behaviours);
+  for (const auto& ref : behaviours)
+    if (Behaviour* b = ref.Get()) SyncBehaviour(b);
+}
+
+// ---- hierarchy notifications ----------------------------------------------------------------
+
+void Lifecycle::NotifyParentChanged(SceneNode* node) {
+  std::vector<Ref<Behaviour>> behaviours;
+  CollectBehaviours(node, behaviours);
+  for (const auto& ref : behaviours)
+    if (Behaviour* b = ref.Get(); b && b->enabledState_)
+      Guard(b, [b] { b->OnTransformParentChanged(); });
+}
+
+void Lifecycle::NotifyChildrenChanged(SceneNode* node) {
+  if (!node || !node->ActiveInHierarchy()) return;
+  std::vector<Ref<Behaviour>> behaviours;
+  for (const auto& c : node->components_)
+    if (c->isBehaviour_ && static_cast<Behaviour*>(c.get())->enabledState_)
+      behaviours.emplace_back(static_cast<Behaviour*>(c.get()));
+  for (const auto& ref : behaviours)
+    if (Behaviour* b = ref.Get(); b && b->enabledState_)
+      Guard(b, [b] { b->OnTransformChildrenChanged(); });
 }
 
 // ---- frame callbacks ------------------------------------------------------------------------
@@ -144,28 +200,45 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::CallFrame(FrameCallback which) {
-  detail::ScriptSlots& list = S().enabled;
-  list.BeginWalk();
-  std::size_t n = list.Size();  // scripts enabled during the walk wait for the next one
-  for (std::size_t i = 0; i < n; ++i) {
-    Script* s = list.At(i);
-    if (!s || !s->started_) continue;
-    switch (which) {
-      case FrameCallback::FixedUpdate:
-        Guard(s, [s] { s->FixedUpdate(); });
-        break;
-      case FrameCallback::Update:
-        Guard(s, [s] { s->Update(); });
-        break;
-      case FrameCallback::LateUpdate:
-        Guard(s, [s] { s->LateUpdate(); });
-        break;
-      case FrameCallback::Gui:
-        Guard(s, [s] { s->OnGUI(); });
-        break;
+  FrameList& frame = S().frame[static_cast<int>(which)];
+  if (frame.byOrder.empty()) return;
+  // Scripts enabled during the walk wait for the next one, in every order's list.
+  std::vector<std::pair<detail::ScriptSlots*, std::size_t>> walk;
+  walk.swap(frame.walk);
+  walk.clear();
+  for (auto& [order, list] : frame.byOrder) {
+    list.BeginWalk();
+    walk.emplace_back(&list, list.Size());
+  }
+  for (auto [list, n] : walk) {
+    for (std::size_t i = 0; i < n; ++i) {
+      Script* s = list->At(i);
+      if (!s || !s->started_) continue;
+      switch (which) {
+        case FrameCallback::FixedUpdate:
+          Guard(s, [s] { s->FixedUpdate(); });
+          break;
+        case FrameCallback::Update:
+          Guard(s, [s] { s->Update(); });
+          break;
+        case FrameCallback::LateUpdate:
+          Guard(s, [s] { s->LateUpdate(); });
+          break;
+        case FrameCallback::Gui:
+          Guard(s, [s] { s->OnGUI(); });
+          break;
+      }
     }
   }
-  list.EndWalk();
+  for (auto [list, n] : walk) list->EndWalk();
+  if (frame.walk.empty()) frame.walk.swap(walk);
+}
+
+std::size_t Lifecycle::FrameListCount(FrameCallback which) {
+  std::size_t n = 0;
+  for (const auto& [order, list] : S().frame[static_cast<int>(which)].byOrder)
+    for (std::size_t i = 0; i < list.Size(); ++i) n += list.At(i) != nullptr;
+  return n;
 }
 
 namespace {
@@ -197,13 +270,10 @@ void Lifecycle::NotifyQuit() {
 
 void Lifecycle::Forget(Script* s) {
   State& st = S();
-  if (s->enabledIndex_ >= 0) {
-    st.enabled.Remove(s->enabledIndex_);
-    s->enabledIndex_ = -1;
-  }
-  if (s->allIndex_ >= 0) {
-    st.created.Remove(s->allIndex_);
-    s->allIndex_ = -1;
+  RemoveFromFrameLists(s);
+  if (s->slots_[0] >= 0) {
+    st.created.Remove(s->slots_[0]);
+    s->slots_[0] = -1;
   }
   s->enabledState_ = false;
   CancelInvokes(s, nullptr);
@@ -214,14 +284,19 @@ void Lifecycle::DestroyComponent(Component* c) {
   if (c->IsDestroying()) return;
   c->destroying_ = true;
   Ref<Component> ref(c);
-  if (auto* s = dynamic_cast<Script*>(c)) {
-    if (s->enabledState_) Disable(s);
-    if (ref && s->created_) {
-      s->created_ = false;
-      Guard(s, [s] { s->OnDestroy(); });
+  if (c->isBehaviour_) {
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->enabledState_) Disable(b);
+    if (b->isScript_) {
+      auto* s = static_cast<Script*>(b);
+      if (ref && s->created_) {
+        s->created_ = false;
+        Guard(s, [s] { s->OnDestroy(); });
+      }
+      if (!ref) return;  // its node went with it
+      Forget(s);
     }
-    if (!ref) return;  // its node went with it
-    Forget(s);
+    if (!ref) return;
   }
   SceneNode* node = c->node_;
   c->MarkDestroyed();
@@ -230,7 +305,13 @@ void Lifecycle::DestroyComponent(Component* c) {
 
 void Lifecycle::MarkSubtreeDestroyed(SceneNode* node) {
   for (const auto& c : node->components_) {
-    if (auto* s = dynamic_cast<Script*>(c.get())) Forget(s);
+    if (c->isBehaviour_) {
+      auto* b = static_cast<Behaviour*>(c.get());
+      if (b->isScript_)
+        Forget(static_cast<Script*>(b));
+      else
+        b->enabledState_ = false;
+    }
     c->MarkDestroyed();
   }
   for (const auto& child : node->children_) MarkSubtreeDestroyed(child.get());
@@ -246,22 +327,26 @@ void Lifecycle::DestroyNode(SceneNode* node) {
 
   // Disable hooks (the subtree is no longer active), then destruction hooks.
   node->RecomputeActive();
-  std::vector<Ref<Script>> scripts;
-  CollectScripts(node, scripts);
-  for (const auto& ref : scripts)
-    if (Script* s = ref.Get(); s && s->enabledState_) Disable(s);
-  for (const auto& ref : scripts) {
-    Script* s = ref.Get();
-    if (!s || !s->created_) continue;
+  std::vector<Ref<Behaviour>> behaviours;
+  CollectBehaviours(node, behaviours);
+  for (const auto& ref : behaviours)
+    if (Behaviour* b = ref.Get(); b && b->enabledState_) Disable(b);
+  for (const auto& ref : behaviours) {
+    Behaviour* b = ref.Get();
+    if (!b || !b->isScript_ || !b->created_) continue;
+    auto* s = static_cast<Script*>(b);
     s->created_ = false;
     Guard(s, [s] { s->OnDestroy(); });
   }
   if (!self) return;  // an ancestor was destroyed meanwhile, and this node with it
 
   // Hooks may have added nodes or components: everything still in the subtree goes.
+  SceneNode* parent = node->parent_;
+  Ref<SceneNode> parentRef(parent);
   MarkSubtreeDestroyed(node);
   std::unique_ptr<SceneNode> owned = node->Detach();
   owned.reset();
+  if (SceneNode* p = parentRef.Get(); p && !p->IsDestroying()) NotifyChildrenChanged(p);
 }
 
 void Lifecycle::DestroyNodeSilently(SceneNode* node) {
@@ -271,7 +356,7 @@ void Lifecycle::DestroyNodeSilently(SceneNode* node) {
     n->destroying_ = true;
     for (const auto& c : n->components_) {
       c->destroying_ = true;
-      if (auto* s = dynamic_cast<Script*>(c.get())) s->created_ = false;
+      if (c->isBehaviour_) static_cast<Behaviour*>(c.get())->created_ = false;
     }
   }
   MarkSubtreeDestroyed(node);
@@ -370,7 +455,7 @@ void Lifecycle::RunInvokes() {
 void Lifecycle::Reset() {
   State& st = S();
   st.created.Clear();
-  st.enabled.Clear();
+  for (FrameList& f : st.frame) f.byOrder.clear();
   st.pendingStart.clear();
   st.deferred.clear();
   st.timedCalls.clear();

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Component;
 class SceneNode;
 class Script;
@@ -39,8 +40,8 @@ SceneData* CreationScene();
 // valid, and holes are squeezed out when no walk is running.
 class ScriptSlots {
  public:
-  // `enabledList` selects the script's index field the slot positions are written back to.
-  explicit ScriptSlots(bool enabledList) : enabledList_(enabledList) {}
+  // `slot` selects the script's index field (Script::slots_) positions are written back to.
+  explicit ScriptSlots(int slot = 0) : slot_(slot) {}
   int Add(Script* s) {
     items_.push_back(s);
     return static_cast<int>(items_.size() - 1);
@@ -62,7 +63,7 @@ class ScriptSlots {
   std::vector<Script*> items_;
   std::size_t holes_ = 0;
   int walking_ = 0;
-  bool enabledList_;
+  int slot_;
 };
 
 }  // namespace detail
@@ -71,14 +72,21 @@ class Lifecycle {
  public:
   enum class FrameCallback { FixedUpdate, Update, LateUpdate, Gui };
 
-  // Runs whatever hooks the script's state now calls for: creation when its node is active
+  // Runs whatever hooks the behaviour's state now calls for: creation when its node is active
   // for the first time, then enable or disable.
-  static void SyncScript(Script* script);
-  // SyncScript for every script of the node and its descendants, depth first.
+  static void SyncBehaviour(Behaviour* behaviour);
+  // SyncBehaviour for every behaviour of the node and its descendants, depth first.
   static void SyncSubtree(SceneNode* node);
+
+  // Hierarchy notifications to the behaviours enabled on `node` (and, for a new parent, on its
+  // whole subtree).
+  static void NotifyParentChanged(SceneNode* node);
+  static void NotifyChildrenChanged(SceneNode* node);
 
   static void RunStarts();
   static void CallFrame(FrameCallback which);
+  // The scripts on one callback's frame lists (for tests and diagnostics).
+  static std::size_t FrameListCount(FrameCallback which);
   static void NotifyPause(bool paused);
   static void NotifyFocus(bool focused);
   static void NotifyQuit();
@@ -116,10 +124,11 @@ class Lifecycle {
   static void Reset();
 
  private:
-  static void Enable(Script* s);
-  static void Disable(Script* s);
+  static void Enable(Behaviour* b);
+  static void Disable(Behaviour* b);
   static void Forget(Script* s);
-  static void CollectScripts(SceneNode* node, std::vector<Ref<Script>>& out);
+  static void RemoveFromFrameLists(Script* s);
+  static void CollectBehaviours(SceneNode* node, std::vector<Ref<Behaviour>>& out);
   static void CollectNodes(SceneNode* node, std::vector<SceneNode*>& out);
   static void MarkSubtreeDestroyed(SceneNode* node);
 

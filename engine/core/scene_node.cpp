@@ -48,12 +48,10 @@ SceneNode* SceneNode::Place(std::unique_ptr<SceneNode> node, SceneNode* parent,
     raw->SetSceneRecursive(scene);
   }
   raw->RecomputeActive();
-  if (raw->activeInHierarchy_) {
-    Ref<SceneNode> ref(raw);
-    Lifecycle::SyncSubtree(raw);
-    return ref.Get();
-  }
-  return raw;
+  Ref<SceneNode> ref(raw);
+  if (raw->activeInHierarchy_) Lifecycle::SyncSubtree(raw);
+  if (parent && ref) Lifecycle::NotifyChildrenChanged(parent);
+  return ref.Get();
 }
 
 SceneNode* SceneNode::Create(std::string name, SceneNode* parent) {
@@ -99,6 +97,7 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
   glm::quat rotation = transform_->Rotation();
   glm::vec3 scale = transform_->LossyScale();
 
+  Ref<SceneNode> oldParent(parent_);
   std::unique_ptr<SceneNode> self = Detach();
   if (parent) {
     parent_ = parent;
@@ -121,7 +120,12 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
 
   bool before = activeInHierarchy_;
   RecomputeActive();
+  Ref<SceneNode> alive(this);
+  Ref<SceneNode> newParent(parent);
   if (before != activeInHierarchy_) Lifecycle::SyncSubtree(this);
+  if (alive) Lifecycle::NotifyParentChanged(this);
+  if (SceneNode* p = oldParent.Get()) Lifecycle::NotifyChildrenChanged(p);
+  if (SceneNode* p = newParent.Get()) Lifecycle::NotifyChildrenChanged(p);
 }
 
 std::unique_ptr<SceneNode> SceneNode::Detach() {
@@ -149,6 +153,7 @@ void SceneNode::SetSiblingIndex(int index) {
   std::unique_ptr<SceneNode> self = std::move(owner[static_cast<std::size_t>(from)]);
   owner.erase(owner.begin() + from);
   owner.insert(owner.begin() + to, std::move(self));
+  if (parent_) Lifecycle::NotifyChildrenChanged(parent_);
 }
 
 SceneNode* SceneNode::Root() {
@@ -223,7 +228,7 @@ Component* SceneNode::AddComponent(std::string_view className) {
   return AddComponent(*cls);
 }
 
-Component* SceneNode::Attach(std::unique_ptr<Component> component) {
+Component* SceneNode::Attach(std::unique_ptr<Component> component, std::uint8_t frameHooks) {
   if (IsDestroyed()) return nullptr;
   if (auto* t = dynamic_cast<Transform*>(component.get())) {
     bool rect = dynamic_cast<RectTransform*>(t) != nullptr;
@@ -238,14 +243,16 @@ Component* SceneNode::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->node_ = this;
   components_.push_back(std::move(component));
-  if (auto* script = dynamic_cast<Script*>(c)) {
-    if (activeInHierarchy_) {
-      Ref<Component> ref(c);
-      Lifecycle::SyncScript(script);
-      return ref.Get();
+  if (!c->isBehaviour_) return c;
+  if (frameHooks != kUnknownFrameHooks)
+    if (auto* script = dynamic_cast<Script*>(c)) {
+      script->frameHooks_ = frameHooks;
+      script->hooksKnown_ = true;
     }
-  }
-  return c;
+  if (!activeInHierarchy_) return c;
+  Ref<Component> ref(c);
+  Lifecycle::SyncBehaviour(static_cast<Behaviour*>(c));
+  return ref.Get();
 }
 
 void SceneNode::ReplaceTransform(std::unique_ptr<Transform> transform) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,7 +72,10 @@ class SceneNode final : public Object {
   template <class T>
   T* AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    return static_cast<T*>(Attach(std::unique_ptr<Component>(new T())));
+    // A script's frame callbacks are known from T itself, registered or not; a registered
+    // class (a template's too) is registered before its object exists.
+    if constexpr (Reflected<T>) (void)ClassOf<T>();
+    return static_cast<T*>(Attach(std::unique_ptr<Component>(new T()), FrameHookMask<T>::value));
   }
   // By registered class; null (with an error) when the class is unknown, abstract or not a
   // component.
@@ -189,7 +193,10 @@ class SceneNode final : public Object {
   static SceneNode* Place(std::unique_ptr<SceneNode> node, SceneNode* parent,
                           detail::SceneData* scene);
 
-  Component* Attach(std::unique_ptr<Component> component);
+  // `frameHooks`: the FrameHook mask of a script's C++ class, or kUnknownFrameHooks.
+  static constexpr std::uint8_t kUnknownFrameHooks = 0xFF;
+  Component* Attach(std::unique_ptr<Component> component,
+                    std::uint8_t frameHooks = kUnknownFrameHooks);
   void ReplaceTransform(std::unique_ptr<Transform> transform);
   // Takes the node out of its owner (parent or scene) and hands over its ownership.
   std::unique_ptr<SceneNode> Detach();

@@ -2,34 +2,28 @@
 
 #include "engine/core/lifecycle.h"
 
-ORLIN_DEFINE_TYPE(engine::Script, engine::Component, "Engine.Script")
+ORLIN_DEFINE_TYPE(engine::Script, engine::Behaviour, "Engine.Script")
 
 namespace engine {
 
 // The callbacks are reachable by name too, so that code may re-run them as messages.
 void Script::Reflect(ClassBuilder<Script>& b) {
   b.Method<&Script::Awake>("Awake")
-      .Method<&Script::OnEnable>("OnEnable")
       .Method<&Script::Start>("Start")
       .Method<&Script::FixedUpdate>("FixedUpdate")
       .Method<&Script::Update>("Update")
       .Method<&Script::LateUpdate>("LateUpdate")
       .Method<&Script::OnGUI>("OnGUI")
-      .Method<&Script::OnDisable>("OnDisable")
       .Method<&Script::OnDestroy>("OnDestroy")
       .Method<&Script::OnApplicationPause>("OnApplicationPause")
       .Method<&Script::OnApplicationFocus>("OnApplicationFocus")
       .Method<&Script::OnApplicationQuit>("OnApplicationQuit");
 }
 
-Script::Script() = default;
-Script::~Script() = default;
-
-void Script::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (created_) Lifecycle::SyncScript(this);
+Script::Script() {
+  isScript_ = true;
 }
+Script::~Script() = default;
 
 RoutineHandle Script::StartRoutine(Routine routine) {
   if (IsDestroying() || !Node()->ActiveInHierarchy()) {

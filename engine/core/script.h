@@ -1,5 +1,5 @@
-// The base of scene scripts: a component with an enabled flag and the callbacks the frame loop
-// calls. Lifecycle of one script:
+// The base of scene scripts: a behaviour with the callbacks the frame loop calls. Lifecycle of
+// one script:
 //   creation (Awake)   once, when its node is first active in the hierarchy (at once when the
 //                      script is added to an active node);
 //   enable (OnEnable)  each time it becomes enabled on an active node;
@@ -13,30 +13,34 @@
 // exception escaping any callback is logged with the script as context and the frame goes on.
 // Pause, focus and quit reach every script whose creation hook has run.
 //
+// A script is called for a frame callback only when its class overrides it (found at compile
+// time for classes added with AddComponent<T> or registered), so scripts that override none
+// cost nothing per frame. Within a callback, scripts run by their class's execution order
+// (ClassBuilder::ExecutionOrder, lower first), then in the order they were enabled.
+//
 // Scripts are found by class name and receive named messages and timed calls when their class
 // is registered (ORLIN_TYPE / ORLIN_DEFINE_TYPE) with the handlers listed through
 // ClassBuilder::Method.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
-#include "engine/core/component.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
 
 namespace engine {
 
 namespace detail {
 class ScriptSlots;
-}
+template <class T>
+struct ScriptHooks;
+}  // namespace detail
 
-class Script : public Component {
+class Script : public Behaviour {
  public:
   ~Script() override;
-
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
-  // Enabled, created and on a node active in the hierarchy.
-  bool IsActiveAndEnabled() const { return enabledState_; }
 
   // Routines hosted on this script: they stop when it is disabled or destroyed. The first step
   // runs inside the call. A script on a node that is not active in the hierarchy cannot start
@@ -60,13 +64,11 @@ class Script : public Component {
   Script();
 
   virtual void Awake() {}
-  virtual void OnEnable() {}
   virtual void Start() {}
   virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnGUI() {}
-  virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
@@ -76,14 +78,68 @@ class Script : public Component {
   friend class Lifecycle;
   friend class Cloner;
   friend class detail::ScriptSlots;
+  friend class SceneNode;
+  template <class T>
+  friend struct detail::ScriptHooks;
 
-  bool enabled_ = true;
-  bool created_ = false;       // the creation hook has run
-  bool enabledState_ = false;  // the enable hook has run and the disable hook not since
+  // Slots: 0 among the created scripts, 1 + i in frame list i (FixedUpdate, Update, LateUpdate,
+  // GUI).
+  static constexpr int kSlots = 5;
+
   bool started_ = false;
   bool startQueued_ = false;
-  int allIndex_ = -1;      // slot among the created scripts
-  int enabledIndex_ = -1;  // slot among the enabled scripts
+  bool hooksKnown_ = false;  // frameHooks_ was set from the script's C++ class
+  std::uint8_t frameHooks_ = kAllFrameHooks;
+  int executionOrder_ = 0;
+  int slots_[kSlots] = {-1, -1, -1, -1, -1};
+};
+
+namespace detail {
+// Which frame callbacks T overrides. A hook T inherits from Script names Script's own member
+// (a friend may take its address); an override is a member of a subclass, or not accessible
+// from here at all.
+template <class T>
+struct ScriptHooks {
+  static constexpr std::uint8_t Mask() {
+    std::uint8_t m = 0;
+    if (Overridden<0>()) m |= kFrameHookFixedUpdate;
+    if (Overridden<1>()) m |= kFrameHookUpdate;
+    if (Overridden<2>()) m |= kFrameHookLateUpdate;
+    if (Overridden<3>()) m |= kFrameHookGui;
+    return m;
+  }
+  template <int Hook>
+  static constexpr bool Overridden() {
+    using Own = void (Script::*)();
+    if constexpr (Hook == 0) {
+      if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), Own>;
+      else
+        return true;
+    } else if constexpr (Hook == 1) {
+      if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), Own>;
+      else
+        return true;
+    } else if constexpr (Hook == 2) {
+      if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), Own>;
+      else
+        return true;
+    } else {
+      if constexpr (requires { &T::OnGUI; })
+        return !std::is_same_v<decltype(&T::OnGUI), Own>;
+      else
+        return true;
+    }
+  }
+};
+}  // namespace detail
+
+template <class C>
+requires std::is_base_of_v<Script, C>
+struct FrameHookMask<C> {
+  static constexpr std::uint8_t value = detail::ScriptHooks<C>::Mask();
 };
 
 }  // namespace engine

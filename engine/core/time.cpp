@@ -27,9 +27,11 @@ struct TimeState {
 
 TimeState g_time;
 
-// Sums of the fixed step drift from sums of frame deltas by rounding; a step that is due within
-// this tolerance runs, so 0.1 s of frames gives five 0.02 s steps.
-constexpr double kFixedStepTolerance = 1e-9;
+// Rounding drift allowed between summed frame deltas and a due time: absolute near zero,
+// relative for long runs (far below a frame either way). 0.1 s of frames gives five 0.02 s fixed
+// steps, sixty 1/60 s frames a one-second wait.
+constexpr double kDueTolerance = 1e-9;
+constexpr double kDueRelativeTolerance = 1e-12;
 
 }  // namespace
 
@@ -110,8 +112,12 @@ void Time::BeginFrame(double unscaledDelta) {
   ++g_time.frameCount;
 }
 
+bool Time::IsDue(double now, double due) {
+  return now + std::max(kDueTolerance, std::abs(due) * kDueRelativeTolerance) >= due;
+}
+
 bool Time::BeginFixedStep() {
-  if (g_time.fixedTime + g_time.fixedDeltaTime > g_time.timeSinceStart + kFixedStepTolerance) {
+  if (!IsDue(g_time.timeSinceStart, g_time.fixedTime + g_time.fixedDeltaTime)) {
     g_time.inFixedTimeStep = false;
     return false;
   }

@@ -122,8 +122,25 @@ AnyObject ClassInfo::Create() const {
   return AnyObject{std::shared_ptr<void>(raw, deleteObject_), this};
 }
 
+namespace {
+thread_local bool tBuildingBlank = false;
+}  // namespace
+
+bool ClassInfo::BuildingBlank() {
+  return tBuildingBlank;
+}
+
 AnyObject ClassInfo::CreateBlank() const {
-  AnyObject obj = Create();
+  struct Scope {
+    bool previous = tBuildingBlank;
+    Scope() { tBuildingBlank = true; }
+    ~Scope() { tBuildingBlank = previous; }
+  };
+  AnyObject obj;
+  {
+    Scope scope;
+    obj = Create();
+  }
   if (obj) ResetFields(obj.ptr.get());
   return obj;
 }

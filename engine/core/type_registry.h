@@ -242,6 +242,9 @@ class ClassInfo {
   // A new object with every registered field (inherited ones included) set to its zero value,
   // as an object rebuilt from a stream starts.
   AnyObject CreateBlank() const;
+  // True on this thread while CreateBlank constructs an object: constructors may skip work
+  // whose result the reset fields throw away (such as making a new identity).
+  static bool BuildingBlank();
   // Raw new/delete, for owners that hold objects otherwise (components on scene nodes).
   void* New() const;
   void Delete(void* object) const;
@@ -275,6 +278,13 @@ class ClassInfo {
   void SetHooks(void (*before)(void*), void (*after)(void*));
   void ResetFields(void* object) const;
 
+  // Scripts: the frame callbacks the class overrides (a FrameHook mask), and the order its
+  // scripts' frame callbacks run in relative to other classes (lower first; 0 by default).
+  std::uint8_t FrameHooks() const { return frameHooks_; }
+  void SetFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks; }
+  int ExecutionOrder() const { return executionOrder_; }
+  void SetExecutionOrder(int order) { executionOrder_ = order; }
+
  private:
   std::string fullName_;
   std::string shortName_;
@@ -290,10 +300,28 @@ class ClassInfo {
   std::type_index (*dynamicType_)(const void*) = nullptr;
   void (*beforeSerialize_)(void*) = nullptr;
   void (*afterDeserialize_)(void*) = nullptr;
+  std::uint8_t frameHooks_ = 0xFF;
+  int executionOrder_ = 0;
 };
 
 // Marks a root class.
 struct NoBase {};
+
+// The frame callbacks of a script class, as bits: a script joins a frame list only for the
+// callbacks its class overrides.
+enum FrameHook : std::uint8_t {
+  kFrameHookFixedUpdate = 1u << 0,
+  kFrameHookUpdate = 1u << 1,
+  kFrameHookLateUpdate = 1u << 2,
+  kFrameHookGui = 1u << 3,
+  kAllFrameHooks = 0x0F,
+};
+
+// The FrameHook mask of a class; script.h specialises it for scripts.
+template <class C>
+struct FrameHookMask {
+  static constexpr std::uint8_t value = kAllFrameHooks;
+};
 
 // Specialised for every registered class (by ORLIN_TYPE, or by hand for class templates).
 template <class T>
@@ -452,6 +480,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // Scripts of this class run their frame callbacks before (lower) or after (higher) those of
+  // other classes; 0 by default.
+  ClassBuilder& ExecutionOrder(int order) {
+    info_.SetExecutionOrder(order);
+    return *this;
+  }
+
   ClassInfo& Info() { return info_; }
 
  private:
@@ -485,6 +520,7 @@ ClassInfo* BuildClass(std::string fullName, void (*reflect)(ClassBuilder<C>&)) {
   if constexpr (HasAfterDeserialize<C>)
     after = [](void* p) { static_cast<C*>(p)->OnAfterDeserialize(); };
   info->SetHooks(before, after);
+  info->SetFrameHooks(FrameHookMask<C>::value);
   ClassBuilder<C> builder(*info);
   if (reflect) reflect(builder);
   detail::RegisterClass(info);

@@ -1,9 +1,9 @@
 #include "engine/physics/rigid_body.h"
 
 ORLIN_DEFINE_TYPE(engine::RigidBody, engine::Component, "Engine.RigidBody")
-ORLIN_DEFINE_TYPE(engine::Collider, engine::Component, "Engine.Collider")
+ORLIN_DEFINE_TYPE(engine::Collider, engine::Behaviour, "Engine.Collider")
 ORLIN_DEFINE_TYPE(engine::RigidBody2D, engine::Component, "Engine.RigidBody2D")
-ORLIN_DEFINE_TYPE(engine::Collider2D, engine::Component, "Engine.Collider2D")
+ORLIN_DEFINE_TYPE(engine::Collider2D, engine::Behaviour, "Engine.Collider2D")
 
 namespace engine {
 

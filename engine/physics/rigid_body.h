@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/core/behaviour.h"
 
 namespace engine {
 
@@ -31,17 +31,14 @@ class RigidBody final : public Component {
   glm::vec3 angularVelocity_{0.0f};
 };
 
-class Collider : public Component {
+class Collider : public Behaviour {
  public:
   Collider() = default;
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool v) { enabled_ = v; }
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool v) { isTrigger_ = v; }
   ORLIN_REFLECT(Collider);
 
  private:
-  bool enabled_ = true;
   bool isTrigger_ = false;
 };
 
@@ -62,15 +59,10 @@ class RigidBody2D final : public Component {
   float angularVelocity_ = 0.0f;
 };
 
-class Collider2D : public Component {
+class Collider2D : public Behaviour {
  public:
   Collider2D() = default;
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool v) { enabled_ = v; }
   ORLIN_REFLECT(Collider2D);
-
- private:
-  bool enabled_ = true;
 };
 
 // One hit of a 3D ray cast; an empty hit has no collider and every field zero.

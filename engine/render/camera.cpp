@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 #include "engine/render/screen.h"
@@ -23,8 +24,8 @@ void Camera::Reflect(ClassBuilder<Camera>& b) {
 }
 
 namespace {
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
+LiveList<Camera>& EnabledCameras() {
+  static LiveList<Camera> cameras;
   return cameras;
 }
 
@@ -37,18 +38,15 @@ float DepthOf(const glm::mat4& worldToCamera, const glm::vec3& world) {
 Camera::Camera() = default;
 
 Camera::~Camera() {
-  auto& list = EnabledCameras();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  EnabledCameras().Remove(this);
 }
 
 void Camera::OnEnable() {
-  auto& list = EnabledCameras();
-  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  EnabledCameras().Add(this);
 }
 
 void Camera::OnDisable() {
-  auto& list = EnabledCameras();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  EnabledCameras().Remove(this);
 }
 
 Rect Camera::PixelRect() const {
@@ -137,15 +135,15 @@ Ray Camera::ScreenPointToRay(const glm::vec3& s) const {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-  return EnabledCameras();
+  return EnabledCameras().Items();
 }
 
 std::size_t Camera::AllCamerasCount() {
-  return EnabledCameras().size();
+  return EnabledCameras().Items().size();
 }
 
 Camera* Camera::Main() {
-  for (Camera* c : EnabledCameras())
+  for (Camera* c : EnabledCameras().Items())
     if (c->CompareTag("MainCamera")) return c;
   return nullptr;
 }

@@ -1,10 +1,11 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/live_list.h"
 #include "engine/core/transform.h"
 
 ORLIN_DEFINE_TYPE(engine::Mesh, engine::Object, "Engine.Mesh")
 ORLIN_DEFINE_TYPE(engine::MeshFilter, engine::Component, "Engine.MeshFilter")
-ORLIN_DEFINE_TYPE(engine::Renderer, engine::Component, "Engine.Renderer")
+ORLIN_DEFINE_TYPE(engine::Renderer, engine::Behaviour, "Engine.Renderer")
 ORLIN_DEFINE_TYPE(engine::MeshRenderer, engine::Renderer, "Engine.MeshRenderer")
 
 namespace engine {
@@ -15,6 +16,29 @@ void Renderer::Reflect(ClassBuilder<Renderer>& b) {
   b.Field<&Renderer::enabled_>("enabled").Field<&Renderer::sortingOrder_>("sortingOrder");
 }
 void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>&) {}
+
+namespace {
+LiveList<Renderer>& Live() {
+  static LiveList<Renderer> list;
+  return list;
+}
+}  // namespace
+
+Renderer::~Renderer() {
+  Live().Remove(this);
+}
+
+const std::vector<Renderer*>& Renderer::LiveRenderers() {
+  return Live().Items();
+}
+
+void Renderer::OnEnable() {
+  Live().Add(this);
+}
+
+void Renderer::OnDisable() {
+  Live().Remove(this);
+}
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/core/behaviour.h"
 #include "engine/render/geometry.h"
 
 namespace engine {
@@ -56,23 +56,28 @@ class MeshFilter final : public Component {
   std::shared_ptr<Mesh> sharedMesh_;
 };
 
-class Renderer : public Component {
+// A renderer counts among the live renderers while it is enabled on a node active in the
+// hierarchy.
+class Renderer : public Behaviour {
  public:
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  ~Renderer() override;
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
   // node's transform; a zero-size box at the node's position when it draws nothing known.
   virtual Bounds WorldBounds() const;
 
+  // The live renderers, in the order they went live.
+  static const std::vector<Renderer*>& LiveRenderers();
+
   ORLIN_REFLECT(Renderer);
 
  protected:
   Renderer() = default;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
-  bool enabled_ = true;
   int sortingOrder_ = 0;
 };
 

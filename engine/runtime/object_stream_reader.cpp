@@ -11,6 +11,8 @@
 #include <new>
 #include <unordered_map>
 
+#include "engine/core/object.h"
+#include "engine/runtime/date_time.h"
 #include "engine/runtime/nrbf_format.h"
 #include "engine/runtime/object_stream.h"
 
@@ -139,7 +141,8 @@ class Parser {
     for (int shift = 0;; shift += 7) {
       if (shift > 28) Fail("a text length is malformed " + Where());
       std::uint8_t b = U8();
-      if (shift == 28 && (b & 0x70)) Fail("a text length is malformed " + Where());
+      // The fifth group holds the top bits of a 31-bit length: at most 7, and the last.
+      if (shift == 28 && b > 0x07) Fail("a text length is malformed " + Where());
       n |= static_cast<std::uint32_t>(b & 0x7F) << shift;
       if (!(b & 0x80)) break;
     }
@@ -189,9 +192,17 @@ class Parser {
       case kUInt64:
       case kDouble:
       case kTimeSpan:
-      case kDateTime:
         v.bits = Little<std::uint64_t>();
         break;
+      case kDateTime: {
+        // The ticks in the low 62 bits, the kind (0 none, 1 UTC, 2 local) in the top two.
+        v.bits = Little<std::uint64_t>();
+        const std::uint64_t ticks = v.bits & 0x3FFF'FFFF'FFFF'FFFFull;
+        if ((v.bits >> 62) == 3) Fail("a DateTime value has an invalid kind " + Where());
+        if (ticks > static_cast<std::uint64_t>(DateTime::MaxTicks))
+          Fail("a DateTime value is out of range " + Where());
+        break;
+      }
       case kChar: {
         // One UTF-8 sequence standing for a UTF-16 code unit.
         std::uint8_t b = U8();
@@ -213,6 +224,10 @@ class Parser {
           if ((x & 0xC0) != 0x80) Fail("a char value is malformed UTF-8 " + Where());
           c = (c << 6) | (x & 0x3F);
         }
+        // Overlong forms and surrogates are not UTF-8.
+        if ((more == 1 && c < 0x80) || (more == 2 && c < 0x800))
+          Fail("a char value is overlong UTF-8 " + Where());
+        if (c >= 0xD800 && c <= 0xDFFF) Fail("a char value is a lone surrogate " + Where());
         v.bits = c;
         break;
       }
@@ -470,6 +485,10 @@ class Builder {
     if (root.meta->system && StartsWith(root.meta->name, kListClass))
       Fail("the root is a list, not an object");
     AnyObject result = ObjectFor(root, nullptr, "the root");
+    // Checked before the graph counts as read, so that a refused graph is taken apart.
+    if (options_.rootClass && !result.type->IsSubclassOf(*options_.rootClass))
+      Fail("the root object is a " + result.type->FullName() + ", not a " +
+           options_.rootClass->FullName());
     Finish();
     return result;
   }
@@ -563,6 +582,10 @@ class Builder {
     }
     const ClassInfo* type = options_.binder ? options_.binder(module, meta.name) : nullptr;
     if (!type) Fail("unknown class '" + meta.name + "'");
+    // Scene objects (nodes, components, scripts) only exist inside a scene; a stream builds
+    // plain records only, whatever the binder maps a name to.
+    if (type->IsSubclassOf(ClassOf<Object>()))
+      Fail("class '" + type->FullName() + "' is an engine object and cannot be read from a stream");
     bound_.emplace(&meta, type);
     return *type;
   }
@@ -594,8 +617,31 @@ class Builder {
     if (it != fields_.end()) return it->second;
     std::vector<const FieldInfo*> fields;
     fields.reserve(meta.members.size());
-    for (const std::string& name : meta.members) fields.push_back(FindSavedMember(type, name));
+    std::unordered_map<std::string_view, std::size_t> seen;
+    for (const std::string& name : meta.members) {
+      const std::size_t occurrence = seen[name]++;
+      fields.push_back(occurrence == 0 &&
+                               std::count(meta.members.begin(), meta.members.end(), name) == 1
+                           ? FindSavedMember(type, name)
+                           : RepeatedMember(type, name, occurrence));
+    }
     return fields_.emplace(key, std::move(fields)).first->second;
+  }
+
+  // A plain name the stream repeats (a field hiding a public base field of the same name is
+  // written twice under it, in member order): its `occurrence`-th field of that name, the most
+  // derived class first.
+  static const FieldInfo* RepeatedMember(const ClassInfo& type, std::string_view name,
+                                         std::size_t occurrence) {
+    if (name.find('+') != std::string_view::npos) return nullptr;  // a qualified name, twice
+    for (const ClassInfo* c = &type; c; c = c->Base()) {
+      for (const FieldInfo& f : c->OwnFields()) {
+        if (f.name != name || (c != &type && f.access == Access::Private)) continue;
+        if (occurrence-- == 0)
+          return FindSavedMember(type, std::string(c->FullName()) + "+" + f.name);
+      }
+    }
+    return nullptr;
   }
 
   // Sets the fields of `self` (of class `type`) from a class node's members.

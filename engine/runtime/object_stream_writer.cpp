@@ -1,9 +1,12 @@
 // The writing half of the object stream: walks the graph through the type registry and emits
 // MS-NRBF records. Objects behind shared pointers are queued and written once each as top-level
-// records; everything else is written inline where it is met.
+// records. Arrays (a list's _items, a dictionary's KeyValuePairs, array fields) may not stand
+// among member values: the member holds a MemberReference and the array follows as a top-level
+// record. Everything else is written inline where it is met.
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 
@@ -57,9 +60,13 @@ class Writer {
 
   std::vector<std::uint8_t> Finish() {
     while (!queue_.empty()) {
-      auto [id, object] = std::move(queue_.front());
+      Pending next = std::move(queue_.front());
       queue_.pop_front();
-      WriteObject(id, object);
+      if (next.array) {
+        next.array(next.id);
+      } else {
+        WriteObject(next.id, next.object);
+      }
     }
     U8(kMessageEnd);
     return std::move(out_);
@@ -215,7 +222,18 @@ class Writer {
     std::int32_t id = NextId();
     objectIds_.emplace(object.ptr.get(), id);
     kept_.push_back(object);  // an address stays this object's for the whole write
-    queue_.emplace_back(id, object);
+    queue_.push_back({id, object, {}});
+    return id;
+  }
+
+  // Writes a MemberReference to a new id and queues `write` to emit the array under that id as
+  // a top-level record. The array's storage lives in a kept object (or the root list), so it is
+  // still there when the queue reaches it.
+  std::int32_t DeferArray(std::function<void(std::int32_t)> write) {
+    std::int32_t id = NextId();
+    U8(kMemberReference);
+    I32(id);
+    queue_.push_back({id, {}, std::move(write)});
     return id;
   }
 
@@ -299,7 +317,8 @@ class Writer {
       case TypeKind::List:
         return ListValue(d, v, member, owner);
       case TypeKind::Array:
-        return ArrayValue(d.element(), v, *d.sequence, member, owner);
+        return DeferArray([this, e = &d.element(), v, ops = d.sequence, member,
+                           owner](std::int32_t id) { ArrayValue(*e, v, *ops, member, owner, id); });
       case TypeKind::Dictionary:
         return DictionaryValue(d, v, member, owner);
       default:
@@ -335,8 +354,12 @@ class Writer {
         U8(*static_cast<const bool*>(v) ? 1 : 0);
         break;
       case TypeKind::Char: {
-        // A UTF-8 encoded UTF-16 code unit (1 to 3 bytes).
+        // A UTF-8 encoded UTF-16 code unit (1 to 3 bytes). A lone surrogate has no UTF-8 form.
         auto c = static_cast<std::uint32_t>(*static_cast<const char16_t*>(v));
+        if (c >= 0xD800 && c <= 0xDFFF)
+          throw SerializationException(
+              "A char holds a lone UTF-16 surrogate, which the stream "
+              "cannot hold.");
         if (c < 0x80) {
           U8(static_cast<std::uint8_t>(c));
         } else if (c < 0x800) {
@@ -392,7 +415,9 @@ class Writer {
     count.primitive = kInt32;
     ClassRecord(id, name, true, {"_items", "_size", "_version"}, {items, count, count});
     std::size_t n = d.sequence->size(v);
-    ArrayValue(d.element(), v, *d.sequence, member, owner);
+    DeferArray([this, e = &d.element(), v, ops = d.sequence, member, owner](std::int32_t itemsId) {
+      ArrayValue(*e, v, *ops, member, owner, itemsId);
+    });
     I32(Count(n));
     I32(0);
     return id;
@@ -412,31 +437,29 @@ class Writer {
     }
   }
 
-  std::int32_t ArrayValue(const TypeDesc& e, const void* seq, const SequenceOps& ops,
-                          const std::string& member, const ClassInfo* owner) {
+  // The array record of object id `id`.
+  void ArrayValue(const TypeDesc& e, const void* seq, const SequenceOps& ops,
+                  const std::string& member, const ClassInfo* owner, std::int32_t id) {
     std::size_t n = ops.size(seq);
     std::int32_t length = Count(n);
     if (Primitive p = PrimitiveOf(e.kind); p != kNone) {
-      std::int32_t id = NextId();
       U8(kArraySinglePrimitive);
       I32(id);
       I32(length);
       U8(p);
       for (std::size_t i = 0; i < n; ++i) PrimitiveValue(e, ops.atConst(seq, i));
-      return id;
+      return;
     }
     if (e.kind == TypeKind::String) {
-      std::int32_t id = NextId();
       U8(kArraySingleString);
       I32(id);
       I32(length);
       for (std::size_t i = 0; i < n; ++i)
         StringValue(*static_cast<const std::string*>(ops.atConst(seq, i)));
-      return id;
+      return;
     }
     MemberType t = TypeOfMember(e);
     std::int32_t library = t.binary == kClass ? LibraryId() : 0;
-    std::int32_t id = NextId();
     U8(kBinaryArray);
     I32(id);
     U8(kShapeSingle);
@@ -455,7 +478,6 @@ class Writer {
       Value(e, item, member, owner);
     }
     NullRun(nulls);
-    return id;
   }
 
   std::int32_t DictionaryValue(const TypeDesc& d, const void* v, const std::string& member,
@@ -480,20 +502,22 @@ class Writer {
     I32(0);
     U8(kObjectNull);
     I32(Count(n));
-
-    std::int32_t arrayId = NextId();
-    U8(kBinaryArray);
-    I32(arrayId);
-    U8(kShapeSingle);
-    I32(1);
-    I32(Count(n));
-    U8(kSystemClass);
-    String(pair);
-    const std::vector<MemberType> pairTypes{TypeOfMember(k), TypeOfMember(e)};
-    d.dictionary->forEach(v, [&](const void* key, const void* value) {
-      ClassRecord(NextId(), pair, true, {"key", "value"}, pairTypes);
-      Value(k, key, member, owner);
-      Value(e, value, member, owner);
+    DeferArray([this, &d, v, pair, member, owner](std::int32_t arrayId) {
+      const TypeDesc& keyType = d.key();
+      const TypeDesc& valueType = d.element();
+      U8(kBinaryArray);
+      I32(arrayId);
+      U8(kShapeSingle);
+      I32(1);
+      I32(Count(d.dictionary->size(v)));
+      U8(kSystemClass);
+      String(pair);
+      const std::vector<MemberType> pairTypes{TypeOfMember(keyType), TypeOfMember(valueType)};
+      d.dictionary->forEach(v, [&](const void* key, const void* value) {
+        ClassRecord(NextId(), pair, true, {"key", "value"}, pairTypes);
+        Value(keyType, key, member, owner);
+        Value(valueType, value, member, owner);
+      });
     });
     return id;
   }
@@ -502,7 +526,13 @@ class Writer {
   std::vector<std::uint8_t> out_;
   std::int32_t nextId_ = 1;
   std::int32_t libraryId_ = 0;
-  std::deque<std::pair<std::int32_t, AnyObject>> queue_;
+  // What is still to be written as top-level records: an object, or an array.
+  struct Pending {
+    std::int32_t id = 0;
+    AnyObject object;
+    std::function<void(std::int32_t)> array;
+  };
+  std::deque<Pending> queue_;
   std::unordered_map<const void*, std::int32_t> objectIds_;
   std::vector<AnyObject> kept_;
   std::unordered_map<std::string, std::int32_t> strings_;

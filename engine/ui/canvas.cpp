@@ -3,12 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform_utility.h"
 
-ORLIN_DEFINE_TYPE(engine::Canvas, engine::Component, "Engine.Canvas")
-ORLIN_DEFINE_TYPE(engine::Graphic, engine::Component, "Engine.Graphic")
+ORLIN_DEFINE_TYPE(engine::Canvas, engine::Behaviour, "Engine.Canvas")
+ORLIN_DEFINE_TYPE(engine::Graphic, engine::Behaviour, "Engine.Graphic")
 
 namespace engine {
 
@@ -16,6 +17,29 @@ void Canvas::Reflect(ClassBuilder<Canvas>& b) {
   b.Field<&Canvas::renderMode_>("renderMode").Field<&Canvas::worldCamera_>("worldCamera");
 }
 void Graphic::Reflect(ClassBuilder<Graphic>&) {}
+
+namespace {
+LiveList<Canvas>& Live() {
+  static LiveList<Canvas> list;
+  return list;
+}
+}  // namespace
+
+Canvas::~Canvas() {
+  Live().Remove(this);
+}
+
+const std::vector<Canvas*>& Canvas::LiveCanvases() {
+  return Live().Items();
+}
+
+void Canvas::OnEnable() {
+  Live().Add(this);
+}
+
+void Canvas::OnDisable() {
+  Live().Remove(this);
+}
 
 Rect RectTransformUtility::GetRect(const RectTransform& rt) {
   glm::vec2 parentSize(0.0f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -390,6 +391,43 @@ TEST_F(TaskletTest, DelayedKillFromAWorkerThreadIsAppliedOnTheMainThread) {
   EXPECT_TRUE(job->IsRunning());  // nothing changes off the main thread
   app.Step(3);
   EXPECT_FALSE(job->IsRunning());
+  EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
+}
+
+TEST_F(TaskletTest, KillDueBeforeAFrameStopsTheJobBeforeItsRoutineResumes) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Tasklet>(int&)> make;
+  };
+  const Case cases[] = {
+      {"frames", [](int& fired) { return Tasklet::WaitFrames(1, [&fired] { ++fired; }); }},
+      {"seconds",
+       [](int& fired) { return Tasklet::WaitForSeconds(1.0 / 60.0, [&fired] { ++fired; }); }},
+      {"real time", [](int& fired) {
+         return Tasklet::WaitForSecondsRealtime(1.0 / 60.0, [&fired] { ++fired; });
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    completions.clear();
+    int fired = 0;
+    auto job = c.make(fired);
+    Track(job, "job");
+    job->KillTasklet(0.0);
+    app.Step(2);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
+  }
+}
+
+TEST_F(TaskletTest, DelayedKillFromAWorkerCountsFromTheCall) {
+  int fired = 0;
+  auto job = Tasklet::WaitFrames(30, [&] { ++fired; });
+  Track(job, "job");
+  std::thread worker([job] { job->KillTasklet(0.25); });
+  worker.join();
+  app.RealClock().Advance(0.3);  // real time passes before the main thread's next frame
+  app.Step();
+  EXPECT_EQ(fired, 0);
   EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
 }
 
