@@ -139,6 +139,7 @@ class ScriptedBackend final : public services::IGameBackend {
 
 // The four local services, installed while the object lives.
 struct ScriptedServices {
+  std::filesystem::path contentFolder;
   std::filesystem::path stateDir = std::filesystem::temp_directory_path() /
                                    ("orlin-backend-" + engine::Guid::NewGuid().ToString());
   std::shared_ptr<ScriptedBackend> backend;
@@ -148,7 +149,10 @@ struct ScriptedServices {
   std::shared_ptr<services::LocalAttributionService> attribution =
       std::make_shared<services::LocalAttributionService>();
 
-  ScriptedServices() { Start(); }
+  explicit ScriptedServices(std::filesystem::path content = FixtureFolder())
+      : contentFolder(std::move(content)) {
+    Start();
+  }
   ~ScriptedServices() {
     BackendManager::InstallServices({});
     backend.reset();
@@ -158,8 +162,10 @@ struct ScriptedServices {
   ScriptedServices(const ScriptedServices&) = delete;
   ScriptedServices& operator=(const ScriptedServices&) = delete;
 
-  // A new backend on the same state file, as in the next run of the program.
-  void Restart() {
+  // A new backend on the same state file, as in the next run of the program; optionally on
+  // another content folder.
+  void Restart(std::optional<std::filesystem::path> content = std::nullopt) {
+    if (content) contentFolder = *content;
     BackendManager::InstallServices({});
     backend.reset();
     Start();
@@ -176,7 +182,7 @@ struct ScriptedServices {
     std::filesystem::create_directories(stateDir);
     services::LocalBackendOptions options;
     options.stateFile = stateDir / "state.db";
-    options.contentFolder = FixtureFolder();
+    options.contentFolder = contentFolder;
     backend = std::make_shared<ScriptedBackend>(
         std::make_shared<services::LocalGameBackend>(std::move(options)));
     BackendServices services;

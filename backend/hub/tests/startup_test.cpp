@@ -60,6 +60,24 @@ TEST_F(HubTest, AWholeStartUpCountsNineteenLoadsAndIsReadyOnceAfterLinking) {
   EXPECT_EQ(services_.EventCount("client_message"), 0u);
 }
 
+TEST_F(HubTest, TheContentPackLoadsToReady) {
+  const auto pack = FixtureFolder().parent_path().parent_path().parent_path().parent_path() /
+                    "content" / "backend";
+  ASSERT_TRUE(std::filesystem::exists(pack / "title_data.json")) << pack;
+  services_.Restart(pack);
+  BackendManager& hub = StartHub();
+  RunUntilReady();
+  ASSERT_EQ(readyCount_, 1);
+  EXPECT_EQ(progress_log_.front(), std::make_pair(19, 19));
+  EXPECT_EQ(progress_log_.back(), std::make_pair(0, 19));
+  EXPECT_GE(fixedSteps_, BackendManager::kLoaderSteps);
+  EXPECT_FALSE(hub.GameData().Animals().empty());
+  EXPECT_FALSE(hub.GameData().Items().empty());
+  EXPECT_FALSE(hub.GameData().Trees().empty());
+  EXPECT_FALSE(hub.Ads().Data().empty());
+  EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
+}
+
 TEST_F(HubTest, ANewAccountWritesZeroEcoAndAnExistingOneSetsOnlyThePointsController) {
   StartHub();
   RunUntilReady();
