@@ -32,17 +32,19 @@ void ShopModule::GetDailyOffers(std::function<void(const nlohmann::json&)> resul
   }
   backend->ExecuteFunction(
       Backend::Function("GetDailyOffers"),
-      [this, result = std::move(result), error](const Backend::FunctionResult& answer) {
-        if (answer.error) {
-          const Backend::BackendError failure =
-              Backend::FromScriptError("GetDailyOffers", *answer.error);
-          engine::Debug::Log("Got error getting daily offers: " + failure.Report());
-          if (error) error(failure);
-          return;
-        }
-        dailyOffers_ = answer.result.value_or(nlohmann::json());
-        if (result) result(dailyOffers_);
-      },
+      Backend::WhileAlive(
+          lifetime_,
+          [this, result = std::move(result), error](const Backend::FunctionResult& answer) {
+            if (answer.error) {
+              const Backend::BackendError failure =
+                  Backend::FromScriptError("GetDailyOffers", *answer.error);
+              engine::Debug::Log("Got error getting daily offers: " + failure.Report());
+              if (error) error(failure);
+              return;
+            }
+            dailyOffers_ = answer.result.value_or(nlohmann::json());
+            if (result) result(dailyOffers_);
+          }),
       [error](const Backend::BackendError& failure) {
         engine::Debug::Log("Got error getting daily offers: " + failure.Report());
         if (error) error(failure);

@@ -56,6 +56,7 @@ class ShopModule final : public IShopModule {
  private:
   std::shared_ptr<IStoreController> controller_;
   nlohmann::json dailyOffers_;
+  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace Orlin::Shop

@@ -24,15 +24,6 @@ void BackendManager::Reflect(engine::ClassBuilder<BackendManager>& b) {
       .Field<&BackendManager::config>("config");
 }
 
-template <class... Args, class F>
-std::function<void(Args...)> BackendManager::Guarded(F f) {
-  std::weak_ptr<bool> alive = alive_;
-  return [alive, f = std::move(f)](Args... args) {
-    if (alive.expired()) return;
-    f(args...);
-  };
-}
-
 // The tracking module and the player model come first: the user and ads modules hold them.
 BackendManager::BackendManager()
     : tracking_(std::make_unique<TrackingModule>()),
@@ -106,9 +97,8 @@ void BackendManager::Init() {
   }
   initCalled_ = true;
   gameData_->OnGameDataReady().Add(this, &BackendManager::OnGameDataReady);
-  login_->Login(titleId,
-                Guarded<const LoginResult&>([this](const LoginResult& r) { OnLoginSuccess(r); }),
-                Guarded<const BackendError&>([this](const BackendError& e) { OnLoginFailure(e); }));
+  login_->Login(titleId, WhileAlive(alive_, [this](const LoginResult& r) { OnLoginSuccess(r); }),
+                WhileAlive(alive_, [this](const BackendError& e) { OnLoginFailure(e); }));
 }
 
 void BackendManager::OnLoginFailure(const BackendError& error) {
@@ -128,8 +118,8 @@ void BackendManager::OnLoginSuccess(const LoginResult& result) {
   } else {
     user_->GetUserData(player_->BackendId());
   }
-  gameData_->GetConfigData(Guarded<std::shared_ptr<GameData::ConfigData>>(
-      [this](std::shared_ptr<GameData::ConfigData> c) { OnConfigLoaded(c); }));
+  gameData_->GetConfigData(
+      WhileAlive(alive_, [this](std::shared_ptr<GameData::ConfigData> c) { OnConfigLoaded(c); }));
   user_->GetInventory();
   shop_->SetController(std::make_shared<Shop::GoogleShopController>());
   ads_->Initialize(AndroidAdNetworkAppKey, AdTestMode);
@@ -176,14 +166,15 @@ void BackendManager::BuildLoader() {
   using Versions = GameData::ConfigVersions;
   using Json = GameData::ConfigJsonVersions;
   gameDataLoader_.push_back([this] {
-    gameData_->GetReferralDevKey(Guarded<bool>([this](bool ok) { OnReferralDevKeyLoaded(ok); }));
+    gameData_->GetReferralDevKey(
+        WhileAlive(alive_, [this](bool ok) { OnReferralDevKeyLoaded(ok); }));
   });
   gameDataLoader_.push_back([this] {
-    gameData_->GetSuffixData(Guarded<bool>([this](bool ok) { OnSuffixDataLoaded(ok); }));
+    gameData_->GetSuffixData(WhileAlive(alive_, [this](bool ok) { OnSuffixDataLoaded(ok); }));
   });
   gameDataLoader_.push_back([this] {
     gameData_->GetDailyOfersRerollData(
-        Guarded<bool>([this](bool ok) { OnDailyOffersRerollDataLoaded(ok); }));
+        WhileAlive(alive_, [this](bool ok) { OnDailyOffersRerollDataLoaded(ok); }));
   });
 
   struct TableStep {
@@ -196,9 +187,10 @@ void BackendManager::BuildLoader() {
       if (!TableConfigReady()) return;
       const auto& versions = gameData_->GetConfigVersions();
       const auto& current = gameData_->Config();
-      (gameData_.get()->*step.load)(
-          (versions.get()->*step.entry)(), current->JsonVersions.get()->*step.version,
-          Guarded<>([this] { OnDataLoadingSuccess(); }), [](const std::string&, double) {});
+      (gameData_.get()->*step.load)((versions.get()->*step.entry)(),
+                                    current->JsonVersions.get()->*step.version,
+                                    WhileAlive(alive_, [this] { OnDataLoadingSuccess(); }),
+                                    [](const std::string&, double) {});
     };
   };
   gameDataLoader_.push_back(
@@ -213,11 +205,11 @@ void BackendManager::BuildLoader() {
     if (!TableConfigReady()) return;
     const auto& versions = gameData_->GetConfigVersions();
     const auto& current = gameData_->Config();
-    gameData_->GetLocaData(versions->LocaVersionData(), current->JsonVersions->LocaVersion,
-                           Guarded<const GameData::Rows<GameData::LocaData>&>(
-                               [this](const GameData::Rows<GameData::LocaData>& rows) {
-                                 OnLocalizationLoaded(rows);
-                               }));
+    gameData_->GetLocaData(
+        versions->LocaVersionData(), current->JsonVersions->LocaVersion,
+        WhileAlive(alive_, [this](const GameData::Rows<GameData::LocaData>& rows) {
+          OnLocalizationLoaded(rows);
+        }));
   });
   gameDataLoader_.push_back(table({&Module::GetAchievementData, &Versions::AchievementsVersionData,
                                    &Json::AchievementsVersion}));

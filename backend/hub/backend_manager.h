@@ -109,10 +109,6 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   void OnDataLoadingSuccess();
   void OnLocalizationLoaded(const GameData::Rows<GameData::LocaData>& rows);
 
-  // Wraps a callback so that it does nothing once the hub is gone.
-  template <class... Args, class F>
-  std::function<void(Args...)> Guarded(F f);
-
   std::unique_ptr<ITrackingModule> tracking_;
   std::unique_ptr<PlayerModel> player_;
   std::unique_ptr<ILoginModule> login_;
@@ -127,7 +123,7 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   int currentLoaderIndex_ = 0;
   bool initCalled_ = false;
   bool ready_ = false;
-  std::shared_ptr<bool> alive_;
+  std::shared_ptr<const bool> alive_;
 };
 
 }  // namespace Orlin::Backend

@@ -43,13 +43,23 @@ class ScriptedBackend final : public services::IGameBackend {
 
   // Title-data requests naming one of these keys fail (after the local backend answered).
   std::set<std::string> failingTitleKeys;
+  // The login's answer, in place of the local backend's.
+  std::optional<services::LoginResult> loginAnswer;
   // Answers of server functions by name, in place of the local server's.
   std::map<std::string, services::FunctionResult> functionAnswers;
 
   void LoginWithDeviceId(const std::string& deviceId, bool createAccount,
                          services::ResultCallback<services::LoginResult> result,
                          services::ErrorCallback error) override {
-    local_->LoginWithDeviceId(deviceId, createAccount, std::move(result), std::move(error));
+    if (!loginAnswer)
+      return local_->LoginWithDeviceId(deviceId, createAccount, std::move(result),
+                                       std::move(error));
+    local_->LoginWithDeviceId(
+        deviceId, createAccount,
+        [result, replaced = *loginAnswer](const services::LoginResult&) {
+          if (result) result(replaced);
+        },
+        error);
   }
   void GetTitleData(const std::vector<std::string>& keys,
                     services::ResultCallback<services::TitleDataResult> result,

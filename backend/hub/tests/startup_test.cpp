@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "backend/gamedata/game_data_reader.h"
 #include "backend/hub/tests/hub_fixture.h"
 #include "foundation/serialization/stash_manager.h"
@@ -76,6 +78,31 @@ TEST_F(HubTest, TheContentPackLoadsToReady) {
   EXPECT_FALSE(hub.GameData().Trees().empty());
   EXPECT_FALSE(hub.Ads().Data().empty());
   EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(HubTest, UnreadablePlacementsAreRefusedAndReadyNeverComes) {
+  // The fixture with placements whose id is a number.
+  const auto content = dataDir_ / "content";
+  std::filesystem::copy(FixtureFolder(), content, std::filesystem::copy_options::recursive);
+  nlohmann::json title;
+  {
+    std::ifstream in(content / "title_data.json");
+    title = nlohmann::json::parse(in);
+  }
+  title["advertisement_videos"] = nlohmann::json::array({{{"PlacementId", 5}}});
+  std::ofstream(content / "title_data.json") << title.dump();
+  services_.Restart(content);
+
+  BackendManager& hub = StartHub();
+  RunUntilReady(300);
+  EXPECT_EQ(readyCount_, 0);
+  EXPECT_TRUE(hub.Ads().Data().empty());
+  EXPECT_EQ(progress_log_.back(), std::make_pair(1, 19));  // every other load arrived
+  bool named = false;
+  for (const auto& e : app_.Log().Entries())
+    named = named || (e.type != engine::LogType::Log &&
+                      e.message.find("advertisement_videos") != std::string::npos);
+  EXPECT_TRUE(named);
 }
 
 TEST_F(HubTest, ANewAccountWritesZeroEcoAndAnExistingOneSetsOnlyThePointsController) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/services/ads/ad_network.h"
 #include "engine/services/analytics/analytics_service.h"
@@ -32,6 +33,15 @@ struct BackendServices {
   // The engine's local services: the local backend on the data and content folders.
   static BackendServices Local();
 };
+
+// Wraps a callback of an object that holds `lifetime` so that it does nothing once the object is
+// gone: backend answers may arrive after their asker was destroyed.
+template <class F>
+auto WhileAlive(const std::shared_ptr<const bool>& lifetime, F f) {
+  return [weak = std::weak_ptr<const bool>(lifetime), f = std::move(f)](auto&&... args) {
+    if (!weak.expired()) f(std::forward<decltype(args)>(args)...);
+  };
+}
 
 // A failure made from a backend answer that the caller cannot use: the call's name and what is
 // wrong.

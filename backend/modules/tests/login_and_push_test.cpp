@@ -38,6 +38,19 @@ TEST_F(LoginTest, AFailedLoginReachesTheErrorCallbackOnly) {
   EXPECT_EQ(failure, "NotLoggedIn");
 }
 
+TEST_F(LoginTest, AnAnswerWithoutAPlayerIdIsTheLoginsFailure) {
+  services_.backend->loginAnswer = services::LoginResult{"", true};
+  LoginModule login;
+  bool succeeded = false;
+  std::string failure;
+  login.Login(
+      "T", [&](const LoginResult&) { succeeded = true; },
+      [&](const BackendError& e) { failure = e.Report(); });
+  app_.Step();
+  EXPECT_FALSE(succeeded);
+  EXPECT_NE(failure.find("Login: the answer has no player id"), std::string::npos) << failure;
+}
+
 class PushTest : public BackendTest {
  protected:
   PushTest() { LogIn(); }

@@ -212,6 +212,16 @@ TEST_F(UserModuleTest, ClaimsCarryTheirArgumentsAndHandTheOutcomeOn) {
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "something went wrong: ConnectionError"));
 }
 
+TEST_F(UserModuleTest, AnAnswerAfterTheModuleWentAwayDoesNothing) {
+  PlayerModel player;
+  auto user = std::make_unique<UserModule>(player, tracking_);
+  user->GetInventory();
+  user->GetPushNotificationsEnabled();
+  user.reset();
+  app_.Step(2);  // would reach the freed module (caught by the sanitizers)
+  EXPECT_EQ(player.HardCurrency().Current(), 0);
+}
+
 TEST_F(UserModuleTest, ANewAccountStartsWithZeroEco) {
   user_.SetUserData();
   app_.Step();

@@ -55,22 +55,23 @@ void UserModule::GetUserData(const std::string& playerId) {
   if (backend == nullptr) return;
   backend->GetUserData(
       playerId, {},
-      [this](const engine::services::UserDataResult& result) {
-        if (result.data.empty()) {
-          Debug::LogError("No User Data!");
-          return;
-        }
-        const auto eco =
-            result.data.find(std::string(GameLogic::PointsTypeName(GameLogic::PointsType::Eco)));
-        if (eco == result.data.end()) return;
-        const auto points = ParseEcoPoints(eco->second);
-        if (!points) {
-          Debug::LogWarning("GetUserData: \"Eco\" is not a number: " + eco->second);
-          return;
-        }
-        Debug::Log("Current loaded eco points: " + engine::FormatNumber(*points));
-        player_.EcoPoints().SetCurrent(*points);
-      },
+      WhileAlive(lifetime_,
+                 [this](const engine::services::UserDataResult& result) {
+                   if (result.data.empty()) {
+                     Debug::LogError("No User Data!");
+                     return;
+                   }
+                   const auto eco = result.data.find(
+                       std::string(GameLogic::PointsTypeName(GameLogic::PointsType::Eco)));
+                   if (eco == result.data.end()) return;
+                   const auto points = ParseEcoPoints(eco->second);
+                   if (!points) {
+                     Debug::LogWarning("GetUserData: \"Eco\" is not a number: " + eco->second);
+                     return;
+                   }
+                   Debug::Log("Current loaded eco points: " + engine::FormatNumber(*points));
+                   player_.EcoPoints().SetCurrent(*points);
+                 }),
       [](const BackendError& error) {
         LogInfoWithReport("Got error retrieving user data:", error);
       });
@@ -91,9 +92,11 @@ void UserModule::UpdatePoints(GameLogic::PointsType type, const std::string& val
   const std::string name(GameLogic::PointsTypeName(type));
   backend->UpdateUserData(
       {{name, value}},
-      [this, name, value](const engine::services::EmptyResult&) {
-        tracking_.LogEvent("points", TrackingParameters{{"Type", name}, {"Current", value}});
-      },
+      WhileAlive(
+          lifetime_,
+          [this, name, value](const engine::services::EmptyResult&) {
+            tracking_.LogEvent("points", TrackingParameters{{"Type", name}, {"Current", value}});
+          }),
       [](const BackendError& error) {
         Debug::LogError("Got error setting points data");
         Debug::LogError(error.Report());
@@ -136,18 +139,20 @@ void UserModule::GetInventory() {
   engine::services::IGameBackend* backend = Backend("GetInventory");
   if (backend == nullptr) return;
   backend->GetInventory(
-      [this](const engine::services::InventoryResult& result) {
-        inventory_ = result.inventory;
-        onInventoryChanged_.Invoke();
-        ICurrencyModel& acorns = player_.HardCurrency();
-        acorns.SetType(CurrencyType::HardCurrency);
-        const auto hc = result.virtualCurrency.find("HC");
-        if (hc == result.virtualCurrency.end()) {
-          Debug::LogWarning("GetInventory: no \"HC\" balance; the golden acorns stay as they are");
-          return;
-        }
-        acorns.SetCurrent(static_cast<double>(hc->second));
-      },
+      WhileAlive(lifetime_,
+                 [this](const engine::services::InventoryResult& result) {
+                   inventory_ = result.inventory;
+                   onInventoryChanged_.Invoke();
+                   ICurrencyModel& acorns = player_.HardCurrency();
+                   acorns.SetType(CurrencyType::HardCurrency);
+                   const auto hc = result.virtualCurrency.find("HC");
+                   if (hc == result.virtualCurrency.end()) {
+                     Debug::LogWarning(
+                         "GetInventory: no \"HC\" balance; the golden acorns stay as they are");
+                     return;
+                   }
+                   acorns.SetCurrent(static_cast<double>(hc->second));
+                 }),
       [](const BackendError& error) { LogInfoWithReport("Got error getting inventory", error); });
 }
 
@@ -200,9 +205,9 @@ void UserModule::ResetAchievementUserData() {
 }
 
 void UserModule::SetPushNotificationsEnabled(bool value) {
-  Run(
-      "SetPushNotificationsEnabled", nlohmann::json{{"pushEnabled", value}},
-      [this, value](const nlohmann::json&) { pushNotificationsEnabled_ = value; },
+  Run("SetPushNotificationsEnabled", nlohmann::json{{"pushEnabled", value}},
+      WhileAlive(lifetime_,
+                 [this, value](const nlohmann::json&) { pushNotificationsEnabled_ = value; }),
       [](const BackendError& error) {
         Debug::Log("Got error setting push notifications: " + error.Report());
       });
@@ -210,19 +215,20 @@ void UserModule::SetPushNotificationsEnabled(bool value) {
 
 void UserModule::GetPushNotificationsEnabled() {
   // Without a readable answer the switch counts as on.
-  const auto failed = [this](const BackendError& error) {
+  const auto failed = WhileAlive(lifetime_, [this](const BackendError& error) {
     Debug::Log("Got error getting push notifications: " + error.Report());
     pushNotificationsEnabled_ = true;
-  };
-  Run(
-      "GetPushNotificationsEnabled", std::nullopt,
-      [this, failed](const nlohmann::json& result) {
-        if (!result.is_boolean()) {
-          failed(InvalidAnswer("GetPushNotificationsEnabled", "the result is not a bool"));
-          return;
-        }
-        pushNotificationsEnabled_ = result.get<bool>();
-      },
+  });
+  Run("GetPushNotificationsEnabled", std::nullopt,
+      WhileAlive(lifetime_,
+                 [failed, this](const nlohmann::json& result) {
+                   if (!result.is_boolean()) {
+                     failed(
+                         InvalidAnswer("GetPushNotificationsEnabled", "the result is not a bool"));
+                     return;
+                   }
+                   pushNotificationsEnabled_ = result.get<bool>();
+                 }),
       failed);
 }
 

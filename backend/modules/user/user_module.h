@@ -87,6 +87,7 @@ class UserModule final : public IUserModule {
 
   PlayerModel& player_;
   ITrackingModule& tracking_;
+  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
   engine::Event<> onInventoryChanged_;
   std::vector<engine::services::ItemInstance> inventory_;
   bool pushNotificationsEnabled_ = false;
