@@ -53,6 +53,11 @@ TEST_F(HubTest, AWholeStartUpCountsNineteenLoadsAndIsReadyOnceAfterLinking) {
   EXPECT_EQ(services_.attribution->Calls().back().args["callbackReceiver"], "BackendManager");
   EXPECT_EQ(GameLogic::LocalizationManager::Instance().GetLocalization("hello"), "Hello");
   EXPECT_NE(hub.Shop().Controller(), nullptr);
+  ASSERT_NE(hub.Shop().GetCatalogItem("reward_tier_1"), nullptr);
+  EXPECT_EQ(hub.Shop().GetCatalogItem("reward_tier_1")->bundle->bundledVirtualCurrencies.at("HC"),
+            25u);
+  EXPECT_EQ(hub.Shop().GetCatalogItem("reward_tier_9"), nullptr);
+  EXPECT_EQ(services_.backend->Count("GetStoreItems"), Shop::ShopModule::kStores.size());
   EXPECT_EQ(services_.backend->Count("ExecuteFunction/GetDailyOffers"), 1u);
   EXPECT_EQ(services_.backend->Count("GetInventory"), 1u);
   EXPECT_EQ(hub.Player().HardCurrency().Current(), 40);
