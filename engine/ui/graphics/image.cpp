@@ -309,7 +309,7 @@ void RawImage::SetTexture(std::shared_ptr<Texture2D> t) {
 }
 
 void RawImage::SetUvRect(const Rect& r) {
-  uvRect_ = r;
+  uvRect_ = {r.x, r.y, r.width, r.height};
   SetVerticesDirty();
 }
 
@@ -320,7 +320,8 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
   if (r.width < 0 || r.height < 0 || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
   Color c = GetColor();
   c.a = InheritedAlpha();
-  vh.AddQuad(r.Min(), r.Max(), c, uvRect_.Min(), uvRect_.Max());
+  const Rect uv = UvRect();
+  vh.AddQuad(r.Min(), r.Max(), c, uv.Min(), uv.Max());
 }
 
 }  // namespace engine

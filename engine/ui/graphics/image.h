@@ -88,7 +88,7 @@ class RawImage final : public Graphic {
  public:
   const std::shared_ptr<Texture2D>& GetTexture() const { return texture_; }
   void SetTexture(std::shared_ptr<Texture2D> t);
-  const Rect& UvRect() const { return uvRect_; }
+  Rect UvRect() const { return Rect(uvRect_.x, uvRect_.y, uvRect_.z, uvRect_.w); }
   void SetUvRect(const Rect& r);
 
   ORLIN_REFLECT(RawImage);
@@ -98,7 +98,7 @@ class RawImage final : public Graphic {
 
  private:
   std::shared_ptr<Texture2D> texture_;
-  Rect uvRect_{0, 0, 1, 1};
+  glm::vec4 uvRect_{0, 0, 1, 1};  // x, y, width, height
 };
 
 }  // namespace engine

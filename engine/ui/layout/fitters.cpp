@@ -12,7 +12,8 @@ ORLIN_DEFINE_TYPE(engine::AspectRatioFitter, engine::Behaviour, "Engine.UI.Aspec
 namespace engine {
 
 void ContentSizeFitter::Reflect(ClassBuilder<ContentSizeFitter>& b) {
-  b.Field<&ContentSizeFitter::fit_>("m_Fit");
+  b.Field<&ContentSizeFitter::horizontalFit_>("m_HorizontalFit")
+      .Field<&ContentSizeFitter::verticalFit_>("m_VerticalFit");
 }
 
 void AspectRatioFitter::Reflect(ClassBuilder<AspectRatioFitter>& b) {
@@ -26,20 +27,21 @@ void ContentSizeFitter::Dirty() {
 }
 
 void ContentSizeFitter::SetHorizontalFit(FitMode m) {
-  fit_[0] = m;
+  horizontalFit_ = m;
   Dirty();
 }
 
 void ContentSizeFitter::SetVerticalFit(FitMode m) {
-  fit_[1] = m;
+  verticalFit_ = m;
   Dirty();
 }
 
 void ContentSizeFitter::SetLayout(int axis) {
   RectTransform* rt = Node()->GetRectTransform();
-  if (!rt || fit_[axis] == FitMode::Unconstrained) return;
-  const float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
-                                                    : LayoutUtility::GetPreferredSize(*rt, axis);
+  const FitMode fit = axis == 0 ? horizontalFit_ : verticalFit_;
+  if (!rt || fit == FitMode::Unconstrained) return;
+  const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
+                                             : LayoutUtility::GetPreferredSize(*rt, axis);
   RectLayout::SetSizeWithCurrentAnchors(*rt, axis, size);
 }
 

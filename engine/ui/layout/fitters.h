@@ -2,8 +2,6 @@
 // fitter), or to an aspect ratio (aspect ratio fitter).
 #pragma once
 
-#include <array>
-
 #include "engine/core/behaviour.h"
 #include "engine/ui/canvas_update_registry.h"
 
@@ -12,9 +10,9 @@ namespace engine {
 class ContentSizeFitter final : public Behaviour, public LayoutSelfController {
  public:
   enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
-  FitMode HorizontalFit() const { return fit_[0]; }
+  FitMode HorizontalFit() const { return horizontalFit_; }
   void SetHorizontalFit(FitMode m);
-  FitMode VerticalFit() const { return fit_[1]; }
+  FitMode VerticalFit() const { return verticalFit_; }
   void SetVerticalFit(FitMode m);
   void SetLayout(int axis) override;
   ORLIN_REFLECT(ContentSizeFitter);
@@ -25,7 +23,8 @@ class ContentSizeFitter final : public Behaviour, public LayoutSelfController {
 
  private:
   void Dirty();
-  std::array<FitMode, 2> fit_{FitMode::Unconstrained, FitMode::Unconstrained};
+  FitMode horizontalFit_ = FitMode::Unconstrained;
+  FitMode verticalFit_ = FitMode::Unconstrained;
 };
 
 class AspectRatioFitter final : public Behaviour, public LayoutSelfController {
