@@ -31,15 +31,26 @@ void RectLayout::ChangeKeepingChildren(RectTransform& rt, const std::function<vo
   if (rt.Node()) CanvasUpdateRegistry::MarkGraphicsDirtyBelow(rt.Node());
 }
 
+namespace {
+bool Near(float a, float b) {
+  return std::abs(a - b) <= 1e-4f;
+}
+}  // namespace
+
 void RectLayout::SetInsetAndSizeFromParentEdge(RectTransform& rt, int axis, float inset,
                                                float size) {
   inset = Finite(inset);
   size = std::max(0.0f, Finite(size));
+  // Insets run from the parent's left edge along x and from its top edge along y.
+  const float edge = axis == 0 ? 0.0f : 1.0f;
+  const float anchored =
+      axis == 0 ? inset + size * rt.Pivot()[axis] : -inset - size * (1.0f - rt.Pivot()[axis]);
+  if (rt.AnchorMin()[axis] == edge && rt.AnchorMax()[axis] == edge &&
+      Near(rt.SizeDelta()[axis], size) && Near(rt.AnchoredPosition()[axis], anchored))
+    return;  // already there: nothing below needs to move or rebuild
   ChangeKeepingChildren(rt, [&] {
     glm::vec2 anchorMin = rt.AnchorMin();
     glm::vec2 anchorMax = rt.AnchorMax();
-    // Insets run from the parent's left edge along x and from its top edge along y.
-    const float edge = axis == 0 ? 0.0f : 1.0f;
     anchorMin[axis] = edge;
     anchorMax[axis] = edge;
     rt.SetAnchorMin(anchorMin);
@@ -47,15 +58,15 @@ void RectLayout::SetInsetAndSizeFromParentEdge(RectTransform& rt, int axis, floa
     glm::vec2 sizeDelta = rt.SizeDelta();
     sizeDelta[axis] = size;
     rt.SetSizeDelta(sizeDelta);
-    glm::vec2 anchored = rt.AnchoredPosition();
-    anchored[axis] =
-        axis == 0 ? inset + size * rt.Pivot()[axis] : -inset - size * (1.0f - rt.Pivot()[axis]);
-    rt.SetAnchoredPosition(anchored);
+    glm::vec2 position = rt.AnchoredPosition();
+    position[axis] = anchored;
+    rt.SetAnchoredPosition(position);
   });
 }
 
 void RectLayout::SetSizeWithCurrentAnchors(RectTransform& rt, int axis, float size) {
   size = std::max(0.0f, Finite(size));
+  if (Near(rt.RectSize()[axis], size)) return;
   ChangeKeepingChildren(rt, [&] {
     glm::vec2 sizeDelta = rt.SizeDelta();
     sizeDelta[axis] = size - (rt.RectSize()[axis] - sizeDelta[axis]);

@@ -84,8 +84,14 @@ void ScrollRect::UpdateBounds() {
     contentBounds_ = {};
     return;
   }
-  const Bounds b = RectTransformUtility::CalculateRelativeRectTransformBounds(*view, *content);
-  Box box{glm::vec2(b.Min()), glm::vec2(b.Max())};
+  // The content's own rectangle in the view's space (not its children's: they may overhang).
+  const glm::mat4 toView = view->WorldToLocalMatrix();
+  Box box{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+  for (const glm::vec3& corner : RectTransformUtility::GetWorldCorners(*content)) {
+    const glm::vec2 p(toView * glm::vec4(corner, 1.0f));
+    box.min = glm::min(box.min, p);
+    box.max = glm::max(box.max, p);
+  }
   // Content smaller than the view counts as the view's size, placed by the content's pivot.
   const glm::vec2 excess = viewBounds_.Size() - box.Size();
   for (int a = 0; a < 2; ++a)

@@ -101,6 +101,8 @@ void Text::SetResizeTextMaxSize(float v) {
 
 void Text::FieldsWritten() {
   Graphic::FieldsWritten();
+  preferredWidth_.reset();
+  preferredHeight_.reset();
   fontSize_ = Sane(fontSize_, 14.0f);
   if (!std::isfinite(lineSpacing_)) lineSpacing_ = 1.0f;
   if (!fontPath_.empty() && !font_) SetFontPath(fontPath_);
@@ -145,7 +147,14 @@ std::string Text::VisibleText() const {
 }
 
 float Text::PreferredSize(int axis) const {
-  return TextGenerator::PreferredSize(text_, Settings())[axis];
+  const TextSettings s = Settings();
+  if (axis == 0) {
+    if (!preferredWidth_) preferredWidth_ = TextGenerator::PreferredSize(text_, s).x;
+    return *preferredWidth_;
+  }
+  if (!preferredHeight_ || preferredHeight_->x != s.extents.x)
+    preferredHeight_ = glm::vec2(s.extents.x, TextGenerator::PreferredSize(text_, s).y);
+  return preferredHeight_->y;
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -65,7 +66,11 @@ class Text : public Graphic, public LayoutSizeSource {
   void FieldsWritten() override;
 
  private:
-  void Changed() { SetAllDirty(); }
+  void Changed() {
+    preferredWidth_.reset();
+    preferredHeight_.reset();
+    SetAllDirty();
+  }
 
   std::string text_;
   std::string fontPath_;
@@ -80,6 +85,9 @@ class Text : public Graphic, public LayoutSizeSource {
   bool bestFit_ = false;
   float minSize_ = 10.0f;
   float maxSize_ = 40.0f;
+  // Preferred sizes, kept until the text or a setting changes (the height for one width).
+  mutable std::optional<float> preferredWidth_;
+  mutable std::optional<glm::vec2> preferredHeight_;  // width, height
 };
 
 }  // namespace engine
