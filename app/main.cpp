@@ -2,28 +2,34 @@
 // clocks (frames of 1/60 s, as fast as the machine allows) and stops; without them it runs in
 // real time until it is asked to quit (SIGINT or SIGTERM). It ends with a one-line status.
 //
-// Start-up: the data folder (data paths and the settings store in it), the culture, the content
-// folder. Shut-down: the optional screenshot, the status line, the engine's quit, then the
-// settings are saved. Exit codes: 0 done, 1 the run failed (data folder, screenshot, settings
-// save), 2 bad arguments.
+// Start-up: the data folder (locked for the run: a second process on it is refused; data paths
+// and the settings store in it), the culture, the content folder. Shut-down: the optional
+// screenshot, the status line, the engine's quit (whose subscribers save the settings, as they
+// do on a loss of focus), then the settings are saved again for what the quit hooks changed.
+// Exit codes: 0 done, 1 the run failed (data folder, screenshot, settings save), 2 bad arguments.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/assets/archetype.h"
+#include "engine/assets/build_list.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/system_info.h"
 #include "engine/core/time.h"
 #include "engine/render/screen_capture.h"
 #include "engine/runtime/culture.h"
 #include "engine/settings/settings_store.h"
+#include "platform/lifecycle/detect_application_quit.h"
 
 namespace {
 
@@ -33,6 +39,8 @@ namespace fs = std::filesystem;
 constexpr const char* kDeviceCultureKey = "device_culture";
 constexpr const char* kDefaultCulture = "en-US";
 constexpr const char* kSettingsFile = "settings.db";
+// Held for the whole run, so that two processes never share one data folder.
+constexpr const char* kLockFile = "orlin.lock";
 
 std::atomic<bool> stopRequested{false};
 
@@ -96,6 +104,8 @@ std::int64_t RunRealTime() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes writes fail with an error (reported, exit 1) instead of killing us.
+  std::signal(SIGXFSZ, SIG_IGN);
   orlin::Options options;
   switch (orlin::ParseOptions(argc, argv, options)) {
     case orlin::ParseResult::Help:
@@ -146,6 +156,28 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetDataDirectory(dir.string());
   }
+  const fs::path dataFolder = engine::Application::PersistentDataPath();
+  {
+    std::error_code ec;
+    fs::create_directories(dataFolder, ec);
+    if (ec) {
+      std::fprintf(stderr, "orlin: cannot use data folder '%s': %s\n", dataFolder.c_str(),
+                   ec.message().c_str());
+      return 1;
+    }
+  }
+  engine::FileLock dataLock;
+  switch (dataLock.TryLock((dataFolder / kLockFile).string())) {
+    case engine::FileLock::Status::Locked:
+      break;
+    case engine::FileLock::Status::Busy:
+      std::fprintf(stderr, "orlin: the data folder '%s' is in use by another orlin process\n",
+                   dataFolder.c_str());
+      return 1;
+    case engine::FileLock::Status::Failed:
+      std::fprintf(stderr, "orlin: cannot lock the data folder: %s\n", dataLock.Error().c_str());
+      return 1;
+  }
   engine::Application::SetDataPath(contentFolder.string());
   engine::ArchetypeLibrary::Main().SetFolder(contentFolder / "archetypes");
 
@@ -156,7 +188,25 @@ int main(int argc, char** argv) {
 
   // Every library has registered its classes by now.
   for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);
+  // The device id the backend logs in with: made once per data folder and kept in it.
+  std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
+
   engine::Engine::Reset();
+  // The content's build scenes (by name and build index); the reset above cleared the registry.
+  const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(contentFolder);
+  if (!sceneErrors.empty()) {
+    for (const std::string& e : sceneErrors) std::fprintf(stderr, "orlin: %s\n", e.c_str());
+    engine::SettingsStore::SetDefault(nullptr);
+    return 1;
+  }
+  // Quit and loss of focus are where the player's data is saved (a phone may kill the program
+  // in the background without a quit).
+  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add([&settings] {
+    if (settings->Save()) std::puts("orlin: settings saved on quit");
+  });
+  Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Add([&settings](bool focus) {
+    if (!focus) settings->Save();
+  });
   const std::int64_t frames = options.Headless() ? RunHeadless(options) : RunRealTime();
 
   int exitCode = 0;

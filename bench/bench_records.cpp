@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/type_registry.h"
 #include "engine/runtime/date_time.h"
 #include "engine/runtime/guid.h"
@@ -153,6 +155,91 @@ void BM_DeserializeFromString(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DeserializeFromString)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The peer a user would pick instead: the same records with the same fields as JSON through
+// nlohmann-json, the shared species rows written once and referenced by index.
+nlohmann::json ToJson(const TreeDatabase& db) {
+  nlohmann::json species = nlohmann::json::array();
+  std::vector<const OrlinBench::Species*> seen;
+  nlohmann::json records = nlohmann::json::array();
+  for (const std::shared_ptr<TreeRecord>& r : db.ToArray()) {
+    std::size_t index = 0;
+    while (index < seen.size() && seen[index] != r->species.get()) ++index;
+    if (index == seen.size()) {
+      seen.push_back(r->species.get());
+      species.push_back({{"id", r->species->id}, {"baseYield", r->species->baseYield}});
+    }
+    records.push_back({{"guid", r->Guid()},
+                       {"level", r->level},
+                       {"slot", r->slot},
+                       {"harvested", r->harvested},
+                       {"growth", r->growth},
+                       {"yieldPerSecond", r->yieldPerSecond},
+                       {"name", r->name},
+                       {"socket", r->socket},
+                       {"rarity", static_cast<int>(r->rarity)},
+                       {"plantedAt", r->plantedAt.ToBinary()},
+                       {"species", index}});
+  }
+  return {{"dataVersion", db.dataVersion}, {"species", species}, {"records", records}};
+}
+
+std::shared_ptr<TreeDatabase> FromJson(const nlohmann::json& j) {
+  std::vector<std::shared_ptr<OrlinBench::Species>> species;
+  for (const nlohmann::json& s : j.at("species")) {
+    auto row = std::make_shared<OrlinBench::Species>();
+    row->id = s.at("id").get<std::string>();
+    row->baseYield = s.at("baseYield").get<int>();
+    species.push_back(row);
+  }
+  auto db = std::make_shared<TreeDatabase>();
+  db->dataVersion = j.at("dataVersion").get<int>();
+  for (const nlohmann::json& x : j.at("records")) {
+    auto r = std::make_shared<TreeRecord>();
+    r->SetGuid(x.at("guid").get<std::string>());
+    r->level = x.at("level").get<int>();
+    r->slot = x.at("slot").get<int>();
+    r->harvested = x.at("harvested").get<std::int64_t>();
+    r->growth = x.at("growth").get<double>();
+    r->yieldPerSecond = x.at("yieldPerSecond").get<double>();
+    r->name = x.at("name").get<std::string>();
+    r->socket = x.at("socket").get<std::string>();
+    r->rarity = static_cast<OrlinBench::Rarity>(x.at("rarity").get<int>());
+    r->plantedAt = engine::DateTime::FromBinary(x.at("plantedAt").get<std::int64_t>());
+    r->species = species.at(x.at("species").get<std::size_t>());
+    db->Add(r);
+  }
+  return db;
+}
+
+void BM_JsonDump(benchmark::State& state) {
+  const auto db = MakeDatabase(state.range(0));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = ToJson(*db).dump();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_JsonDump)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_JsonParse(benchmark::State& state) {
+  const std::string text = ToJson(*MakeDatabase(state.range(0))).dump();
+  for (auto _ : state) {
+    std::shared_ptr<TreeDatabase> db = FromJson(nlohmann::json::parse(text));
+    if (db->Count() != state.range(0)) {
+      state.SkipWithError("the records did not read back whole");
+      break;
+    }
+    benchmark::DoNotOptimize(db.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_JsonParse)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A temporary settings file as the process-wide store, removed afterwards.
 class TemporaryStore {

@@ -8,6 +8,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/runtime/date_time.h"
 
 namespace engine::detail {
 
@@ -68,7 +69,9 @@ IntRange RangeOfKind(const TypeDesc& type) {
       return RangeOf<std::uint64_t>();
     case TypeKind::Enum:
       return RangeOfSize(type.size, type.isSigned);
-    default:  // Int64, DateTime, TimeSpan
+    case TypeKind::DateTime:  // raw ticks of an unspecified-kind date-time
+      return {DateTime::MinTicks, static_cast<std::uint64_t>(DateTime::MaxTicks)};
+    default:  // Int64, TimeSpan
       return RangeOf<std::int64_t>();
   }
 }

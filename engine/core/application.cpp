@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ struct State {
   std::string dataPath;
   std::string temporaryCachePath;
   std::string version = "1.0";
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool pathsSet = false;
 };
 
@@ -125,6 +127,23 @@ void Application::SetDataDirectory(const std::string& dir) {
   st.temporaryCachePath = (std::filesystem::path(dir) / "cache").string();
 }
 
+std::string Application::StreamingAssetsPath() {
+  return (std::filesystem::path(S().dataPath) / "StreamingAssets").string();
+}
+
+NetworkReachability Application::InternetReachability() {
+  return S().reachability;
+}
+
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  S().reachability = reachability;
+}
+
+void Application::OpenURL(std::string_view url) {
+  if (url.empty()) return;
+  Debug::Log("Open URL: " + std::string(url));
+}
+
 const std::string& Application::Version() {
   return S().version;
 }
@@ -139,6 +158,7 @@ void Application::ResetState() {
   st.playing = true;
   st.focused = true;
   st.paused = false;
+  st.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 void Application::SetQuitting(bool quitting) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -16,6 +17,13 @@ enum class RuntimePlatform {
   LinuxPlayer = 13,
   LinuxEditor = 16,
   WebGLPlayer = 17,
+};
+
+// How the device can reach the network.
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2,
 };
 
 class Application {
@@ -48,6 +56,18 @@ class Application {
   static void SetTemporaryCachePath(std::string path);
   // Points the persistent path at `dir` and the cache at `dir`/cache.
   static void SetDataDirectory(const std::string& dir);
+
+  // The read-only files shipped with the build: "StreamingAssets" in the data path.
+  static std::string StreamingAssetsPath();
+
+  // The network as the device reports it. The desktop build reports the local-area network;
+  // tests and the platform layer set it.
+  static NetworkReachability InternetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
+
+  // Opens a web address with the device's browser. The desktop build only logs it
+  // ("Open URL: " and the address); an empty address is ignored.
+  static void OpenURL(std::string_view url);
 
   static const std::string& Version();
   static void SetVersion(std::string version);

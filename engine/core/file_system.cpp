@@ -1,7 +1,13 @@
 #include "engine/core/file_system.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -75,6 +81,51 @@ std::string FileSystem::GetFolderPath(SpecialFolder folder) {
 
 void FileSystem::SetFolderPath(SpecialFolder folder, std::string path) {
   Overrides()[static_cast<std::size_t>(folder)] = std::move(path);
+}
+
+FileLock::~FileLock() {
+  Unlock();
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Unlock();
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = std::move(other.error_);
+  }
+  return *this;
+}
+
+FileLock::Status FileLock::TryLock(const std::string& path) {
+  Unlock();
+  error_.clear();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error_ = "cannot open the lock file '" + path + "': " + std::strerror(errno);
+    return Status::Failed;
+  }
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+      error_ = "'" + path + "' is locked by another user";
+      return Status::Busy;
+    }
+    error_ = "cannot lock '" + path + "': " + std::strerror(error);
+    return Status::Failed;
+  }
+  fd_ = fd;
+  return Status::Locked;
+}
+
+void FileLock::Unlock() {
+  if (fd_ < 0) return;
+  ::close(fd_);  // closing the only descriptor releases the lock
+  fd_ = -1;
 }
 
 }  // namespace engine

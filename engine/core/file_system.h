@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -26,6 +27,38 @@ class FileSystem {
   static std::string GetFolderPath(SpecialFolder folder);
   // Points a special folder elsewhere (the app, tests); an empty path removes the override.
   static void SetFolderPath(SpecialFolder folder, std::string path);
+};
+
+// An exclusive lock on a lock file, held until Unlock or destruction (flock: released by the
+// system when the process ends, however it ends). Two holders conflict even within one process,
+// so a data folder can be kept to one user at a time.
+class FileLock {
+ public:
+  enum class Status {
+    Locked,  // this object holds the lock
+    Busy,    // someone else holds it
+    Failed,  // the lock file cannot be created or locked (see Error())
+  };
+
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), error_(std::move(other.error_)) {}
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock on `path` (the file is created when missing; its folder must exist) without
+  // waiting. A lock held before is released first.
+  Status TryLock(const std::string& path);
+  void Unlock();
+  bool Held() const { return fd_ >= 0; }
+  // Why the last TryLock failed; empty after success.
+  const std::string& Error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
 };
 
 }  // namespace engine

@@ -213,9 +213,9 @@ bool RoutineScheduler::IsDue(const StatePtr& state, RoutinePhase phase, std::int
     case Kind::NextFrame:
       return laterFrame;
     case Kind::Seconds:
-      return laterFrame && Time::TimeSinceStart() >= s.due;
+      return laterFrame && Time::IsDue(Time::TimeSinceStart(), s.due);
     case Kind::SecondsRealtime:
-      return laterFrame && Time::RealtimeSinceStartup() >= s.due;
+      return laterFrame && Time::IsDue(Time::RealtimeSinceStartup(), s.due);
     case Kind::EndOfFrame:
       return phase == RoutinePhase::EndOfFrame;
     case Kind::FixedUpdate:

@@ -1,10 +1,29 @@
 #include "engine/core/system_info.h"
 
 #include <sys/utsname.h>
+#include <uuid/uuid.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
+
+namespace fs = std::filesystem;
+
 std::string Detect() {
   utsname u{};
   if (uname(&u) != 0) return "Unknown";
@@ -14,7 +33,162 @@ std::string& Override() {
   static std::string text;
   return text;
 }
+
+constexpr std::array<std::string_view, 43> kLanguageNames = {"Afrikaans",
+                                                             "Arabic",
+                                                             "Basque",
+                                                             "Belarusian",
+                                                             "Bulgarian",
+                                                             "Catalan",
+                                                             "Chinese",
+                                                             "Czech",
+                                                             "Danish",
+                                                             "Dutch",
+                                                             "English",
+                                                             "Estonian",
+                                                             "Faroese",
+                                                             "Finnish",
+                                                             "French",
+                                                             "German",
+                                                             "Greek",
+                                                             "Hebrew",
+                                                             "Hungarian",
+                                                             "Icelandic",
+                                                             "Indonesian",
+                                                             "Italian",
+                                                             "Japanese",
+                                                             "Korean",
+                                                             "Latvian",
+                                                             "Lithuanian",
+                                                             "Norwegian",
+                                                             "Polish",
+                                                             "Portuguese",
+                                                             "Romanian",
+                                                             "Russian",
+                                                             "SerboCroatian",
+                                                             "Slovak",
+                                                             "Slovenian",
+                                                             "Spanish",
+                                                             "Swedish",
+                                                             "Thai",
+                                                             "Turkish",
+                                                             "Ukrainian",
+                                                             "Vietnamese",
+                                                             "ChineseSimplified",
+                                                             "ChineseTraditional",
+                                                             "Unknown"};
+
+// ISO 639-1 codes of the languages above.
+constexpr std::pair<std::string_view, SystemLanguage> kCodes[] = {
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+    {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+    {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+    {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+    {"he", SystemLanguage::Hebrew},        {"iw", SystemLanguage::Hebrew},
+    {"hu", SystemLanguage::Hungarian},     {"is", SystemLanguage::Icelandic},
+    {"id", SystemLanguage::Indonesian},    {"in", SystemLanguage::Indonesian},
+    {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+    {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},
+    {"nn", SystemLanguage::Norwegian},     {"no", SystemLanguage::Norwegian},
+    {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+    {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
+    {"sh", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
+    {"sr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
+    {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+    {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
+    {"vi", SystemLanguage::Vietnamese},
+};
+
+struct DeviceState {
+  std::mutex mutex;
+  std::optional<SystemLanguage> language;
+  std::string idFolder;  // the folder the cached id belongs to
+  std::string id;
+};
+
+DeviceState& D() {
+  static DeviceState* state = new DeviceState;  // never destroyed
+  return *state;
+}
+
+const bool resetOnEngineReset = [] {
+  Engine::AddResetHook([] { SystemInfo::Reset(); });
+  return true;
+}();
+
+bool IsGuidText(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
+std::string NewGuidText() {
+  uuid_t raw;
+  uuid_generate_random(raw);
+  char text[37];
+  uuid_unparse_lower(raw, text);
+  return text;
+}
+
+std::optional<std::string> ReadId(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  std::string text;
+  std::getline(in, text);
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!IsGuidText(text)) return std::nullopt;
+  return text;
+}
+
+// Writes under a temporary name and renames, so a cut-off write never leaves half an id.
+bool WriteId(const fs::path& folder, const fs::path& file, const std::string& id) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path temp = file.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    if (!(out << id << '\n') || !out.flush()) return false;
+  }
+  fs::rename(temp, file, ec);
+  if (ec) fs::remove(temp, ec);
+  return !ec;
+}
+
 }  // namespace
+
+std::string_view SystemLanguageName(SystemLanguage language) {
+  const auto i = static_cast<std::size_t>(language);
+  return i < kLanguageNames.size() ? kLanguageNames[i] : kLanguageNames.back();
+}
+
+SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
+  if (locale == "C" || locale.starts_with("C.") || locale == "POSIX")
+    return SystemLanguage::English;
+  const std::size_t end = locale.find_first_of("_-.@");
+  std::string code(locale.substr(0, end));
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (code == "zh") {
+    // Simplified script in mainland China and Singapore, traditional elsewhere.
+    std::string rest(end == std::string_view::npos ? "" : locale.substr(end + 1));
+    const bool traditional = rest.starts_with("TW") || rest.starts_with("HK") ||
+                             rest.starts_with("MO") || rest.starts_with("Hant");
+    return traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
+  }
+  for (const auto& [c, language] : kCodes)
+    if (c == code) return language;
+  return SystemLanguage::Unknown;
+}
 
 const std::string& SystemInfo::OperatingSystem() {
   static const std::string detected = Detect();
@@ -23,6 +197,53 @@ const std::string& SystemInfo::OperatingSystem() {
 
 void SystemInfo::SetOperatingSystem(std::string description) {
   Override() = std::move(description);
+}
+
+std::string SystemInfo::DeviceUniqueIdentifier() {
+  DeviceState& d = D();
+  std::lock_guard lock(d.mutex);
+  const std::string& folderText = Application::PersistentDataPath();
+  if (!d.id.empty() && d.idFolder == folderText) return d.id;
+  const fs::path folder(folderText);
+  const fs::path file = folder / "device_id";
+  std::optional<std::string> id = ReadId(file);
+  if (!id) {
+    std::error_code ec;
+    if (fs::exists(file, ec))
+      Debug::LogWarning("Device id file " + file.string() + " is damaged; a new id is made");
+    id = NewGuidText();
+    if (!WriteId(folder, file, *id))
+      Debug::LogError("Could not write the device id file " + file.string() +
+                      "; the id holds for this run only");
+  }
+  d.idFolder = folderText;
+  d.id = *id;
+  return d.id;
+}
+
+SystemLanguage SystemInfo::Language() {
+  DeviceState& d = D();
+  std::lock_guard lock(d.mutex);
+  if (d.language) return *d.language;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return SystemLanguageFromLocale(v);
+  }
+  return SystemLanguage::English;
+}
+
+void SystemInfo::SetLanguage(SystemLanguage language) {
+  DeviceState& d = D();
+  std::lock_guard lock(d.mutex);
+  d.language = language;
+}
+
+void SystemInfo::Reset() {
+  DeviceState& d = D();
+  std::lock_guard lock(d.mutex);
+  d.language.reset();
+  d.idFolder.clear();
+  d.id.clear();
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ class Time {
   static double MaximumDeltaTime();
   static std::int64_t FrameCount();
   static bool InFixedTimeStep();
+  // The scaled game time since start as of the current frame's start. The one reading that any
+  // thread may take (the others are the main thread's).
+  static double FrameTimeFromAnyThread();
   // Clocks::Real().SecondsSinceStartup().
   static double RealtimeSinceStartup();
   static int TargetFrameRate();
@@ -42,6 +45,11 @@ class Time {
   // due: FixedTime + FixedDeltaTime <= the frame's game time. Call EndFixedStep after each step.
   static bool BeginFixedStep();
   static void EndFixedStep();
+  // True when a wait due at `due` is over at `now`. Sums of frame deltas fall a hair short of
+  // the exact sum by rounding (sixty frames of 1/60 s add up to just under 1 s), so a time
+  // within a tolerance of the due time counts as reached. Every timed wait and the fixed step
+  // use it.
+  static bool IsDue(double now, double due);
   // Every value back to its default (engine start, tests).
   static void Reset();
 };

@@ -123,8 +123,25 @@ AnyObject ClassInfo::Create() const {
   return AnyObject{std::shared_ptr<void>(raw, deleteObject_), this};
 }
 
+namespace {
+thread_local bool tBuildingBlank = false;
+}  // namespace
+
+bool ClassInfo::BuildingBlank() {
+  return tBuildingBlank;
+}
+
 AnyObject ClassInfo::CreateBlank() const {
-  AnyObject obj = Create();
+  struct Scope {
+    bool previous = tBuildingBlank;
+    Scope() { tBuildingBlank = true; }
+    ~Scope() { tBuildingBlank = previous; }
+  };
+  AnyObject obj;
+  {
+    Scope scope;
+    obj = Create();
+  }
   if (obj) ResetFields(obj.ptr.get());
   return obj;
 }
@@ -176,6 +193,12 @@ void ClassInfo::AfterDeserialize(void* object) const {
 
 void ClassInfo::AddField(FieldInfo field) {
   fields_.push_back(std::move(field));
+}
+
+bool ClassInfo::AnnotateLastField(std::shared_ptr<const FieldAnnotation> annotation) {
+  if (fields_.empty() || !annotation) return false;
+  fields_.back().annotations.push_back(std::move(annotation));
+  return true;
 }
 
 void ClassInfo::AddMethod(MethodInfo method) {

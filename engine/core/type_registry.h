@@ -41,6 +41,8 @@
 
 #include <glm/fwd.hpp>
 
+#include "engine/core/field_annotation.h"
+
 namespace engine {
 
 class ClassInfo;
@@ -154,6 +156,8 @@ struct FieldInfo {
   std::uint32_t flags = kNoFlags;
   const ClassInfo* owner = nullptr;          // the declaring class
   void* (*address)(void* object) = nullptr;  // object points at the declaring class
+  // Design-time annotations (see field_annotation.h), in the order given.
+  std::vector<std::shared_ptr<const FieldAnnotation>> annotations;
 
   bool Serialized() const { return (flags & kNonSerialized) == 0; }
   void* AddressIn(void* object) const { return address(object); }
@@ -246,6 +250,9 @@ class ClassInfo {
   // A new object with every registered field (inherited ones included) set to its zero value,
   // as an object rebuilt from a stream starts.
   AnyObject CreateBlank() const;
+  // True on this thread while CreateBlank constructs an object: constructors may skip work
+  // whose result the reset fields throw away (such as making a new identity).
+  static bool BuildingBlank();
   // Raw new/delete, for owners that hold objects otherwise (components on scene nodes).
   void* New() const;
   void Delete(void* object) const;
@@ -270,6 +277,8 @@ class ClassInfo {
 
   // Used by ClassBuilder.
   void AddField(FieldInfo field);
+  // Adds an annotation to the field added last; false when there is none.
+  bool AnnotateLastField(std::shared_ptr<const FieldAnnotation> annotation);
   void AddMethod(MethodInfo method);
   void SetFactory(void* (*newObject)(), void (*deleteObject)(void*));
   void SetUpcast(void* (*toBase)(void*)) { toBase_ = toBase; }
@@ -495,6 +504,12 @@ class ClassBuilder {
     if constexpr (HasTypeTraits<M>) type = &TypeOf<M>;
     detail::AddField(info_, name, type, &detail::FieldAddress<C, Member>, flags | kNonSerialized,
                      access);
+    return *this;
+  }
+
+  // Attaches a design-time annotation to the field registered just before.
+  ClassBuilder& Annotate(std::shared_ptr<const FieldAnnotation> annotation) {
+    info_.AnnotateLastField(std::move(annotation));
     return *this;
   }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,13 +13,22 @@
 
 namespace engine {
 
-// Mesh data: vertices and their local bounding box.
+// Mesh data: vertices with their triangle indices, first texture-coordinate set and colours, and
+// their local bounding box.
 class Mesh final : public Object {
  public:
   Mesh() = default;
   const std::vector<glm::vec3>& Vertices() const { return vertices_; }
   // Sets the vertices and recomputes the bounds.
   void SetVertices(std::vector<glm::vec3> vertices);
+  // Three indices into the vertices per triangle.
+  const std::vector<int>& Triangles() const { return triangles_; }
+  void SetTriangles(std::vector<int> triangles) { triangles_ = std::move(triangles); }
+  const std::vector<glm::vec2>& UV() const { return uv_; }
+  void SetUV(std::vector<glm::vec2> uv) { uv_ = std::move(uv); }
+  // RGBA, 0 to 1; empty when the mesh has no vertex colours.
+  const std::vector<glm::vec4>& Colors() const { return colors_; }
+  void SetColors(std::vector<glm::vec4> colors) { colors_ = std::move(colors); }
   const Bounds& LocalBounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   void RecalculateBounds();
@@ -27,6 +37,9 @@ class Mesh final : public Object {
 
  private:
   std::vector<glm::vec3> vertices_;
+  std::vector<int> triangles_;
+  std::vector<glm::vec2> uv_;
+  std::vector<glm::vec4> colors_;
   Bounds bounds_;
 };
 

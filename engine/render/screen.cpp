@@ -6,6 +6,7 @@ namespace {
 int width = 1280;
 int height = 720;
 float dpi = 96.0f;
+Rect safeArea;  // empty: the whole screen
 }  // namespace
 
 int Screen::Width() {
@@ -24,7 +25,16 @@ void Screen::SetResolution(int w, int h) {
 void Screen::SetDpi(float d) {
   dpi = d;
 }
+Rect Screen::SafeArea() {
+  if (safeArea.width <= 0 || safeArea.height <= 0)
+    return Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+  return safeArea;
+}
+void Screen::SetSafeArea(Rect area) {
+  safeArea = area;
+}
 void Screen::Reset() {
+  safeArea = Rect();
   width = 1280;
   height = 720;
   dpi = 96.0f;

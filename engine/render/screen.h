@@ -1,6 +1,8 @@
 // The screen (or the window, or the headless frame buffer): size in pixels and density.
 #pragma once
 
+#include "engine/render/geometry.h"
+
 namespace engine {
 
 class Screen {
@@ -10,7 +12,14 @@ class Screen {
   // Dots per inch; 0 when the device does not tell.
   static float Dpi();
 
-  // Set by the platform layer (window size) and by tests. Defaults: 1280 x 720, 96 dpi.
+  // The part of the screen not covered by notches or rounded corners, in pixels from the
+  // bottom-left corner; the whole screen unless the platform layer sets one.
+  static Rect SafeArea();
+  // An empty rectangle (width or height 0) restores the whole screen.
+  static void SetSafeArea(Rect area);
+
+  // Set by the platform layer (window size) and by tests. Defaults: 1280 x 720, 96 dpi, no
+  // safe-area inset.
   static void SetResolution(int width, int height);
   static void SetDpi(float dpi);
   static void Reset();

@@ -2,33 +2,28 @@
 
 #include <nettle/base64.h>
 
+#include <array>
+#include <cstddef>
+
 #include "engine/runtime/exceptions.h"
 
 namespace engine::Base64 {
 
 namespace {
 
-// The 6-bit value of an alphabet character, or -1.
-int ValueOf(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
+constexpr std::uint8_t kInvalid = 0xFF;
 
-bool IsCanonical(std::string_view text) {
-  if (text.size() % 4 != 0) return false;
-  std::size_t padding = 0;
-  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-  const std::size_t data = text.size() - padding;
-  for (std::size_t i = 0; i < data; ++i)
-    if (ValueOf(text[i]) < 0) return false;
-  if (padding == 0) return true;
-  // The last data character carries bits beyond the final byte: they must be zero.
-  const int last = ValueOf(text[data - 1]);
-  return padding == 2 ? (last & 0x0F) == 0 : (last & 0x03) == 0;
+// The 6-bit value of each alphabet character; kInvalid for every other byte.
+constexpr std::array<std::uint8_t, 256> kDecodeTable = [] {
+  std::array<std::uint8_t, 256> t{};
+  t.fill(kInvalid);
+  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::uint8_t i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = i;
+  return t;
+}();
+
+std::uint8_t ValueOf(char c) {
+  return kDecodeTable[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -43,16 +38,33 @@ std::string Encode(std::string_view text) {
   return Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+// One pass over whole groups of four: the alphabet, the padding, the length and the unused
+// trailing bits are all checked.
 std::optional<std::vector<std::uint8_t>> TryDecode(std::string_view text) {
-  if (!IsCanonical(text)) return std::nullopt;
-  std::vector<std::uint8_t> out(BASE64_DECODE_LENGTH(text.size()));
-  base64_decode_ctx ctx;
-  base64_decode_init(&ctx);
-  std::size_t length = out.size();
-  if (!base64_decode_update(&ctx, &length, out.data(), text.size(), text.data()) ||
-      !base64_decode_final(&ctx))
-    return std::nullopt;
-  out.resize(length);
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::size_t padding = 0;
+  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 - padding);
+  const char* in = text.data();
+  std::uint8_t* o = out.data();
+  const std::size_t fullGroups = text.size() / 4 - (padding ? 1 : 0);
+  for (std::size_t g = 0; g < fullGroups; ++g, in += 4, o += 3) {
+    const std::uint8_t a = ValueOf(in[0]), b = ValueOf(in[1]), c = ValueOf(in[2]),
+                       d = ValueOf(in[3]);
+    if ((a | b | c | d) & 0x80) return std::nullopt;  // kInvalid has the top bit set
+    o[0] = static_cast<std::uint8_t>(a << 2 | b >> 4);
+    o[1] = static_cast<std::uint8_t>(b << 4 | c >> 2);
+    o[2] = static_cast<std::uint8_t>(c << 6 | d);
+  }
+  if (padding) {
+    const std::uint8_t a = ValueOf(in[0]), b = ValueOf(in[1]);
+    const std::uint8_t c = padding == 2 ? 0 : ValueOf(in[2]);
+    if ((a | b | c) & 0x80) return std::nullopt;
+    // The bits beyond the final byte must be zero.
+    if (padding == 2 ? (b & 0x0F) != 0 : (c & 0x03) != 0) return std::nullopt;
+    o[0] = static_cast<std::uint8_t>(a << 2 | b >> 4);
+    if (padding == 1) o[1] = static_cast<std::uint8_t>(b << 4 | c >> 2);
+  }
   return out;
 }
 

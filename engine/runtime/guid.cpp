@@ -1,18 +1,71 @@
 #include "engine/runtime/guid.h"
 
+#include <pthread.h>
 #include <uuid/uuid.h>
 
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <span>
 
 #include "engine/runtime/exceptions.h"
+#include "engine/runtime/secure_random.h"
 
 namespace engine {
 
+namespace {
+
+// The operating system's randomness, drawn a few kilobytes at a time, so that a new GUID costs
+// no system call. A forked child starts with an empty buffer: it never repeats its parent's.
+class RandomPool {
+ public:
+  static RandomPool& Instance() {
+    static RandomPool* pool = [] {
+      auto* p = new RandomPool();
+      pthread_atfork([] { Instance().mutex_.lock(); }, [] { Instance().mutex_.unlock(); },
+                     [] {
+                       Instance().used_ = kSize;
+                       Instance().mutex_.unlock();
+                     });
+      return p;
+    }();
+    return *pool;
+  }
+
+  void Take(std::span<std::uint8_t> out) {
+    std::lock_guard lock(mutex_);
+    if (used_ + out.size() > kSize) {
+      SecureRandom::Fill(buffer_);
+      used_ = 0;
+    }
+    std::memcpy(out.data(), buffer_.data() + used_, out.size());
+    // Bytes handed out are wiped, so they cannot be handed out twice.
+    std::memset(buffer_.data() + used_, 0, out.size());
+    used_ += out.size();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 4096;
+  std::mutex mutex_;
+  std::array<std::uint8_t, kSize> buffer_{};
+  std::size_t used_ = kSize;
+};
+
+std::atomic<std::uint64_t> gNewGuidCount{0};
+
+}  // namespace
+
+std::uint64_t Guid::NewGuidCount() {
+  return gNewGuidCount.load(std::memory_order_relaxed);
+}
+
 Guid Guid::NewGuid() {
-  uuid_t raw;
-  uuid_generate_random(raw);
+  gNewGuidCount.fetch_add(1, std::memory_order_relaxed);
   Bytes bytes;
-  std::memcpy(bytes.data(), raw, bytes.size());
+  RandomPool::Instance().Take(bytes);
+  bytes[6] = static_cast<std::uint8_t>(0x40 | (bytes[6] & 0x0F));  // version 4
+  bytes[8] = static_cast<std::uint8_t>(0x80 | (bytes[8] & 0x3F));  // variant 1
   return Guid(bytes);
 }
 

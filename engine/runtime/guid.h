@@ -21,8 +21,10 @@ class Guid {
   // The bytes in the order they appear in the text form.
   explicit constexpr Guid(const Bytes& bytes) : bytes_(bytes) {}
 
-  // A new random identifier (version 4, variant 1).
+  // A new random identifier (version 4, variant 1). Any thread.
   static Guid NewGuid();
+  // How many NewGuid calls this process has made.
+  static std::uint64_t NewGuidCount();
 
   // The 36-character text form "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" (letters in either case).
   // Parse throws FormatException on anything else.

@@ -8,7 +8,9 @@
 // field of that base again as "Base+field" (the base's short name, or its full name when two bases
 // share a short name). A public base field hidden by a field of the same name further down is
 // only written in the "Base+field" form. On reading, "Base+field" names that base's field and a
-// plain name the most derived field of that name.
+// plain name the most derived field of that name; a plain name the stream repeats (other writers
+// write a hidden base field under its plain name too) names the fields of that name by position,
+// the most derived first.
 //
 // Values:
 // - bool, char16_t, 8- to 64-bit integers, float, double, DateTime (64-bit binary form) and
@@ -22,7 +24,10 @@
 //   referenced by object id everywhere (MemberReference), so sharing and cycles survive.
 // - Lists: the run-time's generic list, "System.Collections.Generic.List`1[[E, module]]" with the
 //   members _items (an array of exactly _size elements), _size and _version.
-// - Arrays: ArraySinglePrimitive, ArraySingleString, or a single-dimension BinaryArray.
+// - Arrays: ArraySinglePrimitive, ArraySingleString, or a single-dimension BinaryArray. An array
+//   that is a member value (array fields, a list's _items, a dictionary's KeyValuePairs) is
+//   written as a MemberReference with the array as a later top-level record; arrays written
+//   inline among member values (older streams) are read as well.
 // - Dictionaries, in the run-time dictionary's layout:
 //     "System.Collections.Generic.Dictionary`2[[K, module],[V, module]]"
 //       Version        Int32   0
@@ -73,6 +78,8 @@ struct ObjectStreamReadOptions {
       binder = [](const std::string&, const std::string& className) {
         return ClassInfo::Find(className);
       };
+  // When set, a root object of another class (not this one or a subclass) is an error.
+  const ClassInfo* rootClass = nullptr;
   std::size_t maxBytes = std::size_t{64} << 20;  // the longest stream accepted
   std::size_t maxDepth = 256;                    // nesting of records and of values
   std::size_t maxValues = std::size_t{1} << 24;  // array elements stored and values built

@@ -9,8 +9,11 @@
 #include <deque>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 
+#include "engine/core/object.h"
+#include "engine/runtime/date_time.h"
 #include "engine/runtime/nrbf_format.h"
 #include "engine/runtime/object_stream.h"
 
@@ -57,7 +60,9 @@ struct Node {
   std::int32_t id = 0;
   const ClassMeta* meta = nullptr;  // Class
   std::vector<Value> values;        // Class: members; Array: elements
-  std::string text;                 // String
+  std::string_view text;            // String: a view into the stream's bytes
+  // Class: the object built from it (pass 2), so that every reference gets the same object.
+  mutable std::size_t made = 0;  // 1 + its index among the objects built; 0: none yet
 };
 
 const char* KindText(Node::Kind kind) {
@@ -102,6 +107,7 @@ class Parser {
 
   std::int32_t RootId() const { return rootId_; }
   const Node* Find(std::int32_t id) const {
+    if (id > 0 && static_cast<std::size_t>(id) < denseIds_.size()) return denseIds_[id];
     auto it = ids_.find(id);
     return it == ids_.end() ? nullptr : it->second;
   }
@@ -134,17 +140,20 @@ class Parser {
     if (n < 0) Fail(std::string("negative ") + what + " " + Where());
     return n;
   }
-  std::string String() {
+  std::string String() { return std::string(StringView()); }
+  // A length-prefixed text, viewed in the stream's bytes.
+  std::string_view StringView() {
     std::uint32_t n = 0;
     for (int shift = 0;; shift += 7) {
       if (shift > 28) Fail("a text length is malformed " + Where());
       std::uint8_t b = U8();
-      if (shift == 28 && (b & 0x70)) Fail("a text length is malformed " + Where());
+      // The fifth group holds the top bits of a 31-bit length: at most 7, and the last.
+      if (shift == 28 && b > 0x07) Fail("a text length is malformed " + Where());
       n |= static_cast<std::uint32_t>(b & 0x7F) << shift;
       if (!(b & 0x80)) break;
     }
     if (n > Remaining()) Fail("a text runs past the end of the stream " + Where());
-    std::string s(reinterpret_cast<const char*>(data_.data() + pos_), n);
+    std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), n);
     pos_ += n;
     return s;
   }
@@ -156,12 +165,19 @@ class Parser {
 
   Node* NewNode(Node::Kind kind, std::int32_t id) {
     if (id == 0) Fail("an object id of 0 " + Where());
-    auto node = std::make_unique<Node>();
-    node->kind = kind;
-    node->id = id;
-    Node* raw = node.get();
-    if (!ids_.emplace(id, raw).second) Fail("object id " + std::to_string(id) + " defined twice");
-    nodes_.push_back(std::move(node));
+    Node* raw = &nodes_.emplace_back();
+    raw->kind = kind;
+    raw->id = id;
+    // Writers number records 1, 2, 3...: such ids index a table; others go to a map. Every
+    // record takes at least five bytes, so the table never outgrows the stream.
+    if (id > 0 && static_cast<std::size_t>(id) <= data_.size() / 4 + 16) {
+      const auto index = static_cast<std::size_t>(id);
+      if (index >= denseIds_.size()) denseIds_.resize(std::max(index + 1, denseIds_.size() * 2));
+      if (denseIds_[index]) Fail("object id " + std::to_string(id) + " defined twice");
+      denseIds_[index] = raw;
+    } else if (!ids_.emplace(id, raw).second) {
+      Fail("object id " + std::to_string(id) + " defined twice");
+    }
     return raw;
   }
 
@@ -189,9 +205,17 @@ class Parser {
       case kUInt64:
       case kDouble:
       case kTimeSpan:
-      case kDateTime:
         v.bits = Little<std::uint64_t>();
         break;
+      case kDateTime: {
+        // The ticks in the low 62 bits, the kind (0 none, 1 UTC, 2 local) in the top two.
+        v.bits = Little<std::uint64_t>();
+        const std::uint64_t ticks = v.bits & 0x3FFF'FFFF'FFFF'FFFFull;
+        if ((v.bits >> 62) == 3) Fail("a DateTime value has an invalid kind " + Where());
+        if (ticks > static_cast<std::uint64_t>(DateTime::MaxTicks))
+          Fail("a DateTime value is out of range " + Where());
+        break;
+      }
       case kChar: {
         // One UTF-8 sequence standing for a UTF-16 code unit.
         std::uint8_t b = U8();
@@ -213,6 +237,10 @@ class Parser {
           if ((x & 0xC0) != 0x80) Fail("a char value is malformed UTF-8 " + Where());
           c = (c << 6) | (x & 0x3F);
         }
+        // Overlong forms and surrogates are not UTF-8.
+        if ((more == 1 && c < 0x80) || (more == 2 && c < 0x800))
+          Fail("a char value is overlong UTF-8 " + Where());
+        if (c >= 0xD800 && c <= 0xDFFF) Fail("a char value is a lone surrogate " + Where());
         v.bits = c;
         break;
       }
@@ -348,9 +376,9 @@ class Parser {
         }
         case kBinaryObjectString: {
           std::int32_t id = I32();
-          std::string text = String();
+          std::string_view text = StringView();
           Node* node = NewNode(Node::Kind::String, id);
-          node->text = std::move(text);
+          node->text = text;
           v.node = node;
           break;
         }
@@ -424,8 +452,9 @@ class Parser {
   std::size_t pos_ = 0;
   std::size_t values_ = 0;
   std::int32_t rootId_ = 0;
-  std::vector<std::unique_ptr<Node>> nodes_;
+  std::deque<Node> nodes_;  // addresses stay put as it grows
   std::vector<std::unique_ptr<ClassMeta>> metas_;
+  std::vector<Node*> denseIds_;
   std::unordered_map<std::int32_t, Node*> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;
 };
@@ -470,6 +499,10 @@ class Builder {
     if (root.meta->system && StartsWith(root.meta->name, kListClass))
       Fail("the root is a list, not an object");
     AnyObject result = ObjectFor(root, nullptr, "the root");
+    // Checked before the graph counts as read, so that a refused graph is taken apart.
+    if (options_.rootClass && !result.type->IsSubclassOf(*options_.rootClass))
+      Fail("the root object is a " + result.type->FullName() + ", not a " +
+           options_.rootClass->FullName());
     Finish();
     return result;
   }
@@ -563,6 +596,10 @@ class Builder {
     }
     const ClassInfo* type = options_.binder ? options_.binder(module, meta.name) : nullptr;
     if (!type) Fail("unknown class '" + meta.name + "'");
+    // Scene objects (nodes, components, scripts) only exist inside a scene; a stream builds
+    // plain records only, whatever the binder maps a name to.
+    if (type->IsSubclassOf(ClassOf<Object>()))
+      Fail("class '" + type->FullName() + "' is an engine object and cannot be read from a stream");
     bound_.emplace(&meta, type);
     return *type;
   }
@@ -570,11 +607,12 @@ class Builder {
   AnyObject ObjectFor(const Node& node, const ClassInfo* declared, const std::string& where) {
     if (node.kind != Node::Kind::Class)
       Fail(where + " expects an object, the stream has " + KindText(node.kind));
-    if (auto it = made_.find(&node); it != made_.end()) {
-      if (declared && !it->second.type->IsSubclassOf(*declared))
-        Fail("class '" + it->second.type->FullName() + "' is not a '" + declared->FullName() +
-             "' (" + where + ")");
-      return it->second;
+    if (node.made != 0) {
+      const AnyObject& made = order_[node.made - 1];
+      if (declared && !made.type->IsSubclassOf(*declared))
+        Fail("class '" + made.type->FullName() + "' is not a '" + declared->FullName() + "' (" +
+             where + ")");
+      return made;
     }
     const ClassInfo& type = Bind(*node.meta);
     if (declared && !type.IsSubclassOf(*declared))
@@ -582,8 +620,8 @@ class Builder {
            ")");
     AnyObject object = type.CreateBlank();
     if (!object) Fail("class '" + type.FullName() + "' cannot be built");
-    made_.emplace(&node, object);
     order_.push_back(object);
+    node.made = order_.size();
     queue_.emplace_back(&node, object);
     return object;
   }
@@ -594,8 +632,31 @@ class Builder {
     if (it != fields_.end()) return it->second;
     std::vector<const FieldInfo*> fields;
     fields.reserve(meta.members.size());
-    for (const std::string& name : meta.members) fields.push_back(FindSavedMember(type, name));
+    std::unordered_map<std::string_view, std::size_t> seen;
+    for (const std::string& name : meta.members) {
+      const std::size_t occurrence = seen[name]++;
+      fields.push_back(occurrence == 0 &&
+                               std::count(meta.members.begin(), meta.members.end(), name) == 1
+                           ? FindSavedMember(type, name)
+                           : RepeatedMember(type, name, occurrence));
+    }
     return fields_.emplace(key, std::move(fields)).first->second;
+  }
+
+  // A plain name the stream repeats (a field hiding a public base field of the same name is
+  // written twice under it, in member order): its `occurrence`-th field of that name, the most
+  // derived class first.
+  static const FieldInfo* RepeatedMember(const ClassInfo& type, std::string_view name,
+                                         std::size_t occurrence) {
+    if (name.find('+') != std::string_view::npos) return nullptr;  // a qualified name, twice
+    for (const ClassInfo* c = &type; c; c = c->Base()) {
+      for (const FieldInfo& f : c->OwnFields()) {
+        if (f.name != name || (c != &type && f.access == Access::Private)) continue;
+        if (occurrence-- == 0)
+          return FindSavedMember(type, std::string(c->FullName()) + "+" + f.name);
+      }
+    }
+    return nullptr;
   }
 
   // Sets the fields of `self` (of class `type`) from a class node's members.
@@ -802,7 +863,6 @@ class Builder {
   std::size_t values_ = 0;
   bool done_ = false;
   std::unordered_map<const ClassMeta*, const ClassInfo*> bound_;
-  std::unordered_map<const Node*, AnyObject> made_;
   std::vector<AnyObject> order_;
   std::deque<std::pair<const Node*, AnyObject>> queue_;
   struct PairHash {

@@ -50,9 +50,22 @@ std::string ErrorText(sqlite3* db) {
          std::to_string(sqlite3_extended_errcode(db)) + ")";
 }
 
-bool IsBusy(sqlite3* db) {
-  const int code = db != nullptr ? sqlite3_errcode(db) : SQLITE_NOMEM;
-  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+// Only a file SQLite finds damaged is moved aside; any other failure (locked, out of file
+// descriptors, disk full, an I/O error) may pass and leaves the file as it is.
+bool IsDamaged(sqlite3* db) {
+  const int code = db != nullptr ? sqlite3_errcode(db) & 0xFF : SQLITE_NOMEM;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Whether the open file is a settings store (or still empty): another program's database (tables,
+// but no `settings` table) is never altered. Nothing when the schema cannot be read.
+std::optional<bool> IsOurs(sqlite3* db) {
+  constexpr const char* kSql =
+      "SELECT count(*), count(CASE WHEN name = 'settings' THEN 1 END) FROM sqlite_master "
+      "WHERE type = 'table'";
+  Statement stmt(db, kSql);
+  if (!stmt.Ok() || sqlite3_step(stmt.get()) != SQLITE_ROW) return std::nullopt;
+  return sqlite3_column_int(stmt.get(), 0) == 0 || sqlite3_column_int(stmt.get(), 1) == 1;
 }
 
 // Runs a pragma and returns its first rows joined by "; ", or none when the pragma failed.
@@ -95,6 +108,10 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
     return;
   }
 
+  if (!KeepOrphanJournal()) {
+    Debug::LogError("SettingsStore: settings are kept in memory only and will not be saved");
+    return;
+  }
   OpenResult result = OpenFile();
   if (result == OpenResult::Broken && std::filesystem::is_regular_file(*file_, ec) &&
       MoveFileAside()) {
@@ -114,32 +131,63 @@ SettingsStore::OpenResult SettingsStore::OpenFile() {
   const std::string path = file_->string();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   std::string problem;
-  bool keepFile = false;  // the file may be sound: never move it aside
+  bool damaged = false;  // only a damaged file is moved aside
   bool ok = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) == SQLITE_OK;
   if (ok) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    const std::optional<bool> ours = IsOurs(db_);
+    ok = ours == true;
+    if (ours == false) problem = "it is another program's database (no settings table)";
+  }
+  if (ok) {
     const std::optional<std::string> mode = PragmaAnswer(db_, "PRAGMA journal_mode = WAL");
     ok = mode == "wal";
-    if (mode && !ok) {
-      problem = "cannot use a write-ahead journal (mode " + *mode + ")";
-      keepFile = true;
-    }
+    if (mode && !ok) problem = "cannot use a write-ahead journal (mode " + *mode + ")";
   }
   ok = ok && sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok) {
     const std::optional<std::string> check = PragmaAnswer(db_, "PRAGMA quick_check");
     ok = check == "ok";
-    if (check && !ok) problem = "integrity check failed: " + *check;
+    if (check && !ok) {
+      problem = "integrity check failed: " + *check;
+      damaged = true;
+    }
   }
   ok = ok && LoadAll();
   if (ok) return OpenResult::Ok;
 
-  keepFile = keepFile || IsBusy(db_);
+  damaged = damaged || (problem.empty() && IsDamaged(db_));
   if (problem.empty()) problem = ErrorText(db_);
   Debug::LogError("SettingsStore: cannot read " + Quoted(*file_) + ": " + problem);
   CloseFile();
   values_.clear();
-  return keepFile ? OpenResult::Unusable : OpenResult::Broken;
+  return damaged ? OpenResult::Broken : OpenResult::Unusable;
+}
+
+bool SettingsStore::KeepOrphanJournal() {
+  // SQLite drops a write-ahead journal whose database is missing or empty; it may hold the only
+  // copy of saved settings, so it is kept aside instead.
+  std::error_code ec;
+  const std::filesystem::path wal = WithSuffix(*file_, "-wal");
+  const bool noDatabase =
+      !std::filesystem::exists(*file_, ec) || std::filesystem::file_size(*file_, ec) == 0;
+  if (!noDatabase || !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0)
+    return true;
+  int n = 1;
+  while (std::filesystem::exists(WithSuffix(*file_, ".corrupt-" + std::to_string(n)), ec) ||
+         std::filesystem::exists(WithSuffix(*file_, ".corrupt-" + std::to_string(n) + "-wal"), ec))
+    ++n;
+  const std::filesystem::path aside = WithSuffix(*file_, ".corrupt-" + std::to_string(n) + "-wal");
+  std::filesystem::rename(wal, aside, ec);
+  if (ec) {
+    Debug::LogError("SettingsStore: cannot move the journal " + Quoted(wal) +
+                    " without its database aside (" + ec.message() + ")");
+    return false;
+  }
+  std::filesystem::remove(WithSuffix(*file_, "-shm"), ec);
+  Debug::LogError("SettingsStore: the journal " + Quoted(wal) + " has no database; kept it as " +
+                  Quoted(aside) + " and started a fresh store");
+  return true;
 }
 
 void SettingsStore::CloseFile() {

@@ -27,9 +27,12 @@ class SettingsStore {
   // A store with no file: values live for the life of the object and Save() always succeeds.
   SettingsStore();
 
-  // A store kept in `file` (missing parent folders are created). A corrupt or unreadable file is
-  // moved aside to "<file>.corrupt-N" and a fresh store is started; when even that fails the
-  // store still works in memory, and every Save() reports the failure. Both are logged as errors.
+  // A store kept in `file` (missing parent folders are created). A file SQLite reports damaged
+  // (not a database, corrupt) is moved aside to "<file>.corrupt-N" and a fresh store is started;
+  // so is a journal "<file>-wal" without its database (to "<file>.corrupt-N-wal"). On any other
+  // failure (locked, another program's database, out of descriptors, disk full, I/O errors) the
+  // file is left untouched and the store works in memory: every Save() reports the failure.
+  // All of these are logged as errors.
   explicit SettingsStore(std::filesystem::path file);
 
   ~SettingsStore();
@@ -63,13 +66,15 @@ class SettingsStore {
  private:
   using Value = std::variant<int, float, std::string>;
 
-  // Unusable: cannot be used now (locked by another process, ...) but may be sound.
-  // Broken: corrupt or unreadable.
+  // Unusable: cannot be used now (locked, a passing failure, not ours) but may be sound.
+  // Broken: SQLite reports it damaged.
   enum class OpenResult { Ok, Unusable, Broken };
 
   OpenResult OpenFile();
   void CloseFile();
   bool MoveFileAside();
+  // Moves a journal without its database aside; false when it could not be moved.
+  bool KeepOrphanJournal();
   bool LoadAll();
   // Nothing on success, else the error to log.
   std::optional<std::string> WritePending();

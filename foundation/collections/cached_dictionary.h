@@ -6,23 +6,14 @@
 #include <unordered_map>
 
 #include "foundation/pools/object_pool_manager.h"
+#include "foundation/pools/pooled_handle.h"
 
 namespace Quarn {
 
 template <class TKey, class TValue>
 class CachedDictionary : public std::unordered_map<TKey, TValue>, public IPoolObject {
  public:
-  class Handle {
-   public:
-    explicit Handle(std::unique_ptr<CachedDictionary> dict) : dict_(dict.release()) {}
-    CachedDictionary* operator->() const { return dict_.get(); }
-    CachedDictionary& operator*() const { return *dict_; }
-    CachedDictionary* get() const { return dict_.get(); }
-    void Dispose() { dict_.reset(); }
-
-   private:
-    std::unique_ptr<CachedDictionary, ObjectPoolManager::ReturnToPool> dict_;
-  };
+  using Handle = PooledHandle<CachedDictionary>;
 
   CachedDictionary() = default;
 

@@ -10,25 +10,14 @@
 #include <vector>
 
 #include "foundation/pools/object_pool_manager.h"
+#include "foundation/pools/pooled_handle.h"
 
 namespace Quarn {
 
 template <class T>
 class CachedList : public std::vector<T>, public IPoolObject {
  public:
-  // Owns a list while taken; gives it back to the pool when destroyed or disposed.
-  class Handle {
-   public:
-    explicit Handle(std::unique_ptr<CachedList> list) : list_(list.release()) {}
-    CachedList* operator->() const { return list_.get(); }
-    CachedList& operator*() const { return *list_; }
-    CachedList* get() const { return list_.get(); }
-    // Gives the list back now; the handle is empty afterwards.
-    void Dispose() { list_.reset(); }
-
-   private:
-    std::unique_ptr<CachedList, ObjectPoolManager::ReturnToPool> list_;
-  };
+  using Handle = PooledHandle<CachedList>;
 
   CachedList() = default;
 

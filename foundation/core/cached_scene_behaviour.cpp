@@ -60,7 +60,6 @@ void CachedSceneBehaviour::OnEnable() {
 
 void CachedSceneBehaviour::OnApplicationQuit() {
   SetIsApplicationShuttingDown(true);
-  OnCachedApplicationQuit();
 }
 
 void CachedSceneBehaviour::Reflect(engine::ClassBuilder<CachedSceneBehaviour>& builder) {

@@ -31,14 +31,14 @@ class CachedSceneBehaviour : public engine::Script {
  protected:
   CachedSceneBehaviour() = default;
 
-  // The engine-facing hooks fill the caches (and set the shutdown flag) before anything else
-  // can run, so they are final; derived classes get their own hooks, with nothing to call.
+  // The creation and enable hooks fill the caches before anything else can run, so they are
+  // final; derived classes get their own hooks, with no base call to forget.
   void Awake() final;
   void OnEnable() final;
-  void OnApplicationQuit() final;
   virtual void OnCachedAwake() {}
   virtual void OnCachedEnable() {}
-  virtual void OnCachedApplicationQuit() {}
+  // Sets the shutting-down flag; an override may replace that.
+  void OnApplicationQuit() override;
 
  private:
   engine::Ref<engine::SceneNode> cachedSceneNodeDoNotUseDirectly;

@@ -69,12 +69,26 @@ void Tasklet::KillTasklet(double delayInSeconds) {
 }
 
 void Tasklet::ArmDelayedKill(double dueRealtime) {
+  if (killDueRealtime_ < 0 || dueRealtime < killDueRealtime_) killDueRealtime_ = dueRealtime;
+  // The driver checks the due time before each step; this routine ends a job whose routine is
+  // not resumed at that time (a long wait), so that it still ends when the kill is due.
   std::weak_ptr<Tasklet> weak = weak_from_this();
   auto killer = [](std::weak_ptr<Tasklet> target, double due) -> engine::Routine {
-    co_await engine::WaitUntil{[due] { return engine::Time::RealtimeSinceStartup() >= due; }};
+    co_await engine::WaitUntil{
+        [due] { return engine::Time::IsDue(engine::Time::RealtimeSinceStartup(), due); }};
     if (auto self = target.lock()) self->KillTasklet();
   };
   StartOnManager(killer(std::move(weak), dueRealtime));
+}
+
+bool Tasklet::ApplyDueKill() {
+  if (killDueRealtime_ < 0 ||
+      !engine::Time::IsDue(engine::Time::RealtimeSinceStartup(), killDueRealtime_)) {
+    return false;
+  }
+  killDueRealtime_ = -1.0;
+  KillTasklet();
+  return true;
 }
 
 void Tasklet::AddChildTasklet(std::shared_ptr<Tasklet> child) {
@@ -104,6 +118,7 @@ engine::Routine Tasklet::DoWork(std::shared_ptr<Tasklet> self) {
   // lands here instead of ending this driver, so the job still ends and reports it.
   auto failure = std::make_shared<std::exception_ptr>();
   while (self->isRunning_) {
+    if (self->ApplyDueKill()) break;
     if (self->isPaused_) {
       co_await engine::NextFrame{};
       continue;

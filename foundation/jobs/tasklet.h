@@ -52,7 +52,9 @@ class Tasklet final : public IPausable, public std::enable_shared_from_this<Task
   // Marks the job killed (and neither running nor paused); it ends at the driver's next
   // resumption without advancing the routine again.
   void KillTasklet();
-  // The same after `delayInSeconds` of real time (truncated to whole milliseconds).
+  // The same after `delayInSeconds` of real time (truncated to whole milliseconds), counted from
+  // the call, also from another thread. A kill that fell due before a frame stops the job before
+  // its routine is resumed in that frame.
   void KillTasklet(double delayInSeconds);
 
   // Child jobs run one at a time after the routine, last added first. Add unstarted jobs.
@@ -83,7 +85,9 @@ class Tasklet final : public IPausable, public std::enable_shared_from_this<Task
   static engine::Routine RunChildTasklets(std::shared_ptr<Tasklet> self);
   static engine::Routine StartAsTasklet(std::shared_ptr<Tasklet> child);
   static engine::RoutineHandle StartOnManager(engine::Routine routine);
-  void ArmDelayedKill(double delaySeconds);
+  void ArmDelayedKill(double dueRealtime);
+  // Applies a delayed kill whose time has come; true when it killed the job.
+  bool ApplyDueKill();
 
   static engine::Routine WaitAndExecuteInternal(double time, bool realtime,
                                                 std::function<void()> onComplete);
@@ -100,6 +104,8 @@ class Tasklet final : public IPausable, public std::enable_shared_from_this<Task
   bool isRunning_ = false;
   bool isPaused_ = false;
   bool wasKilled_ = false;
+  // Earliest due time of the delayed kills armed so far (real time); negative: none.
+  double killDueRealtime_ = -1.0;
   std::unique_ptr<std::vector<std::shared_ptr<Tasklet>>> childTaskletStack_;
 };
 

@@ -90,8 +90,9 @@ std::optional<std::string> Encoded(Write&& write) {
   }
 }
 
-engine::ObjectStream::ReadOptions MakeReadOptions() {
+engine::ObjectStream::ReadOptions MakeReadOptions(const engine::ClassInfo* rootClass = nullptr) {
   engine::ObjectStream::ReadOptions options;
+  options.rootClass = rootClass;
   options.binder = [](const std::string& moduleName, const std::string& className) {
     const engine::ClassInfo* bound = CustomSerializationBinder().BindToType(moduleName, className);
     return bound ? bound : engine::ClassInfo::Find(className);
@@ -155,16 +156,11 @@ bool CustomSerializer::TryDeserialize(std::string_view str, const engine::ClassI
     error = "the text is not Base64";
     return false;
   }
+  // The reader refuses a root of another class and takes that graph apart.
   engine::ObjectStream::ReadResult read =
-      engine::ObjectStream::Read(std::span<const std::uint8_t>(*bytes), MakeReadOptions());
+      engine::ObjectStream::Read(std::span<const std::uint8_t>(*bytes), MakeReadOptions(&expected));
   if (!read.error.empty()) {
     error = read.error;
-    return false;
-  }
-  if (read.value && (!read.value.type || !read.value.type->IsSubclassOf(expected))) {
-    error = "the root object is a " +
-            (read.value.type ? read.value.type->FullName() : std::string("unregistered class")) +
-            ", not a " + expected.FullName();
     return false;
   }
   result = std::move(read.value);
@@ -194,6 +190,11 @@ bool CustomSerializer::DeserializeValueFromString(std::string_view str, void* ou
 }
 
 engine::AnyObject CustomSerializer::DeserializeFromString(std::string_view str) {
+  return DeserializeFromString(str, nullptr);
+}
+
+engine::AnyObject CustomSerializer::DeserializeFromString(std::string_view str,
+                                                          const engine::ClassInfo* expected) {
   if (str.empty()) return {};
   std::optional<std::vector<std::uint8_t>> bytes = engine::Base64::TryDecode(str);
   if (!bytes) {
@@ -201,7 +202,7 @@ engine::AnyObject CustomSerializer::DeserializeFromString(std::string_view str) 
     return {};
   }
   engine::ObjectStream::ReadResult read =
-      engine::ObjectStream::Read(std::span<const std::uint8_t>(*bytes), MakeReadOptions());
+      engine::ObjectStream::Read(std::span<const std::uint8_t>(*bytes), MakeReadOptions(expected));
   if (!read.error.empty()) {
     LogFailure("DeserializeFromString: " + read.error);
     return {};

@@ -66,7 +66,7 @@ class CustomSerializer {
   // The same, typed: a root of another class also gives none (logged).
   template <engine::Reflected T>
   static std::shared_ptr<T> DeserializeFromString(std::string_view str) {
-    return As<T>(DeserializeFromString(str), true);
+    return As<T>(DeserializeFromString(str, &engine::ClassOf<T>()), true);
   }
 
   // The list a text holds, or none: an empty text gives none silently; a text that cannot be read
@@ -106,6 +106,9 @@ class CustomSerializer {
   }
 
  private:
+  // Reads a root of class `expected` (or a subclass; any class when null).
+  static engine::AnyObject DeserializeFromString(std::string_view str,
+                                                 const engine::ClassInfo* expected);
   static void LogWrongRoot(const engine::AnyObject& object, const engine::ClassInfo& expected);
 };
 

@@ -7,7 +7,10 @@ ORLIN_DEFINE_TYPE(Quarn::Database::SerializedUnique, engine::NoBase,
 
 namespace Quarn::Database {
 
-SerializedUnique::SerializedUnique() : guid(engine::Guid::NewGuid().ToString()) {}
+// A record rebuilt from a stream gets its stored identity right after: no new one is made.
+SerializedUnique::SerializedUnique() {
+  if (!engine::ClassInfo::BuildingBlank()) guid = engine::Guid::NewGuid().ToString();
+}
 
 void SerializedUnique::Reflect(engine::ClassBuilder<SerializedUnique>& b) {
   b.Private<&SerializedUnique::guid>("guid");

@@ -6,6 +6,8 @@
 #include "engine/runtime/number_format.h"
 #include "foundation/utilities/file_utilities.h"
 
+ORLIN_DEFINE_TYPE(Quarn::ScreenshotCreator::KeyState, engine::NoBase,
+                  "Quarn.ScreenshotCreator+KeyState")
 ORLIN_DEFINE_TYPE(Quarn::ScreenshotCreator, Quarn::CachedSceneBehaviour, "Quarn.ScreenshotCreator")
 
 namespace Quarn {
@@ -16,7 +18,12 @@ void ScreenshotCreator::Reflect(engine::ClassBuilder<ScreenshotCreator>& b) {
       .Field<&ScreenshotCreator::useProductName>("useProductName")
       .Field<&ScreenshotCreator::useDate>("useDate")
       .Field<&ScreenshotCreator::useBundleVersion>("useBundleVersion")
+      .Field<&ScreenshotCreator::keyCombination>("keyCombination")
       .Field<&ScreenshotCreator::frameRate>("frameRate");
+}
+
+void ScreenshotCreator::KeyState::Reflect(engine::ClassBuilder<KeyState>& b) {
+  b.Field<&KeyState::keyCode>("keyCode").Field<&KeyState::state>("state");
 }
 
 std::string ScreenshotCreator::PerformScreenshot(bool useProductName, const std::string& prefix,

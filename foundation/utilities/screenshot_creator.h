@@ -12,9 +12,11 @@ namespace Quarn {
 class ScreenshotCreator : public CachedSceneBehaviour {
  public:
   enum class State { Pressed = 0, Up = 1, Down = 2 };
+  // One key of the combination and the state it must be in.
   struct KeyState {
     int keyCode = 0;
     State state = State::Pressed;
+    ORLIN_REFLECT(KeyState);
   };
   // Key codes of the default combination.
   static constexpr int kLeftShift = 304;
@@ -43,4 +45,5 @@ class ScreenshotCreator : public CachedSceneBehaviour {
 }  // namespace Quarn
 
 ORLIN_ENUM(Quarn::ScreenshotCreator::State, "Quarn.ScreenshotCreator+State")
+ORLIN_DECLARE_TYPE(Quarn::ScreenshotCreator::KeyState)
 ORLIN_DECLARE_TYPE(Quarn::ScreenshotCreator)

@@ -212,6 +212,12 @@ const BadCase kBadCases[] = {
     {"out of range", R"({"nodes": [{"name": "Ok", "components": [
         {"class": "Recorder", "fields": {"small": 256}}]}]})",
      "field 'small': 256 is out of range"},
+    {"date-time ticks below zero", R"({"nodes": [{"name": "Ok", "components": [
+        {"class": "Recorder", "fields": {"when": -1}}]}]})",
+     "Ok: component 'Test.Assets.Recorder', field 'when': -1 is out of range"},
+    {"date-time ticks above the maximum", R"({"nodes": [{"name": "Ok", "components": [
+        {"class": "Recorder", "fields": {"when": 3155378976000000000}}]}]})",
+     "field 'when': 3155378976000000000 is out of range"},
     {"nested field", R"({"nodes": [{"name": "Ok", "components": [
         {"class": "Recorder", "fields": {"rewards": [{"amount": 1}, {"amount": 2.5}]}}]}]})",
      "field 'rewards[1].amount': expected an integer"},
@@ -285,6 +291,17 @@ TEST_F(SceneDataTest, AFaultyDocumentReportsWhereAndBuildsNothing) {
     EXPECT_NE(deep.Errors().front().find("nested too deeply"), std::string::npos)
         << deep.Errors().front();
   }
+  // A document nested far deeper is refused before it is built (brackets in texts do not count).
+  const std::string tooDeep = R"({"nodes": [{"name": "[[[", "components": [
+      {"class": "Recorder", "fields": {"counts": )" +
+                              std::string(200000, '[') + std::string(200000, ']') + "}}]}]}";
+  SceneData refused = SceneData::Parse(tooDeep);
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_NE(refused.Errors().front().find("nests deeper than 512 levels"), std::string::npos)
+      << refused.Errors().front();
+  std::string shallowText = R"({"nodes": [{"name": "[[[[[[[[[[[[", "components": [
+      {"class": "Recorder", "fields": {"title": "]]]}}}\"[[["}}]}]})";
+  EXPECT_TRUE(SceneData::Parse(shallowText).Ok()) << SceneData::Parse(shallowText).Errors().front();
 }
 
 TEST_F(SceneDataTest, ASceneFileThatCannotBeReadLeavesTheSceneEmptyWithAnError) {

@@ -42,6 +42,7 @@ void Recorder::Reflect(engine::ClassBuilder<Recorder>& b) {
       .Field<&Recorder::small>("small")
       .Field<&Recorder::letter>("letter")
       .Field<&Recorder::ratio>("ratio")
+      .Field<&Recorder::when>("when")
       .Field<&Recorder::scratch>("scratch", engine::kNotInScene);
 }
 

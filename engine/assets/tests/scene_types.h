@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
+#include "engine/runtime/date_time.h"
 
 namespace assettest {
 
@@ -81,6 +82,7 @@ class Recorder : public engine::Script {
   std::uint8_t small = 0;
   char16_t letter = u'?';
   double ratio = 0;
+  engine::DateTime when;
   int scratch = 0;  // registered, but not part of scene data
 
   static std::vector<Seen>& Awakened() {

@@ -147,6 +147,30 @@ TEST_F(RoutineTest, ScaledWaitIsFrozenAtTimeScaleZeroWhileRealTimeWaitGoesOn) {
   EXPECT_EQ(marks_[1], (Mark{"scaled", RoutinePhase::Update, 7}));
 }
 
+TEST_F(RoutineTest, OneSecondWaitsAtSixtyFramesASecondResumeEverySixtiethFrame) {
+  // Sixty deltas of 1/60 s sum to a hair under 1 s; the waits must still be due on frame 60.
+  auto ticker = [](RoutineTest* t, bool realtime) -> Routine {
+    for (;;) {
+      if (realtime) {
+        co_await WaitForSecondsRealtime{1.0};
+        t->Record("real");
+      } else {
+        co_await WaitForSeconds{1.0};
+        t->Record("scaled");
+      }
+    }
+  };
+  scheduler_.Start(ticker(this, false), &host_);
+  scheduler_.Start(ticker(this, true), &host_);
+  Frames(600, 1.0 / 60.0);
+  std::vector<Mark> expected;
+  for (std::int64_t frame = 60; frame <= 600; frame += 60) {
+    expected.push_back({"scaled", RoutinePhase::Update, frame});
+    expected.push_back({"real", RoutinePhase::Update, frame});
+  }
+  EXPECT_EQ(marks_, expected);
+}
+
 TEST_F(RoutineTest, CachedWaitIsReusedForEveryInterval) {
   int ticks = 0;
   auto timer = [](int* count) -> Routine {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstring>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/runtime/exceptions.h"
 
@@ -31,6 +38,45 @@ TEST(GuidTest, NewGuidTextForm) {
     texts.insert(text);
   }
   EXPECT_EQ(texts.size(), 50u);
+}
+
+TEST(GuidTest, ManyThreadsNeverShareAGuid) {
+  std::mutex mutex;
+  std::unordered_set<Guid> all;
+  std::vector<std::thread> threads;
+  const std::uint64_t before = Guid::NewGuidCount();
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      std::vector<Guid> mine;
+      for (int i = 0; i < 2000; ++i) mine.push_back(Guid::NewGuid());
+      std::lock_guard lock(mutex);
+      all.insert(mine.begin(), mine.end());
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(all.size(), 16000u);
+  EXPECT_EQ(Guid::NewGuidCount() - before, 16000u);
+}
+
+TEST(GuidTest, AForkedChildDoesNotRepeatItsParentsGuids) {
+  Guid::NewGuid();  // the parent holds buffered randomness now
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const Guid g = Guid::NewGuid();
+    const ssize_t written = write(pipeFds[1], g.ToByteArray().data(), 16);
+    _exit(written == 16 ? 0 : 1);
+  }
+  const Guid parent = Guid::NewGuid();
+  Guid::Bytes fromChild{};
+  ASSERT_EQ(read(pipeFds[0], fromChild.data(), 16), 16);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+  EXPECT_NE(Guid(fromChild), parent);
 }
 
 TEST(GuidTest, ParseRoundTripAndCase) {

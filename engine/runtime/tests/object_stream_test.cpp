@@ -282,6 +282,41 @@ struct Link {
   static void Reflect(ClassBuilder<Link>& b) { b.Field<&Link::n>("n").Field<&Link::next>("next"); }
 };
 
+// One list member and one dictionary member, for checks on the bytes.
+struct ListHolder {
+  virtual ~ListHolder() = default;
+  std::vector<std::int32_t> ints;
+  static void Reflect(ClassBuilder<ListHolder>& b) { b.Field<&ListHolder::ints>("ints"); }
+};
+struct DictionaryHolder {
+  virtual ~DictionaryHolder() = default;
+  OrderedDictionary<std::string, std::int32_t> scores;
+  static void Reflect(ClassBuilder<DictionaryHolder>& b) {
+    b.Field<&DictionaryHolder::scores>("scores");
+  }
+};
+
+// A public base field hidden by a field of the same name.
+struct PublicBase {
+  virtual ~PublicBase() = default;
+  std::int32_t value = 0;
+  static void Reflect(ClassBuilder<PublicBase>& b) { b.Field<&PublicBase::value>("value"); }
+};
+struct Hider : PublicBase {
+  std::int32_t value = 0;
+  static void Reflect(ClassBuilder<Hider>& b) { b.Field<&Hider::value>("value"); }
+};
+
+// Counts its live instances, to see that a refused graph with a cycle is freed.
+struct Counted {
+  Counted() { ++alive; }
+  Counted(const Counted&) = delete;
+  virtual ~Counted() { --alive; }
+  static inline int alive = 0;
+  std::shared_ptr<Counted> next;
+  static void Reflect(ClassBuilder<Counted>& b) { b.Field<&Counted::next>("next"); }
+};
+
 }  // namespace ostest
 
 ORLIN_ENUM(ostest::Color, "Tests.Stream.Color")
@@ -301,6 +336,11 @@ ORLIN_TYPE(ostest::VersionOne, engine::NoBase, "Tests.Stream.Versioned")
 ORLIN_TYPE(ostest::VersionTwo, engine::NoBase, "Tests.Stream.VersionTwo")
 ORLIN_TYPE(ostest::Hooked, engine::NoBase, "Tests.Stream.Hooked")
 ORLIN_TYPE(ostest::Link, engine::NoBase, "Tests.Stream.Link")
+ORLIN_TYPE(ostest::ListHolder, engine::NoBase, "Tests.Stream.ListHolder")
+ORLIN_TYPE(ostest::DictionaryHolder, engine::NoBase, "Tests.Stream.DictionaryHolder")
+ORLIN_TYPE(ostest::PublicBase, engine::NoBase, "Tests.Stream.PublicBase")
+ORLIN_TYPE(ostest::Hider, ostest::PublicBase, "Tests.Stream.Hider")
+ORLIN_TYPE(ostest::Counted, engine::NoBase, "Tests.Stream.Counted")
 
 namespace engine {
 namespace {
@@ -477,6 +517,43 @@ TEST(ObjectStreamTest, HandBuiltFaultsGiveErrors) {
     StreamBuilder s;
     s.U8(0x00).I32(1).I32(-1).I32(2).I32(0).U8(0x0B);
     cases.push_back({"version", s, "version 2.0"});
+  }
+  {
+    // Primitive values the format refuses, as the one Int-typed member of a Point record.
+    struct Raw {
+      const char* what;
+      std::uint8_t primitive;
+      Bytes value;
+      const char* message;
+    };
+    const Raw raws[] = {
+        {"lone surrogate", 0x03, {0xED, 0xA0, 0x80}, "lone surrogate"},
+        {"overlong char", 0x03, {0xC1, 0x81}, "overlong"},
+        {"date-time kind 3", 0x0D, {0, 0, 0, 0, 0, 0, 0, 0xC0}, "invalid kind"},
+        {"date-time ticks", 0x0D, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F}, "out of range"},
+    };
+    for (const Raw& raw : raws) {
+      StreamBuilder s;
+      s.U8(0x00).I32(1).I32(-1).I32(1).I32(0).U8(0x0C).I32(2).Str("Game");
+      s.U8(0x05).I32(1).Str("Tests.Stream.Point").I32(1).Str("x").U8(0x00).U8(raw.primitive).I32(2);
+      s.b.insert(s.b.end(), raw.value.begin(), raw.value.end());
+      s.U8(0x0B);
+      cases.push_back({raw.what, s, raw.message});
+    }
+  }
+  {
+    // A text length whose fifth 7-bit group is above 7.
+    StreamBuilder s;
+    s.U8(0x00).I32(1).I32(-1).I32(1).I32(0).U8(0x06).I32(1);
+    s.U8(0x80).U8(0x80).U8(0x80).U8(0x80).U8(0x08).U8(0x0B);
+    cases.push_back({"fifth length byte", s, "text length is malformed"});
+  }
+  {
+    // An engine component named as a record.
+    StreamBuilder s;
+    s.U8(0x00).I32(1).I32(-1).I32(1).I32(0).U8(0x0C).I32(2).Str("Game");
+    s.U8(0x05).I32(1).Str("Engine.Transform").I32(0).I32(2).U8(0x0B);
+    cases.push_back({"component", s, "is an engine object"});
   }
   {
     StreamBuilder s;
@@ -679,6 +756,113 @@ TEST(ObjectStreamTest, BaseFieldsAreWrittenUnderBaseNames) {
   EXPECT_EQ(rl->third, 3);
 }
 
+const char* const kIntList = "System.Collections.Generic.List`1[[System.Int32, mscorlib]]";
+
+// Header (root 1), library 2 "Orlin", the ListHolder record (id 1) and its list's record (id 3)
+// up to the list's _items value.
+StreamBuilder ListHolderHead() {
+  StreamBuilder s;
+  s.U8(0x00).I32(1).I32(-1).I32(1).I32(0).U8(0x0C).I32(2).Str("Orlin");
+  // ClassWithMembersAndTypes: member "ints", a SystemClass of the list's name, library 2.
+  s.U8(0x05).I32(1).Str("Tests.Stream.ListHolder").I32(1).Str("ints").U8(0x03).Str(kIntList);
+  s.I32(2);
+  // SystemClassWithMembersAndTypes: _items (PrimitiveArray Int32), _size, _version (Int32).
+  s.U8(0x04).I32(3).Str(kIntList).I32(3).Str("_items").Str("_size").Str("_version");
+  s.U8(0x07).U8(0x00).U8(0x00).U8(0x08).U8(0x08).U8(0x08);
+  return s;
+}
+
+TEST(ObjectStreamTest, ArraysAmongMemberValuesAreReferencedAndWrittenAsTopLevelRecords) {
+  // _items holds a MemberReference to id 4; the array follows the list's other members as an
+  // ArraySinglePrimitive record of its own.
+  StreamBuilder expected = ListHolderHead();
+  expected.U8(0x09).I32(4).I32(1).I32(0);
+  expected.U8(0x0F).I32(4).I32(1).U8(0x08).I32(7).U8(0x0B);
+  auto holder = std::make_shared<ListHolder>();
+  holder->ints = {7};
+  EXPECT_EQ(ObjectStream::Write(Any(holder)), expected.b);
+
+  // Streams written before this layout hold the array inline: still read.
+  StreamBuilder inlined = ListHolderHead();
+  inlined.U8(0x0F).I32(4).I32(1).U8(0x08).I32(7).I32(1).I32(0).U8(0x0B);
+  for (const Bytes& bytes : {expected.b, inlined.b}) {
+    ObjectStream::ReadResult r = ObjectStream::Read(bytes);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(As<ListHolder>(r.value)->ints, (std::vector<std::int32_t>{7}));
+  }
+
+  // A dictionary's KeyValuePairs: a reference to id 4, then the BinaryArray of id 4 (rank 1,
+  // no entries, SystemClass elements of the pair's name).
+  const std::string pair =
+      "System.Collections.Generic.KeyValuePair`2[[System.String, mscorlib],[System.Int32, "
+      "mscorlib]]";
+  StreamBuilder tail;
+  tail.I32(0).U8(0x0A).I32(0).U8(0x09).I32(4);
+  tail.U8(0x07).I32(4).U8(0x00).I32(1).I32(0).U8(0x03).Str(pair).U8(0x0B);
+  Bytes dictionary = ObjectStream::Write(Any(std::make_shared<DictionaryHolder>()));
+  ASSERT_GT(dictionary.size(), tail.b.size());
+  EXPECT_EQ(Bytes(dictionary.end() - static_cast<std::ptrdiff_t>(tail.b.size()), dictionary.end()),
+            tail.b);
+
+  // Array fields, lists of lists and dictionaries of lists round-trip through the new layout.
+  auto original = MakeEverything();
+  auto e = RoundTrip(original);
+  original->self.reset();  // the cycles
+  ASSERT_NE(e, nullptr);
+  e->self.reset();
+  EXPECT_EQ(e->nested, (std::vector<std::vector<std::int32_t>>{{1}, {}, {2, 3}}));
+  EXPECT_EQ(e->intArray.items, (std::vector<std::int32_t>{10, 20}));
+  EXPECT_EQ(e->shapes.At(Color::Green), (std::vector<Point>{{5, 6}}));
+}
+
+TEST(ObjectStreamTest, RepeatedPlainMemberNamesAreReadByPosition) {
+  // Other writers put a hidden public base field under its plain name too, after the own one.
+  StreamBuilder s;
+  s.U8(0x00).I32(1).I32(-1).I32(1).I32(0).U8(0x0C).I32(2).Str("Game");
+  s.U8(0x05).I32(1).Str("Tests.Stream.Hider").I32(2).Str("value").Str("value");
+  s.U8(0x00).U8(0x00).U8(0x08).U8(0x08).I32(2);
+  s.I32(1).I32(2).U8(0x0B);
+  ObjectStream::ReadResult r = ObjectStream::Read(s.b);
+  ASSERT_EQ(r.error, "");
+  auto hider = As<Hider>(r.value);
+  EXPECT_EQ(hider->value, 1);
+  EXPECT_EQ(static_cast<PublicBase&>(*hider).value, 2);
+
+  // Our own writer's names still read back.
+  auto mine = std::make_shared<Hider>();
+  mine->value = 3;
+  static_cast<PublicBase&>(*mine).value = 4;
+  auto back = RoundTrip(mine);
+  EXPECT_EQ(back->value, 3);
+  EXPECT_EQ(static_cast<PublicBase&>(*back).value, 4);
+}
+
+TEST(ObjectStreamTest, RefusedGraphWithACycleIsFreed) {
+  {
+    auto a = std::make_shared<Counted>();
+    a->next = std::make_shared<Counted>();
+    a->next->next = a;
+    Bytes bytes = ObjectStream::Write(Any(a));
+    a->next->next.reset();
+    a.reset();
+    ASSERT_EQ(Counted::alive, 0);
+
+    ObjectStream::ReadOptions wrongRoot;
+    wrongRoot.rootClass = &ClassOf<Leaf>();
+    ObjectStream::ReadResult r = ObjectStream::Read(bytes, wrongRoot);
+    EXPECT_NE(r.error.find("not a Tests.Stream.Leaf"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.value);
+    EXPECT_EQ(Counted::alive, 0);
+
+    wrongRoot.rootClass = &ClassOf<Counted>();
+    r = ObjectStream::Read(bytes, wrongRoot);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(Counted::alive, 2);
+    As<Counted>(r.value)->next->next.reset();
+  }
+  EXPECT_EQ(Counted::alive, 0);
+}
+
 TEST(ObjectStreamTest, ClassVersionsAndUnknownClasses) {
   // Written with one version, read as the other through the binder.
   auto one = std::make_shared<VersionOne>();
@@ -811,6 +995,9 @@ TEST(ObjectStreamTest, DamagedStreamsGiveErrors) {
 
 TEST(ObjectStreamTest, WritingAnUnwritableGraphThrows) {
   EXPECT_THROW(ObjectStream::Write(AnyObject{}), SerializationException);
+  auto surrogate = std::make_shared<Everything>();
+  surrogate->wide = u'\xD800';  // no UTF-8 form
+  EXPECT_THROW(ObjectStream::Write(Any(surrogate)), SerializationException);
   auto unregistered = std::make_shared<int>(1);
   EXPECT_THROW(ObjectStream::Write(AnyObject{unregistered, nullptr}), SerializationException);
 }

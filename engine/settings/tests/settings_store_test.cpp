@@ -309,9 +309,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreCorruptTest,
                                            CorruptCase{"GarbageWithOlderAside", false, 2}),
                          [](const auto& param) { return param.param.name; });
 
-// In a child process only: SQLite's default file layer with a trap that, once armed, stops the
-// process inside the n-th file write, after telling the parent where it stopped. The parent then
-// kills it there, so the kill lands at a chosen point in the middle of a save.
+// SQLite's default file layer with faults. In a child process, a trap that, once armed, stops
+// the process inside the n-th file write, after telling the parent where it stopped; the parent
+// then kills it there, so the kill lands at a chosen point in the middle of a save. In any
+// process, opens or reads that fail with a chosen SQLite code (a passing failure: out of file
+// descriptors, disk full, an I/O error).
 class WriteTrap {
  public:
   static void Install(int reportFd) {
@@ -322,6 +324,17 @@ class WriteTrap {
     vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
     vfs_.xOpen = &Open;
     sqlite3_vfs_register(&vfs_, 1);
+  }
+  // Makes the trap the default file layer with the given faults (0: none) until Uninstall.
+  static void InstallFaults(int openError, int readError) {
+    Install(-1);
+    openError_ = openError;
+    readError_ = readError;
+  }
+  static void Uninstall() {
+    openError_ = readError_ = 0;
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
   }
   // Stops at the n-th write from now on, reporting -seq.
   static void Arm(int n, int seq) {
@@ -340,6 +353,10 @@ class WriteTrap {
   static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    if (openError_ != 0) {
+      file->base.pMethods = nullptr;
+      return openError_;
+    }
     const int rc = real_->xOpen(real_, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods != nullptr ? &kMethods : nullptr;
     return rc;
@@ -358,10 +375,13 @@ class WriteTrap {
   static inline int reportFd_ = -1;
   static inline int writesLeft_ = 0;
   static inline int seq_ = 0;
+  static inline int openError_ = 0;
+  static inline int readError_ = 0;
   static constexpr sqlite3_io_methods kMethods = {
       3,
       [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
       [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        if (readError_ != 0) return readError_;
         return Real(f)->pMethods->xRead(Real(f), data, amount, offset);
       },
       &Write,
@@ -396,6 +416,89 @@ class WriteTrap {
       },
   };
 };
+
+struct PassingFailure {
+  const char* name;
+  int openError;
+  int readError;
+};
+
+class SettingsStorePassingFailureTest : public ::testing::TestWithParam<PassingFailure> {
+ protected:
+  TempDir dir_;
+};
+
+TEST_P(SettingsStorePassingFailureTest, SoundFileIsLeftAloneAndSavesFailLoudly) {
+  const fs::path file = dir_.path() / "settings.db";
+  {
+    SettingsStore s(file);
+    s.SetInt("kept", 7);
+    ASSERT_TRUE(s.Save());
+  }
+  const std::string before = ReadFile(file);
+  {
+    LogCapture log;
+    WriteTrap::InstallFaults(GetParam().openError, GetParam().readError);
+    SettingsStore s(file);
+    WriteTrap::Uninstall();
+    EXPECT_TRUE(log.Contains(LogType::Error, "cannot read"));
+    EXPECT_FALSE(log.Contains(LogType::Error, "corrupt"));
+    EXPECT_FALSE(s.HasKey("kept"));
+    s.SetInt("new", 1);
+    EXPECT_EQ(s.GetInt("new"), 1);
+    EXPECT_FALSE(s.Save());
+  }
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+  EXPECT_TRUE(ReadFile(file) == before);
+  SettingsStore s(file);
+  EXPECT_EQ(s.GetInt("kept"), 7);
+  EXPECT_FALSE(s.HasKey("new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStorePassingFailureTest,
+                         ::testing::Values(PassingFailure{"OutOfDescriptors", SQLITE_CANTOPEN, 0},
+                                           PassingFailure{"DiskFull", 0, SQLITE_FULL},
+                                           PassingFailure{"ReadError", 0, SQLITE_IOERR_READ}),
+                         [](const auto& param) { return param.param.name; });
+
+TEST_F(SettingsStoreFileTest, JournalWithoutItsDatabaseIsKeptAside) {
+  fs::create_directories(File().parent_path());
+  const fs::path wal = File().string() + "-wal";
+  const std::string journal = Garbage(4096, 11);
+  WriteFile(wal, journal);
+  {
+    LogCapture log;
+    SettingsStore s(File());
+    EXPECT_TRUE(log.Contains(LogType::Error, "has no database"));
+    s.SetInt("fresh", 1);
+    EXPECT_TRUE(s.Save());
+  }
+  const fs::path aside = File().string() + ".corrupt-1-wal";
+  ASSERT_TRUE(fs::exists(aside));
+  EXPECT_TRUE(ReadFile(aside) == journal);
+  EXPECT_EQ(SettingsStore(File()).GetInt("fresh"), 1);
+}
+
+TEST_F(SettingsStoreFileTest, AnotherProgramsDatabaseIsRefusedUntouched) {
+  fs::create_directories(File().parent_path());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE photos (id INTEGER); INSERT INTO photos VALUES (1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  const std::string before = ReadFile(File());
+  LogCapture log;
+  {
+    SettingsStore s(File());
+    EXPECT_TRUE(log.Contains(LogType::Error, "another program's database"));
+    s.SetInt("k", 1);
+    EXPECT_FALSE(s.Save());
+  }
+  EXPECT_TRUE(ReadFile(File()) == before);
+  EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+  EXPECT_FALSE(fs::exists(File().string() + "-wal"));
+}
 
 struct KillCase {
   int save;   // the save that is interrupted

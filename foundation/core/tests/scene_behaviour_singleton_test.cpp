@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
@@ -202,24 +201,19 @@ TEST_F(SingletonTest, CachesReturnTheNodeTransformAndRectTransform) {
   EXPECT_EQ(ui->cachedTransform(), ui->Node()->GetTransform());
 }
 
-// Its own hooks run where the engine's would, after the base's steps (the shutdown flag is set
-// before the quit hook).
+// Its own hooks run where the engine's would, after the base's steps.
 class CachedHooks : public CachedSceneBehaviour {
  protected:
   void OnCachedAwake() override { g_hooks.push_back("awake"); }
   void OnCachedEnable() override { g_hooks.push_back("enable"); }
-  void OnCachedApplicationQuit() override {
-    g_hooks.push_back(IsApplicationShuttingDown() ? "quit:shutting down" : "quit:running");
-  }
 };
 
-TEST_F(SingletonTest, DerivedHooksOfACachedBehaviourRunAfterItsOwnSteps) {
+TEST_F(SingletonTest, DerivedHooksOfACachedBehaviourRunWhereTheEnginesWould) {
   g_hooks.clear();
   CachedHooks* hooks = AddOnNewNode<CachedHooks>("hooks");
   hooks->SetEnabled(false);
   hooks->SetEnabled(true);
-  engine::Application::Quit();
-  EXPECT_EQ(g_hooks, (std::vector<std::string>{"awake", "enable", "enable", "quit:shutting down"}));
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"awake", "enable", "enable"}));
 }
 
 }  // namespace

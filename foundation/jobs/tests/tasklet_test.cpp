@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -391,6 +393,65 @@ TEST_F(TaskletTest, DelayedKillFromAWorkerThreadIsAppliedOnTheMainThread) {
   app.Step(3);
   EXPECT_FALSE(job->IsRunning());
   EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
+}
+
+TEST_F(TaskletTest, KillDueBeforeAFrameStopsTheJobBeforeItsRoutineResumes) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Tasklet>(int&)> make;
+  };
+  const Case cases[] = {
+      {"frames", [](int& fired) { return Tasklet::WaitFrames(1, [&fired] { ++fired; }); }},
+      {"seconds",
+       [](int& fired) { return Tasklet::WaitForSeconds(1.0 / 60.0, [&fired] { ++fired; }); }},
+      {"real time", [](int& fired) {
+         return Tasklet::WaitForSecondsRealtime(1.0 / 60.0, [&fired] { ++fired; });
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    completions.clear();
+    int fired = 0;
+    auto job = c.make(fired);
+    Track(job, "job");
+    job->KillTasklet(0.0);
+    app.Step(2);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
+  }
+}
+
+TEST_F(TaskletTest, DelayedKillFromAWorkerCountsFromTheCall) {
+  int fired = 0;
+  auto job = Tasklet::WaitFrames(30, [&] { ++fired; });
+  Track(job, "job");
+  std::thread worker([job] { job->KillTasklet(0.25); });
+  worker.join();
+  app.RealClock().Advance(0.3);  // real time passes before the main thread's next frame
+  app.Step();
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
+}
+
+TEST_F(TaskletTest, StressDelayedKillsFromWorkersWhileFramesRun) {
+  constexpr int kJobs = 64;
+  std::vector<std::shared_ptr<Tasklet>> jobs;
+  std::vector<int> counts(kJobs, 0);
+  for (int i = 0; i < kJobs; ++i) {
+    jobs.push_back(Tasklet::Create(CountFrames(counts[static_cast<std::size_t>(i)])));
+    Track(jobs.back(), "job");
+  }
+  std::atomic<int> finished{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = w; i < kJobs; i += 4) jobs[static_cast<std::size_t>(i)]->KillTasklet(0.0);
+      ++finished;
+    });
+  }
+  while (finished.load() < 4) app.Step();
+  for (std::thread& t : workers) t.join();
+  app.Step(2);
+  EXPECT_EQ(completions, std::vector<std::string>(kJobs, "job:killed"));
 }
 
 TEST_F(TaskletTest, RunningJobKeepsItselfAlive) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -37,6 +38,14 @@ TEST_F(TimeTrackerTest, TicksOncePerIntervalOfGameTime) {
   EXPECT_EQ(ticks, 1);
   app.Step(8, 0.25);
   EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(TimeTrackerTest, TicksTenTimesInTenSecondsOfSixtiethSecondFrames) {
+  TimeTracker tracker(engine::DateTime::Now());
+  std::vector<std::int64_t> frames;
+  tracker.OnTimerInterval.Add([&] { frames.push_back(engine::Time::FrameCount()); });
+  app.Step(600);
+  EXPECT_EQ(frames, (std::vector<std::int64_t>{60, 120, 180, 240, 300, 360, 420, 480, 540, 600}));
 }
 
 TEST_F(TimeTrackerTest, NoTickAtTimeScaleZero) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/base64.h"
+#include "engine/runtime/guid.h"
 #include "engine/testing/log_capture.h"
 #include "foundation/extensions/object_extension.h"
 #include "foundation/serialization/tests/records_fixture.h"
@@ -184,6 +185,21 @@ TEST(CustomSerializer, TheDictionaryIsOneObjectUnderBothNames) {
   // No other record of the same layout (kind 1: object id, then the layout's id).
   for (std::size_t p = 0; p + 9 <= raw.size(); ++p)
     EXPECT_FALSE(raw[p] == 1 && raw.compare(p + 5, 4, idBytes) == 0) << "at " << p;
+}
+
+TEST(CustomSerializer, ReadingARecordSetMakesNoNewGuids) {
+  auto db = std::make_shared<ItemDatabase>();
+  for (int i = 0; i < 3; ++i) db->Add(std::make_shared<ItemRecord>());
+  const std::string text = CustomSerializer::SerializeToString(db).value();
+  const std::uint64_t before = engine::Guid::NewGuidCount();
+  auto back = CustomSerializer::DeserializeFromString<ItemDatabase>(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(engine::Guid::NewGuidCount(), before);
+  std::vector<std::string> original, read;
+  for (const auto& r : db->ToArray()) original.push_back(r->Guid());
+  for (const auto& r : back->ToArray()) read.push_back(r->Guid());
+  EXPECT_EQ(read, original);
+  EXPECT_EQ(ItemRecord().Guid().size(), 36u) << "records made in code still get one";
 }
 
 TEST(CustomSerializer, RoundTripKeepsValuesOrderAndSharing) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 
+#include "engine/assets/scene_data.h"
 #include "engine/core/application.h"
 #include "engine/core/file_system.h"
 #include "engine/core/layer_mask.h"
@@ -12,15 +15,15 @@
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/headless_app.h"
-#include "foundation/utilities/anchor_transform.h"
 #include "foundation/collections/cached_dictionary.h"
 #include "foundation/collections/cached_list.h"
+#include "foundation/events/on_destroy_delegate.h"
+#include "foundation/extensions/object_extension.h"
+#include "foundation/utilities/anchor_transform.h"
 #include "foundation/utilities/file_utilities.h"
 #include "foundation/utilities/layer_mask_utility.h"
 #include "foundation/utilities/lock_transform.h"
 #include "foundation/utilities/min_max.h"
-#include "foundation/extensions/object_extension.h"
-#include "foundation/events/on_destroy_delegate.h"
 #include "foundation/utilities/quarn_tools.h"
 #include "foundation/utilities/screenshot_creator.h"
 
@@ -68,6 +71,14 @@ TEST(MinMaxTest, RangesLerpClampAndShift) {
   const MinMaxInt halved = MinMaxInt(-3, 3).Scale(0.5f);
   EXPECT_EQ(halved.min, -1);
   EXPECT_EQ(halved.max, 1);
+  // Results beyond the int range clamp, NaN gives 0 (a plain cast would be undefined).
+  const MinMaxInt huge = MinMaxInt(-3, 3).Scale(1e30f);
+  EXPECT_EQ(huge.min, std::numeric_limits<int>::min());
+  EXPECT_EQ(huge.max, std::numeric_limits<int>::max());
+  const MinMaxInt notANumber = n + std::nanf("");
+  EXPECT_EQ(notANumber.min, 0);
+  EXPECT_EQ(notANumber.max, 0);
+  EXPECT_EQ((MinMaxInt(0, 1) - 1e30f).min, std::numeric_limits<int>::min());
   EXPECT_TRUE(n.InsideRange(3));
   EXPECT_FALSE(n.InsideRange(3, true));
 }
@@ -281,6 +292,24 @@ TEST_F(ScreenshotTest, TakesTheFirstFreeNumberUnderTheProductFolder) {
 
   const std::string plain = ScreenshotCreator::PerformScreenshot(false, "Shot");
   EXPECT_EQ(plain, (dir_ / "Shot_001.png").string());
+}
+
+TEST(ScreenshotCreatorTest, SceneDataSetsTheKeyCombination) {
+  engine::HeadlessApp app;
+  engine::SceneData data = engine::SceneData::Parse(R"({"nodes": [{"name": "Shots", "components": [
+      {"class": "Quarn.ScreenshotCreator", "fields": {"prefix": "Shot", "keyCombination": [
+          {"keyCode": 306, "state": 2}, {"keyCode": 112, "state": 0}]}}]}]})");
+  ASSERT_TRUE(data.Ok()) << data.Errors().front();
+  engine::SceneInstance made = data.Instantiate();
+  ASSERT_TRUE(made.Ok());
+  ASSERT_EQ(made.roots.size(), 1u);
+  auto* creator = made.roots[0]->GetComponent<ScreenshotCreator>();
+  ASSERT_NE(creator, nullptr);
+  ASSERT_EQ(creator->keyCombination.size(), 2u);
+  EXPECT_EQ(creator->keyCombination[0].keyCode, 306);
+  EXPECT_EQ(creator->keyCombination[0].state, ScreenshotCreator::State::Down);
+  EXPECT_EQ(creator->keyCombination[1].keyCode, 112);
+  EXPECT_EQ(creator->prefix, "Shot");
 }
 
 TEST(FileUtilitiesTest, DesktopFolderJoinsCompanyAndProduct) {
