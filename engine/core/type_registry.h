@@ -111,6 +111,8 @@ struct ObjectPtrOps {
   bool (*set)(void* field, const AnyObject& value);
 };
 
+struct AssetRefOps;
+
 struct EngineObjectOps {
   Object* (*get)(const void* field);        // nullptr when empty or destroyed
   bool (*set)(void* field, Object* value);  // false when value is not of the handle's type
@@ -136,6 +138,7 @@ struct TypeDesc {
   const DictionaryOps* dictionary = nullptr;
   const ObjectPtrOps* objectPtr = nullptr;
   const EngineObjectOps* engineObject = nullptr;
+  const AssetRefOps* assetRef = nullptr;  // Opaque: an asset reference (asset_ref.h)
 };
 
 // Field access levels matter to the saved member names (non-public fields of base classes are
