@@ -144,7 +144,9 @@ bool SceneValueReader::ReadFields(const NodeDescription& node,
                                   const Resolver* resolve) {
   resolve_ = resolve;
   Site site{&node, component.cls};
-  return ReadClassFields(site, *component.cls, component.fields, object, "", 0, false);
+  static const json kNoFields = json::object();
+  const json& fields = component.fields ? *component.fields : kNoFields;
+  return ReadClassFields(site, *component.cls, fields, object, "", 0, false);
 }
 
 bool SceneValueReader::Fail(const Site& site, const std::string& field,
