@@ -56,9 +56,10 @@ BundleManifest BundleManifest::Parse(std::string_view text, const std::string& l
     entry.name = name;
     bool ok = true;
     const auto kind = value.find("kind");
-    const std::optional<AssetKind> k = kind != value.end() && kind->is_string()
-                                           ? AssetKindFromName(kind->get<std::string>())
-                                           : std::nullopt;
+    // Assigned rather than initialised from a conditional: GCC's optimiser otherwise warns
+    // that the empty optional's value may be read uninitialised.
+    std::optional<AssetKind> k;
+    if (kind != value.end() && kind->is_string()) k = AssetKindFromName(kind->get<std::string>());
     if (!k) {
       fail("kind", "expected one of text, json, texture, sprite, archetype, scene, data");
       ok = false;
