@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
       return 1;
   }
   engine::Application::SetDataPath(contentFolder.string());
+  // The backend's configuration entry is chosen by this version.
+  engine::Application::SetVersion(ORLIN_VERSION);
   engine::ArchetypeLibrary::Main().SetFolder(contentFolder / "archetypes");
 
   auto settings = std::make_shared<engine::SettingsStore>(
@@ -186,11 +188,11 @@ int main(int argc, char** argv) {
   engine::SettingsStore::SetDefault(settings);
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(pinnedCulture, *settings));
 
-  // Every library has registered its classes by now.
-  for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);
   // The device id the backend logs in with: made once per data folder and kept in it.
   std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
 
+  // Every library has registered its classes by now.
+  for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);
   engine::Engine::Reset();
   // The content's build scenes (by name and build index); the reset above cleared the registry.
   const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(contentFolder);

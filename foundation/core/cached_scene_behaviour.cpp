@@ -59,7 +59,8 @@ void CachedSceneBehaviour::OnEnable() {
 }
 
 void CachedSceneBehaviour::OnApplicationQuit() {
-  SetIsApplicationShuttingDown(true);
+  if (MarksShutdownOnQuit()) SetIsApplicationShuttingDown(true);
+  OnCachedApplicationQuit();
 }
 
 void CachedSceneBehaviour::Reflect(engine::ClassBuilder<CachedSceneBehaviour>& builder) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
@@ -201,11 +202,15 @@ TEST_F(SingletonTest, CachesReturnTheNodeTransformAndRectTransform) {
   EXPECT_EQ(ui->cachedTransform(), ui->Node()->GetTransform());
 }
 
-// Its own hooks run where the engine's would, after the base's steps.
+// Its own hooks run where the engine's would, after the base's steps (the shutting-down flag
+// is set before the quit hook).
 class CachedHooks : public CachedSceneBehaviour {
  protected:
   void OnCachedAwake() override { g_hooks.push_back("awake"); }
   void OnCachedEnable() override { g_hooks.push_back("enable"); }
+  void OnCachedApplicationQuit() override {
+    g_hooks.push_back(IsApplicationShuttingDown() ? "quit:shutting down" : "quit:running");
+  }
 };
 
 TEST_F(SingletonTest, DerivedHooksOfACachedBehaviourRunWhereTheEnginesWould) {
@@ -213,7 +218,8 @@ TEST_F(SingletonTest, DerivedHooksOfACachedBehaviourRunWhereTheEnginesWould) {
   CachedHooks* hooks = AddOnNewNode<CachedHooks>("hooks");
   hooks->SetEnabled(false);
   hooks->SetEnabled(true);
-  EXPECT_EQ(g_hooks, (std::vector<std::string>{"awake", "enable", "enable"}));
+  engine::Application::Quit();
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"awake", "enable", "enable", "quit:shutting down"}));
 }
 
 }  // namespace
