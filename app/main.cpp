@@ -3,21 +3,24 @@
 // real time until it is asked to quit (SIGINT or SIGTERM). It ends with a one-line status.
 //
 // Start-up: the data folder (locked for the run: a second process on it is refused; data paths
-// and the settings store in it), the culture, the content folder, then the backend start-up on
-// the local services (login and the game data, with a progress line per load). Shut-down: the
-// optional screenshot, the status line (with the game data's state), the engine's quit, then the
-// settings are saved. Exit codes: 0 done, 1 the run failed (data folder, backend state,
-// screenshot, settings save), 2 bad arguments.
+// and the settings store in it), the culture, the content folder, the build scenes, then the
+// backend start-up on the local services (login and the game data, with a progress line per
+// load). Shut-down: the optional screenshot, the status line (with the game data's state), the
+// engine's quit (whose subscribers save the settings, as they do on a loss of focus), then the
+// settings are saved again for what the quit hooks changed. Exit codes: 0 done, 1 the run
+// failed (data folder, build scenes, backend state, screenshot, settings save), 2 bad arguments.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/startup/game_startup.h"
 #include "engine/assets/archetype.h"
+#include "engine/assets/build_list.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
@@ -28,6 +31,7 @@
 #include "engine/render/screen_capture.h"
 #include "engine/runtime/culture.h"
 #include "engine/settings/settings_store.h"
+#include "platform/lifecycle/detect_application_quit.h"
 
 namespace {
 
@@ -204,6 +208,21 @@ int main(int argc, char** argv) {
   std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
 
   engine::Engine::Reset();
+  // The content's build scenes (by name and build index); the reset above cleared the registry.
+  const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(contentFolder);
+  if (!sceneErrors.empty()) {
+    for (const std::string& e : sceneErrors) std::fprintf(stderr, "orlin: %s\n", e.c_str());
+    engine::SettingsStore::SetDefault(nullptr);
+    return 1;
+  }
+  // Quit and loss of focus are where the player's data is saved (a phone may kill the program
+  // in the background without a quit).
+  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add([&settings] {
+    if (settings->Save()) std::puts("orlin: settings saved on quit");
+  });
+  Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Add([&settings](bool focus) {
+    if (!focus) settings->Save();
+  });
   // The backend start-up: log in, then the configuration and the game-data tables, one report
   // per load.
   auto startup = std::make_unique<orlin::GameStartup>(contentFolder, dataFolder);

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -13,6 +14,13 @@ bool ParseNumber(std::string_view text, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+
+// A whole number in plain decimal digits: no sign, spaces, hex or exponent.
+bool ParseWholeNumber(std::string_view text, long long& out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
 bool TakesValue(std::string_view arg) {
@@ -61,14 +69,14 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
     }
     std::string_view value = argv[++i];
     double number = 0;
+    long long frames = 0;
     bool ok = true;
     if (arg == "--frames") {
-      // Bounded before the conversion: a double beyond long long's range does not convert.
-      ok = ParseNumber(value, number) && number < 9e18 && number == std::floor(number);
+      ok = ParseWholeNumber(value, frames);
       if (!ok)
         std::fprintf(stderr, "orlin: --frames needs a whole number, not '%s'\n", argv[i]);
       else
-        options.frames = static_cast<long long>(number);
+        options.frames = frames;
     } else if (arg == "--seconds") {
       ok = ParseNumber(value, number);
       if (!ok)
@@ -85,6 +93,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
       ok = SetText(options.contentDir, value, "--content", "a folder");
     }
     if (!ok) return ParseResult::Error;
+  }
+  if (options.frames >= 0 && options.seconds >= 0) {
+    std::fputs("orlin: give --frames or --seconds, not both\n", stderr);
+    return ParseResult::Error;
   }
   return ParseResult::Run;
 }

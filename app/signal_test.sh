@@ -1,5 +1,6 @@
 #!/bin/sh
-# A real-time run stops cleanly on a signal: exit 0, the status line printed, settings saved.
+# A real-time run stops cleanly on a signal: the quit reaches the quit subscribers (which save the
+# settings), exit 0, the status line printed.
 #   signal_test.sh ORLIN DATA_DIR SIGNAL
 orlin=$1 dir=$2 sig=$3
 rm -rf "$dir"
@@ -19,4 +20,5 @@ wait $pid
 code=$?
 cat "$dir.out"
 [ $code -eq 0 ] || { echo "exit code $code, expected 0"; exit 1; }
+grep -q "^orlin: settings saved on quit$" "$dir.out" || { echo "quit not relayed"; exit 1; }
 grep -q "^orlin: [0-9]* frames, .* culture en-US$" "$dir.out" || { echo "no status line"; exit 1; }

@@ -1,5 +1,7 @@
 #include "engine/assets/archetype.h"
 
+#include "engine/assets/asset_paths.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -46,17 +48,7 @@ void ArchetypeLibrary::SetFolder(std::filesystem::path folder) {
 }
 
 std::filesystem::path ArchetypeLibrary::FileOf(std::string_view name) const {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-      name.find('\0') != std::string_view::npos)
-    return {};
-  std::string_view rest = name;
-  while (true) {
-    std::size_t slash = rest.find('/');
-    std::string_view segment = rest.substr(0, slash);
-    if (segment.empty() || segment == "." || segment == "..") return {};
-    if (slash == std::string_view::npos) break;
-    rest = rest.substr(slash + 1);
-  }
+  if (!IsPlainRelativeName(name)) return {};
   return folder_ / (std::string(name) + ".json");
 }
 

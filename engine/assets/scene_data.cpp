@@ -174,6 +174,7 @@ class StructureParser {
         vec(key, item, glm::value_ptr(node.pivot), 2);
       } else if (node.rect && key == "anchoredPosition") {
         vec(key, item, glm::value_ptr(node.anchoredPosition), 2);
+        node.hasAnchoredPosition = true;
       } else if (node.rect && key == "sizeDelta") {
         vec(key, item, glm::value_ptr(node.sizeDelta), 2);
       } else {
@@ -278,19 +279,21 @@ void BuildNode(const NodeDescription& d, SceneNode* node, Built& built,
   node->SetLayer(d.layer);
   node->SetTag(d.tag);
   Transform* t = node->GetTransform();
+  RectTransform* r = node->GetRectTransform();
+  if (r) {
+    // The rectangle first: the anchored position is measured from where it puts the anchors.
+    r->SetAnchorMin(d.anchorMin);
+    r->SetAnchorMax(d.anchorMax);
+    r->SetPivot(d.pivot);
+    r->SetSizeDelta(d.sizeDelta);
+  }
   t->SetLocalPosition(d.position);
+  if (r && d.hasAnchoredPosition) r->SetAnchoredPosition(d.anchoredPosition);
   if (d.eulerAngles)
     t->SetLocalEulerAngles(*d.eulerAngles);
   else
     t->SetLocalRotation(d.rotation);
   t->SetLocalScale(d.scale);
-  if (RectTransform* r = node->GetRectTransform()) {
-    r->SetAnchorMin(d.anchorMin);
-    r->SetAnchorMax(d.anchorMax);
-    r->SetPivot(d.pivot);
-    r->SetAnchoredPosition(d.anchoredPosition);
-    r->SetSizeDelta(d.sizeDelta);
-  }
   built.nodes[d.index] = node;
   std::vector<Component*>& slots = built.slots[d.index];
   slots.push_back(t);

@@ -16,10 +16,12 @@
 //        "anchorMin": [0, 0],                three keys above it takes these, all optional
 //        "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //        "anchoredPosition": [0, 0], "sizeDelta": [100, 100]},
+//                                            anchoredPosition, when given, places x and y
+//                                            from the anchors instead of "position"
 //      "components": [
 //        {"class": "Orlin.Game.TreeView",    full dotted name, or a short name that exactly one
 //                                            component class has
-//         "enabled": false,                  optional: a script's enabled flag, or the
+//         "enabled": false,                  optional: a behaviour's enabled flag, or the
 //                                            component's registered bool field "enabled"
 //         "fields": {"level": 3, ...}}],     values by registered field name
 //      "children": [ ...nodes... ]}]}
@@ -88,6 +90,7 @@ struct NodeDescription {
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};
+  bool hasAnchoredPosition = false;  // given: it places the node (x, y) instead of "position"
   glm::vec2 sizeDelta{100.0f};
   std::vector<ComponentDescription> components;
   std::vector<NodeDescription> children;

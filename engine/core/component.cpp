@@ -27,6 +27,12 @@ void Component::SetName(std::string name) {
     Object::SetName(std::move(name));
 }
 
+void Component::ListenForTransformChanges(bool listen) {
+  if (listen == listensForTransform_ || IsDestroying()) return;
+  listensForTransform_ = listen;
+  SceneNode::AdjustTransformListeners(node_, listen ? 1 : -1);
+}
+
 void Component::DestroyNow() {
   if (node_ && node_->GetTransform() == this) {
     Debug::LogError(

@@ -88,9 +88,13 @@ class Component : public Object {
 
   // Hierarchy notifications, sent to behaviours that are enabled on an active node: the node
   // (or an ancestor) got a new parent; the node's list of children changed (a child added,
-  // removed or moved).
+  // removed or moved); the node's world pose changed (only to components that asked for it with
+  // ListenForTransformChanges, since moving a parent reaches its whole subtree; a plain
+  // component hears it whenever its node is active).
   virtual void OnTransformParentChanged() {}
   virtual void OnTransformChildrenChanged() {}
+  virtual void OnTransformChanged() {}
+  void ListenForTransformChanges(bool listen);
 
  private:
   friend class SceneNode;
@@ -100,6 +104,7 @@ class Component : public Object {
   friend class Behaviour;
   SceneNode* node_ = nullptr;
   bool isBehaviour_ = false;
+  bool listensForTransform_ = false;
 };
 
 }  // namespace engine

@@ -21,13 +21,9 @@ struct DeferredDestroy {
   double due;  // scaled game time; -infinity: the end of the frame it was asked in
 };
 
-struct TimedCall {
+struct ScheduledCall {
   Ref<Script> target;
-  const MethodInfo* method;
-  double due;
-  double rate;
-  bool repeating;
-  bool cancelled;
+  std::shared_ptr<detail::TimedCall> call;
 };
 
 // The scripts of one frame callback, by execution order: one list per order in use.
@@ -42,7 +38,7 @@ struct State {
   std::vector<Ref<Script>> pendingStart;
   std::vector<DeferredDestroy> deferred;
   std::vector<Ref<Object>> dueScratch;
-  std::vector<TimedCall> timedCalls;
+  std::vector<ScheduledCall> timedCalls;
   int timedCallWalks = 0;
 };
 
@@ -182,6 +178,12 @@ void Lifecycle::NotifyChildrenChanged(SceneNode* node) {
       Guard(b, [b] { b->OnTransformChildrenChanged(); });
 }
 
+void Lifecycle::NotifyTransformChanged(Component* listener) {
+  if (listener->IsDestroying() || !listener->node_->ActiveInHierarchy()) return;
+  if (listener->isBehaviour_ && !static_cast<Behaviour*>(listener)->enabledState_) return;
+  Guard(listener, [listener] { listener->OnTransformChanged(); });
+}
+
 // ---- frame callbacks ------------------------------------------------------------------------
 
 void Lifecycle::RunStarts() {
@@ -299,6 +301,7 @@ void Lifecycle::DestroyComponent(Component* c) {
     if (!ref) return;
   }
   SceneNode* node = c->node_;
+  if (c->listensForTransform_) SceneNode::AdjustTransformListeners(node, -1);
   c->MarkDestroyed();
   node->EraseComponent(c);
 }
@@ -409,20 +412,25 @@ void Lifecycle::AddInvoke(Script* script, std::string_view method, double delay,
         script);
     return;
   }
-  S().timedCalls.push_back({Ref<Script>(script), m, Time::TimeSinceStart() + std::max(0.0, delay),
-                            rate, repeating, false});
+  auto call = std::make_shared<detail::TimedCall>(
+      detail::TimedCall{m, Time::TimeSinceStart() + std::max(0.0, delay), rate, repeating, false});
+  // The script keeps its own calls, so that cancelling them costs what it has.
+  auto& own = script->timedCalls_;
+  std::erase_if(own, [](const auto& c) { return c->cancelled; });
+  own.push_back(call);
+  S().timedCalls.push_back({Ref<Script>(script), std::move(call)});
 }
 
-void Lifecycle::CancelInvokes(const Script* script, const std::string_view* method) {
-  for (TimedCall& call : S().timedCalls)
-    if (!call.cancelled && call.target.Get() == script && (!method || call.method->name == *method))
-      call.cancelled = true;
+void Lifecycle::CancelInvokes(Script* script, const std::string_view* method) {
+  auto& own = script->timedCalls_;
+  for (const auto& call : own)
+    if (!method || call->method->name == *method) call->cancelled = true;
+  std::erase_if(own, [](const auto& c) { return c->cancelled; });
 }
 
 bool Lifecycle::IsInvoking(const Script* script, const std::string_view* method) {
-  for (const TimedCall& call : S().timedCalls)
-    if (!call.cancelled && call.target.Get() == script && (!method || call.method->name == *method))
-      return true;
+  for (const auto& call : script->timedCalls_)
+    if (!call->cancelled && (!method || call->method->name == *method)) return true;
   return false;
 }
 
@@ -432,9 +440,9 @@ void Lifecycle::RunInvokes() {
   double now = Time::TimeSinceStart();
   std::size_t n = st.timedCalls.size();
   for (std::size_t i = 0; i < n; ++i) {
-    TimedCall& call = st.timedCalls[i];
+    detail::TimedCall& call = *st.timedCalls[i].call;
     if (call.cancelled) continue;
-    Script* s = call.target.Get();
+    Script* s = st.timedCalls[i].target.Get();
     if (!s) {
       call.cancelled = true;
       continue;
@@ -445,11 +453,12 @@ void Lifecycle::RunInvokes() {
       call.due += call.rate;
     else
       call.cancelled = true;
-    // `call` may move once the method runs (new timed calls): use only the copies.
+    // The list may grow while the method runs (new timed calls): use only the copies.
     Guard(s, [s, m] { messages::CallMethod(s, m->name, nullptr); });
   }
   if (--st.timedCallWalks == 0)
-    std::erase_if(st.timedCalls, [](const TimedCall& c) { return c.cancelled || !c.target; });
+    std::erase_if(st.timedCalls,
+                  [](const ScheduledCall& c) { return c.call->cancelled || !c.target; });
 }
 
 void Lifecycle::Reset() {

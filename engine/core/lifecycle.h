@@ -36,6 +36,15 @@ struct SceneData {
 // The scene new root nodes go to: the scene being built, else the active scene.
 SceneData* CreationScene();
 
+// One timed call (Invoke, InvokeRepeating), shared by the frame's list and its script's own.
+struct TimedCall {
+  const MethodInfo* method = nullptr;
+  double due = 0;
+  double rate = 0;
+  bool repeating = false;
+  bool cancelled = false;
+};
+
 // Pointers in a stable order; removal leaves a hole (null) so that a walk in progress stays
 // valid, and holes are squeezed out when no walk is running.
 class ScriptSlots {
@@ -82,6 +91,7 @@ class Lifecycle {
   // whole subtree).
   static void NotifyParentChanged(SceneNode* node);
   static void NotifyChildrenChanged(SceneNode* node);
+  static void NotifyTransformChanged(Component* listener);
 
   static void RunStarts();
   static void CallFrame(FrameCallback which);
@@ -101,7 +111,7 @@ class Lifecycle {
 
   static void AddInvoke(Script* script, std::string_view method, double delay, double rate,
                         bool repeating);
-  static void CancelInvokes(const Script* script, const std::string_view* method);
+  static void CancelInvokes(Script* script, const std::string_view* method);
   static bool IsInvoking(const Script* script, const std::string_view* method);
   static void RunInvokes();
 

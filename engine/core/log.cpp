@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,7 +20,12 @@ namespace {
 struct Listener {
   std::uint64_t id = 0;
   std::function<void(const LogEntry&)> fn;
-  std::atomic<bool> removed{false};
+  // Guards removed and calls; RemoveListener waits on idle until the calls still running on
+  // other threads have returned.
+  std::mutex mutex;
+  std::condition_variable idle;
+  bool removed = false;
+  int calls = 0;
 };
 using ListenerList = std::vector<std::shared_ptr<Listener>>;
 
@@ -59,10 +65,14 @@ void Dispatch(const LogEntry& entry) {
     listeners = state.listeners;
   }
   for (const auto& listener : *listeners) {
-    if (listener->removed.load()) continue;
     if (std::find(t_activeListeners.begin(), t_activeListeners.end(), listener->id) !=
         t_activeListeners.end()) {
       continue;
+    }
+    {
+      std::lock_guard lock(listener->mutex);
+      if (listener->removed) continue;
+      ++listener->calls;
     }
     t_activeListeners.push_back(listener->id);
     try {
@@ -73,6 +83,11 @@ void Dispatch(const LogEntry& entry) {
       WriteStderr("Error", "log listener threw");
     }
     t_activeListeners.pop_back();
+    {
+      std::lock_guard lock(listener->mutex);
+      --listener->calls;
+    }
+    listener->idle.notify_all();
   }
 }
 
@@ -160,16 +175,26 @@ std::uint64_t Debug::AddListener(std::function<void(const LogEntry&)> listener) 
 void Debug::RemoveListener(std::uint64_t id) {
   LogState& state = State();
   std::shared_ptr<const ListenerList> old;  // released outside the lock
-  std::lock_guard lock(state.mutex);
-  auto next = std::make_shared<ListenerList>();
-  for (const auto& listener : *state.listeners) {
-    if (listener->id == id) {
-      listener->removed.store(true);
-    } else {
-      next->push_back(listener);
+  std::shared_ptr<Listener> removed;
+  {
+    std::lock_guard lock(state.mutex);
+    auto next = std::make_shared<ListenerList>();
+    for (const auto& listener : *state.listeners) {
+      if (listener->id == id) {
+        removed = listener;
+      } else {
+        next->push_back(listener);
+      }
     }
+    old = std::exchange(state.listeners, std::move(next));
   }
-  old = std::exchange(state.listeners, std::move(next));
+  if (!removed) return;
+  // No call starts from now on; wait for those running on other threads (a listener removing
+  // itself from inside its own call does not wait for that call).
+  const auto own = std::count(t_activeListeners.begin(), t_activeListeners.end(), id);
+  std::unique_lock lock(removed->mutex);
+  removed->removed = true;
+  removed->idle.wait(lock, [&] { return removed->calls <= own; });
 }
 
 void Debug::SetStderrSink(bool enabled) {

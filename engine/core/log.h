@@ -42,6 +42,8 @@ class Debug {
   // Returns an id for RemoveListener (never 0). A listener that throws is reported on standard
   // error and the others still run.
   static std::uint64_t AddListener(std::function<void(const LogEntry&)> listener);
+  // Once it returns the listener is never called again and no call of it is still running on
+  // another thread (it waits for those), so what the listener uses may be freed.
   static void RemoveListener(std::uint64_t id);
 
   // The default sink to standard error; on by default.

@@ -13,6 +13,16 @@ namespace engine {
 
 void Object::Reflect(ClassBuilder<Object>&) {}
 
+namespace detail {
+struct ObjectControl {
+  Object* object = nullptr;  // cleared when the object is destroyed
+};
+
+bool IsLive(const ObjectControl& control) noexcept {
+  return control.object != nullptr;
+}
+}  // namespace detail
+
 namespace {
 std::atomic<std::int64_t> nextInstanceId{1};
 }
@@ -31,11 +41,9 @@ Object::~Object() {
   control_->object = nullptr;
 }
 
-const ClassInfo* Object::Class() const {
-  if (!classKnown_) {
-    class_ = ClassInfo::Find(typeid(*this));
-    classKnown_ = true;
-  }
+const ClassInfo* Object::FindClass() const {
+  class_ = ClassInfo::Find(typeid(*this));
+  classKnown_ = true;
   return class_;
 }
 

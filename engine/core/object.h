@@ -45,9 +45,10 @@ class MissingReferenceException : public Exception {
 };
 
 namespace detail {
-struct ObjectControl {
-  Object* object = nullptr;  // cleared when the object is destroyed
-};
+// The block a handle shares with its object; what it holds is private to the engine, so that
+// handles may change their representation without touching their users.
+struct ObjectControl;
+bool IsLive(const ObjectControl& control) noexcept;
 }  // namespace detail
 
 class Object {
@@ -68,7 +69,7 @@ class Object {
   // True from a Destroy request without delay until the end of the frame destroys it.
   bool IsDestroyPending() const { return destroyPending_; }
   // The most-derived registered class of this object; null when its class is not registered.
-  const ClassInfo* Class() const;
+  const ClassInfo* Class() const { return classKnown_ ? class_ : FindClass(); }
   // "name (ClassShortName)", for logs.
   std::string ToString() const;
 
@@ -99,6 +100,8 @@ class Object {
 
  private:
   friend class Lifecycle;
+  const ClassInfo* FindClass() const;
+
   std::string name_;
   HideFlags hideFlags_ = HideFlags::None;
   std::int64_t instanceId_;
@@ -124,7 +127,7 @@ class Ref {
   }
 
   // The object, or null when empty or destroyed.
-  T* Get() const { return control_ && control_->object ? ptr_ : nullptr; }
+  T* Get() const { return control_ && detail::IsLive(*control_) ? ptr_ : nullptr; }
   T* operator->() const { return Checked(); }
   T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -48,6 +48,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* host) {
   state->host = host;
   state->coroutine = routine.Release();
   entries_.push_back(state);
+  AddToHost(state);
   RoutineHandle handle(state);
   Drive(std::move(state));
   return handle;
@@ -57,15 +58,27 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
   if (handle.state_) StopState(*handle.state_);
 }
 
+void RoutineScheduler::AddToHost(const StatePtr& state) {
+  auto& list = hosts_[state->host];
+  // Amortised pruning: at each doubling, drop what has ended.
+  if (list.size() >= 8 && (list.size() & (list.size() - 1)) == 0)
+    std::erase_if(list, [](const std::weak_ptr<RoutineState>& w) {
+      StatePtr s = w.lock();
+      return !s || s->status != RoutineStatus::Running;
+    });
+  list.push_back(state);
+}
+
 void RoutineScheduler::StopAll(const void* host) {
-  ++iterating_;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i]->host == host && entries_[i]->status == RoutineStatus::Running) {
-      StatePtr keep = entries_[i];
+  auto it = hosts_.find(host);
+  if (it == hosts_.end()) return;
+  // Taken out first: stopping may start routines on this host again (they are not stopped).
+  std::vector<std::weak_ptr<RoutineState>> list = std::move(it->second);
+  hosts_.erase(it);
+  for (const auto& weak : list)
+    if (StatePtr keep = weak.lock(); keep && keep->status == RoutineStatus::Running)
       StopState(*keep);
-    }
-  }
-  if (--iterating_ == 0) Compact();
+  // The stopped entries leave the run list at its next compaction.
 }
 
 void RoutineScheduler::Clear() {
@@ -74,6 +87,7 @@ void RoutineScheduler::Clear() {
     StatePtr keep = entries_[i];
     StopState(*keep);
   }
+  hosts_.clear();
   if (--iterating_ == 0) Compact();
 }
 
@@ -91,9 +105,13 @@ void RoutineScheduler::Run(RoutinePhase phase) {
 }
 
 std::size_t RoutineScheduler::CountFor(const void* host) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](auto& s) {
-    return s->host == host && s->status == RoutineStatus::Running;
-  }));
+  auto it = hosts_.find(host);
+  if (it == hosts_.end()) return 0;
+  return static_cast<std::size_t>(
+      std::count_if(it->second.begin(), it->second.end(), [](const auto& weak) {
+        StatePtr s = weak.lock();
+        return s && s->status == RoutineStatus::Running;
+      }));
 }
 
 std::size_t RoutineScheduler::Count() const {
@@ -178,6 +196,7 @@ RoutineScheduler::StatePtr RoutineScheduler::Schedule(const StatePtr& state) {
       child->parent = state;
       s.child = child;
       entries_.push_back(child);
+      AddToHost(child);
       return child;  // its first step runs now
     }
   }

@@ -1,10 +1,12 @@
 #pragma once
 // Runs routines: starts them (the first step runs inside Start), resumes each in the frame phase
-// its wait belongs to, and stops them with their host. Main thread only.
+// its wait belongs to, and stops them with their host. Stopping a host's routines costs what
+// that host has. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -51,8 +53,12 @@ class RoutineScheduler {
   void StopState(detail::RoutineState& state);
   bool IsDue(const StatePtr& state, RoutinePhase phase, std::int64_t frame);
   void Compact();
+  void AddToHost(const StatePtr& state);
 
   std::vector<StatePtr> entries_;
+  // Each host's routines (nested children included), so that stopping a host's routines costs
+  // what it has, not what every host has. Ended entries are pruned as the list grows.
+  std::unordered_map<const void*, std::vector<std::weak_ptr<detail::RoutineState>>> hosts_;
   std::uint64_t pass_ = 0;
   int iterating_ = 0;
 };

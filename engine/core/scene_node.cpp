@@ -42,6 +42,8 @@ SceneNode* SceneNode::Place(std::unique_ptr<SceneNode> node, SceneNode* parent,
     raw->parent_ = parent;
     parent->children_.push_back(std::move(node));
     raw->SetSceneRecursive(parent->scene_);
+    AdjustTransformListeners(parent, raw->transformListeners_);
+    raw->transform_->Changed();
   } else {
     raw->parent_ = nullptr;
     scene->roots.push_back(std::move(node));
@@ -103,10 +105,12 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
     parent_ = parent;
     parent->children_.push_back(std::move(self));
     SetSceneRecursive(parent->scene_);
+    AdjustTransformListeners(parent, transformListeners_);
   } else {
     parent_ = nullptr;
     scene_->roots.push_back(std::move(self));
   }
+  transform_->Changed();
 
   if (worldPositionStays) {
     transform_->SetRotation(rotation);
@@ -115,7 +119,7 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
     glm::vec3 local = transform_->localScale_;
     for (int i = 0; i < 3; ++i)
       if (parentScale[i] != 0.0f) local[i] = scale[i] / parentScale[i];
-    transform_->localScale_ = local;
+    transform_->SetLocalScale(local);
   }
 
   bool before = activeInHierarchy_;
@@ -128,7 +132,13 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
   if (SceneNode* p = newParent.Get()) Lifecycle::NotifyChildrenChanged(p);
 }
 
+void SceneNode::AdjustTransformListeners(SceneNode* from, int delta) {
+  if (delta == 0) return;
+  for (SceneNode* n = from; n; n = n->parent_) n->transformListeners_ += delta;
+}
+
 std::unique_ptr<SceneNode> SceneNode::Detach() {
+  if (parent_) AdjustTransformListeners(parent_, -transformListeners_);
   auto& owner = parent_ ? parent_->children_ : scene_->roots;
   auto it =
       std::find_if(owner.begin(), owner.end(), [this](const auto& p) { return p.get() == this; });

@@ -179,11 +179,21 @@ class SceneNode final : public Object {
   friend class Lifecycle;
   friend class SceneManager;
   friend class Cloner;
+  friend class Transform;
 
   SceneNode(std::string name, bool rect);
+  // Adds `delta` to the transform-listener counts of `from` and its ancestors.
+  static void AdjustTransformListeners(SceneNode* from, int delta);
 
-  template <class T>
-  static T* Cast(Component* c) {
+  // A registered component class is tested through the registry in constant time; other
+  // classes (interfaces, unregistered scripts) and components of unregistered classes fall
+  // back to dynamic_cast.
+  template <class T, class C = Component>  // C: Component, complete where T is
+  static T* Cast(C* c) {
+    if constexpr (Reflected<T> && std::is_base_of_v<C, T> && !std::is_base_of_v<T, C>) {
+      if (const ClassInfo* own = c->Class())
+        return own->IsSubclassOf(ClassOf<T>()) ? static_cast<T*>(c) : nullptr;
+    }
     return dynamic_cast<T*>(c);
   }
   // Creates a detached node (no scene, not active in the hierarchy): clone and build steps.
@@ -215,6 +225,7 @@ class SceneNode final : public Object {
   detail::SceneData* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneNode>> children_;
+  int transformListeners_ = 0;  // components listening for transform changes in the subtree
 };
 
 }  // namespace engine

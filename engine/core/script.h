@@ -24,8 +24,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
@@ -34,6 +36,7 @@ namespace engine {
 
 namespace detail {
 class ScriptSlots;
+struct TimedCall;
 template <class T>
 struct ScriptHooks;
 }  // namespace detail
@@ -50,7 +53,8 @@ class Script : public Behaviour {
   void StopAllRoutines();
 
   // Timed calls of a registered method without argument, in game (scaled) time. They keep
-  // running while the script is disabled and end when it is destroyed.
+  // running while the script is disabled and end when it is destroyed. Each script keeps its
+  // own routines and timed calls: stopping or cancelling them costs what it has.
   void Invoke(std::string_view method, double delaySeconds);
   void InvokeRepeating(std::string_view method, double delaySeconds, double repeatSeconds);
   void CancelInvoke();
@@ -92,6 +96,7 @@ class Script : public Behaviour {
   std::uint8_t frameHooks_ = kAllFrameHooks;
   int executionOrder_ = 0;
   int slots_[kSlots] = {-1, -1, -1, -1, -1};
+  std::vector<std::shared_ptr<detail::TimedCall>> timedCalls_;  // its own, not yet cancelled
 };
 
 namespace detail {

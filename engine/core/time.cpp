@@ -1,6 +1,7 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,8 @@ struct TimeState {
 };
 
 TimeState g_time;
+// The frame's scaled game time, published for other threads.
+std::atomic<double> g_frameTime{0.0};
 
 // Rounding drift allowed between summed frame deltas and a due time: absolute near zero,
 // relative for long runs (far below a frame either way). 0.1 s of frames gives five 0.02 s fixed
@@ -110,6 +113,7 @@ void Time::BeginFrame(double unscaledDelta) {
   g_time.timeSinceStart += g_time.deltaTime;
   g_time.unscaledTime += unscaledDelta;
   ++g_time.frameCount;
+  g_frameTime.store(g_time.timeSinceStart, std::memory_order_relaxed);
 }
 
 bool Time::IsDue(double now, double due) {
@@ -130,8 +134,13 @@ void Time::EndFixedStep() {
   g_time.inFixedTimeStep = false;
 }
 
+double Time::FrameTimeFromAnyThread() {
+  return g_frameTime.load(std::memory_order_relaxed);
+}
+
 void Time::Reset() {
   g_time = TimeState{};
+  g_frameTime.store(0.0, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ class Time {
   static double MaximumDeltaTime();
   static std::int64_t FrameCount();
   static bool InFixedTimeStep();
+  // The scaled game time since start as of the current frame's start. The one reading that any
+  // thread may take (the others are the main thread's).
+  static double FrameTimeFromAnyThread();
   // Clocks::Real().SecondsSinceStartup().
   static double RealtimeSinceStartup();
   static int TargetFrameRate();

@@ -6,6 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "engine/core/lifecycle.h"
+#include "engine/core/scene_node.h"
+
 ORLIN_DEFINE_TYPE(engine::Transform, engine::Component, "Engine.Transform")
 
 namespace engine {
@@ -46,26 +49,74 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = FromEuler(degrees);
+  Changed();
 }
 
-glm::vec3 Transform::Position() const {
+void Transform::Recompute() const {
   Transform* parent = Parent();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  if (parent) {
+    const WorldPose& p = parent->World();
+    world_.matrix = p.matrix * LocalMatrix();
+    world_.rotation = glm::normalize(p.rotation * localRotation_);
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_.matrix = LocalMatrix();
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  worldDirty_ = false;
+}
+
+void Transform::MarkSubtree(SceneNode* node, std::vector<Component*>& listeners) {
+  Transform* t = node->transform_;
+  // A cache already out of date has its whole subtree out of date; only listeners below need
+  // the walk to go on.
+  if (t->worldDirty_ && node->transformListeners_ == 0) return;
+  t->worldDirty_ = true;
+  t->hasChanged_ = true;
+  ++t->changeCount_;
+  if (node->transformListeners_ == 0) {
+    for (const auto& child : node->children_) MarkSubtree(child.get(), listeners);
+    return;
+  }
+  for (const auto& c : node->components_)
+    if (c->listensForTransform_) listeners.push_back(c.get());
+  for (const auto& child : node->children_) MarkSubtree(child.get(), listeners);
+}
+
+void Transform::Changed() {
+  SceneNode* node = Node();
+  if (!node) {
+    worldDirty_ = true;
+    return;
+  }
+  if (node->transformListeners_ == 0) {
+    std::vector<Component*> none;
+    MarkSubtree(node, none);
+    return;
+  }
+  // Listeners run once the whole subtree is marked (they may read any pose in it).
+  std::vector<Component*> listeners;
+  MarkSubtree(node, listeners);
+  std::vector<Ref<Component>> alive(listeners.begin(), listeners.end());
+  for (const auto& ref : alive)
+    if (Component* c = ref.Get()) Lifecycle::NotifyTransformChanged(c);
+}
+
+void Transform::FieldsWritten() {
+  Changed();
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
   Transform* parent = Parent();
   localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
-}
-
-glm::quat Transform::Rotation() const {
-  Transform* parent = Parent();
-  return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+  Changed();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   Transform* parent = Parent();
   localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+  Changed();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -74,11 +125,6 @@ glm::vec3 Transform::EulerAngles() const {
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
   SetRotation(FromEuler(degrees));
-}
-
-glm::vec3 Transform::LossyScale() const {
-  Transform* parent = Parent();
-  return parent ? parent->LossyScale() * localScale_ : localScale_;
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -90,11 +136,6 @@ glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
   m *= glm::mat4_cast(localRotation_);
   return glm::scale(m, localScale_);
-}
-
-glm::mat4 Transform::LocalToWorldMatrix() const {
-  Transform* parent = Parent();
-  return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
@@ -190,6 +231,7 @@ void Transform::CopyTo(Transform& other) const {
   other.localPosition_ = localPosition_;
   other.localRotation_ = localRotation_;
   other.localScale_ = localScale_;
+  other.Changed();
 }
 
 }  // namespace engine

@@ -85,7 +85,10 @@ ClassInfo::ClassInfo(std::string fullName, const ClassInfo* base, std::type_inde
     : fullName_(std::move(fullName)),
       shortName_(ComputeShortName(fullName_)),
       base_(base),
-      type_(type) {}
+      type_(type) {
+  if (base) chain_ = base->chain_;
+  chain_.push_back(this);
+}
 
 std::vector<const FieldInfo*> ClassInfo::AllFields() const {
   std::vector<const ClassInfo*> chain;
@@ -108,12 +111,6 @@ const MethodInfo* ClassInfo::FindMethod(std::string_view name) const {
     for (const MethodInfo& m : c->methods_)
       if (m.name == name) return &m;
   return nullptr;
-}
-
-bool ClassInfo::IsSubclassOf(const ClassInfo& other) const {
-  for (const ClassInfo* c = this; c; c = c->base_)
-    if (c == &other) return true;
-  return false;
 }
 
 AnyObject ClassInfo::Create() const {

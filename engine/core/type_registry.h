@@ -235,7 +235,12 @@ class ClassInfo {
   const std::vector<MethodInfo>& OwnMethods() const { return methods_; }
   const MethodInfo* FindMethod(std::string_view name) const;  // own first, then bases
 
-  bool IsSubclassOf(const ClassInfo& other) const;  // true for the class itself too
+  // True for the class itself too. Constant time: each class keeps its chain of bases, root
+  // first, so `other` is a base exactly when it stands at its own depth in that chain.
+  bool IsSubclassOf(const ClassInfo& other) const {
+    const std::size_t depth = other.chain_.size() - 1;
+    return depth < chain_.size() && chain_[depth] == &other;
+  }
 
   // A default-constructed object; nullptr for an abstract class.
   AnyObject Create() const;
@@ -289,6 +294,7 @@ class ClassInfo {
   std::string fullName_;
   std::string shortName_;
   const ClassInfo* base_;
+  std::vector<const ClassInfo*> chain_;  // root first, this class last
   std::type_index type_;
   std::size_t size_ = 0;
   bool valueType_ = false;

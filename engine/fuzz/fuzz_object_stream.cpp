@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/fuzz/fuzz_seeds.h"
 #include "engine/runtime/date_time.h"
 #include "engine/runtime/object_stream.h"
 #include "engine/runtime/ordered_dictionary.h"
@@ -212,17 +213,7 @@ std::vector<std::vector<std::uint8_t>> Seeds() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (const char* dir = std::getenv("OBJECT_STREAM_SEEDS")) {
-    int i = 0;
-    for (const auto& seed : Seeds()) {
-      std::string path = std::string(dir) + "/seed" + std::to_string(++i) + ".nrbf";
-      if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(seed.data(), 1, seed.size(), f);
-        std::fclose(f);
-      }
-    }
-    std::exit(0);
-  }
+  fuzz::WriteSeedsIfAsked("OBJECT_STREAM_SEEDS", ".nrbf", [] { return Seeds(); });
   return 0;
 }
 

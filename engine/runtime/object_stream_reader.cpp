@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/object.h"
@@ -59,7 +60,9 @@ struct Node {
   std::int32_t id = 0;
   const ClassMeta* meta = nullptr;  // Class
   std::vector<Value> values;        // Class: members; Array: elements
-  std::string text;                 // String
+  std::string_view text;            // String: a view into the stream's bytes
+  // Class: the object built from it (pass 2), so that every reference gets the same object.
+  mutable std::size_t made = 0;  // 1 + its index among the objects built; 0: none yet
 };
 
 const char* KindText(Node::Kind kind) {
@@ -104,6 +107,7 @@ class Parser {
 
   std::int32_t RootId() const { return rootId_; }
   const Node* Find(std::int32_t id) const {
+    if (id > 0 && static_cast<std::size_t>(id) < denseIds_.size()) return denseIds_[id];
     auto it = ids_.find(id);
     return it == ids_.end() ? nullptr : it->second;
   }
@@ -136,7 +140,9 @@ class Parser {
     if (n < 0) Fail(std::string("negative ") + what + " " + Where());
     return n;
   }
-  std::string String() {
+  std::string String() { return std::string(StringView()); }
+  // A length-prefixed text, viewed in the stream's bytes.
+  std::string_view StringView() {
     std::uint32_t n = 0;
     for (int shift = 0;; shift += 7) {
       if (shift > 28) Fail("a text length is malformed " + Where());
@@ -147,7 +153,7 @@ class Parser {
       if (!(b & 0x80)) break;
     }
     if (n > Remaining()) Fail("a text runs past the end of the stream " + Where());
-    std::string s(reinterpret_cast<const char*>(data_.data() + pos_), n);
+    std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), n);
     pos_ += n;
     return s;
   }
@@ -159,12 +165,19 @@ class Parser {
 
   Node* NewNode(Node::Kind kind, std::int32_t id) {
     if (id == 0) Fail("an object id of 0 " + Where());
-    auto node = std::make_unique<Node>();
-    node->kind = kind;
-    node->id = id;
-    Node* raw = node.get();
-    if (!ids_.emplace(id, raw).second) Fail("object id " + std::to_string(id) + " defined twice");
-    nodes_.push_back(std::move(node));
+    Node* raw = &nodes_.emplace_back();
+    raw->kind = kind;
+    raw->id = id;
+    // Writers number records 1, 2, 3...: such ids index a table; others go to a map. Every
+    // record takes at least five bytes, so the table never outgrows the stream.
+    if (id > 0 && static_cast<std::size_t>(id) <= data_.size() / 4 + 16) {
+      const auto index = static_cast<std::size_t>(id);
+      if (index >= denseIds_.size()) denseIds_.resize(std::max(index + 1, denseIds_.size() * 2));
+      if (denseIds_[index]) Fail("object id " + std::to_string(id) + " defined twice");
+      denseIds_[index] = raw;
+    } else if (!ids_.emplace(id, raw).second) {
+      Fail("object id " + std::to_string(id) + " defined twice");
+    }
     return raw;
   }
 
@@ -363,9 +376,9 @@ class Parser {
         }
         case kBinaryObjectString: {
           std::int32_t id = I32();
-          std::string text = String();
+          std::string_view text = StringView();
           Node* node = NewNode(Node::Kind::String, id);
-          node->text = std::move(text);
+          node->text = text;
           v.node = node;
           break;
         }
@@ -439,8 +452,9 @@ class Parser {
   std::size_t pos_ = 0;
   std::size_t values_ = 0;
   std::int32_t rootId_ = 0;
-  std::vector<std::unique_ptr<Node>> nodes_;
+  std::deque<Node> nodes_;  // addresses stay put as it grows
   std::vector<std::unique_ptr<ClassMeta>> metas_;
+  std::vector<Node*> denseIds_;
   std::unordered_map<std::int32_t, Node*> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;
 };
@@ -593,11 +607,12 @@ class Builder {
   AnyObject ObjectFor(const Node& node, const ClassInfo* declared, const std::string& where) {
     if (node.kind != Node::Kind::Class)
       Fail(where + " expects an object, the stream has " + KindText(node.kind));
-    if (auto it = made_.find(&node); it != made_.end()) {
-      if (declared && !it->second.type->IsSubclassOf(*declared))
-        Fail("class '" + it->second.type->FullName() + "' is not a '" + declared->FullName() +
-             "' (" + where + ")");
-      return it->second;
+    if (node.made != 0) {
+      const AnyObject& made = order_[node.made - 1];
+      if (declared && !made.type->IsSubclassOf(*declared))
+        Fail("class '" + made.type->FullName() + "' is not a '" + declared->FullName() + "' (" +
+             where + ")");
+      return made;
     }
     const ClassInfo& type = Bind(*node.meta);
     if (declared && !type.IsSubclassOf(*declared))
@@ -605,8 +620,8 @@ class Builder {
            ")");
     AnyObject object = type.CreateBlank();
     if (!object) Fail("class '" + type.FullName() + "' cannot be built");
-    made_.emplace(&node, object);
     order_.push_back(object);
+    node.made = order_.size();
     queue_.emplace_back(&node, object);
     return object;
   }
@@ -848,7 +863,6 @@ class Builder {
   std::size_t values_ = 0;
   bool done_ = false;
   std::unordered_map<const ClassMeta*, const ClassInfo*> bound_;
-  std::unordered_map<const Node*, AnyObject> made_;
   std::vector<AnyObject> order_;
   std::deque<std::pair<const Node*, AnyObject>> queue_;
   struct PairHash {

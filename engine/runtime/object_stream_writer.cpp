@@ -3,12 +3,15 @@
 // records. Arrays (a list's _items, a dictionary's KeyValuePairs, array fields) may not stand
 // among member values: the member holds a MemberReference and the array follows as a top-level
 // record. Everything else is written inline where it is met.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/nrbf_format.h"
@@ -29,7 +32,9 @@ struct MemberType {
 
 class Writer {
  public:
-  explicit Writer(const ObjectStream::WriteOptions& options) : options_(options) {}
+  explicit Writer(const ObjectStream::WriteOptions& options) : options_(options) {
+    out_.reserve(64 * 1024);
+  }
 
   std::vector<std::uint8_t> Run(const AnyObject& root) {
     if (!root) throw SerializationException("The object to write is null.");
@@ -171,42 +176,103 @@ class Writer {
     }
   }
 
-  // Starts a class record (full metadata the first time a layout is met, ClassWithId after).
-  void ClassRecord(std::int32_t id, const std::string& name, bool system,
-                   const std::vector<std::string>& members, const std::vector<MemberType>& types) {
-    std::string key = (system ? "S:" : "C:") + name;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      key += '\n';
-      key += members[i];
-      key += ':';
-      key += std::to_string(types[i].binary) + "/" + std::to_string(types[i].primitive) + "/" +
-             types[i].className;
+  // A record layout: class name, member names and member types. Layouts are cached per type
+  // (class, enumeration, list, dictionary or pair), computed once per write; `firstId` is the
+  // object id of the first record written with the layout (0 until then). Types whose layouts
+  // are equal share one entry, so the bytes are the same as if each record compared its whole
+  // layout.
+  struct Layout {
+    std::string name;
+    bool system = false;
+    std::vector<std::string> members;
+    std::vector<MemberType> types;
+    std::vector<const FieldInfo*> fields;  // classes: the field behind each member
+    bool repeatsCollection = false;        // classes: a collection field under two names
+    std::int32_t* firstId = nullptr;       // shared by equal layouts
+  };
+
+  enum class LayoutOf : std::uint8_t { Class, Enum, List, Dictionary, Pair };
+
+  struct LayoutKey {
+    const void* type;
+    LayoutOf kind;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& k) const noexcept {
+      return std::hash<const void*>()(k.type) ^ static_cast<std::size_t>(k.kind);
     }
-    if (auto it = layouts_.find(key); it != layouts_.end()) {
-      U8(kClassWithId);
-      I32(id);
-      I32(it->second);
-      return;
+  };
+
+  Layout& MakeLayout(const LayoutKey& key, std::string name, bool system,
+                     std::vector<std::string> members, std::vector<MemberType> types) {
+    Layout& layout = layouts_[key];
+    layout.name = std::move(name);
+    layout.system = system;
+    layout.members = std::move(members);
+    layout.types = std::move(types);
+    std::string text = (layout.system ? "S:" : "C:") + layout.name;
+    for (std::size_t i = 0; i < layout.members.size(); ++i) {
+      const MemberType& t = layout.types[i];
+      text += '\n';
+      text += layout.members[i];
+      text += ':';
+      text += std::to_string(t.binary) + "/" + std::to_string(t.primitive) + "/" + t.className;
     }
-    layouts_.emplace(std::move(key), id);
-    // Libraries must be declared before the record that names them.
-    bool needsLibrary = !system;
-    for (const MemberType& t : types) needsLibrary = needsLibrary || t.binary == kClass;
-    std::int32_t library = needsLibrary ? LibraryId() : 0;
-    U8(system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
-    I32(id);
-    String(name);
-    I32(Count(members.size()));
-    for (const std::string& m : members) String(m);
-    for (const MemberType& t : types) U8(t.binary);
-    for (const MemberType& t : types) TypeInfo(t, library);
-    if (!system) I32(library);
+    layout.firstId = &layoutIds_[std::move(text)];
+    return layout;
   }
 
-  const std::vector<SavedMember>& Members(const ClassInfo& c) {
-    auto it = members_.find(&c);
-    if (it == members_.end()) it = members_.emplace(&c, SavedMembers(c)).first;
-    return it->second;
+  Layout* FindLayout(const LayoutKey& key) {
+    auto it = layouts_.find(key);
+    return it == layouts_.end() ? nullptr : &it->second;
+  }
+
+  // Starts a class record (full metadata the first time a layout is met, ClassWithId after).
+  void ClassRecord(std::int32_t id, const Layout& layout) {
+    if (*layout.firstId != 0) {
+      U8(kClassWithId);
+      I32(id);
+      I32(*layout.firstId);
+      return;
+    }
+    *layout.firstId = id;
+    // Libraries must be declared before the record that names them.
+    bool needsLibrary = !layout.system;
+    for (const MemberType& t : layout.types) needsLibrary = needsLibrary || t.binary == kClass;
+    std::int32_t library = needsLibrary ? LibraryId() : 0;
+    U8(layout.system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
+    I32(id);
+    String(layout.name);
+    I32(Count(layout.members.size()));
+    for (const std::string& m : layout.members) String(m);
+    for (const MemberType& t : layout.types) U8(t.binary);
+    for (const MemberType& t : layout.types) TypeInfo(t, library);
+    if (!layout.system) I32(library);
+  }
+
+  const Layout& ClassLayout(const ClassInfo& c) {
+    const LayoutKey key{&c, LayoutOf::Class};
+    if (Layout* found = FindLayout(key)) return *found;
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+    std::vector<const FieldInfo*> fields;
+    for (const SavedMember& m : SavedMembers(c)) {
+      names.push_back(m.name);
+      types.push_back(TypeOfMember(*m.field->type));
+      fields.push_back(m.field);
+    }
+    Layout& layout = MakeLayout(key, c.FullName(), false, std::move(names), std::move(types));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (fields[j] == fields[i] && IsCollection(fields[i]->type->kind))
+          layout.repeatsCollection = true;
+    layout.fields = std::move(fields);
+    return layout;
+  }
+
+  static bool IsCollection(TypeKind kind) {
+    return kind == TypeKind::List || kind == TypeKind::Array || kind == TypeKind::Dictionary;
   }
 
   // Where a value sits, for messages: a member of an object, or an element of the root list.
@@ -244,33 +310,25 @@ class Writer {
 
   // A class record and its member values for the object at `self` (of class `type`).
   void WriteClass(std::int32_t id, const ClassInfo& type, void* self) {
-    const std::vector<SavedMember>& members = Members(type);
-    std::vector<std::string> names;
-    std::vector<MemberType> types;
-    names.reserve(members.size());
-    types.reserve(members.size());
-    for (const SavedMember& m : members) {
-      names.push_back(m.name);
-      types.push_back(TypeOfMember(*m.field->type));
-    }
-    ClassRecord(id, type.FullName(), false, names, types);
+    const Layout& layout = ClassLayout(type);
+    ClassRecord(id, layout);
     // The same field written under two names (plain and "Base+field") is one collection.
-    std::unordered_map<const FieldInfo*, std::int32_t> written;
-    for (const SavedMember& m : members) {
-      const FieldInfo& f = *m.field;
+    std::vector<std::pair<const FieldInfo*, std::int32_t>> written;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+      const FieldInfo& f = *layout.fields[i];
       const void* value = f.AddressIn(type.Upcast(self, *f.owner));
-      TypeKind kind = f.type->kind;
-      bool collection =
-          kind == TypeKind::List || kind == TypeKind::Array || kind == TypeKind::Dictionary;
+      const bool collection = layout.repeatsCollection && IsCollection(f.type->kind);
       if (collection) {
-        if (auto it = written.find(&f); it != written.end()) {
+        auto it = std::find_if(written.begin(), written.end(),
+                               [&](const auto& w) { return w.first == &f; });
+        if (it != written.end()) {
           U8(kMemberReference);
           I32(it->second);
           continue;
         }
       }
       std::int32_t valueId = Value(*f.type, value, f.name, &type);
-      if (collection) written.emplace(&f, valueId);
+      if (collection) written.emplace_back(&f, valueId);
     }
   }
 
@@ -287,10 +345,15 @@ class Writer {
         return StringValue(*static_cast<const std::string*>(v));
       case TypeKind::Enum: {
         std::int32_t id = NextId();
-        MemberType t;
-        t.primitive = EnumPrimitive(d);
-        ClassRecord(id, d.enumName(), false, {"value__"}, {t});
-        IntegerValue(t.primitive, d.getInt(v));
+        const LayoutKey key{&d, LayoutOf::Enum};
+        const Layout* layout = FindLayout(key);
+        if (!layout) {
+          MemberType t;
+          t.primitive = EnumPrimitive(d);
+          layout = &MakeLayout(key, d.enumName(), false, {"value__"}, {t});
+        }
+        ClassRecord(id, *layout);
+        IntegerValue(layout->types[0].primitive, d.getInt(v));
         return id;
       }
       case TypeKind::Struct: {
@@ -385,13 +448,14 @@ class Writer {
   }
 
   std::int32_t StringValue(const std::string& s) {
-    if (auto it = strings_.find(s); it != strings_.end()) {
+    auto [it, added] = strings_.try_emplace(std::string_view(s), 0);
+    if (!added) {
       U8(kMemberReference);
       I32(it->second);
       return 0;
     }
     std::int32_t id = NextId();
-    strings_.emplace(s, id);
+    it->second = id;
     U8(kBinaryObjectString);
     I32(id);
     String(s);
@@ -401,19 +465,22 @@ class Writer {
   std::int32_t ListValue(const TypeDesc& d, const void* v, const std::string& member,
                          const ClassInfo* owner) {
     std::int32_t id = NextId();
-    bool system = true;
-    std::string name = TypeName(d, options_.moduleName, system);
-    MemberType items;
-    {
+    const LayoutKey key{&d, LayoutOf::List};
+    const Layout* layout = FindLayout(key);
+    if (!layout) {
+      bool system = true;
+      std::string name = TypeName(d, options_.moduleName, system);
       // _items is declared as an array of the element type.
       TypeDesc arrayDesc;
       arrayDesc.kind = TypeKind::Array;
       arrayDesc.element = d.element;
-      items = TypeOfMember(arrayDesc);
+      MemberType items = TypeOfMember(arrayDesc);
+      MemberType count;
+      count.primitive = kInt32;
+      layout = &MakeLayout(key, std::move(name), true, {"_items", "_size", "_version"},
+                           {items, count, count});
     }
-    MemberType count;
-    count.primitive = kInt32;
-    ClassRecord(id, name, true, {"_items", "_size", "_version"}, {items, count, count});
+    ClassRecord(id, *layout);
     std::size_t n = d.sequence->size(v);
     DeferArray([this, e = &d.element(), v, ops = d.sequence, member, owner](std::int32_t itemsId) {
       ArrayValue(*e, v, *ops, member, owner, itemsId);
@@ -482,41 +549,45 @@ class Writer {
 
   std::int32_t DictionaryValue(const TypeDesc& d, const void* v, const std::string& member,
                                const ClassInfo* owner) {
-    const TypeDesc& k = d.key();
-    const TypeDesc& e = d.element();
     std::int32_t id = NextId();
-    const std::string args = "[[" + QualifiedName(k, options_.moduleName) + "],[" +
-                             QualifiedName(e, options_.moduleName) + "]]";
-    const std::string pair = std::string(kPairClass) + args;
-    MemberType count;
-    count.primitive = kInt32;
-    MemberType comparer;
-    comparer.binary = kObject;
-    MemberType pairs;
-    pairs.binary = kSystemClass;
-    pairs.className = pair + "[]";
-    ClassRecord(id, std::string(kDictionaryClass) + args, true,
-                {"Version", "Comparer", "HashSize", "KeyValuePairs"},
-                {count, comparer, count, pairs});
+    const LayoutKey key{&d, LayoutOf::Dictionary};
+    const LayoutKey pairKey{&d, LayoutOf::Pair};
+    const Layout* layout = FindLayout(key);
+    if (!layout) {
+      const std::string args = "[[" + QualifiedName(d.key(), options_.moduleName) + "],[" +
+                               QualifiedName(d.element(), options_.moduleName) + "]]";
+      const std::string pair = std::string(kPairClass) + args;
+      MemberType count;
+      count.primitive = kInt32;
+      MemberType comparer;
+      comparer.binary = kObject;
+      MemberType pairs;
+      pairs.binary = kSystemClass;
+      pairs.className = pair + "[]";
+      layout = &MakeLayout(key, std::string(kDictionaryClass) + args, true,
+                           {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+                           {count, comparer, count, pairs});
+      MakeLayout(pairKey, pair, true, {"key", "value"},
+                 {TypeOfMember(d.key()), TypeOfMember(d.element())});
+    }
+    ClassRecord(id, *layout);
     std::size_t n = d.dictionary->size(v);
     I32(0);
     U8(kObjectNull);
     I32(Count(n));
-    DeferArray([this, &d, v, pair, member, owner](std::int32_t arrayId) {
-      const TypeDesc& keyType = d.key();
-      const TypeDesc& valueType = d.element();
+    DeferArray([this, &d, v, pairKey, member, owner](std::int32_t arrayId) {
+      const Layout& pairLayout = *FindLayout(pairKey);
       U8(kBinaryArray);
       I32(arrayId);
       U8(kShapeSingle);
       I32(1);
       I32(Count(d.dictionary->size(v)));
       U8(kSystemClass);
-      String(pair);
-      const std::vector<MemberType> pairTypes{TypeOfMember(keyType), TypeOfMember(valueType)};
-      d.dictionary->forEach(v, [&](const void* key, const void* value) {
-        ClassRecord(NextId(), pair, true, {"key", "value"}, pairTypes);
-        Value(keyType, key, member, owner);
-        Value(valueType, value, member, owner);
+      String(pairLayout.name);
+      d.dictionary->forEach(v, [&](const void* entryKey, const void* value) {
+        ClassRecord(NextId(), pairLayout);
+        Value(d.key(), entryKey, member, owner);
+        Value(d.element(), value, member, owner);
       });
     });
     return id;
@@ -535,9 +606,11 @@ class Writer {
   std::deque<Pending> queue_;
   std::unordered_map<const void*, std::int32_t> objectIds_;
   std::vector<AnyObject> kept_;
-  std::unordered_map<std::string, std::int32_t> strings_;
-  std::unordered_map<std::string, std::int32_t> layouts_;
-  std::unordered_map<const ClassInfo*, std::vector<SavedMember>> members_;
+  // Texts written so far, by their contents (viewed in the objects, which outlive the write).
+  std::unordered_map<std::string_view, std::int32_t> strings_;
+  // Node-based: a Layout's address, and the ids its firstId points at, stay put.
+  std::unordered_map<LayoutKey, Layout, LayoutKeyHash> layouts_;
+  std::unordered_map<std::string, std::int32_t> layoutIds_;
 };
 
 }  // namespace

@@ -42,11 +42,9 @@ void Canvas::OnDisable() {
 }
 
 Rect RectTransformUtility::GetRect(const RectTransform& rt) {
-  glm::vec2 parentSize(0.0f);
-  if (SceneNode* parent = rt.Node()->Parent())
-    if (RectTransform* prt = parent->GetRectTransform()) parentSize = GetRect(*prt).Size();
-  const glm::vec2 size = rt.SizeDelta() + (rt.AnchorMax() - rt.AnchorMin()) * parentSize;
-  return Rect(-rt.Pivot().x * size.x, -rt.Pivot().y * size.y, size.x, size.y);
+  const glm::vec2 size = rt.RectSize();
+  const glm::vec2 min = rt.RectMin();
+  return Rect(min.x, min.y, size.x, size.y);
 }
 
 std::array<glm::vec3, 4> RectTransformUtility::GetWorldCorners(const RectTransform& rt) {

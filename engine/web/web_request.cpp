@@ -11,6 +11,7 @@
 
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_pump.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -201,7 +202,7 @@ class WebClient {
  private:
   struct State {
     std::vector<std::shared_ptr<WebRequest>> active;
-    bool hooked = false;
+    FramePump pump{[] { Pump(); }, [] { StopAll(); }};
   };
   static State& S() {
     static State* state = new State;  // never destroyed: workers may outlive static destruction
@@ -209,19 +210,9 @@ class WebClient {
   }
 };
 
-namespace {
-const bool stoppedOnReset = [] {
-  Engine::AddResetHook([] { WebClient::StopAll(); });
-  return true;
-}();
-}  // namespace
-
 void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
   State& st = S();
-  if (!st.hooked) {
-    st.hooked = true;
-    Engine::AddPhaseHook(FramePhase::FrameStart, [] { Pump(); });
-  }
+  st.pump.Use();
   std::call_once(curlInitialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   auto transfer = request->transfer_;
   transfer->thread = std::thread([transfer] { transfer->Run(); });
@@ -259,7 +250,6 @@ void WebClient::StopAll() {
   for (const auto& r : st.active)
     if (r->transfer_->thread.joinable()) r->transfer_->thread.join();
   st.active.clear();
-  st.hooked = false;  // the engine's reset drops the phase hooks
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {

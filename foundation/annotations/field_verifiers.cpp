@@ -4,6 +4,7 @@
 
 #include "engine/runtime/culture.h"
 #include "engine/runtime/number_format.h"
+#include "platform/localization/localizer.h"
 
 namespace Quarn {
 
@@ -91,7 +92,7 @@ bool VerifyLocalizationAvailableAttribute::Verify(const FieldValue& value,
     return false;
   }
   const std::string& key = value.Text();
-  if (ContainsLocalizedString && ContainsLocalizedString(key)) return true;
+  if (Localizer::ContainsLocalizedString(key)) return true;
   const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
   messages.emplace_back("The localization key '" + shown + "' does not exist.", severity);
   return false;

@@ -3,7 +3,6 @@
 // Attach them to a registered field with ClassBuilder::Annotate; nothing at run time runs them.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,9 +117,6 @@ class VerifyLessOrEqualAttribute : public VerifyNumberAttribute {
 // Passes a text that the localizer has in its current language.
 class VerifyLocalizationAvailableAttribute : public AbstractVerifyFieldAttribute {
  public:
-  // How the check asks the localizer; set by the localization service.
-  static inline std::function<bool(const std::string& key)> ContainsLocalizedString;
-
   bool Verify(const FieldValue& value, std::vector<Message>& messages) const override;
 };
 

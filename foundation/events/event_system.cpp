@@ -43,7 +43,8 @@ std::size_t EventSystem::ListenerCount(std::type_index type) const {
 void EventSystem::SendEvent(std::unique_ptr<GameEvent> e) {
   if (!e) throw engine::ArgumentNullException("e");
   std::shared_ptr<const Combined> listeners;
-  if (auto it = delegates_.find(std::type_index(typeid(*e))); it != delegates_.end()) {
+  const GameEvent& event = *e;  // typeid of a named object: no side effects to evaluate
+  if (auto it = delegates_.find(std::type_index(typeid(event))); it != delegates_.end()) {
     listeners = it->second;  // the list as it is now; changes during the send apply next time
   }
   if (listeners) {

@@ -17,7 +17,7 @@ engine::RaycastHit RaycastExtension::ClosestHit(std::vector<engine::RaycastHit>&
 void RaycastExtension::SortByDistance2D(std::vector<engine::RaycastHit2D>& hits) {
   std::stable_sort(hits.begin(), hits.end(),
                    [](const engine::RaycastHit2D& a, const engine::RaycastHit2D& b) {
-                     return a.distance < b.distance;
+                     return DistanceBefore(a.distance, b.distance);
                    });
 }
 

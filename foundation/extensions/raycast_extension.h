@@ -1,6 +1,7 @@
 // Sorting ray-cast hits by distance and picking the nearest.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "engine/physics/rigid_body.h"
@@ -9,14 +10,17 @@ namespace Quarn {
 
 class RaycastExtension {
  public:
+  // Distances ascending, a not-a-number distance before every number (as the platform's float
+  // comparison orders it): a strict weak order even with NaN.
+  static bool DistanceBefore(float a, float b) { return std::isnan(a) ? !std::isnan(b) : a < b; }
   // Compares 3D hits by distance, ascending.
   struct RaycastSorter {
     bool operator()(const engine::RaycastHit& a, const engine::RaycastHit& b) const {
-      return a.distance < b.distance;
+      return DistanceBefore(a.distance, b.distance);
     }
   };
 
-  // In place, nearest first (hits at equal distances keep their order).
+  // In place, nearest first (hits at equal distances keep their order; NaN distances first).
   static void SortByDistance(std::vector<engine::RaycastHit>& hits);
   // An empty hit for no hits; otherwise sorts `hits` in place and returns the nearest.
   static engine::RaycastHit ClosestHit(std::vector<engine::RaycastHit>& hits);

@@ -1,12 +1,13 @@
 #include "foundation/extensions/renderer_extension.h"
 
 #include "engine/core/transform.h"
+#include "foundation/utilities/float_to_int.h"
 
 namespace Quarn {
 
 void RendererExtension::UpdateSortingOrderByPosition(engine::Renderer* renderer) {
   const float y = renderer->GetTransform()->Position().y;
-  renderer->SetSortingOrder(static_cast<int>(-y * scale));
+  renderer->SetSortingOrder(TruncateToInt(-y * scale));  // defined for NaN and far positions
 }
 
 void RendererExtension::UpdateSortingOrderByPosition(

@@ -111,7 +111,20 @@ bool ParseInt32(std::string_view text, int& value) {
 // regular-expression escaping).
 constexpr std::string_view kEscaped = "\\*+?|{[()^$.# ";
 
-constexpr const char* kBlockComment = R"((/\*([^*]|[\r\n]|(\*+([^*/]|[\r\n])))*\*+/))";
+// Calls `comment(begin, end)` for each block comment "/* ... */" in `str`, left to right: a
+// comment ends at the first "*/" after its "/*". A scan rather than a regular expression, whose
+// backtracking overflows its stack on long comments.
+template <class F>
+void ForEachBlockComment(std::string_view str, F&& comment) {
+  for (std::size_t pos = 0;;) {
+    const std::size_t begin = str.find("/*", pos);
+    if (begin == std::string_view::npos) return;
+    const std::size_t close = str.find("*/", begin + 2);
+    if (close == std::string_view::npos) return;  // nor can any later one be closed
+    comment(begin, close + 2);
+    pos = close + 2;
+  }
+}
 
 }  // namespace
 
@@ -217,14 +230,20 @@ bool StringExtension::TryParseCurrency(std::string_view currencyString, double& 
   currencyValue = 0;
   // The largest magnitude a decimal number holds (2^96 - 1).
   constexpr double kDecimalMax = 79228162514264337593543950335.0;
-  for (const std::string& name : engine::CultureInfo::GetSpecificCultures()) {
-    const std::optional<double> value = engine::TryParse<double>(
-        currencyString, engine::NumberStyles::Currency, engine::CultureInfo::Get(name));
+  // The current culture first, so that a text it reads takes its reading ("1,500" is 1500 in
+  // en-US), then every other specific culture in order.
+  const engine::CultureInfo& current = engine::CultureInfo::CurrentCulture();
+  auto tryCulture = [&](const engine::CultureInfo& culture) {
+    const std::optional<double> value =
+        engine::TryParse<double>(currencyString, engine::NumberStyles::Currency, culture);
     // NaN and infinity symbols, and amounts out of range, are no decimal number.
-    if (!value || !std::isfinite(*value) || std::fabs(*value) > kDecimalMax) continue;
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > kDecimalMax) return false;
     currencyValue = *value;
     return true;
-  }
+  };
+  if (tryCulture(current)) return true;
+  for (const std::string& name : engine::CultureInfo::GetSpecificCultures())
+    if (name != current.Name() && tryCulture(engine::CultureInfo::Get(name))) return true;
   return false;
 }
 
@@ -257,22 +276,29 @@ bool StringExtension::TryParseVersion(std::string_view versionString, Version& v
   if (parts.size() < 2 || parts.size() > 4) return false;
   int values[4] = {0, 0, 0, 0};
   for (std::size_t i = 0; i < parts.size(); ++i)
-    if (!ParseInt32(parts[i], values[i])) return false;
+    if (!ParseInt32(parts[i], values[i]) || values[i] < 0) return false;  // no negative parts
   version = Version{values[0], values[1], values[2], values[3]};
   return true;
 }
 
 std::string StringExtension::StripComments(std::string_view str) {
   if (str.empty()) return std::string(str);
-  static const engine::Regex comment(kBlockComment);
-  return std::string(Trim(comment.Replace(str, "")));
+  std::string kept;
+  std::size_t from = 0;
+  ForEachBlockComment(str, [&](std::size_t begin, std::size_t end) {
+    kept.append(str.substr(from, begin - from));
+    from = end;
+  });
+  kept.append(str.substr(from));
+  return std::string(Trim(kept));
 }
 
 std::string StringExtension::GetComments(std::string_view str) {
   if (str.empty()) return std::string(str);
-  static const engine::Regex comment(kBlockComment);
   std::string out;
-  for (const auto& match : comment.Matches(str)) out.append(match.Value).append("\n");
+  ForEachBlockComment(str, [&](std::size_t begin, std::size_t end) {
+    out.append(str.substr(begin, end - begin)).append("\n");
+  });
   return out;
 }
 
@@ -322,13 +348,27 @@ bool ParseAbsolute(std::string_view text, AbsoluteUri& uri) {
   return true;
 }
 
+// The port as a number: the scheme's default when none is given (so "h.org" and "h.org:80" are one
+// server for http), leading zeros aside; the text itself when it is no number.
+std::string EffectivePort(const AbsoluteUri& uri) {
+  if (uri.port.empty()) {
+    if (uri.scheme == "http" || uri.scheme == "ws") return "80";
+    if (uri.scheme == "https" || uri.scheme == "wss") return "443";
+    if (uri.scheme == "ftp") return "21";
+    return {};
+  }
+  if (uri.port.find_first_not_of("0123456789") != std::string::npos) return uri.port;
+  const std::size_t digits = uri.port.find_first_not_of('0');
+  return digits == std::string::npos ? "0" : uri.port.substr(digits);
+}
+
 }  // namespace
 
 std::string UriExtension::MakeRelativeUriNet(std::string_view fromUri, std::string_view toUri) {
   AbsoluteUri from, to;
   if (!ParseAbsolute(fromUri, from) || !ParseAbsolute(toUri, to))
     throw engine::InvalidOperationException("net_uri_NotAbsolute");
-  if (from.scheme != to.scheme || from.host != to.host || from.port != to.port)
+  if (from.scheme != to.scheme || from.host != to.host || EffectivePort(from) != EffectivePort(to))
     return std::string(toUri);
   return PathDifference(from.path, to.path, false);
 }

@@ -71,9 +71,10 @@ class StringExtension {
   static int CountWordsFast(std::string_view source);
   static std::string CamelCaseToSpaces(std::string_view str);
   // Reads a money amount ("$1,234.50", "1.234,50 €", "(12.00)"): the value is set to 0, then
-  // the text is parsed with the currency number style of each specific culture in turn, and the
-  // first culture that reads it gives the value. A text that several cultures read differently
-  // ("1,5") takes the reading of the first in CultureInfo::GetSpecificCultures order. Like a
+  // the text is parsed with the currency number style of the current culture, then of each
+  // other specific culture in turn, and the first culture that reads it gives the value. A text
+  // that several cultures read differently ("1,5") takes the current culture's reading, else
+  // that of the first in CultureInfo::GetSpecificCultures order. Like a
   // decimal number, the amount must be finite and within ±79228162514264337593543950335.
   static bool TryParseCurrency(std::string_view currencyString, double& currencyValue);
   // Title case by the rules of the culture named `cultureInfo` (the empty name stands for the
@@ -117,7 +118,9 @@ class StringBuilderExtension {
 class UriExtension {
  public:
   // The relative address from `fromUri` to `toUri`; `toUri` unchanged when scheme, host or port
-  // differ. Throws InvalidOperationException "net_uri_NotAbsolute" when either is not absolute.
+  // differ (ports as numbers, a missing port standing for the scheme's default: 80 for http,
+  // 443 for https). Throws InvalidOperationException "net_uri_NotAbsolute" when either is not
+  // absolute.
   static std::string MakeRelativeUriNet(std::string_view fromUri, std::string_view toUri);
   static std::string PathDifference(std::string_view path1, std::string_view path2,
                                     bool compareCase);

@@ -1,9 +1,11 @@
 #include "foundation/extensions/vector_extension.h"
 
 #include <algorithm>
+#include <string>
 
-#include "foundation/utilities/camera_utility.h"
+#include "engine/core/log.h"
 #include "foundation/extensions/rect_transform_extension.h"
+#include "foundation/utilities/camera_utility.h"
 
 namespace Quarn {
 
@@ -26,20 +28,32 @@ glm::vec2 Vector3Extension::Clamp(const glm::vec2& v, const engine::Rect& rect) 
           std::max(std::min(v.y, rect.yMax()), rect.yMin())};
 }
 
-glm::vec3 Vector3Extension::WorldToScreenPoint(const glm::vec3& worldPosition, int layer) {
+namespace {
+// The camera that renders `layer`; none (logged as an error naming the conversion) when there is
+// none, and the conversion then gives (0, 0, 0).
+const engine::Camera* CameraForLayer(int layer, const char* conversion) {
   const engine::Camera* camera = CameraUtility::FindCameraForLayer(layer);
+  if (!camera)
+    engine::Debug::LogError(std::string(conversion) + ": no camera renders layer " +
+                            std::to_string(layer));
+  return camera;
+}
+}  // namespace
+
+glm::vec3 Vector3Extension::WorldToScreenPoint(const glm::vec3& worldPosition, int layer) {
+  const engine::Camera* camera = CameraForLayer(layer, "WorldToScreenPoint");
   return camera ? camera->WorldToScreenPoint(worldPosition) : glm::vec3(0.0f);
 }
 
 glm::vec3 Vector3Extension::WorldToViewportPoint(const glm::vec3& worldPosition, int layer) {
-  const engine::Camera* camera = CameraUtility::FindCameraForLayer(layer);
+  const engine::Camera* camera = CameraForLayer(layer, "WorldToViewportPoint");
   return camera ? camera->WorldToViewportPoint(worldPosition) : glm::vec3(0.0f);
 }
 
 glm::vec3 Vector3Extension::WorldToPointOnRectTransform(
     const glm::vec3& worldPosition, int layer, const engine::RectTransform* rectTransform) {
-  return WorldToPointOnRectTransform(worldPosition, CameraUtility::FindCameraForLayer(layer),
-                                     rectTransform);
+  return WorldToPointOnRectTransform(
+      worldPosition, CameraForLayer(layer, "WorldToPointOnRectTransform"), rectTransform);
 }
 
 glm::vec3 Vector3Extension::WorldToPointOnRectTransform(

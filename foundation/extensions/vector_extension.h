@@ -40,7 +40,8 @@ class Vector3Extension {
   // x limited to xMax then to at least xMin, y likewise (an inverted rectangle's minimum wins).
   static glm::vec2 Clamp(const glm::vec2& v, const engine::Rect& rect);
 
-  // Through CameraUtility::FindCameraForLayer(layer); (0, 0, 0) when no camera renders it.
+  // Through CameraUtility::FindCameraForLayer(layer); (0, 0, 0), with an error logged, when no
+  // camera renders it.
   static glm::vec3 WorldToScreenPoint(const glm::vec3& worldPosition, int layer);
   static glm::vec3 WorldToViewportPoint(const glm::vec3& worldPosition, int layer);
   static glm::vec3 WorldToPointOnRectTransform(const glm::vec3& worldPosition, int layer,

@@ -6,7 +6,9 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
@@ -24,13 +26,35 @@ struct QueueState {
   std::vector<DelayedQueueItem> delayed;
 };
 
+void Forget(QueueState& state) {
+  state.instance.Reset();
+  state.isInitialized = false;
+  {
+    std::lock_guard lock(state.actionsMutex);
+    state.actions.clear();
+  }
+  std::lock_guard lock(state.delayedMutex);
+  state.delayed.clear();
+}
+
 QueueState& State() {
-  static auto* state = new QueueState();  // worker threads may still queue at exit
+  static auto* state = [] {
+    auto* created = new QueueState();  // worker threads may still queue at exit
+    // An engine reset frees the queue's node without hooks: forget it and what was queued.
+    engine::Engine::AddResetHook([created] { Forget(*created); });
+    return created;
+  }();
   return *state;
 }
 
+// Made at load time, on the main thread, so that the reset hook is added there.
+[[maybe_unused]] const bool kStateMade = (State(), true);
+
+// Game time now: the main thread reads the clock, other threads the time of the current frame.
 float Now() {
-  return static_cast<float>(engine::Time::TimeSinceStart());
+  return static_cast<float>(engine::MainThreadQueue::IsMainThread()
+                                ? engine::Time::TimeSinceStart()
+                                : engine::Time::FrameTimeFromAnyThread());
 }
 
 }  // namespace
@@ -64,15 +88,8 @@ void Threading::Awake() {
 void Threading::OnDestroy() {
   QueueState& state = State();
   if (!state.instance.IsSet() || state.instance.Control() != Control()) return;
-  {
-    std::lock_guard lock(state.actionsMutex);
-    state.actions.clear();
-  }
-  {
-    std::lock_guard lock(state.delayedMutex);
-    state.delayed.clear();
-  }
-  state.instance.Reset();
+  Forget(state);
+  state.isInitialized = true;  // registered once: later queuing still works (as before)
 }
 
 void Threading::QueueOnMainThread(std::function<void()> action, float time,
@@ -97,7 +114,17 @@ void Threading::QueueOnMainThread(std::function<void()> action, float time,
 }
 
 void Threading::RunAsync(std::function<void()> action) {
-  if (!State().isInitialized) Instance();
+  QueueState& state = State();
+  if (!state.isInitialized) {
+    if (engine::MainThreadQueue::IsMainThread()) {
+      Instance();
+    } else {
+      // Scene nodes are made on the main thread only; what the worker queues meanwhile waits
+      // for the queue.
+      state.isInitialized = true;
+      engine::MainThreadQueue::Post([] { Instance(); });
+    }
+  }
   std::thread([action = std::move(action)] {
     try {
       if (action) action();

@@ -154,9 +154,8 @@ class RuntimeDatabase : public IRuntimeDatabase<T> {
   Dictionary records;
 
  private:
-  void CopyFrom(const RuntimeDatabase& rhs) {
-    for (const Record& r : rhs) records.Add(r->Guid(), r);
-  }
+  // The source's own pairs: a record whose GUID changed since it was added stays under its key.
+  void CopyFrom(const RuntimeDatabase& rhs) { records = rhs.records; }
 };
 
 }  // namespace Quarn::Database

@@ -25,6 +25,13 @@ class StashManager {
  public:
   StashManager() = delete;
 
+  // A secret passed on its own, without a default value: GetString(key, Secret("pw")). A text in
+  // that place would be read as the default value, so the secret has its own type.
+  struct Secret {
+    explicit Secret(std::string_view value) : text(value) {}
+    std::string_view text;
+  };
+
   static engine::Event<const std::string&> OnChanged;
   static engine::Event<const std::string&> OnDeleteKey;
   static engine::Event<> OnDeleteAll;
@@ -70,6 +77,15 @@ class StashManager {
                                std::string_view encryptionSecret = {});
   static bool GetBool(std::string_view key, bool defaultValue = false,
                       std::string_view encryptionSecret = {});
+  // With a secret and no default: the default is "" or false.
+  static std::string GetString(std::string_view key, Secret encryptionSecret) {
+    return GetString(key, {}, encryptionSecret.text);
+  }
+  static bool GetBool(std::string_view key, Secret encryptionSecret) {
+    return GetBool(key, false, encryptionSecret.text);
+  }
+  // A text where the default bool belongs would silently read as true: pass Secret(text).
+  static bool GetBool(std::string_view key, const char* encryptionSecret) = delete;
   // 0 when absent or not a number.
   static std::uint64_t GetULong(std::string_view key, std::string_view encryptionSecret = {});
   // The date-time with the stored ticks (unspecified kind); `defaultValue` when absent, not a

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/type_registry.h"
+#include "foundation/utilities/float_to_int.h"
 
 namespace Quarn {
 
@@ -41,21 +42,20 @@ struct MinMaxInt {
   bool InsideRange(int i, bool exclusive = false) const {
     return exclusive ? (min < i && i < max) : (min <= i && i <= max);
   }
-  // Each end times f, truncated toward zero.
+  // Each end times f, truncated toward zero (clamped to the int range, NaN as 0).
   MinMaxInt Scale(float f) const {
-    return {static_cast<int>(static_cast<float>(min) * f),
-            static_cast<int>(static_cast<float>(max) * f)};
+    return {TruncateToInt(static_cast<float>(min) * f), TruncateToInt(static_cast<float>(max) * f)};
   }
   friend MinMaxInt operator+(const MinMaxInt& r, int i) { return {r.min + i, r.max + i}; }
   friend MinMaxInt operator-(const MinMaxInt& r, int i) { return {r.min - i, r.max - i}; }
-  // Each end plus or minus the float, truncated toward zero.
+  // Each end plus or minus the float, truncated toward zero (as Scale).
   friend MinMaxInt operator+(const MinMaxInt& r, float f) {
-    return {static_cast<int>(static_cast<float>(r.min) + f),
-            static_cast<int>(static_cast<float>(r.max) + f)};
+    return {TruncateToInt(static_cast<float>(r.min) + f),
+            TruncateToInt(static_cast<float>(r.max) + f)};
   }
   friend MinMaxInt operator-(const MinMaxInt& r, float f) {
-    return {static_cast<int>(static_cast<float>(r.min) - f),
-            static_cast<int>(static_cast<float>(r.max) - f)};
+    return {TruncateToInt(static_cast<float>(r.min) - f),
+            TruncateToInt(static_cast<float>(r.max) - f)};
   }
 
   ORLIN_REFLECT(MinMaxInt);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -60,6 +61,7 @@ engine::Routine SceneUtility::LoadSceneAsync(std::string sceneName,
   loadOperation_ = operation;
   co_await operation;
   OnFinishedLoadLevel.Invoke(sceneName);
+  engine::Resources::UnloadUnusedAssets();
   idleOnExit.reset();
   if (onCompleted) onCompleted(sceneName);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
@@ -352,6 +353,42 @@ TEST_F(LifecycleTest, TimedCallsFollowGameTimeUntilCancelledOrTheScriptIsDestroy
   EXPECT_TRUE(
       app.Log().Contains(engine::LogType::Error, "Waiter.TakesAnArgument couldn't be called."));
   EXPECT_TRUE(app.Log().Contains(engine::LogType::Error, "repeat rate"));
+}
+
+TEST_F(LifecycleTest, TearingOneScriptDownLeavesTheRoutinesAndTimedCallsOfOthers) {
+  auto forever = []() -> engine::Routine {
+    for (;;) co_await engine::NextFrame{};
+  };
+  std::vector<Waiter*> scripts;
+  for (const char* label : {"destroyed", "disabled", "kept"}) {
+    auto* s = SceneNode::Create(label)->AddComponent<Waiter>();
+    s->label = label;
+    s->recordFrames = false;
+    // Routines that end at once first, so that the script's own list is pruned before the live
+    // ones join it.
+    for (int i = 0; i < 20; ++i) s->StartRoutine([]() -> engine::Routine { co_return; }());
+    s->StartRoutine(forever());
+    s->StartRoutine(forever());
+    s->InvokeRepeating("Ping", 0, 0.02);
+    scripts.push_back(s);
+  }
+  auto& routines = engine::RoutineScheduler::Main();
+  EXPECT_EQ(routines.CountFor(scripts[2]), 2u);
+  engine::Object::DestroyImmediate(scripts[0]);
+  scripts[1]->SetEnabled(false);  // routines stop, timed calls go on
+  EXPECT_EQ(routines.CountFor(scripts[1]), 0u);
+  EXPECT_EQ(routines.CountFor(scripts[2]), 2u);
+  EXPECT_EQ(routines.Count(), 2u);
+  EXPECT_TRUE(scripts[1]->IsInvoking("Ping"));
+  TakeJournal();
+  app.Step(1, kFrame);
+  EXPECT_EQ(TakeJournal(), (Strings{"kept.Start", "invoke", "invoke"}));
+  scripts[2]->CancelInvoke("Ping");
+  EXPECT_TRUE(scripts[1]->IsInvoking());
+  EXPECT_FALSE(scripts[2]->IsInvoking());
+  app.Step(1, kFrame);
+  EXPECT_EQ(TakeJournal(), (Strings{"invoke"}));
+  EXPECT_EQ(routines.CountFor(scripts[2]), 2u);
 }
 
 TEST_F(LifecycleTest, ResetHooksRunAtEveryResetInOrderUntilRemoved) {

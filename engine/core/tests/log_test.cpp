@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -108,6 +109,45 @@ TEST(LogTest, ThreadsLogConcurrently) {
   Debug::RemoveListener(id);
   EXPECT_EQ(received.load(), 800);
   EXPECT_EQ(capture.Count(LogType::Log), 800u);
+}
+
+TEST(LogTest, RemovingAListenerWaitsForItsCallsOnOtherThreads) {
+  // Captures come and go while workers log; a capture destroyed during a call on a worker
+  // would be used after it is freed.
+  LogCapture quiet;  // keeps the workers' lines off standard error throughout
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t) {
+    workers.emplace_back([&stop] {
+      while (!stop.load()) Debug::Log("from a worker");
+    });
+  }
+  for (int round = 0; round < 300; ++round) {
+    auto capture = std::make_unique<LogCapture>();
+    Debug::Log("from the main thread");
+    EXPECT_TRUE(capture->Contains(LogType::Log, "from the main thread"));
+    capture.reset();
+  }
+  // A listener that is busy when removed is not called afterwards.
+  std::atomic<int> entered{0};
+  std::atomic<bool> release{false};
+  std::atomic<int> callsAfterRemoval{0};
+  std::atomic<bool> removedFlag{false};
+  const std::uint64_t id = Debug::AddListener([&](const LogEntry&) {
+    if (removedFlag.load()) ++callsAfterRemoval;
+    ++entered;
+    while (!release.load()) std::this_thread::yield();
+  });
+  while (entered.load() == 0) std::this_thread::yield();
+  std::thread remover([&] {
+    Debug::RemoveListener(id);
+    removedFlag = true;
+  });
+  release = true;
+  remover.join();
+  stop = true;
+  for (std::thread& w : workers) w.join();
+  EXPECT_EQ(callsAfterRemoval.load(), 0);
 }
 
 TEST(LogTest, CaptureMutesAndRestoresStderr) {

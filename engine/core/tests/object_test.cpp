@@ -19,6 +19,12 @@ struct Marker : engine::Script {
 struct SubMarker : Marker {
   ORLIN_REFLECT(SubMarker);
 };
+// Not registered: found through its registered base all the same.
+struct LocalMarker : Marker {};
+struct Tagged {
+  virtual ~Tagged() = default;
+};
+struct TaggedScript : engine::Script, Tagged {};
 
 }  // namespace objecttest
 
@@ -177,6 +183,29 @@ TEST_F(ObjectTest, ComponentsAreFoundOnTheNodeItsChildrenAndItsParents) {
   EXPECT_EQ(b->AddComponent("Test.Object.Missing"), nullptr);
   EXPECT_EQ(b->AddComponent("Engine.Component"), nullptr);  // abstract
   EXPECT_EQ(app.Log().Count(engine::LogType::Error), 2u);
+}
+
+TEST_F(ObjectTest, LookUpsByRegisteredClassAgreeWithTheCppClasses) {
+  SceneNode* node = SceneNode::Create("node");
+  auto* tagged = node->AddComponent<objecttest::TaggedScript>();
+  auto* local = node->AddComponent<objecttest::LocalMarker>();
+  auto* sub = node->AddComponent<SubMarker>();
+  auto* marker = node->AddComponent<Marker>();
+  EXPECT_EQ(node->GetComponent<Marker>(), local);
+  EXPECT_EQ(node->GetComponents<Marker>(), (std::vector<Marker*>{local, sub, marker}));
+  EXPECT_EQ(node->GetComponent<SubMarker>(), sub);
+  EXPECT_EQ(node->GetComponent<objecttest::Tagged>(), tagged);
+  EXPECT_EQ(node->GetComponent<engine::Script>(), tagged);
+  EXPECT_EQ(node->GetComponents<engine::Behaviour>().size(), 4u);
+  EXPECT_EQ(node->GetComponent<engine::RectTransform>(), nullptr);
+  EXPECT_EQ(node->GetComponent<Transform>(), node->GetTransform());
+  Object::DestroyImmediate(sub);
+  EXPECT_EQ(node->GetComponent<SubMarker>(), nullptr);
+
+  const engine::ClassInfo& script = engine::ClassOf<engine::Script>();
+  EXPECT_TRUE(engine::ClassOf<SubMarker>().IsSubclassOf(script));
+  EXPECT_FALSE(script.IsSubclassOf(engine::ClassOf<Marker>()));
+  EXPECT_FALSE(engine::ClassOf<Marker>().IsSubclassOf(engine::ClassOf<engine::Transform>()));
 }
 
 TEST_F(ObjectTest, BaseClassesAreRegistered) {

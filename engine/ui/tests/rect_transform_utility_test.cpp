@@ -10,6 +10,22 @@
 namespace engine {
 namespace {
 
+TEST(RectTransformUtilityTest, WorldCornersFollowTheAnchoredPositionFromTheAnchors) {
+  HeadlessApp app;
+  SceneNode* root = SceneNode::CreateWithRectTransform("root");
+  root->GetRectTransform()->SetSizeDelta({200, 100});
+  root->GetTransform()->SetLocalPosition({1000, 0, 0});
+  RectTransform* rt = SceneNode::CreateWithRectTransform("child", root)->GetRectTransform();
+  rt->SetAnchorMin({1, 1});  // the parent's upper-right corner
+  rt->SetAnchorMax({1, 1});
+  rt->SetPivot({1, 1});
+  rt->SetSizeDelta({20, 10});
+  rt->SetAnchoredPosition({-5, -5});
+  const auto corners = RectTransformUtility::GetWorldCorners(*rt);
+  EXPECT_EQ(corners[0], glm::vec3(1000 + 100 - 5 - 20, 50 - 5 - 10, 0));
+  EXPECT_EQ(corners[2], glm::vec3(1000 + 100 - 5, 50 - 5, 0));
+}
+
 TEST(RectTransformUtilityTest, RectanglesFollowAnchorsOfTheParent) {
   HeadlessApp app;
   SceneNode* root = SceneNode::CreateWithRectTransform("root");

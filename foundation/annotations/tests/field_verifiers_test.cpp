@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "engine/core/scene_node.h"
+#include "engine/core/system_info.h"
 #include "engine/core/type_registry.h"
 #include "engine/runtime/culture.h"
 #include "engine/testing/headless_app.h"
 #include "foundation/annotations/field_annotations.h"
+#include "platform/core/resource_asset.h"
+#include "platform/localization/localizer.h"
+#include "platform/localization/xlsx_localization_database.h"
 
 namespace Tests::Annotations {
 
@@ -110,9 +114,16 @@ TEST(FieldVerifiers, EmptinessAndNulls) {
 }
 
 TEST(FieldVerifiers, LocalizationKeysAndLoweredSeverity) {
-  VerifyLocalizationAvailableAttribute::ContainsLocalizedString = [](const std::string& key) {
-    return key == "known";
-  };
+  engine::HeadlessApp app;
+  auto table = std::make_shared<XLSXLocalizationDatabase>();
+  table->settings.defaultLanguage = "English";
+  table->localizationData = {LocalizationData{"known", {{"English", "Known"}}}};
+  auto localizer = std::make_shared<Localizer>();
+  localizer->localizationAsset = table;
+  ResourceLoading::SetLoader([localizer](std::string_view name) -> std::shared_ptr<engine::Object> {
+    return name == "Localizer" ? localizer : nullptr;
+  });
+  engine::SystemInfo::SetLanguage(engine::SystemLanguage::English);
   VerifyLocalizationAvailableAttribute verifier;
   const std::string known = "known", longKey(50, 'k');
   const int number = 1;
@@ -125,7 +136,7 @@ TEST(FieldVerifiers, LocalizationKeysAndLoweredSeverity) {
   EXPECT_EQ(Check(verifier, FieldValue::Of(number)).messages[0].severity, MessageSeverity::Internal)
       << "internal messages stay internal";
   EXPECT_EQ(Check(verifier, FieldValue::None()).messages[0].message, "The field can not be null.");
-  VerifyLocalizationAvailableAttribute::ContainsLocalizedString = nullptr;
+  engine::SystemInfo::Reset();
 }
 
 TEST(FieldAnnotations, StayWithTheRegisteredFieldAndVerifyItsValue) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -298,7 +300,10 @@ TEST(RendererExtensionTest, SortingOrderFollowsMinusHeight) {
     float y;
     int order;
   };
-  for (Case k : {Case{1.2345f, -1234}, Case{-0.0004f, 0}, Case{-2.5f, 2500}}) {
+  // Far positions clamp to the int range and a NaN position gives 0 (no undefined cast).
+  for (Case k : {Case{1.2345f, -1234}, Case{-0.0004f, 0}, Case{-2.5f, 2500},
+                 Case{1e30f, std::numeric_limits<int>::min()},
+                 Case{-1e30f, std::numeric_limits<int>::max()}, Case{std::nanf(""), 0}}) {
     r->GetTransform()->SetPosition({0, k.y, 0});
     Quarn::RendererExtension::UpdateSortingOrderByPosition(r);
     EXPECT_EQ(r->SortingOrder(), k.order) << k.y;

@@ -12,7 +12,6 @@
 #include "engine/render/screen.h"
 #include "engine/testing/headless_app.h"
 #include "engine/ui/canvas.h"
-#include "foundation/utilities/camera_utility.h"
 #include "foundation/extensions/canvas_extensions.h"
 #include "foundation/extensions/layer_mask_extension.h"
 #include "foundation/extensions/nav_mesh_agent_extension.h"
@@ -22,6 +21,7 @@
 #include "foundation/extensions/scene_node_extension.h"
 #include "foundation/extensions/touch_extension.h"
 #include "foundation/extensions/vector_extension.h"
+#include "foundation/utilities/camera_utility.h"
 
 namespace {
 
@@ -209,6 +209,57 @@ TEST(RaycastExtensionTest, ClosestHitSortsTheCallersHits) {
   EXPECT_EQ(RaycastExtension::ClosestHit(hits2, {}).collider.Get(), a);
   EXPECT_EQ(RaycastExtension::ClosestHit(hits2, {a}).collider.Get(), b);
   EXPECT_FALSE(RaycastExtension::ClosestHit(hits2, {a, b}));
+}
+
+TEST(RaycastExtensionTest, NotANumberDistancesSortFirstInAStrictWeakOrder) {
+  const float nan = std::nanf("");
+  const float distances[] = {3, nan, 1, nan, 2, 0};
+  std::vector<engine::RaycastHit> hits;
+  std::vector<engine::RaycastHit2D> hits2;
+  for (float d : distances) {
+    hits.emplace_back().distance = d;
+    hits2.emplace_back().distance = d;
+  }
+  RaycastExtension::SortByDistance(hits);
+  RaycastExtension::SortByDistance2D(hits2);
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i < 2) {
+      EXPECT_TRUE(std::isnan(hits[i].distance));
+      EXPECT_TRUE(std::isnan(hits2[i].distance));
+    } else {
+      EXPECT_EQ(hits[i].distance, static_cast<float>(i - 2));
+      EXPECT_EQ(hits2[i].distance, static_cast<float>(i - 2));
+    }
+  }
+  // Irreflexive and asymmetric with NaN, which a plain `<` sort is not ordered by.
+  const RaycastExtension::RaycastSorter before;
+  engine::RaycastHit a, b;
+  a.distance = nan;
+  b.distance = 1;
+  EXPECT_FALSE(before(a, a));
+  EXPECT_TRUE(before(a, b));
+  EXPECT_FALSE(before(b, a));
+}
+
+TEST_F(CameraFixture, ConversionsWithoutACameraForTheLayerLogAnError) {
+  camera->SetCullingMask(1 << 0);
+  using Convert = glm::vec3 (*)(const glm::vec3&, int);
+  const Convert conversions[] = {&Vector3Extension::WorldToScreenPoint,
+                                 &Vector3Extension::WorldToViewportPoint};
+  for (Convert convert : conversions) {
+    app.Log().Clear();
+    EXPECT_EQ(convert({1, 2, 3}, 4), glm::vec3(0.0f));
+    EXPECT_TRUE(app.Log().Contains(engine::LogType::Error, "no camera renders layer 4"));
+  }
+  app.Log().Clear();
+  SceneNode* label = SceneNode::CreateWithRectTransform("Label");
+  EXPECT_EQ(Vector3Extension::WorldToPointOnRectTransform({1, 2, 3}, 4, label->GetRectTransform()),
+            glm::vec3(0.0f));
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Error, "no camera renders layer 4"));
+  app.Log().Clear();
+  Vector3Extension::WorldToScreenPoint({1, 2, 3}, 0);
+  EXPECT_EQ(app.Log().Count(engine::LogType::Error), 0u);
 }
 
 TEST(MotionExtensionTest, TurningRateAndTouchDeltas) {

@@ -82,6 +82,10 @@ TEST(StringExtension, StripAndGetComments) {
     EXPECT_EQ(StringExtension::StripComments(c.text), c.stripped) << c.text;
     EXPECT_EQ(StringExtension::GetComments(c.text), c.comments) << c.text;
   }
+  // A long comment (a localized text may hold one) is no problem.
+  const std::string longComment = "/*" + std::string(200000, 'x') + "*/";
+  EXPECT_EQ(StringExtension::StripComments("a " + longComment + " b"), "a  b");
+  EXPECT_EQ(StringExtension::GetComments("a " + longComment + " b"), longComment + "\n");
 }
 
 TEST(StringExtension, EscapeAndUnescape) {
@@ -107,6 +111,8 @@ TEST(StringExtension, VersionTexts) {
       {"1.x", false, {}},
       {"", false, {}},
       {"1.2.99999999999", false, {}},
+      {"1.-2", false, {}},
+      {"-1.2.3", false, {}},
   };
   for (const auto& c : cases) {
     Version v{7, 7, 7, 7};
@@ -175,8 +181,9 @@ TEST(StringExtension, TryParseCurrencyReadsAmountsOfAnyCulture) {
       {"1\u202F234,50\u00A0\u20AC", true, 1234.5},  // French, with its no-break spaces
       {"1 234,50 \u20AC", true, 1234.5},            // plain spaces for them
       {"CHF\u00A01\u2019234.50", true, 1234.5},     // Swiss group apostrophe
-      // The first culture by name that reads it, af-NA, takes the comma as decimal point.
-      {"1,500", true, 1.5},
+      // The current culture's reading first: a group separator in en-US.
+      {"1,500", true, 1500},
+      {"$1,234", true, 1234},
       {"79228162514264337593543950335", true, 79228162514264337593543950335.0},
       {"", false, 0},
       {"garbage", false, 0},
@@ -187,12 +194,23 @@ TEST(StringExtension, TryParseCurrencyReadsAmountsOfAnyCulture) {
       {"Infinity", false, 0},
       {"100000000000000000000000000000", false, 0},  // beyond a decimal number's range
   };
+  const std::string previous = engine::CultureInfo::CurrentCulture().Name();
+  engine::CultureInfo::SetCurrentCulture("en-US");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     double value = 99;
     EXPECT_EQ(StringExtension::TryParseCurrency(c.text, value), c.parses);
     EXPECT_DOUBLE_EQ(value, c.expected);  // 0 whenever nothing parses
   }
+  // In a culture with a decimal comma, the same text reads the other way.
+  engine::CultureInfo::SetCurrentCulture("de-DE");
+  double value = 0;
+  EXPECT_TRUE(StringExtension::TryParseCurrency("1,500", value));
+  EXPECT_DOUBLE_EQ(value, 1.5);
+  // A text the current culture cannot read goes to the others.
+  EXPECT_TRUE(StringExtension::TryParseCurrency("$1,234.50", value));
+  EXPECT_DOUBLE_EQ(value, 1234.5);
+  engine::CultureInfo::SetCurrentCulture(previous);
 }
 
 TEST(StringExtension, ComparisonsIgnoringCase) {
@@ -242,6 +260,19 @@ TEST(UriExtension, RelativeAddresses) {
             "https://h.org/a/x");
   EXPECT_EQ(UriExtension::MakeRelativeUriNet("http://h.org:80/a/", "http://h.org:81/a/x"),
             "http://h.org:81/a/x");
+  // A default port is the same as none; ports compare as numbers.
+  const struct {
+    const char* from;
+    const char* to;
+    const char* expected;
+  } ports[] = {
+      {"http://h.org/a/b", "http://h.org:80/a/c", "c"},
+      {"https://h.org:443/a/b", "https://h.org/a/c", "c"},
+      {"http://h.org:080/a/b", "http://h.org:80/a/c", "c"},
+      {"https://h.org/a/b", "https://h.org:80/a/c", "https://h.org:80/a/c"},
+  };
+  for (const auto& c : ports)
+    EXPECT_EQ(UriExtension::MakeRelativeUriNet(c.from, c.to), c.expected) << c.from << " " << c.to;
   try {
     UriExtension::MakeRelativeUriNet("relative/path", "http://h.org/a");
     FAIL() << "no exception";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -157,6 +158,46 @@ TEST_F(DispatcherTest, TaskCompletedOnAWorkerResumesItsAwaiterOnlyThroughThePump
   EXPECT_EQ(log, (std::vector<std::string>{"written"}));  // not resumed on the worker
   ASSERT_TRUE(StepUntil([&] { return step.IsCompleted(); }));
   EXPECT_EQ(step.Result(), mainThread);
+}
+
+Task<int> Rethrows(Task<int> inner);
+
+TEST_F(DispatcherTest, StressExecuteAndCompletionsFromWorkersWhileFramesRun) {
+  constexpr int kWorkers = 4;
+  constexpr int kEach = 100;
+  std::vector<std::vector<Task<int>>> tasks(kWorkers);
+  std::vector<TaskCompletionSource<int>> sources(kWorkers * kEach);
+  std::vector<Task<int>> awaited;
+  for (auto& source : sources) awaited.push_back(Rethrows(source.GetTask()));
+  std::atomic<int> finished{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = 0; i < kEach; ++i) {
+        tasks[static_cast<std::size_t>(w)].push_back(
+            MainThreadDispatcher::Execute([](int x) { return x * 2; }, i));
+        auto& source = sources[static_cast<std::size_t>(w * kEach + i)];
+        source.TrySetResult(i);
+        EXPECT_FALSE(source.TrySetResult(-1));  // completes once only
+      }
+      ++finished;
+    });
+  }
+  while (finished.load() < kWorkers) app.Step();
+  for (std::thread& t : workers) t.join();
+  ASSERT_TRUE(StepUntil([&] {
+    for (const auto& t : awaited)
+      if (!t.IsCompleted()) return false;
+    for (const auto& list : tasks)
+      for (const auto& t : list)
+        if (!t.IsCompleted()) return false;
+    return true;
+  }));
+  for (int w = 0; w < kWorkers; ++w)
+    for (int i = 0; i < kEach; ++i) {
+      EXPECT_EQ(tasks[static_cast<std::size_t>(w)][static_cast<std::size_t>(i)].Result(), i * 2);
+      EXPECT_EQ(awaited[static_cast<std::size_t>(w * kEach + i)].Result(), i + 1);
+    }
 }
 
 Task<int> Rethrows(Task<int> inner) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -429,6 +430,28 @@ TEST_F(TaskletTest, DelayedKillFromAWorkerCountsFromTheCall) {
   app.Step();
   EXPECT_EQ(fired, 0);
   EXPECT_EQ(completions, (std::vector<std::string>{"job:killed"}));
+}
+
+TEST_F(TaskletTest, StressDelayedKillsFromWorkersWhileFramesRun) {
+  constexpr int kJobs = 64;
+  std::vector<std::shared_ptr<Tasklet>> jobs;
+  std::vector<int> counts(kJobs, 0);
+  for (int i = 0; i < kJobs; ++i) {
+    jobs.push_back(Tasklet::Create(CountFrames(counts[static_cast<std::size_t>(i)])));
+    Track(jobs.back(), "job");
+  }
+  std::atomic<int> finished{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = w; i < kJobs; i += 4) jobs[static_cast<std::size_t>(i)]->KillTasklet(0.0);
+      ++finished;
+    });
+  }
+  while (finished.load() < 4) app.Step();
+  for (std::thread& t : workers) t.join();
+  app.Step(2);
+  EXPECT_EQ(completions, std::vector<std::string>(kJobs, "job:killed"));
 }
 
 TEST_F(TaskletTest, RunningJobKeepsItselfAlive) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -12,7 +15,6 @@
 namespace Quarn {
 namespace {
 
-// The queue's registration is never undone, so one test covers the queue from its first use on.
 TEST(ThreadingTest, QueueFromFirstRegistrationOn) {
   engine::HeadlessApp app;
   std::vector<std::string> ran;
@@ -57,6 +59,68 @@ TEST(ThreadingTest, QueueFromFirstRegistrationOn) {
   app.Step();
   EXPECT_FALSE(second);
   EXPECT_EQ(Threading::Instance(), queue);
+}
+
+TEST(ThreadingTest, AnEngineResetForgetsTheQueueAndWhatWasQueued) {
+  int ran = 0;
+  {
+    engine::HeadlessApp app;
+    Threading::Instance();
+    Threading::QueueOnMainThread([&] { ++ran; }, 1.0f, "later");
+  }
+  engine::HeadlessApp app;
+  Threading::QueueOnMainThread([&] { ++ran; });  // no queue since the reset: dropped
+  Threading* queue = Threading::Instance();
+  ASSERT_NE(queue, nullptr);
+  app.Step(120);
+  EXPECT_EQ(ran, 0);
+  Threading::QueueOnMainThread([&] { ++ran; });
+  app.Step();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(ThreadingTest, RunAsyncFromAWorkerMakesTheQueueOnTheMainThread) {
+  engine::HeadlessApp app;
+  std::atomic<int> ran{0};
+  std::promise<void> queued;
+  std::thread worker([&] {
+    Threading::RunAsync([&] {
+      Threading::QueueOnMainThread([&] { ++ran; });
+      queued.set_value();
+    });
+  });
+  // The main thread keeps stepping frames while the worker starts its job.
+  std::future<void> done = queued.get_future();
+  while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) app.Step();
+  worker.join();
+  app.Step(2);
+  EXPECT_EQ(ran.load(), 1);
+  ASSERT_NE(Threading::Instance(), nullptr);
+  EXPECT_EQ(Threading::Instance()->Node()->Name(), "_Threading");
+}
+
+TEST(ThreadingTest, StressDelayedAndNamedActionsFromWorkersWhileFramesRun) {
+  engine::HeadlessApp app;
+  Threading::Instance();
+  constexpr int kWorkers = 4;
+  constexpr int kEach = 200;
+  std::atomic<int> ran{0};
+  std::atomic<int> finished{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = 0; i < kEach; ++i) {
+        Threading::QueueOnMainThread([&] { ++ran; }, 0.05f,
+                                     "w" + std::to_string(w) + "-" + std::to_string(i));
+        Threading::QueueOnMainThread([&] { ++ran; });
+      }
+      ++finished;
+    });
+  }
+  while (finished.load() < kWorkers) app.Step();
+  for (std::thread& t : workers) t.join();
+  app.Step(10);
+  EXPECT_EQ(ran.load(), 2 * kWorkers * kEach);
 }
 
 }  // namespace

@@ -139,6 +139,27 @@ TEST(RuntimeDatabase, CopySharesRecordsButNotTheDictionary) {
   EXPECT_EQ(copy.GetByGUID(b->Guid()), b);
 }
 
+TEST(RuntimeDatabase, CopyKeepsTheSourcesKeysWhenRecordsChangedTheirGuid) {
+  ItemDatabase source;
+  Record a = Make("A"), b = Make("B");
+  source.Add(a);
+  source.Add(b);
+  const std::string keyOfA = a->Guid(), keyOfB = b->Guid();
+  a->SetGuid("renamed");
+  b->SetGuid("renamed");  // two records now claim one GUID
+  ItemDatabase copied(source);
+  ItemDatabase assigned;
+  assigned.Add(Make("C"));
+  assigned = source;
+  for (const ItemDatabase* copy : {&copied, &assigned}) {
+    EXPECT_EQ(copy->Count(), 2);
+    EXPECT_EQ(copy->GetByGUID(keyOfA), a);
+    EXPECT_EQ(copy->GetByGUID(keyOfB), b);
+    EXPECT_EQ(copy->GetByGUID("renamed"), nullptr);
+    EXPECT_EQ(Titles(copy->ToArray()), (std::vector<std::string>{"A", "B"}));
+  }
+}
+
 TEST(RuntimeDatabase, ForEachWalksASnapshotThatMayBeChanged) {
   ItemDatabase db;
   Record a = Make("A"), b = Make("B"), c = Make("C");

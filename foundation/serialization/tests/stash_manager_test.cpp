@@ -14,10 +14,10 @@
 #include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/log_capture.h"
-#include "foundation/serialization/des_encryption.h"
 #include "foundation/events/event_system.h"
 #include "foundation/events/game_events.h"
 #include "foundation/extensions/string_extension.h"
+#include "foundation/serialization/des_encryption.h"
 #include "foundation/serialization/tests/records_fixture.h"
 
 namespace {
@@ -128,6 +128,26 @@ TEST_F(StashManagerTest, EncryptedValuesLiveOnlyUnderTheHashedKey) {
   StashManager::SetULong("big", 1234567890123ull, "s3cret");
   EXPECT_EQ(StashManager::GetULong("big", "s3cret"), 1234567890123ull);
   EXPECT_EQ(StashManager::GetString("missing", "dflt", "s3cret"), "dflt");
+}
+
+// Whether GetBool(key, text) compiles: it must not, a text there is a secret without Secret.
+template <class Key>
+concept BoolGetterTakesAText = requires(Key key) {
+  StashManager::GetBool(key, "pw");
+};
+
+TEST_F(StashManagerTest, GettersWithASecretAndNoDefaultReadTheEncryptedValue) {
+  static_assert(!BoolGetterTakesAText<std::string_view>);
+  StashManager::SetString("s", "hidden", "pw");
+  StashManager::SetBool("b", true, "pw");
+  StashManager::SetBool("off", false, "pw");
+  EXPECT_EQ(StashManager::GetString("s", StashManager::Secret("pw")), "hidden");
+  EXPECT_TRUE(StashManager::GetBool("b", StashManager::Secret("pw")));
+  EXPECT_FALSE(StashManager::GetBool("off", StashManager::Secret("pw")));
+  // Absent, or another secret: the defaults "" and false.
+  EXPECT_EQ(StashManager::GetString("absent", StashManager::Secret("pw")), "");
+  EXPECT_FALSE(StashManager::GetBool("absent", StashManager::Secret("pw")));
+  EXPECT_EQ(StashManager::GetString("s", "pw"), "pw");  // a text here is the default value
 }
 
 TEST_F(StashManagerTest, EncryptedNumbersAreCultureInvariant) {

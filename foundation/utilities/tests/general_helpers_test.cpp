@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -69,6 +71,14 @@ TEST(MinMaxTest, RangesLerpClampAndShift) {
   const MinMaxInt halved = MinMaxInt(-3, 3).Scale(0.5f);
   EXPECT_EQ(halved.min, -1);
   EXPECT_EQ(halved.max, 1);
+  // Results beyond the int range clamp, NaN gives 0 (a plain cast would be undefined).
+  const MinMaxInt huge = MinMaxInt(-3, 3).Scale(1e30f);
+  EXPECT_EQ(huge.min, std::numeric_limits<int>::min());
+  EXPECT_EQ(huge.max, std::numeric_limits<int>::max());
+  const MinMaxInt notANumber = n + std::nanf("");
+  EXPECT_EQ(notANumber.min, 0);
+  EXPECT_EQ(notANumber.max, 0);
+  EXPECT_EQ((MinMaxInt(0, 1) - 1e30f).min, std::numeric_limits<int>::min());
   EXPECT_TRUE(n.InsideRange(3));
   EXPECT_FALSE(n.InsideRange(3, true));
 }

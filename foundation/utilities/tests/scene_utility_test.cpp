@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_types.h"
+#include "engine/assets/resources.h"
+#include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/testing/headless_app.h"
 
@@ -49,6 +56,23 @@ TEST_F(SceneUtilityTest, LoadsAnnouncesAndCompletesAfterTheFlagIsCleared) {
                                            "finished First loading", "completed First"}));
   EXPECT_EQ(SceneUtility::LoadingProgress(), 0.0f);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "First");
+}
+
+TEST_F(SceneUtilityTest, AFinishedLoadUnloadsTheAssetsNothingHolds) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orlin-scene-utility-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "Resources");
+  std::ofstream(folder / "Resources" / "note.txt") << "text";
+  const std::string saved = engine::Application::DataPath();
+  engine::Application::SetDataPath(folder.string());
+  ASSERT_TRUE(engine::Resources::Load<engine::TextAsset>("note"));
+  EXPECT_EQ(engine::Resources::LoadedCount(), 1u);
+  SceneUtility::LoadScene("First");
+  RunUntilIdle();
+  app.Step();
+  EXPECT_EQ(engine::Resources::LoadedCount(), 0u);
+  engine::Application::SetDataPath(saved);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SceneUtilityTest, ASecondLoadDuringALoadIsDroppedButTheCompletionMayStartTheNext) {

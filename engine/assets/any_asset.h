@@ -1,0 +1,66 @@
+// One loaded asset of any kind, as resources and asset bundles hand them out.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/assets/archetype.h"
+#include "engine/assets/asset_types.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+enum class AssetKind { Text, Json, Texture, Sprite, Archetype, Scene, Data };
+
+// "text", "json", "texture", "sprite", "archetype", "scene", "data".
+std::string_view AssetKindName(AssetKind kind);
+std::optional<AssetKind> AssetKindFromName(std::string_view name);
+
+// The kind of file an asset class is read from.
+template <class T>
+constexpr AssetKind AssetKindOf() {
+  if constexpr (std::is_same_v<T, Archetype>)
+    return AssetKind::Archetype;
+  else if constexpr (std::is_same_v<T, TextAsset>)
+    return AssetKind::Text;
+  else if constexpr (std::is_same_v<T, JsonAsset>)
+    return AssetKind::Json;
+  else if constexpr (std::is_same_v<T, Texture2D> || std::is_same_v<T, Texture>)
+    return AssetKind::Texture;
+  else if constexpr (std::is_same_v<T, Sprite>)
+    return AssetKind::Sprite;
+  else if constexpr (std::is_same_v<T, SceneAsset>)
+    return AssetKind::Scene;
+  else {
+    static_assert(std::is_base_of_v<DataAsset, T>, "not an asset class");
+    return AssetKind::Data;
+  }
+}
+
+// What a typed load gives: a shared object, or a shared read-only archetype.
+template <class T>
+using AssetPtr = std::conditional_t<std::is_same_v<T, Archetype>, std::shared_ptr<const Archetype>,
+                                    std::shared_ptr<T>>;
+
+struct AnyAsset {
+  AssetKind kind = AssetKind::Text;
+  std::shared_ptr<Object> object;              // every kind but archetypes
+  std::shared_ptr<const Archetype> archetype;  // archetypes
+
+  explicit operator bool() const { return object || archetype; }
+
+  // The asset as a T; null when it is of another class.
+  template <class T>
+  AssetPtr<T> As() const {
+    if constexpr (std::is_same_v<T, Archetype>)
+      return archetype;
+    else
+      return std::dynamic_pointer_cast<T>(object);
+  }
+};
+
+}  // namespace engine
