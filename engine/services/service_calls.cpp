@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
 
 namespace engine::services {
 
@@ -39,11 +40,13 @@ void AnswerQueue::Pump() {
   while (!answers_.empty() && answers_.front().due <= frame_) {
     std::function<void()> run = std::move(answers_.front().run);
     answers_.pop_front();
+    const std::weak_ptr<bool> alive = alive_;
     try {
       run();
     } catch (...) {
       Debug::LogException(std::current_exception());
     }
+    if (alive.expired()) return;  // the answer destroyed this queue
   }
 }
 
@@ -87,8 +90,19 @@ std::string_view ServiceCalls::Family(std::string_view call) {
   return call.substr(0, call.find('/'));
 }
 
+bool ServiceCalls::DeferToMainThread(std::function<void()> work) {
+  if (MainThreadQueue::IsMainThread()) return false;
+  MainThreadQueue::Post([alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
+    if (!alive.expired()) work();
+  });
+  return true;
+}
+
 void ServiceCalls::Call(std::string call, nlohmann::json args, std::function<void()> answer,
                         std::function<void(const ScriptedFailure&)> fail) {
+  if (DeferToMainThread([this, call, args, answer, fail] { Call(call, args, answer, fail); })) {
+    return;
+  }
   std::optional<ScriptedFailure> failure = script_.TakeFailure(call);
   if (!failure && Family(call) != call) failure = script_.TakeFailure(Family(call));
   const int delay =

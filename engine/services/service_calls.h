@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ class AnswerQueue {
   AnswerQueue& operator=(const AnswerQueue&) = delete;
 
   // Main thread. `delayFrames` below 1 counts as 1. A throwing answer is logged; the others run.
+  // An answer may destroy the queue's owner: the answers after it are then dropped.
   void Post(int delayFrames, std::function<void()> answer);
   std::size_t Pending() const { return answers_.size(); }
 
@@ -42,6 +44,7 @@ class AnswerQueue {
   std::int64_t frame_ = 0;  // frame starts seen by this queue
   std::uint64_t phaseHook_ = 0;
   std::uint64_t resetHook_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // One call as a service saw it.
@@ -87,7 +90,12 @@ class ServiceCalls {
   void ClearCalls() { calls_.clear(); }
   std::size_t PendingAnswers() const { return queue_.Pending(); }
 
-  // Records the call and queues `answer`, or `fail` with the scripted failure.
+  // Off the main thread: posts `work` to run there (unless the service is gone by then) and
+  // returns true. On the main thread: returns false and does nothing.
+  bool DeferToMainThread(std::function<void()> work);
+
+  // Records the call and queues `answer`, or `fail` with the scripted failure. A call from another
+  // thread is carried to the main thread first (and dropped if the service is gone by then).
   void Call(std::string call, nlohmann::json args, std::function<void()> answer,
             std::function<void(const ScriptedFailure&)> fail);
 
@@ -98,6 +106,7 @@ class ServiceCalls {
   CallScript script_;
   std::vector<CallRecord> calls_;
   AnswerQueue queue_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine::services

@@ -40,7 +40,8 @@ void LocalAnalyticsService::CheckAndFixDependencies(std::function<void(Dependenc
 
 void LocalAnalyticsService::LogEvent(const std::string& name,
                                      const std::vector<AnalyticsParameter>& parameters) {
-  // Events are fire-and-forget: recorded at once, nothing is answered.
+  // Events are fire-and-forget: recorded at once (on the main thread), nothing is answered.
+  if (calls_.DeferToMainThread([this, name, parameters] { LogEvent(name, parameters); })) return;
   nlohmann::json args = {{"name", name}, {"parameters", nlohmann::json::object()}};
   for (const AnalyticsParameter& p : parameters) {
     std::visit([&](const auto& v) { args["parameters"][p.name] = v; }, p.value);

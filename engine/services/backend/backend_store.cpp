@@ -161,7 +161,7 @@ BackendStore::OpenResult BackendStore::TryOpen() {
   if (sqlite3_open_v2(file_.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     openError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     Close();
-    return OpenResult::Broken;
+    return OpenResult::Locked;
   }
   try {
     Exec(db_, "PRAGMA locking_mode = EXCLUSIVE;");
@@ -184,8 +184,13 @@ BackendStore::OpenResult BackendStore::TryOpen() {
     }
   } catch (const std::exception& e) {
     openError_ = e.what();
+    // Only a file that is not a sound database is moved aside; one that cannot be used now
+    // (permissions, a full disk, a lock) stays where it is.
+    const int code = sqlite3_errcode(db_) & 0xff;
+    const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
+                         openError_.rfind("integrity check failed", 0) == 0;
     Close();
-    return OpenResult::Broken;
+    return damaged ? OpenResult::Broken : OpenResult::Locked;
   }
   openError_.clear();
   return OpenResult::Ok;

@@ -5,7 +5,7 @@
 // The file is held with an exclusive lock for as long as the store is open, so a second process
 // on the same data folder gets a clear error instead of writing into the same account. A file
 // that is not a sound database is moved aside as "<file>.corrupt-N" (logged as an error) and a
-// fresh one is started; a locked file is never moved.
+// fresh one is started; a file that is merely locked or unreadable for now is never moved.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +87,7 @@ class BackendStore {
   void SetDocument(const std::string& playerId, const std::string& name, const std::string& json);
 
  private:
+  // Locked: cannot be used now (in use, no permission, ...) but may be sound. Broken: damaged.
   enum class OpenResult { Ok, Locked, Broken };
   OpenResult TryOpen();
   void Close();

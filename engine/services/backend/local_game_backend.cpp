@@ -180,7 +180,10 @@ void LocalGameBackend::ExecuteFunction(const FunctionRequest& request,
         std::optional<FunctionResult> outcome;
         store_->Transaction([&] {
           outcome = functions_->Run(playerId_, request);
-          if (outcome && request.generatePlayerEvent) {
+          if (!store_->PlayerExists(playerId_)) {
+            // The account is gone ("DeletePlayer"): so is the session.
+            playerId_.clear();
+          } else if (outcome && request.generatePlayerEvent) {
             store_->AddEvent(playerId_,
                              {"function_executed",
                               json{{"FunctionName", request.name},

@@ -89,9 +89,14 @@ void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
   auto fail = [this, productId](PurchaseFailureReason reason) {
     const auto target = listener_.lock();
     if (!target) return;
-    const Product* known = FindProduct(productId);
-    target->OnPurchaseFailed(known != nullptr ? *known : Product{{productId}, productId, {}, ""},
-                             reason);
+    if (const Product* known = FindProduct(productId)) {
+      target->OnPurchaseFailed(*known, reason);
+      return;
+    }
+    Product unknown;
+    unknown.definition.id = productId;
+    unknown.storeSpecificId = productId;
+    target->OnPurchaseFailed(unknown, reason);
   };
   calls_.Call(
       "InitiatePurchase", {{"productId", productId}},

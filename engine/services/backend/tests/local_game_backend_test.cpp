@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/services/backend/tests/backend_fixture.h"
 
 namespace engine::services::testing {
@@ -92,6 +94,36 @@ TEST_F(BackendTest, AnswerAskedDuringAFrameArrivesInALaterOne) {
   app_.Step(3);
   Engine::RemovePhaseHook(hook);
   EXPECT_GT(answeredIn, askedIn);
+}
+
+TEST_F(BackendTest, CallFromAnotherThreadIsAnsweredOnTheMainThread) {
+  bool answered = false;
+  bool onMain = false;
+  std::thread worker([&] {
+    backend_->GetTime(
+        [&](const ServerTimeResult&) {
+          answered = true;
+          onMain = MainThreadQueue::IsMainThread();
+        },
+        {});
+  });
+  worker.join();
+  app_.Step(3);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(onMain);
+}
+
+TEST_F(BackendTest, CallbackMayDestroyTheBackend) {
+  int answers = 0;
+  backend_->GetTime(
+      [&](const ServerTimeResult&) {
+        ++answers;
+        backend_.reset();
+      },
+      {});
+  backend_->GetTime([&](const ServerTimeResult&) { ++answers; }, {});
+  app_.Step(2);
+  EXPECT_EQ(answers, 1);
 }
 
 TEST_F(BackendTest, ScriptedFailureReachesTheErrorCallbackAndChangesNothing) {

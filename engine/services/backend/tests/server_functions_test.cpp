@@ -237,6 +237,12 @@ TEST_F(ServerRulesTest, SwitchesAndMirrorsAreStored) {
 
   Run("DeletePlayer");
   EXPECT_FALSE(backend_->State().PlayerExists(player_));
+  EXPECT_TRUE(backend_->State().Events(player_).empty());
+  Answer<InventoryResult> afterwards;
+  backend_->GetInventory(afterwards.OnResult(), afterwards.OnError());
+  Wait(afterwards);
+  ASSERT_TRUE(afterwards.error);
+  EXPECT_EQ(afterwards.error->code, BackendErrorCode::NotLoggedIn);
 }
 
 TEST_F(ServerRulesTest, CatalogueAndStoresComeFromTheContent) {
