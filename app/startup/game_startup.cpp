@@ -7,6 +7,9 @@
 #include "backend/hub/backend_startup.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_node.h"
+#include "engine/services/ads/ad_network.h"
+#include "engine/services/analytics/analytics_service.h"
+#include "engine/services/attribution/attribution_service.h"
 
 namespace orlin {
 
@@ -26,7 +29,7 @@ GameStartup::GameStartup(std::filesystem::path contentFolder, std::filesystem::p
 
 GameStartup::~GameStartup() {
   using Orlin::Backend::BackendManager;
-  if (!services_) return;  // never started
+  if (!backend_) return;  // never started
   BackendManager::OnFilesLoaded.Remove(progress_);
   BackendManager::OnReady.Remove(ready_handle_);
   if (hub_ && BackendManager::Instance() == hub_) engine::Object::DestroyImmediate(hub_->Node());
@@ -36,14 +39,20 @@ GameStartup::~GameStartup() {
 
 bool GameStartup::Start() {
   using Orlin::Backend::BackendManager;
-  services_ = std::make_unique<LocalServices>(contentFolder_ / "backend",
-                                              dataFolder_ / "backend" / "state.db");
-  if (!services_->backend->IsAvailable()) {
-    error_ = "the backend's state cannot be used: " + services_->backend->UnavailableReason();
-    services_.reset();
+  namespace svc = engine::services;
+  auto backend = std::make_shared<svc::LocalGameBackend>(
+      svc::LocalBackendOptions{dataFolder_ / "backend" / "state.db", contentFolder_ / "backend"});
+  if (!backend->IsAvailable()) {
+    error_ = "the backend's state cannot be used: " + backend->UnavailableReason();
     return false;
   }
-  BackendManager::InstallServices(services_->Ports());
+  backend_ = backend;
+  Orlin::Backend::BackendServices services;
+  services.backend = backend;
+  services.analytics = std::make_shared<svc::LocalAnalyticsService>();
+  services.ads = std::make_shared<svc::LocalAdNetwork>();
+  services.attribution = std::make_shared<svc::LocalAttributionService>();
+  BackendManager::InstallServices(std::move(services));
   progress_ = BackendManager::OnFilesLoaded.Add([this](int left, int total) {
     left_ = left;
     total_ = total;
@@ -56,7 +65,7 @@ bool GameStartup::Start() {
 }
 
 std::size_t GameStartup::ContentDownloads() const {
-  return services_ ? services_->backend->CallsOf("GetContentDownloadUrl").size() : 0;
+  return backend_ ? backend_->CallsOf("GetContentDownloadUrl").size() : 0;
 }
 
 }  // namespace orlin

@@ -1,6 +1,7 @@
-// The game's backend start-up while the game has no start-up loader scene of its own: puts the
-// local services and the backend hub in place, starts the hub and follows its progress until
-// the game data is ready.
+// The game's backend start-up while the game has no start-up loader scene of its own: installs
+// the engine's local services (the local game backend, analytics with push, the ad network,
+// attribution), puts the backend hub in place, starts it and follows its progress until the
+// game data is ready.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/startup/local_services.h"
 #include "engine/core/event.h"
+#include "engine/services/backend/local_game_backend.h"
 
 namespace Orlin::Backend {
 class BackendManager;
@@ -45,7 +46,7 @@ class GameStartup {
  private:
   std::filesystem::path contentFolder_;
   std::filesystem::path dataFolder_;
-  std::unique_ptr<LocalServices> services_;
+  std::shared_ptr<engine::services::LocalGameBackend> backend_;
   Orlin::Backend::BackendManager* hub_ = nullptr;
   engine::EventHandle progress_;
   engine::EventHandle ready_handle_;

@@ -24,15 +24,6 @@ void BackendManager::Reflect(engine::ClassBuilder<BackendManager>& b) {
       .Field<&BackendManager::config>("config");
 }
 
-template <class... Args, class F>
-std::function<void(Args...)> BackendManager::Guarded(F f) {
-  std::weak_ptr<bool> alive = alive_;
-  return [alive, f = std::move(f)](Args... args) {
-    if (alive.expired()) return;
-    f(args...);
-  };
-}
-
 // The tracking module and the player model come first: the user and ads modules hold them.
 BackendManager::BackendManager()
     : tracking_(std::make_unique<TrackingModule>()),
@@ -64,42 +55,37 @@ BackendManager::~BackendManager() {
 }
 
 void BackendManager::InstallServices(BackendServices services) {
-  std::shared_ptr<IGameBackend> backend = services.backend;
+  std::shared_ptr<engine::services::IGameBackend> backend = services.backend;
   BackendServices::Install(std::move(services));
-  GameData::GameDataServices gameDataServices;
+  using GameData::GameDataServices;
+  GameDataServices gameDataServices;
   if (backend) {
-    std::weak_ptr<IGameBackend> weak = backend;
+    std::weak_ptr<engine::services::IGameBackend> weak = backend;
     gameDataServices.getTitleData = [weak](const std::string& key,
-                                           GameData::GameDataServices::TitleDataCallback onResult,
-                                           GameData::GameDataServices::ErrorCallback onError) {
+                                           GameDataServices::TitleDataCallback onResult,
+                                           GameDataServices::ErrorCallback onError) {
       const auto client = weak.lock();
       if (!client) return;
       client->GetTitleData(
           {key},
-          [key, onResult, onError](const nlohmann::json& data) {
-            if (!data.is_object() || !data.contains(key)) {
-              onResult(std::nullopt);
-              return;
-            }
-            if (!data[key].is_string()) {
-              onError("GetTitleData(" + key + "): the value is not a text");
-              return;
-            }
-            onResult(data[key].get<std::string>());
+          [key, onResult](const engine::services::TitleDataResult& result) {
+            const auto value = result.data.find(key);
+            onResult(value == result.data.end() ? std::nullopt
+                                                : std::optional<std::string>(value->second));
           },
-          [onError](const BackendError& error) { onError(error.report); });
+          [onError](const BackendError& error) { onError(error.Report()); });
     };
-    gameDataServices.getContentDownloadUrl =
-        [weak](const std::string& key, std::function<void(const std::string&)> onUrl,
-               GameData::GameDataServices::ErrorCallback onError) {
-          const auto client = weak.lock();
-          if (!client) return;
-          client->GetContentDownloadUrl(
-              key, std::move(onUrl),
-              [onError](const BackendError& error) { onError(error.report); });
-        };
+    gameDataServices.getContentDownloadUrl = [weak](const std::string& key,
+                                                    std::function<void(const std::string&)> onUrl,
+                                                    GameDataServices::ErrorCallback onError) {
+      const auto client = weak.lock();
+      if (!client) return;
+      client->GetContentDownloadUrl(
+          key, [onUrl](const engine::services::ContentUrlResult& r) { onUrl(r.url); },
+          [onError](const BackendError& error) { onError(error.Report()); });
+    };
   }
-  GameData::GameDataServices::Set(std::move(gameDataServices));
+  GameDataServices::Set(std::move(gameDataServices));
 }
 
 // ---- start-up --------------------------------------------------------------------------------
@@ -111,13 +97,12 @@ void BackendManager::Init() {
   }
   initCalled_ = true;
   gameData_->OnGameDataReady().Add(this, &BackendManager::OnGameDataReady);
-  login_->Login(titleId,
-                Guarded<const LoginResult&>([this](const LoginResult& r) { OnLoginSuccess(r); }),
-                Guarded<const BackendError&>([this](const BackendError& e) { OnLoginFailure(e); }));
+  login_->Login(titleId, WhileAlive(alive_, [this](const LoginResult& r) { OnLoginSuccess(r); }),
+                WhileAlive(alive_, [this](const BackendError& e) { OnLoginFailure(e); }));
 }
 
 void BackendManager::OnLoginFailure(const BackendError& error) {
-  Debug::LogError("Login failed: " + error.report);
+  Debug::LogError("Login failed: " + error.Report());
 }
 
 void BackendManager::OnLoginSuccess(const LoginResult& result) {
@@ -133,8 +118,8 @@ void BackendManager::OnLoginSuccess(const LoginResult& result) {
   } else {
     user_->GetUserData(player_->BackendId());
   }
-  gameData_->GetConfigData(Guarded<std::shared_ptr<GameData::ConfigData>>(
-      [this](std::shared_ptr<GameData::ConfigData> c) { OnConfigLoaded(c); }));
+  gameData_->GetConfigData(
+      WhileAlive(alive_, [this](std::shared_ptr<GameData::ConfigData> c) { OnConfigLoaded(c); }));
   user_->GetInventory();
   shop_->SetController(std::make_shared<Shop::GoogleShopController>());
   ads_->Initialize(AndroidAdNetworkAppKey, AdTestMode);
@@ -181,14 +166,15 @@ void BackendManager::BuildLoader() {
   using Versions = GameData::ConfigVersions;
   using Json = GameData::ConfigJsonVersions;
   gameDataLoader_.push_back([this] {
-    gameData_->GetReferralDevKey(Guarded<bool>([this](bool ok) { OnReferralDevKeyLoaded(ok); }));
+    gameData_->GetReferralDevKey(
+        WhileAlive(alive_, [this](bool ok) { OnReferralDevKeyLoaded(ok); }));
   });
   gameDataLoader_.push_back([this] {
-    gameData_->GetSuffixData(Guarded<bool>([this](bool ok) { OnSuffixDataLoaded(ok); }));
+    gameData_->GetSuffixData(WhileAlive(alive_, [this](bool ok) { OnSuffixDataLoaded(ok); }));
   });
   gameDataLoader_.push_back([this] {
     gameData_->GetDailyOfersRerollData(
-        Guarded<bool>([this](bool ok) { OnDailyOffersRerollDataLoaded(ok); }));
+        WhileAlive(alive_, [this](bool ok) { OnDailyOffersRerollDataLoaded(ok); }));
   });
 
   struct TableStep {
@@ -201,9 +187,10 @@ void BackendManager::BuildLoader() {
       if (!TableConfigReady()) return;
       const auto& versions = gameData_->GetConfigVersions();
       const auto& current = gameData_->Config();
-      (gameData_.get()->*step.load)(
-          (versions.get()->*step.entry)(), current->JsonVersions.get()->*step.version,
-          Guarded<>([this] { OnDataLoadingSuccess(); }), [](const std::string&, double) {});
+      (gameData_.get()->*step.load)((versions.get()->*step.entry)(),
+                                    current->JsonVersions.get()->*step.version,
+                                    WhileAlive(alive_, [this] { OnDataLoadingSuccess(); }),
+                                    [](const std::string&, double) {});
     };
   };
   gameDataLoader_.push_back(
@@ -218,11 +205,11 @@ void BackendManager::BuildLoader() {
     if (!TableConfigReady()) return;
     const auto& versions = gameData_->GetConfigVersions();
     const auto& current = gameData_->Config();
-    gameData_->GetLocaData(versions->LocaVersionData(), current->JsonVersions->LocaVersion,
-                           Guarded<const GameData::Rows<GameData::LocaData>&>(
-                               [this](const GameData::Rows<GameData::LocaData>& rows) {
-                                 OnLocalizationLoaded(rows);
-                               }));
+    gameData_->GetLocaData(
+        versions->LocaVersionData(), current->JsonVersions->LocaVersion,
+        WhileAlive(alive_, [this](const GameData::Rows<GameData::LocaData>& rows) {
+          OnLocalizationLoaded(rows);
+        }));
   });
   gameDataLoader_.push_back(table({&Module::GetAchievementData, &Versions::AchievementsVersionData,
                                    &Json::AchievementsVersion}));
@@ -325,15 +312,17 @@ void BackendManager::OnGameDataReady(bool success) {
 // ---- small server calls ----------------------------------------------------------------------
 
 namespace {
-IGameBackend* BackendFor(const char* call) {
-  IGameBackend* backend = BackendServices::Current().backend.get();
+engine::services::IGameBackend* BackendFor(const char* call) {
+  engine::services::IGameBackend* backend = BackendServices::Current().backend.get();
   if (backend == nullptr) Debug::LogError(std::string("BackendManager.") + call + ": no backend");
   return backend;
 }
 }  // namespace
 
-void BackendManager::GetTime(std::function<void(engine::DateTime)> result, ErrorCallback error) {
-  IGameBackend* backend = BackendFor("GetTime");
+void BackendManager::GetTime(
+    engine::services::ResultCallback<engine::services::ServerTimeResult> result,
+    ErrorCallback error) {
+  engine::services::IGameBackend* backend = BackendFor("GetTime");
   if (backend == nullptr) return;
   backend->GetTime(std::move(result), std::move(error));
 }
@@ -346,19 +335,15 @@ void BackendManager::FeatureActive(Features feature, FunctionResultCallback resu
                                    ErrorCallback error) {
   const std::string name = GetFeatureCloudFunctionName(feature);
   if (name.empty()) return;
-  IGameBackend* backend = BackendFor("FeatureActive");
+  engine::services::IGameBackend* backend = BackendFor("FeatureActive");
   if (backend == nullptr) return;
-  FunctionCall call;
-  call.name = name;
-  backend->ExecuteFunction(call, std::move(result), std::move(error));
+  backend->ExecuteFunction(Function(name), std::move(result), std::move(error));
 }
 
 void BackendManager::DeletePlayer(FunctionResultCallback result, ErrorCallback error) {
-  IGameBackend* backend = BackendFor("DeletePlayer");
+  engine::services::IGameBackend* backend = BackendFor("DeletePlayer");
   if (backend == nullptr) return;
-  FunctionCall call;
-  call.name = "DeletePlayer";
-  backend->ExecuteFunction(call, std::move(result), std::move(error));
+  backend->ExecuteFunction(Function("DeletePlayer"), std::move(result), std::move(error));
 }
 
 void BackendManager::AddButtonClickHandler(const std::optional<std::string>& placementId) {

@@ -54,7 +54,8 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   // Begins the start-up: login, then the requests after it. Once per run.
   void Init();
 
-  static void GetTime(std::function<void(engine::DateTime)> result, ErrorCallback error);
+  static void GetTime(engine::services::ResultCallback<engine::services::ServerTimeResult> result,
+                      ErrorCallback error);
   // "RateFeatureActive" for RateMe; any other feature sends nothing and never calls back.
   static void FeatureActive(Features feature, FunctionResultCallback result, ErrorCallback error);
   static std::string GetFeatureCloudFunctionName(Features feature);
@@ -108,10 +109,6 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   void OnDataLoadingSuccess();
   void OnLocalizationLoaded(const GameData::Rows<GameData::LocaData>& rows);
 
-  // Wraps a callback so that it does nothing once the hub is gone.
-  template <class... Args, class F>
-  std::function<void(Args...)> Guarded(F f);
-
   std::unique_ptr<ITrackingModule> tracking_;
   std::unique_ptr<PlayerModel> player_;
   std::unique_ptr<ILoginModule> login_;
@@ -126,7 +123,7 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   int currentLoaderIndex_ = 0;
   bool initCalled_ = false;
   bool ready_ = false;
-  std::shared_ptr<bool> alive_;
+  std::shared_ptr<const bool> alive_;
 };
 
 }  // namespace Orlin::Backend

@@ -6,22 +6,21 @@
 
 namespace Orlin::GameLogic {
 
-LocalizationManager::LocalizationManager() {
-  switch (engine::SystemInfo::Language()) {
+GameLanguage LocalizationManager::LanguageFor(engine::SystemLanguage language) {
+  switch (language) {
     case engine::SystemLanguage::French:
-      language_ = GameLanguage::French;
-      break;
+      return GameLanguage::French;
     case engine::SystemLanguage::German:
-      language_ = GameLanguage::German;
-      break;
+      return GameLanguage::German;
     case engine::SystemLanguage::Italian:
-      language_ = GameLanguage::Italian;
-      break;
+      return GameLanguage::Italian;
     default:
-      language_ = GameLanguage::English;
-      break;
+      return GameLanguage::English;
   }
 }
+
+LocalizationManager::LocalizationManager()
+    : language_(LanguageFor(engine::SystemInfo::Language())) {}
 
 void LocalizationManager::SetLocaDatas(std::vector<std::shared_ptr<GameData::LocaData>> rows) {
   rows_ = std::move(rows);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/gamedata/loca_data.h"
+#include "engine/core/system_info.h"
 #include "foundation/core/abstract_singleton.h"
 
 namespace Orlin::GameLogic {
@@ -25,12 +26,15 @@ class LocalizationManager : public Quarn::AbstractSingleton<LocalizationManager>
   // The key's text in the current language; the key itself when no row has it.
   std::string GetLocalization(const std::string& key) const;
 
+  // French, German or Italian for those system languages, English for every other.
+  static GameLanguage LanguageFor(engine::SystemLanguage language);
+
   GameLanguage Language() const { return language_; }
   void SetLanguage(GameLanguage language) { language_ = language; }
 
  private:
   friend class Quarn::AbstractSingleton<LocalizationManager>;
-  // Chooses French, German or Italian after the system language, English otherwise.
+  // Chooses the language after the device's system language.
   LocalizationManager();
 
   GameLanguage language_ = GameLanguage::English;

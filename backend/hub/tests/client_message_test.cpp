@@ -9,14 +9,17 @@ namespace {
 
 class ClientMessageTest : public HubTest {
  protected:
-  ClientMessageTest() { reporter_.Register(); }
+  ClientMessageTest() {
+    LogIn();
+    reporter_.Register();
+  }
   // The (type name, message, stack) of each "client_message" sent.
   std::vector<std::vector<std::string>> Sent() const {
     std::vector<std::vector<std::string>> out;
-    for (const auto& [name, parameters] : services_.analytics->events) {
-      if (name != "client_message") continue;
+    for (const auto& event : services_.analytics->Events()) {
+      if (event.name != "client_message") continue;
       std::vector<std::string> row;
-      for (const auto& p : parameters) {
+      for (const auto& p : event.parameters) {
         row.push_back(p.name);
         row.push_back(std::get<std::string>(p.value));
       }
@@ -55,13 +58,13 @@ TEST_F(ClientMessageTest, CutsNeverSplitACharacter) {
 }
 
 TEST_F(ClientMessageTest, TheEngineLogReachesItAndItsOwnFailuresDoNotComeBack) {
-  services_.backend->failures["WritePlayerEvent"] = {2, "Down", "down", "unreachable"};
+  services_.backend->Fail("WritePlayerEvent");
   engine::Debug::LogError("first failure");
   ASSERT_EQ(Sent().size(), 1u);
-  // The failed event write logs "error:unreachable" at error level; it is not sent on, so it
-  // does not start a loop.
+  // The failed event write logs "error:..." at error level; it is not sent on, so it does not
+  // start a loop.
   app_.Step(5);
-  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "error:unreachable"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "error:"));
   EXPECT_EQ(Sent().size(), 1u);
 }
 

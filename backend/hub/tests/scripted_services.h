@@ -1,234 +1,207 @@
-// Scripted doubles of the outside services for the backend tests: every call is recorded, every
-// answer comes on a later frame (through the main-thread queue), and failures can be scripted
-// per call. Answers still queued when a double goes away are dropped.
+// The engine's local services for the backend tests, on the fixture content beside this file
+// and a temporary state folder. The backend is wrapped so that a test can also fail the title
+// data of one key or replace a server function's answer (the local backend fails and records
+// per call name). Installed for the lifetime of the object.
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "backend/hub/backend_manager.h"
-#include "backend/modules/ports/service_ports.h"
-#include "engine/core/main_thread_queue.h"
+#include "engine/runtime/guid.h"
+#include "engine/services/backend/local_game_backend.h"
 
 namespace Orlin::Backend::Testing {
 
-struct RecordedCall {
-  std::string name;
-  nlohmann::json detail;
-};
+namespace services = engine::services;
 
-class ScriptedBackend final : public IGameBackend {
+inline std::filesystem::path FixtureFolder() {
+  return std::filesystem::path(__FILE__).parent_path() / "fixture";
+}
+
+class ScriptedBackend final : public services::IGameBackend {
  public:
-  std::string deviceId = "device-A";
-  std::map<std::string, std::string> accounts;  // device id -> player id
-  nlohmann::json titleData = nlohmann::json::object();
-  std::map<std::string, nlohmann::json> userData;  // player id -> {key: text}
-  // Server functions by name; an unknown function returns a null result.
-  std::map<std::string, std::function<FunctionResult(const FunctionCall&)>> functions;
-  InventoryResult inventory;
-  std::filesystem::path contentDir;
-  std::vector<RecordedCall> calls;
-  std::string loggedInPlayer;
-  // Calls that fail with the given error, every time ("GetTitleData:<key>" fails one key).
-  std::map<std::string, BackendError> failures;
-  // Answers replaced by raw JSON (login, user data, title data), to test unreadable answers.
-  std::map<std::string, nlohmann::json> rawAnswers;
+  explicit ScriptedBackend(std::shared_ptr<services::LocalGameBackend> local)
+      : local_(std::move(local)) {}
 
-  std::string TitleId() const override { return titleId_; }
-  void SetTitleId(const std::string& id) override { titleId_ = id; }
-  std::string DeviceId() const override { return deviceId; }
-
-  std::size_t Count(const std::string& call) const {
-    std::size_t n = 0;
-    for (const auto& c : calls) n += c.name == call ? 1 : 0;
-    return n;
+  services::LocalGameBackend& Local() { return *local_; }
+  std::size_t Count(std::string_view call) const { return local_->CallsOf(call).size(); }
+  // The arguments of the last call named `call` (null when there was none).
+  nlohmann::json LastArgs(std::string_view call) const {
+    const auto calls = local_->CallsOf(call);
+    return calls.empty() ? nlohmann::json() : calls.back().args;
   }
-  const RecordedCall* Last(const std::string& call) const {
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
-      if (it->name == call) return &*it;
-    return nullptr;
+  // The next `times` calls of `call` fail with `code`.
+  void Fail(const std::string& call, int code = 2, int times = 1000) {
+    local_->Script().Fail(call, {code, "scripted failure of " + call}, times);
   }
 
-  void LoginWithAndroidDeviceId(const std::string& device, bool create, JsonCallback result,
-                                ErrorCallback error) override {
-    Answer("Login", {{"device", device}, {"create", create}}, error, [this, device, result] {
-      const bool isNew = accounts.count(device) == 0;
-      if (isNew) accounts[device] = "player-" + std::to_string(accounts.size() + 1);
-      loggedInPlayer = accounts[device];
-      result(Raw("Login", {{"PlayerId", loggedInPlayer}, {"NewlyCreated", isNew}}));
-    });
+  // Title-data requests naming one of these keys fail (after the local backend answered).
+  std::set<std::string> failingTitleKeys;
+  // The login's answer, in place of the local backend's.
+  std::optional<services::LoginResult> loginAnswer;
+  // Answers of server functions by name, in place of the local server's.
+  std::map<std::string, services::FunctionResult> functionAnswers;
+
+  void LoginWithDeviceId(const std::string& deviceId, bool createAccount,
+                         services::ResultCallback<services::LoginResult> result,
+                         services::ErrorCallback error) override {
+    if (!loginAnswer)
+      return local_->LoginWithDeviceId(deviceId, createAccount, std::move(result),
+                                       std::move(error));
+    local_->LoginWithDeviceId(
+        deviceId, createAccount,
+        [result, replaced = *loginAnswer](const services::LoginResult&) {
+          if (result) result(replaced);
+        },
+        error);
   }
-  void GetTitleData(const std::vector<std::string>& keys, JsonCallback result,
-                    ErrorCallback error) override {
-    const std::string failKey = "GetTitleData:" + (keys.empty() ? std::string() : keys[0]);
-    Answer(failures.count(failKey) ? failKey : "GetTitleData", keys, error, [this, keys, result] {
-      nlohmann::json data = nlohmann::json::object();
-      for (const auto& key : keys)
-        if (titleData.contains(key)) data[key] = titleData[key];
-      result(Raw("GetTitleData", data));
-    });
+  void GetTitleData(const std::vector<std::string>& keys,
+                    services::ResultCallback<services::TitleDataResult> result,
+                    services::ErrorCallback error) override {
+    bool fail = false;
+    for (const auto& key : keys) fail = fail || failingTitleKeys.count(key) > 0;
+    if (!fail) return local_->GetTitleData(keys, std::move(result), std::move(error));
+    local_->GetTitleData(
+        keys,
+        [error](const services::TitleDataResult&) {
+          if (error)
+            error(services::BackendError::Make(services::BackendErrorCode::ConnectionError,
+                                               "scripted title-data failure"));
+        },
+        error);
   }
-  void GetContentDownloadUrl(const std::string& key, std::function<void(const std::string&)> result,
-                             ErrorCallback error) override {
-    Answer("GetContentDownloadUrl", key, error,
-           [this, key, result] { result("file://" + (contentDir / key).string()); });
+  void GetUserData(const std::string& playerId, const std::vector<std::string>& keys,
+                   services::ResultCallback<services::UserDataResult> result,
+                   services::ErrorCallback error) override {
+    local_->GetUserData(playerId, keys, std::move(result), std::move(error));
   }
-  void GetUserData(const std::string& playerId, JsonCallback result, ErrorCallback error) override {
-    Answer("GetUserData", playerId, error, [this, playerId, result] {
-      const auto it = userData.find(playerId);
-      result(Raw("GetUserData", it == userData.end() ? nlohmann::json() : it->second));
-    });
+  void UpdateUserData(const std::map<std::string, std::string>& data,
+                      services::ResultCallback<services::EmptyResult> result,
+                      services::ErrorCallback error) override {
+    local_->UpdateUserData(data, std::move(result), std::move(error));
   }
-  void UpdateUserData(const std::map<std::string, std::string>& data, DoneCallback result,
-                      ErrorCallback error) override {
-    Answer("UpdateUserData", data, error, [this, data, result] {
-      for (const auto& [k, v] : data) userData[loggedInPlayer][k] = v;
-      result();
-    });
+  void ExecuteFunction(const services::FunctionRequest& request,
+                       services::ResultCallback<services::FunctionResult> result,
+                       services::ErrorCallback error) override {
+    const auto answer = functionAnswers.find(request.name);
+    if (answer == functionAnswers.end())
+      return local_->ExecuteFunction(request, std::move(result), std::move(error));
+    local_->ExecuteFunction(
+        request,
+        [result, replaced = answer->second](const services::FunctionResult&) {
+          if (result) result(replaced);
+        },
+        error);
   }
-  void ExecuteFunction(const FunctionCall& call, std::function<void(const FunctionResult&)> result,
-                       ErrorCallback error) override {
-    nlohmann::json detail = {{"function", call.name},
-                             {"argument", call.argument ? *call.argument : nlohmann::json()},
-                             {"event", call.generatePlayStreamEvent},
-                             {"latest", call.latestRevision}};
-    Answer(call.name, detail, error, [this, call, result] {
-      const auto it = functions.find(call.name);
-      result(it == functions.end() ? FunctionResult{} : it->second(call));
-    });
+  void GetInventory(services::ResultCallback<services::InventoryResult> result,
+                    services::ErrorCallback error) override {
+    local_->GetInventory(std::move(result), std::move(error));
   }
-  void GetUserInventory(std::function<void(const InventoryResult&)> result,
-                        ErrorCallback error) override {
-    Answer("GetUserInventory", nullptr, error, [this, result] { result(inventory); });
+  void GetCatalogItems(const std::string& version,
+                       services::ResultCallback<services::CatalogResult> result,
+                       services::ErrorCallback error) override {
+    local_->GetCatalogItems(version, std::move(result), std::move(error));
   }
-  void WritePlayerEvent(const std::string& name, const std::optional<nlohmann::ordered_json>& body,
-                        DoneCallback result, ErrorCallback error) override {
-    Answer("WritePlayerEvent",
-           {{"name", name}, {"body", body ? nlohmann::json::parse(body->dump()) : nullptr}}, error,
-           result);
+  void GetStoreItems(const std::string& version, const std::string& storeId,
+                     services::ResultCallback<services::StoreResult> result,
+                     services::ErrorCallback error) override {
+    local_->GetStoreItems(version, storeId, std::move(result), std::move(error));
   }
-  void GetTime(std::function<void(engine::DateTime)> result, ErrorCallback error) override {
-    Answer("GetTime", nullptr, error, [result] { result(engine::DateTime::UtcNow()); });
+  void PurchaseItem(const std::string& itemId, int price, const std::string& currency,
+                    services::ResultCallback<services::PurchaseResult> result,
+                    services::ErrorCallback error) override {
+    local_->PurchaseItem(itemId, price, currency, std::move(result), std::move(error));
   }
-  void AndroidDevicePushNotificationRegistration(const std::string& token,
-                                                 const std::string& message, DoneCallback result,
-                                                 ErrorCallback error) override {
-    Answer("PushRegistration", {{"token", token}, {"message", message}}, error, result);
+  void ConsumeItem(const std::string& instanceId, int count,
+                   services::ResultCallback<services::ConsumeResult> result,
+                   services::ErrorCallback error) override {
+    local_->ConsumeItem(instanceId, count, std::move(result), std::move(error));
+  }
+  void GetContentDownloadUrl(const std::string& key,
+                             services::ResultCallback<services::ContentUrlResult> result,
+                             services::ErrorCallback error) override {
+    local_->GetContentDownloadUrl(key, std::move(result), std::move(error));
+  }
+  void GetTime(services::ResultCallback<services::ServerTimeResult> result,
+               services::ErrorCallback error) override {
+    local_->GetTime(std::move(result), std::move(error));
+  }
+  void WritePlayerEvent(const std::string& eventName, const std::optional<nlohmann::json>& body,
+                        services::ResultCallback<services::EmptyResult> result,
+                        services::ErrorCallback error) override {
+    local_->WritePlayerEvent(eventName, body, std::move(result), std::move(error));
+  }
+  void RegisterAndroidPush(const std::string& token, const std::string& message,
+                           services::ResultCallback<services::EmptyResult> result,
+                           services::ErrorCallback error) override {
+    local_->RegisterAndroidPush(token, message, std::move(result), std::move(error));
   }
 
  private:
-  nlohmann::json Raw(const std::string& call, nlohmann::json answer) const {
-    const auto it = rawAnswers.find(call);
-    return it == rawAnswers.end() ? answer : it->second;
-  }
-  void Answer(const std::string& name, nlohmann::json detail, const ErrorCallback& error,
-              std::function<void()> success) {
-    calls.push_back({name, std::move(detail)});
-    std::weak_ptr<bool> alive = alive_;
-    const auto failure = failures.find(name);
-    if (failure != failures.end()) {
-      engine::MainThreadQueue::Post([alive, error, e = failure->second] {
-        if (!alive.expired() && error) error(e);
-      });
-      return;
-    }
-    engine::MainThreadQueue::Post([alive, success] {
-      if (!alive.expired() && success) success();
-    });
-  }
-
-  std::string titleId_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<services::LocalGameBackend> local_;
 };
 
-class RecordingAnalytics final : public IAnalyticsService {
- public:
-  std::vector<std::pair<std::string, std::vector<AnalyticsParameter>>> events;
-  DependencyStatus status = DependencyStatus::Available;
-  std::vector<std::function<void(const std::string&)>> tokenHandlers;
-  std::vector<std::function<void(const PushMessage&)>> messageHandlers;
-  std::shared_ptr<void> app = std::make_shared<int>(1);
-
-  std::size_t Count(const std::string& name) const {
-    std::size_t n = 0;
-    for (const auto& e : events) n += e.first == name ? 1 : 0;
-    return n;
-  }
-  void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& p) override {
-    events.emplace_back(name, p);
-  }
-  // The continuation runs on a worker thread, as the real service's does.
-  void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
-    std::thread worker([done, s = status] { done(s); });
-    worker.join();
-  }
-  std::shared_ptr<void> DefaultApp() override { return app; }
-  void AddTokenReceived(std::function<void(const std::string&)> h) override {
-    tokenHandlers.push_back(std::move(h));
-  }
-  void AddMessageReceived(std::function<void(const PushMessage&)> h) override {
-    messageHandlers.push_back(std::move(h));
-  }
-  void SendToken(const std::string& token) {
-    for (auto& h : tokenHandlers) h(token);
-  }
-  void SendMessage(const PushMessage& message) {
-    for (auto& h : messageHandlers) h(message);
-  }
-};
-
-class RecordingAdNetwork final : public IAdNetwork {
- public:
-  std::vector<std::string> calls;
-  std::vector<std::optional<std::string>> shown;
-  std::function<void(int, const std::string&)> showFailed;
-  std::function<void(const std::string&, int, const std::string&)> rewarded;
-
-  void SetRewardedVideoListeners(
-      std::function<void(int, const std::string&)> failed,
-      std::function<void(const std::string&, int, const std::string&)> reward) override {
-    showFailed = std::move(failed);
-    rewarded = std::move(reward);
-  }
-  void SetConsent(bool consent) override { calls.push_back(consent ? "consent" : "no consent"); }
-  void SetUserId(const std::string& id) override { calls.push_back("user " + id); }
-  void Init(const std::string& key) override { calls.push_back("init " + key); }
-  void ValidateIntegration() override { calls.push_back("validate"); }
-  bool IsRewardedVideoAvailable() const override { return true; }
-  void ShowRewardedVideo(const std::optional<std::string>& placement) override {
-    shown.push_back(placement);
-  }
-  void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
-};
-
-class RecordingAttribution final : public IAttributionService {
- public:
-  std::vector<std::string> calls;
-  void SetDevKey(const std::string& key) override { calls.push_back("key " + key); }
-  void Init(const std::string& key, const std::string& receiver) override {
-    calls.push_back("init " + key + " " + receiver);
-  }
-};
-
-// The four doubles, installed for the lifetime of the object.
+// The four local services, installed while the object lives.
 struct ScriptedServices {
-  std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
-  std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
-  std::shared_ptr<RecordingAdNetwork> ads = std::make_shared<RecordingAdNetwork>();
-  std::shared_ptr<RecordingAttribution> attribution = std::make_shared<RecordingAttribution>();
+  std::filesystem::path contentFolder;
+  std::filesystem::path stateDir = std::filesystem::temp_directory_path() /
+                                   ("orlin-backend-" + engine::Guid::NewGuid().ToString());
+  std::shared_ptr<ScriptedBackend> backend;
+  std::shared_ptr<services::LocalAnalyticsService> analytics =
+      std::make_shared<services::LocalAnalyticsService>();
+  std::shared_ptr<services::LocalAdNetwork> ads = std::make_shared<services::LocalAdNetwork>();
+  std::shared_ptr<services::LocalAttributionService> attribution =
+      std::make_shared<services::LocalAttributionService>();
 
-  ScriptedServices() { BackendManager::InstallServices({backend, analytics, ads, attribution}); }
-  ~ScriptedServices() { BackendManager::InstallServices({}); }
+  explicit ScriptedServices(std::filesystem::path content = FixtureFolder())
+      : contentFolder(std::move(content)) {
+    Start();
+  }
+  ~ScriptedServices() {
+    BackendManager::InstallServices({});
+    backend.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(stateDir, ignored);
+  }
   ScriptedServices(const ScriptedServices&) = delete;
   ScriptedServices& operator=(const ScriptedServices&) = delete;
+
+  // A new backend on the same state file, as in the next run of the program; optionally on
+  // another content folder.
+  void Restart(std::optional<std::filesystem::path> content = std::nullopt) {
+    if (content) contentFolder = *content;
+    BackendManager::InstallServices({});
+    backend.reset();
+    Start();
+  }
+
+  std::size_t EventCount(const std::string& name) const {
+    std::size_t n = 0;
+    for (const auto& e : analytics->Events()) n += e.name == name ? 1 : 0;
+    return n;
+  }
+
+ private:
+  void Start() {
+    std::filesystem::create_directories(stateDir);
+    services::LocalBackendOptions options;
+    options.stateFile = stateDir / "state.db";
+    options.contentFolder = contentFolder;
+    backend = std::make_shared<ScriptedBackend>(
+        std::make_shared<services::LocalGameBackend>(std::move(options)));
+    BackendServices services;
+    services.backend = backend;
+    services.analytics = analytics;
+    services.ads = ads;
+    services.attribution = attribution;
+    BackendManager::InstallServices(std::move(services));
+  }
 };
 
 }  // namespace Orlin::Backend::Testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "backend/gamedata/game_data_reader.h"
 #include "backend/hub/tests/hub_fixture.h"
 #include "foundation/serialization/stash_manager.h"
@@ -43,58 +45,114 @@ TEST_F(HubTest, AWholeStartUpCountsNineteenLoadsAndIsReadyOnceAfterLinking) {
             std::vector<ItemEnum::ItemSort>{ItemEnum::ItemSort::Burrow});
 
   // What the start-up handed on.
-  EXPECT_EQ(services_.analytics->Count("login"), 1u);
+  EXPECT_EQ(services_.EventCount("login"), 1u);
   ASSERT_EQ(hub.Ads().Data().size(), 2u);
   EXPECT_EQ(hub.Ads().IsInitialized(), std::optional<bool>(true));
-  EXPECT_EQ(
-      services_.attribution->calls,
-      (std::vector<std::string>{"key fixture-dev-key", "init fixture-dev-key BackendManager"}));
+  EXPECT_TRUE(services_.attribution->IsStarted());
+  EXPECT_TRUE(services_.attribution->DevKeyIs("fixture-dev-key"));
+  EXPECT_EQ(services_.attribution->Calls().back().args["callbackReceiver"], "BackendManager");
   EXPECT_EQ(GameLogic::LocalizationManager::Instance().GetLocalization("hello"), "Hello");
   EXPECT_NE(hub.Shop().Controller(), nullptr);
-  EXPECT_EQ(services_.backend->Count("GetDailyOffers"), 1u);
-  EXPECT_EQ(services_.backend->Count("GetUserInventory"), 1u);
+  ASSERT_NE(hub.Shop().GetCatalogItem("reward_tier_1"), nullptr);
+  EXPECT_EQ(hub.Shop().GetCatalogItem("reward_tier_1")->bundle->bundledVirtualCurrencies.at("HC"),
+            25u);
+  EXPECT_EQ(hub.Shop().GetCatalogItem("reward_tier_9"), nullptr);
+  EXPECT_EQ(services_.backend->Count("GetStoreItems"), Shop::ShopModule::kStores.size());
+  EXPECT_EQ(services_.backend->Count("ExecuteFunction/GetDailyOffers"), 1u);
+  EXPECT_EQ(services_.backend->Count("GetInventory"), 1u);
+  EXPECT_EQ(hub.Player().HardCurrency().Current(), 40);
   EXPECT_TRUE(hub.Message().SystemReady());
+  // Nothing in the start-up logged an error.
+  EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
+  EXPECT_EQ(services_.EventCount("client_message"), 0u);
+}
+
+TEST_F(HubTest, TheContentPackLoadsToReady) {
+  const auto pack = FixtureFolder().parent_path().parent_path().parent_path().parent_path() /
+                    "content" / "backend";
+  ASSERT_TRUE(std::filesystem::exists(pack / "title_data.json")) << pack;
+  services_.Restart(pack);
+  BackendManager& hub = StartHub();
+  RunUntilReady();
+  ASSERT_EQ(readyCount_, 1);
+  EXPECT_EQ(progress_log_.front(), std::make_pair(19, 19));
+  EXPECT_EQ(progress_log_.back(), std::make_pair(0, 19));
+  EXPECT_GE(fixedSteps_, BackendManager::kLoaderSteps);
+  EXPECT_FALSE(hub.GameData().Animals().empty());
+  EXPECT_FALSE(hub.GameData().Items().empty());
+  EXPECT_FALSE(hub.GameData().Trees().empty());
+  EXPECT_FALSE(hub.Ads().Data().empty());
+  EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(HubTest, UnreadablePlacementsAreRefusedAndReadyNeverComes) {
+  // The fixture with placements whose id is a number.
+  const auto content = dataDir_ / "content";
+  std::filesystem::copy(FixtureFolder(), content, std::filesystem::copy_options::recursive);
+  nlohmann::json title;
+  {
+    std::ifstream in(content / "title_data.json");
+    title = nlohmann::json::parse(in);
+  }
+  title["advertisement_videos"] = nlohmann::json::array({{{"PlacementId", 5}}});
+  std::ofstream(content / "title_data.json") << title.dump();
+  services_.Restart(content);
+
+  BackendManager& hub = StartHub();
+  RunUntilReady(300);
+  EXPECT_EQ(readyCount_, 0);
+  EXPECT_TRUE(hub.Ads().Data().empty());
+  EXPECT_EQ(progress_log_.back(), std::make_pair(1, 19));  // every other load arrived
+  bool named = false;
+  for (const auto& e : app_.Log().Entries())
+    named = named || (e.type != engine::LogType::Log &&
+                      e.message.find("advertisement_videos") != std::string::npos);
+  EXPECT_TRUE(named);
 }
 
 TEST_F(HubTest, ANewAccountWritesZeroEcoAndAnExistingOneSetsOnlyThePointsController) {
   StartHub();
   RunUntilReady();
   ASSERT_EQ(readyCount_, 1);
-  const std::string player = services_.backend->loggedInPlayer;
-  EXPECT_EQ(services_.backend->userData[player], nlohmann::json({{"Eco", "0"}}));
+  const std::string player = services_.backend->Local().PlayerId();
   EXPECT_EQ(services_.backend->Count("GetUserData"), 0u);
+  EXPECT_EQ(StoredUserData(), (std::map<std::string, std::string>{{"Eco", "0"}}));
 
   // The next run on the same device.
+  services_.backend->UpdateUserData({{"Eco", "2,500"}}, nullptr, nullptr);
+  app_.Step();
   DestroyHub();
+  services_.Restart();
   readyCount_ = 0;
-  services_.backend->userData[player] = {{"Eco", "2,500"}};
   GameLogic::LocalPlayer::Instance().SetEcoPoints(10);
   BackendManager& hub = StartHub();
   RunUntilReady();
   ASSERT_EQ(readyCount_, 1);
   EXPECT_EQ(services_.backend->Count("GetUserData"), 1u);
+  EXPECT_EQ(services_.backend->Count("UpdateUserData"), 0u);
   EXPECT_EQ(hub.Player().BackendId(), player);
   EXPECT_EQ(hub.Player().EcoPoints().Current(), 2500);
   EXPECT_EQ(GameLogic::LocalPlayer::Instance().EcoPoints(), 10);
 }
 
 TEST_F(HubTest, AFailedConfigurationLoadIsLoggedAndStopsWithNothingSaved) {
-  services_.backend->failures["GetTitleData:android_config_NEW"] = {3, "ServiceUnavailable", "down",
-                                                                    "config report"};
+  services_.backend->failingTitleKeys.insert("android_config_NEW");
   BackendManager& hub = StartHub();
   RunUntilReady(120);
   EXPECT_EQ(readyCount_, 0);
-  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "config report"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "Got error getting game data:"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "scripted title-data failure"));
   EXPECT_EQ(hub.LoaderStepCount(), 0u);
   EXPECT_EQ(progress_log_.back(), std::make_pair(18, 19));  // the ad placements arrived
   for (const char* prefix : GameData::ConfigVersions::kPrefixes) {
     EXPECT_FALSE(Quarn::StashManager::HasKey(std::string(prefix) + "VersionData")) << prefix;
   }
   EXPECT_EQ(services_.backend->Count("GetContentDownloadUrl"), 0u);
+  EXPECT_EQ(hub.Player().EcoPoints().MaxTicks(), 0u);  // the player model was not set up
 }
 
 TEST_F(HubTest, AFailedSuffixStepStopsTheChain) {
-  services_.backend->failures["GetTitleData:currency_suffixes"] = {3, "Down", "down", "r"};
+  services_.backend->failingTitleKeys.insert("currency_suffixes");
   BackendManager& hub = StartHub();
   RunUntilReady(240);
   EXPECT_EQ(readyCount_, 0);
@@ -106,21 +164,20 @@ TEST_F(HubTest, AFailedSuffixStepStopsTheChain) {
 }
 
 TEST_F(HubTest, AFailedLoginIsLoggedWithItsReportAndNothingFollows) {
-  services_.backend->failures["Login"] = {1001, "AccountBanned", "banned", "login report"};
+  services_.backend->Fail("LoginWithDeviceId", 1003);
   StartHub();
   RunUntilReady(60);
-  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "login report"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "NotAuthorized"));
   EXPECT_TRUE(progress_log_.empty());
   // The log hook is not registered.
   engine::Debug::LogError("after the failed login");
-  EXPECT_EQ(services_.analytics->Count("client_message"), 0u);
-  EXPECT_EQ(services_.backend->calls.size(), 1u);
+  EXPECT_EQ(services_.EventCount("client_message"), 0u);
+  EXPECT_EQ(services_.backend->Local().Calls().size(), 1u);
 }
 
 TEST_F(HubTest, AThrowingConfigurationHandlerIsLoggedAndStartsNoStep) {
   // An override switched on without its configuration.
-  hub_ = CreateBackendHub({"TITLE", true, "", ""});
-  hub_->overridesActive = true;
+  CreateHub().overridesActive = true;
   hub_->Init();
   RunUntilReady(120);
   EXPECT_EQ(readyCount_, 0);
@@ -129,10 +186,10 @@ TEST_F(HubTest, AThrowingConfigurationHandlerIsLoggedAndStartsNoStep) {
 }
 
 TEST_F(HubTest, AnOverrideReplacesTheDeliveredConfiguration) {
-  hub_ = CreateBackendHub({"TITLE", true, "", ""});
+  CreateHub();
   auto override = GameData::GameDataReader("override")
                       .ReadList<GameData::ConfigData>(
-                          services_.backend->titleData["android_config_NEW"].get<std::string>())
+                          *services_.backend->Local().Content().TitleValue("android_config_NEW"))
                       .at(0);
   override->SetupData->PointsUpdateMaxTicks = 4;
   hub_->overridesActive = true;
@@ -140,7 +197,8 @@ TEST_F(HubTest, AnOverrideReplacesTheDeliveredConfiguration) {
   hub_->configVersions = std::make_shared<GameData::ConfigVersions>();
   hub_->configVersions->CreateVersionDatas();
   hub_->Init();
-  RunUntilReady(120);
+  RunUntilReady();
+  EXPECT_EQ(readyCount_, 1);
   EXPECT_EQ(hub_->GameData().Config(), override);
   EXPECT_EQ(hub_->Player().EcoPoints().MaxTicks(), 4u);
 }
@@ -152,34 +210,43 @@ TEST_F(HubTest, FeatureSwitchesAskOnlyForKnownFeatures) {
       [&](const BackendError&) { ++answers; });
   app_.Step();
   EXPECT_EQ(answers, 0);
-  EXPECT_TRUE(services_.backend->calls.empty());
+  EXPECT_TRUE(services_.backend->Local().Calls().empty());
+  LogIn();
+  bool active = false;
   BackendManager::FeatureActive(
-      Features::RateMe, [&](const FunctionResult&) { ++answers; }, nullptr);
+      Features::RateMe,
+      [&](const FunctionResult& r) {
+        ++answers;
+        active = r.result.value_or(false).get<bool>();
+      },
+      nullptr);
   app_.Step();
   EXPECT_EQ(answers, 1);
-  EXPECT_EQ(services_.backend->Count("RateFeatureActive"), 1u);
+  EXPECT_TRUE(active);
+  EXPECT_EQ(services_.backend->Count("ExecuteFunction/RateFeatureActive"), 1u);
 }
 
 TEST_F(HubTest, ThePointsControllerUploadsEveryMaxTicksPlusOneSecondsInvariantly) {
+  LogIn();
   engine::CultureInfo::SetCurrentCulture("de-DE");
-  hub_ = CreateBackendHub({"TITLE", true, "", ""});
-  hub_->Player().Setup(2);
+  CreateHub().Player().Setup(2);
   GameLogic::LocalPlayer::Instance().SetEcoPoints(1234567);
   app_.AdvanceSeconds(2.5);
   EXPECT_EQ(services_.backend->Count("UpdateUserData"), 0u);
   app_.AdvanceSeconds(1.0);
   ASSERT_EQ(services_.backend->Count("UpdateUserData"), 1u);
-  EXPECT_EQ(services_.backend->Last("UpdateUserData")->detail,
+  EXPECT_EQ(services_.backend->LastArgs("UpdateUserData")["data"],
             nlohmann::json({{"Eco", "1,234,567"}}));
   app_.AdvanceSeconds(3.0);
   EXPECT_EQ(services_.backend->Count("UpdateUserData"), 2u);
 }
 
 TEST_F(HubTest, PauseReachesTheAdNetwork) {
-  hub_ = CreateBackendHub({"TITLE", true, "", ""});
+  CreateHub();
   engine::Engine::SetApplicationPaused(true);
+  EXPECT_TRUE(services_.ads->IsPaused());
   engine::Engine::SetApplicationPaused(false);
-  EXPECT_EQ(services_.ads->calls, (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_FALSE(services_.ads->IsPaused());
 }
 
 }  // namespace

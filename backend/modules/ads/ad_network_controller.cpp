@@ -6,13 +6,14 @@
 
 namespace Orlin::Backend {
 
-AdNetworkController::AdNetworkController(std::shared_ptr<IAdNetwork> network, std::string userId)
-    : network_(std::move(network)),
-      userId_(std::move(userId)),
-      self_(std::make_shared<AdNetworkController*>(this)) {}
+AdNetworkController::AdNetworkController(std::shared_ptr<engine::services::IAdNetwork> network,
+                                         std::string userId)
+    : network_(std::move(network)), userId_(std::move(userId)) {}
 
 AdNetworkController::~AdNetworkController() {
-  *self_ = nullptr;
+  if (!network_) return;
+  network_->RewardedVideoRewarded.Remove(rewardedHandle_);
+  network_->RewardedVideoShowFailed.Remove(failedHandle_);
 }
 
 void AdNetworkController::Initialize(const std::string& appKey, bool /*testMode*/) {
@@ -20,36 +21,38 @@ void AdNetworkController::Initialize(const std::string& appKey, bool /*testMode*
     engine::Debug::LogError("AdNetworkController: no ad network");
     return;
   }
-  std::weak_ptr<AdNetworkController*> self = self_;
-  network_->SetRewardedVideoListeners(
-      [self](int code, const std::string& description) {
-        if (auto s = self.lock(); s && *s) (*s)->RewardedVideoAdShowFailedEvent(code, description);
-      },
-      [self](const std::string& placement, int amount, const std::string& name) {
-        if (auto s = self.lock(); s && *s)
-          (*s)->RewardedVideoAdRewardedEvent(placement, amount, name);
-      });
+  if (!rewardedHandle_) {
+    rewardedHandle_ = network_->RewardedVideoRewarded.Add(
+        [this](const engine::services::AdPlacement& p) { RewardedVideoAdRewardedEvent(p); });
+    failedHandle_ = network_->RewardedVideoShowFailed.Add(
+        [this](const engine::services::AdError& e) { RewardedVideoAdShowFailedEvent(e); });
+  }
   network_->SetConsent(true);
   network_->SetUserId(userId_);
   network_->Init(appKey);
   network_->ValidateIntegration();
-  initialized_ = true;
 }
 
 engine::Routine AdNetworkController::Show(std::optional<std::string> placementId) {
   co_await engine::WaitForEndOfFrame{};
   placementId_ = placementId;
-  if (network_) network_->ShowRewardedVideo(placementId);
+  if (network_) network_->ShowRewardedVideo(placementId.value_or(""));
 }
 
-void AdNetworkController::RewardedVideoAdRewardedEvent(const std::string& placement, int amount,
-                                                       const std::string& name) {
-  engine::Debug::Log("Rewarded video: " + std::to_string(amount) + " " + name);
-  finished_.Invoke(placement);
+bool AdNetworkController::IsInitialized() const {
+  return network_ && network_->IsInitialized();
 }
 
-void AdNetworkController::RewardedVideoAdShowFailedEvent(int code, const std::string& description) {
-  engine::Debug::Log("Rewarded video failed: " + std::to_string(code) + " " + description);
+void AdNetworkController::RewardedVideoAdRewardedEvent(
+    const engine::services::AdPlacement& placement) {
+  engine::Debug::Log("Rewarded video: " + std::to_string(placement.rewardAmount) + " " +
+                     placement.rewardName);
+  finished_.Invoke(placement.placementName);
+}
+
+void AdNetworkController::RewardedVideoAdShowFailedEvent(const engine::services::AdError& error) {
+  engine::Debug::Log("Rewarded video failed: " + std::to_string(error.code) + " " +
+                     error.description);
   failed_.Invoke(placementId_);
   skipped_.Invoke(placementId_);
 }

@@ -29,30 +29,28 @@ class IAdsController {
 class AdNetworkController final : public IAdsController {
  public:
   // `userId` is the backend player id the network is told.
-  AdNetworkController(std::shared_ptr<IAdNetwork> network, std::string userId);
+  AdNetworkController(std::shared_ptr<engine::services::IAdNetwork> network, std::string userId);
   ~AdNetworkController() override;
   AdNetworkController(const AdNetworkController&) = delete;
   AdNetworkController& operator=(const AdNetworkController&) = delete;
 
   void Initialize(const std::string& appKey, bool testMode) override;
   engine::Routine Show(std::optional<std::string> placementId) override;
-  // Once the network was initialised with a key.
-  bool IsInitialized() const override { return initialized_; }
+  // The network's own answer.
+  bool IsInitialized() const override;
   engine::Event<const std::optional<std::string>&>& OnAdsFailed() override { return failed_; }
   engine::Event<const std::optional<std::string>&>& OnAdsSkipped() override { return skipped_; }
   engine::Event<const std::optional<std::string>&>& OnAdsFinished() override { return finished_; }
 
  private:
-  void RewardedVideoAdRewardedEvent(const std::string& placement, int amount,
-                                    const std::string& name);
-  void RewardedVideoAdShowFailedEvent(int code, const std::string& description);
+  void RewardedVideoAdRewardedEvent(const engine::services::AdPlacement& placement);
+  void RewardedVideoAdShowFailedEvent(const engine::services::AdError& error);
 
-  std::shared_ptr<IAdNetwork> network_;
+  std::shared_ptr<engine::services::IAdNetwork> network_;
+  engine::EventHandle rewardedHandle_;
+  engine::EventHandle failedHandle_;
   std::string userId_;
   std::optional<std::string> placementId_;
-  bool initialized_ = false;
-  // Cleared when the controller goes, so a late network event does nothing.
-  std::shared_ptr<AdNetworkController*> self_;
   engine::Event<const std::optional<std::string>&> failed_;
   engine::Event<const std::optional<std::string>&> skipped_;
   engine::Event<const std::optional<std::string>&> finished_;

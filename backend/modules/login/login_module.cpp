@@ -3,42 +3,24 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/system_info.h"
 
 namespace Orlin::Backend {
 
-BackendError InvalidAnswer(const std::string& call, const std::string& problem) {
-  BackendError error;
-  error.name = "InvalidAnswer";
-  error.message = call + ": " + problem;
-  error.report = error.message;
-  return error;
-}
-
 void LoginModule::Login(const std::string& titleId, std::function<void(const LoginResult&)> result,
                         ErrorCallback error) {
-  const auto& backend = BackendServices::Current().backend;
-  if (!backend) {
+  BackendServices& services = BackendServices::Current();
+  if (!services.backend) {
     engine::Debug::LogError("LoginModule: no backend to log in to");
     return;
   }
-  if (backend->TitleId().empty()) backend->SetTitleId(titleId);
-  backend->LoginWithAndroidDeviceId(
-      backend->DeviceId(), true,
-      [result = std::move(result), error](const nlohmann::json& answer) {
-        const auto* playerId =
-            answer.is_object() && answer.contains("PlayerId") ? &answer["PlayerId"] : nullptr;
-        if (playerId == nullptr || !playerId->is_string() || playerId->get<std::string>().empty()) {
-          if (error) error(InvalidAnswer("Login", "no \"PlayerId\" text in the answer"));
+  if (services.titleId.empty()) services.titleId = titleId;
+  services.backend->LoginWithDeviceId(
+      engine::SystemInfo::DeviceUniqueIdentifier(), true,
+      [result = std::move(result), error](const LoginResult& login) {
+        if (login.playerId.empty()) {
+          if (error) error(InvalidAnswer("Login", "the answer has no player id"));
           return;
-        }
-        LoginResult login;
-        login.playerId = playerId->get<std::string>();
-        if (answer.contains("NewlyCreated")) {
-          if (!answer["NewlyCreated"].is_boolean()) {
-            if (error) error(InvalidAnswer("Login", "\"NewlyCreated\" is not a bool"));
-            return;
-          }
-          login.newlyCreated = answer["NewlyCreated"].get<bool>();
         }
         if (result) result(login);
       },

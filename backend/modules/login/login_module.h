@@ -8,16 +8,13 @@
 
 namespace Orlin::Backend {
 
-struct LoginResult {
-  std::string playerId;
-  bool newlyCreated = false;
-};
+using engine::services::LoginResult;
 
 class ILoginModule {
  public:
   virtual ~ILoginModule() = default;
-  // Exactly one of the callbacks runs, on a later frame. An answer without a player id or with
-  // a newly-created flag that is not a bool comes to the error callback.
+  // Exactly one of the callbacks runs, on a later frame. An answer without a player id comes
+  // to the error callback.
   virtual void Login(const std::string& titleId, std::function<void(const LoginResult&)> result,
                      ErrorCallback error) = 0;
 };
@@ -27,9 +24,5 @@ class LoginModule final : public ILoginModule {
   void Login(const std::string& titleId, std::function<void(const LoginResult&)> result,
              ErrorCallback error) override;
 };
-
-// A failure made from a backend answer that the caller cannot read: the call's name and what is
-// wrong, as the report.
-BackendError InvalidAnswer(const std::string& call, const std::string& problem);
 
 }  // namespace Orlin::Backend

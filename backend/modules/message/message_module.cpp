@@ -13,9 +13,13 @@ struct MessageModule::State {
   std::string token;
   std::string playerId;
   bool alive = true;
+  // The subscriptions to the push service's events, dropped with the module.
+  std::weak_ptr<engine::services::IAnalyticsService> service;
+  engine::EventHandle tokenHandle;
+  engine::EventHandle messageHandle;
   // Written by the dependency check's continuation.
   mutable std::mutex appMutex;
-  std::shared_ptr<void> app;
+  std::shared_ptr<engine::services::IAnalyticsService> app;
   std::atomic<bool> systemReady{false};
 
   static void OnTokenReceived(const std::shared_ptr<State>& state, const std::string& token) {
@@ -32,22 +36,24 @@ struct MessageModule::State {
       engine::Debug::LogError("MessageModule: no backend for the push registration");
       return;
     }
-    backend->AndroidDevicePushNotificationRegistration(
+    backend->RegisterAndroidPush(
         state->token, "Push notifications registered successfully",
-        [] { engine::Debug::Log("Backend: Push Registration Successful"); },
+        [](const engine::services::EmptyResult&) {
+          engine::Debug::Log("Backend: Push Registration Successful");
+        },
         [](const BackendError& error) {
-          engine::Debug::Log("Backend: api error: " + error.report);
+          engine::Debug::Log("Backend: api error: " + error.Report());
         });
   }
 
-  static void OnMessageReceived(const PushMessage& message) {
+  static void OnMessageReceived(const engine::services::PushMessage& message) {
     engine::Debug::Log("Backend: Received a new message from: " + message.from);
     if (!message.data.empty()) {
       engine::Debug::Log("Backend: Received a message with data:");
       for (const auto& [key, value] : message.data)
         engine::Debug::Log("Backend data element: " + key + "," + value);
     }
-    if (message.hasNotification) engine::Debug::Log("Backend: Received a notification:");
+    if (message.notification) engine::Debug::Log("Backend: Received a notification:");
   }
 };
 
@@ -55,9 +61,13 @@ MessageModule::MessageModule() : state_(std::make_shared<State>()) {}
 
 MessageModule::~MessageModule() {
   state_->alive = false;
+  if (const auto push = state_->service.lock()) {
+    push->TokenReceived.Remove(state_->tokenHandle);
+    push->MessageReceived.Remove(state_->messageHandle);
+  }
 }
 
-std::shared_ptr<void> MessageModule::App() const {
+std::shared_ptr<engine::services::IAnalyticsService> MessageModule::App() const {
   const std::lock_guard lock(state_->appMutex);
   return state_->app;
 }
@@ -68,40 +78,47 @@ bool MessageModule::SystemReady() const {
 
 void MessageModule::Initialize(const std::string& playerId) {
   state_->playerId = playerId;
-  const std::shared_ptr<IAnalyticsService> service = BackendServices::Current().analytics;
+  const std::shared_ptr<engine::services::IAnalyticsService> service =
+      BackendServices::Current().analytics;
   if (!service) {
     engine::Debug::LogError("MessageModule: no push service");
     return;
   }
   std::weak_ptr<State> weak = state_;
-  std::weak_ptr<IAnalyticsService> weakService = service;
-  service->CheckAndFixDependencies([weak, weakService](DependencyStatus status) {
-    const auto state = weak.lock();
-    const auto push = weakService.lock();
-    if (!state || !push) return;
-    if (status != DependencyStatus::Available) {
-      engine::Debug::LogError(std::string("Could not resolve all push dependencies: ") +
-                              DependencyStatusName(status));
-      return;
+  std::weak_ptr<engine::services::IAnalyticsService> weakService = service;
+  service->CheckAndFixDependencies([weak, weakService](engine::services::DependencyStatus status) {
+    // The check may complete on a worker thread; the subscriptions are made on the main thread,
+    // where the service raises its events.
+    auto resolved = [weak, weakService, status] {
+      const auto state = weak.lock();
+      const auto push = weakService.lock();
+      if (!state || !state->alive || !push) return;
+      const std::string name(engine::services::DependencyStatusName(status));
+      if (status != engine::services::DependencyStatus::Available) {
+        engine::Debug::LogError("Could not resolve all push dependencies: " + name);
+        return;
+      }
+      {
+        const std::lock_guard lock(state->appMutex);
+        state->app = push;
+      }
+      engine::Debug::Log("All push dependencies resolved: " + name);
+      state->systemReady = true;
+      state->tokenHandle = push->TokenReceived.Add(
+          [weak](engine::services::IAnalyticsService*, const std::string& token) {
+            if (const auto s = weak.lock()) State::OnTokenReceived(s, token);
+          });
+      state->messageHandle = push->MessageReceived.Add(
+          [weak](engine::services::IAnalyticsService*, const engine::services::PushMessage& m) {
+            if (const auto s = weak.lock(); s && s->alive) State::OnMessageReceived(m);
+          });
+      state->service = push;
+    };
+    if (engine::MainThreadQueue::IsMainThread()) {
+      resolved();
+    } else {
+      engine::MainThreadQueue::Post(std::move(resolved));
     }
-    {
-      const std::lock_guard lock(state->appMutex);
-      state->app = push->DefaultApp();
-    }
-    engine::Debug::Log(std::string("All push dependencies resolved: ") +
-                       DependencyStatusName(status));
-    state->systemReady = true;
-    // The push events may come on any thread; the handling runs on the main thread.
-    push->AddTokenReceived([weak](const std::string& token) {
-      engine::MainThreadQueue::Post([weak, token] {
-        if (const auto s = weak.lock()) State::OnTokenReceived(s, token);
-      });
-    });
-    push->AddMessageReceived([weak](const PushMessage& message) {
-      engine::MainThreadQueue::Post([weak, message] {
-        if (const auto s = weak.lock(); s && s->alive) State::OnMessageReceived(message);
-      });
-    });
   });
 }
 

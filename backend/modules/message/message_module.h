@@ -15,7 +15,8 @@ class IMessageModule {
   virtual ~IMessageModule() = default;
   // Stores the player id and starts the push set-up.
   virtual void Initialize(const std::string& playerId) = 0;
-  virtual std::shared_ptr<void> App() const = 0;
+  // The push service, once its dependencies are resolved.
+  virtual std::shared_ptr<engine::services::IAnalyticsService> App() const = 0;
   virtual bool SystemReady() const = 0;
 };
 
@@ -27,7 +28,7 @@ class MessageModule final : public IMessageModule {
   MessageModule& operator=(const MessageModule&) = delete;
 
   void Initialize(const std::string& playerId) override;
-  std::shared_ptr<void> App() const override;
+  std::shared_ptr<engine::services::IAnalyticsService> App() const override;
   bool SystemReady() const override;
 
  private:

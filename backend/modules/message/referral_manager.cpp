@@ -17,7 +17,7 @@ void ReferralManager::Init(const std::string& devKey) {
     return;
   }
   attribution->SetDevKey(devKey);
-  attribution->Init(devKey, Node()->Name());
+  attribution->Initialize(devKey, Node()->Name());
 }
 
 }  // namespace Orlin::Backend

@@ -2,10 +2,9 @@
 
 #include <vector>
 
+#include "backend/hub/tests/backend_test.h"
 #include "backend/modules/ads/advertisement_module.h"
 #include "backend/modules/player/player_model.h"
-#include "backend/modules/tests/modules_fixture.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_node.h"
 
 namespace Orlin::Backend::Testing {
@@ -26,7 +25,7 @@ struct Seen {
   float value;  // -1: no data
 };
 
-class AdsTest : public ModulesTest {
+class AdsTest : public BackendTest {
  protected:
   AdsTest() {
     player_.SetBackendId("player-9");
@@ -41,7 +40,7 @@ class AdsTest : public ModulesTest {
   }
   void Show(std::optional<std::string> placement) {
     host_->StartRoutine(ads_.Show(std::move(placement)));
-    app_.Step();
+    app_.Step(2);  // shown at the end of the frame, answered on a later one
   }
 
   PlayerModel player_;
@@ -51,15 +50,17 @@ class AdsTest : public ModulesTest {
 };
 
 TEST_F(AdsTest, InitialisingTellsTheNetworkConsentUserAndKey) {
-  EXPECT_EQ(services_.ads->calls,
-            (std::vector<std::string>{"consent", "user player-9", "init 0a1b2c3d", "validate"}));
+  std::vector<std::string> calls;
+  for (const auto& c : services_.ads->Calls()) calls.push_back(c.call + " " + c.args.dump());
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       R"(SetConsent {"consent":true})", R"(SetUserId {"userId":"player-9"})",
+                       R"(Init {"keyGiven":true})", "ValidateIntegration null"}));
   EXPECT_EQ(ads_.IsInitialized(), std::optional<bool>(true));
 }
 
 TEST_F(AdsTest, AFailedShowReportsFailedThenSkippedWithTheFirstEntryOfThePlacement) {
+  services_.ads->Script().Fail("ShowRewardedVideo", {509, "no fill"});
   Show("rewardFactor2");
-  ASSERT_EQ(services_.ads->shown.size(), 1u);
-  services_.ads->showFailed(509, "no fill");
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_EQ(seen_[0].result, WatchAdResult::FAILED);
   EXPECT_EQ(seen_[1].result, WatchAdResult::SKIPPED);
@@ -69,25 +70,26 @@ TEST_F(AdsTest, AFailedShowReportsFailedThenSkippedWithTheFirstEntryOfThePlaceme
 
 TEST_F(AdsTest, ARewardUsesThePlacementTheNetworkReports) {
   Show("rewardFactor2");
-  services_.ads->rewarded("mole_reward_1", 1, "coins");
-  services_.ads->rewarded("unknown", 1, "coins");
-  ASSERT_EQ(seen_.size(), 2u);
+  services_.ads->RewardedVideoRewarded.Invoke({"mole_reward_1", "coins", 1});
+  services_.ads->RewardedVideoRewarded.Invoke({"unknown", "coins", 1});
+  ASSERT_EQ(seen_.size(), 3u);
   EXPECT_EQ(seen_[0].result, WatchAdResult::SUCCESS);
-  EXPECT_EQ(seen_[0].value, 3);
-  EXPECT_EQ(seen_[1].value, -1);  // no entry: no data
+  EXPECT_EQ(seen_[0].value, 2);
+  EXPECT_EQ(seen_[1].value, 3);
+  EXPECT_EQ(seen_[2].value, -1);  // no entry: no data
 }
 
-TEST_F(AdsTest, AClearedHandlerHearsNothingAndShowWaitsForTheEndOfTheFrame) {
+TEST_F(AdsTest, AHandlerThatClearsItselfHearsOnlyFailed) {
   ads_.SetOnWatchAdResult([this](WatchAdResult r, const std::shared_ptr<AdvertisementVideoData>&) {
     seen_.push_back({r, 0});
-    ads_.SetOnWatchAdResult(nullptr);  // clears itself on its first result
+    ads_.SetOnWatchAdResult(nullptr);
   });
+  services_.ads->Script().Fail("ShowRewardedVideo", {1, "x"});
   host_->StartRoutine(ads_.Show(std::nullopt));
-  EXPECT_TRUE(services_.ads->shown.empty());
-  app_.Step();
-  ASSERT_EQ(services_.ads->shown.size(), 1u);
-  EXPECT_EQ(services_.ads->shown[0], std::nullopt);
-  services_.ads->showFailed(1, "x");
+  EXPECT_TRUE(services_.ads->Calls().back().call !=
+              "ShowRewardedVideo");  // not before the end of the frame
+  app_.Step(2);
+  EXPECT_EQ(services_.ads->Calls().back().args["placement"], "");
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0].result, WatchAdResult::FAILED);
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "backend/hub/tests/backend_test.h"
 #include "backend/modules/login/login_module.h"
 #include "backend/modules/message/message_module.h"
-#include "backend/modules/tests/modules_fixture.h"
 
 namespace Orlin::Backend::Testing {
 namespace {
 
-using LoginTest = ModulesTest;
+using LoginTest = BackendTest;
 
 TEST_F(LoginTest, AKnownDeviceGetsItsAccountBackNotNewlyCreated) {
   LoginModule login;
@@ -21,40 +21,52 @@ TEST_F(LoginTest, AKnownDeviceGetsItsAccountBackNotNewlyCreated) {
   EXPECT_TRUE(results[0].newlyCreated);
   EXPECT_FALSE(results[1].newlyCreated);
   EXPECT_EQ(results[0].playerId, results[1].playerId);
-  EXPECT_EQ(services_.backend->TitleId(), "TITLE");  // given once, when none was set
-  EXPECT_TRUE(services_.backend->Last("Login")->detail["create"].get<bool>());
+  EXPECT_EQ(BackendServices::Current().titleId, "TITLE");  // given once, when none was set
+  EXPECT_TRUE(services_.backend->LastArgs("LoginWithDeviceId")["createAccount"].get<bool>());
 }
 
-TEST_F(LoginTest, AnUnreadableAnswerIsTheLoginsFailure) {
-  const nlohmann::json answers[] = {
-      nullptr, {{"PlayerId", ""}}, {{"PlayerId", 5}}, {{"PlayerId", "p"}, {"NewlyCreated", "yes"}}};
-  for (const auto& answer : answers) {
-    services_.backend->rawAnswers["Login"] = answer;
-    LoginModule login;
-    bool succeeded = false;
-    std::string report;
-    login.Login(
-        "T", [&](const LoginResult&) { succeeded = true; },
-        [&](const BackendError& e) { report = e.report; });
-    app_.Step();
-    EXPECT_FALSE(succeeded) << answer.dump();
-    EXPECT_EQ(report.rfind("Login: ", 0), 0u) << answer.dump();
-  }
+TEST_F(LoginTest, AFailedLoginReachesTheErrorCallbackOnly) {
+  services_.backend->Fail("LoginWithDeviceId", 1001);
+  LoginModule login;
+  bool succeeded = false;
+  std::string failure;
+  login.Login(
+      "T", [&](const LoginResult&) { succeeded = true; },
+      [&](const BackendError& e) { failure = e.name; });
+  app_.Step();
+  EXPECT_FALSE(succeeded);
+  EXPECT_EQ(failure, "NotLoggedIn");
 }
 
-using PushTest = ModulesTest;
+TEST_F(LoginTest, AnAnswerWithoutAPlayerIdIsTheLoginsFailure) {
+  services_.backend->loginAnswer = services::LoginResult{"", true};
+  LoginModule login;
+  bool succeeded = false;
+  std::string failure;
+  login.Login(
+      "T", [&](const LoginResult&) { succeeded = true; },
+      [&](const BackendError& e) { failure = e.Report(); });
+  app_.Step();
+  EXPECT_FALSE(succeeded);
+  EXPECT_NE(failure.find("Login: the answer has no player id"), std::string::npos) << failure;
+}
+
+class PushTest : public BackendTest {
+ protected:
+  PushTest() { LogIn(); }
+};
 
 TEST_F(PushTest, EveryTokenRegistersOnceAndTheTokenIsNotLogged) {
   MessageModule message;
   message.Initialize("player-1");
+  app_.Step();  // the dependency check answers
   EXPECT_TRUE(message.SystemReady());
-  EXPECT_EQ(message.App(), services_.analytics->app);
-  services_.analytics->SendToken("secret-token");
-  services_.analytics->SendToken("secret-token");
-  app_.Step();  // the token is handled on the main thread
-  app_.Step();  // the registration answers
-  EXPECT_EQ(services_.backend->Count("PushRegistration"), 2u);
-  EXPECT_EQ(services_.backend->Last("PushRegistration")->detail["message"],
+  EXPECT_EQ(message.App(), services_.analytics);
+  services_.analytics->DeliverToken("secret-token");
+  services_.analytics->DeliverToken("secret-token");
+  app_.Step(3);
+  EXPECT_EQ(services_.backend->Count("RegisterAndroidPush"), 2u);
+  EXPECT_EQ(services_.backend->LastArgs("RegisterAndroidPush")["confirmationMessage"],
             "Push notifications registered successfully");
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "Backend: Push Registration Successful"));
   for (const auto& entry : app_.Log().Entries())
@@ -62,21 +74,24 @@ TEST_F(PushTest, EveryTokenRegistersOnceAndTheTokenIsNotLogged) {
 }
 
 TEST_F(PushTest, MissingDependenciesLeavePushOff) {
-  services_.analytics->status = DependencyStatus::UnavailableMissing;
+  services_.analytics->SetDependencyStatus(services::DependencyStatus::UnavailableMissing);
   MessageModule message;
   message.Initialize("player-1");
-  services_.analytics->SendToken("t");
   app_.Step();
+  services_.analytics->DeliverToken("t");
+  app_.Step(3);
   EXPECT_FALSE(message.SystemReady());
-  EXPECT_TRUE(services_.analytics->tokenHandlers.empty());
-  EXPECT_EQ(services_.backend->Count("PushRegistration"), 0u);
+  EXPECT_TRUE(services_.analytics->TokenReceived.Empty());
+  EXPECT_EQ(services_.backend->Count("RegisterAndroidPush"), 0u);
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "UnavailableMissing"));
 }
 
 TEST_F(PushTest, AMessageLogsItsDataBeforeItsNotification) {
   MessageModule message;
   message.Initialize("player-1");
-  services_.analytics->SendMessage({"sender", {{"k", "v"}}, true});
+  app_.Step();
+  services_.analytics->DeliverMessage(
+      {"sender", {{"k", "v"}}, services::PushNotification{"t", "b"}});
   app_.Step();
   std::vector<std::string> lines;
   for (const auto& e : app_.Log().Entries())
@@ -87,14 +102,16 @@ TEST_F(PushTest, AMessageLogsItsDataBeforeItsNotification) {
                        "Backend: Received a notification:"}));
 }
 
-TEST_F(PushTest, ATokenAfterTheModuleWentAwayDoesNothing) {
+TEST_F(PushTest, AModuleThatWentAwayNoLongerListens) {
   auto message = std::make_unique<MessageModule>();
   message->Initialize("player-1");
-  services_.analytics->SendToken("t");
+  app_.Step();
+  EXPECT_FALSE(services_.analytics->TokenReceived.Empty());
   message.reset();
-  app_.Step();
-  app_.Step();
-  EXPECT_EQ(services_.backend->Count("PushRegistration"), 0u);
+  EXPECT_TRUE(services_.analytics->TokenReceived.Empty());
+  services_.analytics->DeliverToken("t");
+  app_.Step(3);
+  EXPECT_EQ(services_.backend->Count("RegisterAndroidPush"), 0u);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "backend/hub/tests/backend_test.h"
 #include "backend/modules/player/player_model.h"
-#include "backend/modules/tests/modules_fixture.h"
 #include "backend/modules/user/eco_points_text.h"
 #include "engine/runtime/number_format.h"
 #include "shop/shop_module.h"
@@ -12,7 +12,7 @@
 namespace Orlin::Backend::Testing {
 namespace {
 
-using PlayerModelTest = ModulesTest;
+using PlayerModelTest = BackendTest;
 
 TEST_F(PlayerModelTest, SettingTheSameAmountStillNotifies) {
   CurrencyModel model;

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "backend/modules/tests/modules_fixture.h"
+#include "backend/hub/tests/backend_test.h"
 #include "backend/modules/tracking/tracking_module.h"
 
 namespace Orlin::Backend::Testing {
 namespace {
 
-using Tracking = ModulesTest;
+using Tracking = BackendTest;
 
 TEST_F(Tracking, MapValuesAreTypedForAnalyticsAndKeptWholeForTheEventLog) {
+  LogIn();
   TrackingModule tracking;
   tracking.LogEvent("mixed", TrackingParameters{{"i", 7},
                                                 {"t", std::string("text")},
@@ -16,40 +17,40 @@ TEST_F(Tracking, MapValuesAreTypedForAnalyticsAndKeptWholeForTheEventLog) {
                                                 {"b", true},
                                                 {"f", 1.5f},
                                                 {"l", std::int64_t{9}}});
-  ASSERT_EQ(services_.analytics->events.size(), 1u);
-  const std::vector<AnalyticsParameter> expected{
-      {"i", std::int64_t{7}}, {"t", std::string("text")}, {"d", 2.5}};
-  EXPECT_EQ(services_.analytics->events[0].second, expected);
-
-  const RecordedCall* write = services_.backend->Last("WritePlayerEvent");
-  ASSERT_NE(write, nullptr);
-  EXPECT_EQ(write->detail["name"], "mixed");
+  ASSERT_EQ(services_.analytics->Events().size(), 1u);
+  EXPECT_EQ(Describe(services_.analytics->Events()[0].parameters),
+            (std::vector<std::string>{"i=#7", "t=text", "d=2.500000"}));
+  const nlohmann::json write = services_.backend->LastArgs("WritePlayerEvent");
+  EXPECT_EQ(write["eventName"], "mixed");
   EXPECT_EQ(
-      write->detail["body"],
+      write["body"],
       nlohmann::json({{"i", 7}, {"t", "text"}, {"d", 2.5}, {"b", true}, {"f", 1.5}, {"l", 9}}));
 }
 
 TEST_F(Tracking, LoginHasNoParametersAndNoBodyAnEmptyMapAnEmptyBody) {
+  LogIn();
   TrackingModule tracking;
   tracking.Login();
+  const nlohmann::json login = services_.backend->LastArgs("WritePlayerEvent");
   tracking.LogEvent("empty", TrackingParameters{});
-  ASSERT_EQ(services_.analytics->events.size(), 2u);
-  EXPECT_EQ(services_.analytics->events[0].first, "login");
-  EXPECT_TRUE(services_.analytics->events[0].second.empty());
-  EXPECT_TRUE(services_.analytics->events[1].second.empty());
-  ASSERT_EQ(services_.backend->Count("WritePlayerEvent"), 2u);
-  EXPECT_TRUE(services_.backend->calls[0].detail["body"].is_null());
-  EXPECT_EQ(services_.backend->calls[1].detail["body"], nlohmann::json::object());
+  ASSERT_EQ(services_.analytics->Events().size(), 2u);
+  EXPECT_EQ(services_.analytics->Events()[0].name, "login");
+  EXPECT_TRUE(services_.analytics->Events()[0].parameters.empty());
+  EXPECT_TRUE(services_.analytics->Events()[1].parameters.empty());
+  EXPECT_EQ(login["eventName"], "login");
+  EXPECT_TRUE(login["body"].is_null());
+  EXPECT_EQ(services_.backend->LastArgs("WritePlayerEvent")["body"], nlohmann::json::object());
 }
 
 TEST_F(Tracking, AFailedEventWriteIsLoggedAsAnErrorAfterTheCall) {
-  services_.backend->failures["WritePlayerEvent"] = {2, "ServiceUnavailable", "down",
-                                                     "report: down"};
+  LogIn();
+  services_.backend->Fail("WritePlayerEvent");
   TrackingModule tracking;
   tracking.LogEvent("x", std::nullopt);
   EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);  // never inside the call
   app_.Step();
-  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "error:report: down"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "error:"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "scripted failure of WritePlayerEvent"));
 }
 
 }  // namespace

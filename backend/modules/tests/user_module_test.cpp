@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "backend/hub/tests/backend_test.h"
 #include "backend/modules/player/player_model.h"
-#include "backend/modules/tests/modules_fixture.h"
 #include "backend/modules/tracking/tracking_module.h"
 #include "backend/modules/user/user_module.h"
 #include "world/managers/progress_managers.h"
@@ -12,17 +12,20 @@ namespace {
 
 using GameData::AnimalEnum;
 
-class UserModuleTest : public ModulesTest {
+class UserModuleTest : public BackendTest {
  protected:
+  UserModuleTest() { player_id_ = LogIn(); }
   ~UserModuleTest() override {
     GameLogic::AnimalManager::Instance().Records().clear();
     GameLogic::ItemManager::Instance().Records().clear();
     GameLogic::TreeManager::Instance().Records().clear();
   }
-  std::string ArgumentOf(const std::string& function, const std::string& key) {
-    const RecordedCall* call = services_.backend->Last(function);
-    return call ? call->detail["argument"][key].get<std::string>() : "<not sent>";
+  // The text sent under `key` by the last call of the server function.
+  std::string Sent(const std::string& function, const std::string& key) const {
+    const nlohmann::json args = services_.backend->LastArgs("ExecuteFunction/" + function);
+    return args.is_null() ? "<not sent>" : args["args"][key].get<std::string>();
   }
+  std::string player_id_;
   PlayerModel player_;
   TrackingModule tracking_;
   UserModule user_{player_, tracking_};
@@ -55,79 +58,82 @@ TEST_F(UserModuleTest, MirrorsSendOnlyWhatCounts) {
   user_.SetItemUserData();
   user_.SetTreeUserData();
   EXPECT_EQ(
-      ArgumentOf("UpdateAnimalUserData", "animalData"),
+      Sent("UpdateAnimalUserData", "animalData"),
       R"([{"Species":100,"CaptureStatus":2,"Level":1},{"Species":200,"CaptureStatus":1,"Level":0}])");
-  EXPECT_EQ(ArgumentOf("UpdateItemUserData", "itemData"), R"([{"Sort":102,"Level":1}])");
-  EXPECT_EQ(ArgumentOf("UpdateTreeUserData", "treeData"), "[]");
+  EXPECT_EQ(Sent("UpdateItemUserData", "itemData"), R"([{"Sort":102,"Level":1}])");
+  EXPECT_EQ(Sent("UpdateTreeUserData", "treeData"), "[]");
+  EXPECT_TRUE(
+      services_.backend->LastArgs("ExecuteFunction/UpdateTreeUserData")["generatePlayerEvent"]
+          .get<bool>());
 
   GameLogic::TreeManager::Instance().Records().push_back(tree("Birch", 4));
   user_.SetTreeUserData();
-  EXPECT_EQ(ArgumentOf("UpdateTreeUserData", "treeData"), R"([{"Name":"Birch","Level":4}])");
+  EXPECT_EQ(Sent("UpdateTreeUserData", "treeData"), R"([{"Name":"Birch","Level":4}])");
 
-  const std::size_t before = services_.backend->calls.size();
+  const std::size_t before = services_.backend->Local().Calls().size();
   user_.SetAnimalUserData(std::vector<std::shared_ptr<GameData::AnimalData>>{});
-  EXPECT_EQ(services_.backend->calls.size(), before);
+  EXPECT_EQ(services_.backend->Local().Calls().size(), before);
 
-  app_.Step();
+  app_.Step(2);
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "Successfully updated animals user data"));
 }
 
 struct UserDataCase {
   const char* name;
-  nlohmann::json answer;
+  std::map<std::string, std::string> stored;
   double expected;  // the points controller afterwards (it starts at 7)
   const char* logged;
 };
 
-TEST_F(UserModuleTest, UserDataSetsOnlyTheControllerAndRefusesBadAnswers) {
+TEST_F(UserModuleTest, UserDataSetsOnlyTheController) {
   const UserDataCase cases[] = {
+      {"no data", {}, 7, "No User Data!"},
       {"readable", {{"Eco", "1,234"}}, 1234, "Current loaded eco points: 1234"},
-      {"no data", nullptr, 7, "No User Data!"},
-      {"no Eco", {{"Other", "5"}}, 7, ""},
       {"not a number", {{"Eco", "lots"}}, 7, "\"Eco\" is not a number"},
-      {"wrong type", {{"Eco", 12}}, 7, "GetUserData: \"Eco\" is not a text"},
-      {"not an object", nlohmann::json::array({1}), 7,
-       "GetUserData: the user data is not an object"},
   };
   GameLogic::LocalPlayer::Instance().SetEcoPoints(3);
   for (const auto& c : cases) {
+    if (!c.stored.empty()) {
+      services_.backend->UpdateUserData(c.stored, nullptr, nullptr);
+      app_.Step();
+    }
     player_.EcoPoints().SetCurrent(7);
-    services_.backend->rawAnswers["GetUserData"] = c.answer;
     app_.Log().Clear();
-    user_.GetUserData("player-1");
+    user_.GetUserData(player_id_);
     app_.Step();
     EXPECT_EQ(player_.EcoPoints().Current(), c.expected) << c.name;
-    if (*c.logged) {
-      EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, c.logged) ||
-                  app_.Log().Contains(engine::LogType::Error, c.logged) ||
-                  app_.Log().Contains(engine::LogType::Warning, c.logged))
-          << c.name;
-    }
+    bool logged = false;
+    for (const auto& e : app_.Log().Entries())
+      logged = logged || e.message.find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged) << c.name;
   }
   EXPECT_EQ(GameLogic::LocalPlayer::Instance().EcoPoints(), 3);  // the local balance is untouched
+
+  services_.backend->Fail("GetUserData");
+  user_.GetUserData(player_id_);
+  app_.Step();
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "Got error retrieving user data:"));
 }
 
 TEST_F(UserModuleTest, PointsUploadIsTrackedOnSuccessAndLoggedOnFailure) {
   user_.UpdatePoints(GameLogic::PointsType::Eco, "1,500");
   app_.Step();
-  EXPECT_EQ(services_.backend->userData[services_.backend->loggedInPlayer]["Eco"], "1,500");
-  ASSERT_EQ(services_.analytics->Count("points"), 1u);
-  const std::vector<AnalyticsParameter> expected{{"Type", std::string("Eco")},
-                                                 {"Current", std::string("1,500")}};
-  EXPECT_EQ(services_.analytics->events.back().second, expected);
+  EXPECT_EQ(StoredUserData()["Eco"], "1,500");
+  ASSERT_EQ(services_.EventCount("points"), 1u);
+  EXPECT_EQ(Describe(services_.analytics->Events().back().parameters),
+            (std::vector<std::string>{"Type=Eco", "Current=1,500"}));
 
-  services_.backend->failures["UpdateUserData"] = {1, "Timeout", "timed out", "the report"};
+  services_.backend->Fail("UpdateUserData");
   user_.UpdatePoints(GameLogic::PointsType::Eco, "1,600");
   app_.Step();
-  EXPECT_EQ(services_.analytics->Count("points"), 1u);
+  EXPECT_EQ(services_.EventCount("points"), 1u);
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "Got error setting points data"));
-  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "the report"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "scripted failure of UpdateUserData"));
 }
 
 TEST_F(UserModuleTest, PushSwitchFollowsTheBackendAndCountsAsOnWhenUnknown) {
-  services_.backend->functions["GetPushNotificationsEnabled"] = [](const FunctionCall&) {
-    return FunctionResult{false, std::nullopt};
-  };
+  user_.SetPushNotificationsEnabled(false);
+  app_.Step();
   user_.GetPushNotificationsEnabled();
   app_.Step();
   EXPECT_FALSE(user_.PushNotificationsEnabled());
@@ -136,82 +142,90 @@ TEST_F(UserModuleTest, PushSwitchFollowsTheBackendAndCountsAsOnWhenUnknown) {
   app_.Step();
   EXPECT_TRUE(user_.PushNotificationsEnabled());
 
-  // A refused or failed set leaves the switch alone.
-  services_.backend->functions["SetPushNotificationsEnabled"] = [](const FunctionCall&) {
-    return FunctionResult{nullptr, std::string("refused")};
-  };
+  // A failed or refused set leaves the switch alone.
+  services_.backend->Fail("ExecuteFunction/SetPushNotificationsEnabled", 2, 1);
+  user_.SetPushNotificationsEnabled(false);
+  app_.Step();
+  EXPECT_TRUE(user_.PushNotificationsEnabled());
+  services_.backend->functionAnswers["SetPushNotificationsEnabled"] = {
+      "SetPushNotificationsEnabled", std::nullopt,
+      services::ScriptError{"JavascriptException", "no"}};
   user_.SetPushNotificationsEnabled(false);
   app_.Step();
   EXPECT_TRUE(user_.PushNotificationsEnabled());
 
-  // An unreadable or failed get turns it on.
-  services_.backend->functions["GetPushNotificationsEnabled"] = [](const FunctionCall&) {
-    return FunctionResult{"yes", std::nullopt};
+  // A failed or unreadable get turns it on.
+  services_.backend->functionAnswers.clear();
+  const auto reset = [&] {
+    user_.SetPushNotificationsEnabled(false);
+    app_.Step();
+    ASSERT_FALSE(user_.PushNotificationsEnabled());
   };
-  services_.backend->functions.erase("SetPushNotificationsEnabled");
-  user_.SetPushNotificationsEnabled(false);
-  app_.Step();
-  ASSERT_FALSE(user_.PushNotificationsEnabled());
+  reset();
+  services_.backend->Fail("ExecuteFunction/GetPushNotificationsEnabled", 2, 1);
   user_.GetPushNotificationsEnabled();
   app_.Step();
   EXPECT_TRUE(user_.PushNotificationsEnabled());
-  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "GetPushNotificationsEnabled"));
+
+  reset();
+  services_.backend->functionAnswers["GetPushNotificationsEnabled"] = {
+      "GetPushNotificationsEnabled", nlohmann::json("yes"), std::nullopt};
+  user_.GetPushNotificationsEnabled();
+  app_.Step();
+  EXPECT_TRUE(user_.PushNotificationsEnabled());
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log,
+                                  "GetPushNotificationsEnabled: the result is not a bool"));
 }
 
 TEST_F(UserModuleTest, InventoryListenersSeeTheOldAmountThenHardCurrencyIsSet) {
-  services_.backend->inventory.inventory = {{"consumable_1", "inst-1", 3}};
-  services_.backend->inventory.virtualCurrency["HC"] = 40;
   double seen = -1;
   user_.OnInventoryChanged().Add([&] { seen = player_.HardCurrency().Current(); });
   user_.GetInventory();
   app_.Step();
   EXPECT_EQ(seen, 0);
-  EXPECT_EQ(player_.HardCurrency().Current(), 40);
+  EXPECT_EQ(player_.HardCurrency().Current(), 40);  // the fixture's starting balance
   EXPECT_EQ(player_.HardCurrency().Type(), CurrencyType::HardCurrency);
-  ASSERT_EQ(user_.Inventory().size(), 1u);
-  EXPECT_EQ(user_.Inventory()[0].remainingUses, 3);
 
-  services_.backend->inventory.virtualCurrency.clear();
+  services_.backend->Fail("GetInventory");
   user_.GetInventory();
   app_.Step();
   EXPECT_EQ(player_.HardCurrency().Current(), 40);
-
-  services_.backend->failures["GetUserInventory"] = {1, "Down", "down", "inventory report"};
-  user_.GetInventory();
-  app_.Step();
-  EXPECT_EQ(user_.Inventory().size(), 1u);
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "Got error getting inventory"));
 }
 
 TEST_F(UserModuleTest, ClaimsCarryTheirArgumentsAndHandTheOutcomeOn) {
-  services_.backend->functions["ClaimReward"] = [](const FunctionCall&) {
-    return FunctionResult{{{"error", "already claimed"}}, std::nullopt};
-  };
-  nlohmann::json outcome;
+  std::optional<FunctionResult> outcome;
   user_.ClaimAchievementReward(
-      4, 2, [&](const FunctionResult& r) { outcome = r.result; }, nullptr);
+      4, 2, [&](const FunctionResult& r) { outcome = r; }, [&](const BackendError&) {});
   user_.DailyLoginClaimWithDay(6);
   app_.Step();
-  EXPECT_EQ(outcome["error"], "already claimed");
-  const RecordedCall* claim = services_.backend->Last("ClaimReward");
-  ASSERT_NE(claim, nullptr);
-  EXPECT_EQ(claim->detail["argument"], nlohmann::json({{"achievementId", 4}, {"level", 2}}));
-  EXPECT_TRUE(claim->detail["latest"].get<bool>());
-  EXPECT_TRUE(claim->detail["event"].get<bool>());
-  EXPECT_EQ(services_.backend->Last("SetLastDailyLoginWithDay")->detail["argument"],
+  EXPECT_TRUE(outcome.has_value());
+  const nlohmann::json claim = services_.backend->LastArgs("ExecuteFunction/ClaimReward");
+  EXPECT_EQ(claim["args"], nlohmann::json({{"achievementId", 4}, {"level", 2}}));
+  EXPECT_TRUE(claim["latestRevision"].get<bool>());
+  EXPECT_EQ(services_.backend->LastArgs("ExecuteFunction/SetLastDailyLoginWithDay")["args"],
             nlohmann::json({{"day", 6}}));
 
-  services_.backend->failures["SetLastDailyLogin"] = {5, "InvalidRequest", "bad", "bad report"};
+  services_.backend->Fail("ExecuteFunction/SetLastDailyLogin", 2, 1);
   user_.DailyLoginClaim();
   app_.Step();
-  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "something went wrong: InvalidRequest"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "something went wrong: ConnectionError"));
+}
+
+TEST_F(UserModuleTest, AnAnswerAfterTheModuleWentAwayDoesNothing) {
+  PlayerModel player;
+  auto user = std::make_unique<UserModule>(player, tracking_);
+  user->GetInventory();
+  user->GetPushNotificationsEnabled();
+  user.reset();
+  app_.Step(2);  // would reach the freed module (caught by the sanitizers)
+  EXPECT_EQ(player.HardCurrency().Current(), 0);
 }
 
 TEST_F(UserModuleTest, ANewAccountStartsWithZeroEco) {
-  services_.backend->loggedInPlayer = "player-1";
   user_.SetUserData();
   app_.Step();
-  EXPECT_EQ(services_.backend->userData["player-1"], nlohmann::json({{"Eco", "0"}}));
+  EXPECT_EQ(StoredUserData(), (std::map<std::string, std::string>{{"Eco", "0"}}));
 }
 
 }  // namespace

@@ -13,23 +13,22 @@ void TrackingModule::LogEvent(const std::string& eventKey,
                               const std::optional<TrackingParameters>& parameters) {
   const BackendServices& services = BackendServices::Current();
   if (services.analytics) {
-    services.analytics->LogEvent(eventKey, parameters ? ToAnalyticsParameters(*parameters)
-                                                      : std::vector<AnalyticsParameter>{});
+    services.analytics->LogEvent(eventKey,
+                                 parameters ? ToAnalyticsParameters(*parameters)
+                                            : std::vector<engine::services::AnalyticsParameter>{});
   }
   if (!services.backend) {
     engine::Debug::LogWarning("TrackingModule: no backend for the player event log");
     return;
   }
-  std::optional<nlohmann::ordered_json> body;
+  std::optional<nlohmann::json> body;
   if (parameters) body = ToEventBody(*parameters);
-  services.backend->WritePlayerEvent(
-      eventKey, body, [] {},
-      [](const BackendError& error) {
-        // Not forwarded as "client_message": while the backend is unreachable each report
-        // would cause the next.
-        const ClientMessageGuard guard;
-        engine::Debug::LogError("error:" + error.report);
-      });
+  services.backend->WritePlayerEvent(eventKey, body, nullptr, [](const BackendError& error) {
+    // Not forwarded as "client_message": while the backend is unreachable each report
+    // would cause the next.
+    const ClientMessageGuard guard;
+    engine::Debug::LogError("error:" + error.Report());
+  });
 }
 
 }  // namespace Orlin::Backend

@@ -2,8 +2,9 @@
 
 namespace Orlin::Backend {
 
-std::vector<AnalyticsParameter> ToAnalyticsParameters(const TrackingParameters& parameters) {
-  std::vector<AnalyticsParameter> out;
+std::vector<engine::services::AnalyticsParameter> ToAnalyticsParameters(
+    const TrackingParameters& parameters) {
+  std::vector<engine::services::AnalyticsParameter> out;
   out.reserve(parameters.size());
   for (const auto& [key, value] : parameters) {
     if (const int* i = std::get_if<int>(&value)) {
@@ -17,8 +18,8 @@ std::vector<AnalyticsParameter> ToAnalyticsParameters(const TrackingParameters& 
   return out;
 }
 
-nlohmann::ordered_json ToEventBody(const TrackingParameters& parameters) {
-  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+nlohmann::json ToEventBody(const TrackingParameters& parameters) {
+  nlohmann::json body = nlohmann::json::object();
   for (const auto& [key, value] : parameters) {
     std::visit([&body, &key](const auto& v) { body[key] = v; }, value);
   }

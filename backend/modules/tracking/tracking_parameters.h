@@ -19,8 +19,9 @@ using TrackingParameters = std::vector<std::pair<std::string, TrackingValue>>;
 
 // One analytics parameter per entry, in order: a 32-bit int becomes a whole number, a text a
 // text, a double a floating-point value; entries of any other type are left out.
-std::vector<AnalyticsParameter> ToAnalyticsParameters(const TrackingParameters& parameters);
+std::vector<engine::services::AnalyticsParameter> ToAnalyticsParameters(
+    const TrackingParameters& parameters);
 // The map as a JSON object for the backend's player event log, every entry kept.
-nlohmann::ordered_json ToEventBody(const TrackingParameters& parameters);
+nlohmann::json ToEventBody(const TrackingParameters& parameters);
 
 }  // namespace Orlin::Backend

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "backend/modules/login/login_module.h"
 #include "backend/modules/player/player_model.h"
 #include "backend/modules/tracking/tracking_module.h"
 #include "backend/modules/user/eco_points_text.h"
@@ -16,15 +15,15 @@ namespace {
 
 using engine::Debug;
 
-IGameBackend* Backend(const char* call) {
-  IGameBackend* backend = BackendServices::Current().backend.get();
+engine::services::IGameBackend* Backend(const char* call) {
+  engine::services::IGameBackend* backend = BackendServices::Current().backend.get();
   if (backend == nullptr) Debug::LogError(std::string("UserModule: no backend for ") + call);
   return backend;
 }
 
 void LogInfoWithReport(const std::string& message, const BackendError& error) {
   Debug::Log(message);
-  Debug::Log(error.report);
+  Debug::Log(error.Report());
 }
 
 }  // namespace
@@ -35,20 +34,16 @@ UserModule::UserModule(PlayerModel& player, ITrackingModule& tracking)
 void UserModule::Run(const std::string& name, std::optional<nlohmann::json> argument,
                      std::function<void(const nlohmann::json&)> success,
                      std::function<void(const BackendError&)> failure) {
-  IGameBackend* backend = Backend(name.c_str());
+  engine::services::IGameBackend* backend = Backend(name.c_str());
   if (backend == nullptr) return;
-  FunctionCall call;
-  call.name = name;
-  call.argument = std::move(argument);
   backend->ExecuteFunction(
-      call,
+      Function(name, std::move(argument)),
       [name, success = std::move(success), failure](const FunctionResult& outcome) {
-        if (outcome.scriptError) {
-          failure(BackendError{0, "ScriptError", *outcome.scriptError,
-                               name + ": " + *outcome.scriptError});
+        if (outcome.error) {
+          failure(FromScriptError(name, *outcome.error));
           return;
         }
-        success(outcome.result);
+        success(outcome.result.value_or(nlohmann::json()));
       },
       failure);
 }
@@ -56,60 +51,55 @@ void UserModule::Run(const std::string& name, std::optional<nlohmann::json> argu
 // ---- user data -------------------------------------------------------------------------------
 
 void UserModule::GetUserData(const std::string& playerId) {
-  IGameBackend* backend = Backend("GetUserData");
+  engine::services::IGameBackend* backend = Backend("GetUserData");
   if (backend == nullptr) return;
-  const auto failed = [](const BackendError& error) {
-    LogInfoWithReport("Got error retrieving user data:", error);
-  };
   backend->GetUserData(
-      playerId,
-      [this, failed](const nlohmann::json& data) {
-        if (data.is_null() || (data.is_object() && data.empty())) {
-          Debug::LogError("No User Data!");
-          return;
-        }
-        if (!data.is_object()) {
-          failed(InvalidAnswer("GetUserData", "the user data is not an object"));
-          return;
-        }
-        const auto eco = data.find(GameLogic::PointsTypeName(GameLogic::PointsType::Eco));
-        if (eco == data.end()) return;
-        if (!eco->is_string()) {
-          failed(InvalidAnswer("GetUserData", "\"Eco\" is not a text"));
-          return;
-        }
-        const auto points = ParseEcoPoints(eco->get<std::string>());
-        if (!points) {
-          Debug::LogWarning("GetUserData: \"Eco\" is not a number: " + eco->get<std::string>());
-          return;
-        }
-        Debug::Log("Current loaded eco points: " + engine::FormatNumber(*points));
-        player_.EcoPoints().SetCurrent(*points);
-      },
-      failed);
+      playerId, {},
+      WhileAlive(lifetime_,
+                 [this](const engine::services::UserDataResult& result) {
+                   if (result.data.empty()) {
+                     Debug::LogError("No User Data!");
+                     return;
+                   }
+                   const auto eco = result.data.find(
+                       std::string(GameLogic::PointsTypeName(GameLogic::PointsType::Eco)));
+                   if (eco == result.data.end()) return;
+                   const auto points = ParseEcoPoints(eco->second);
+                   if (!points) {
+                     Debug::LogWarning("GetUserData: \"Eco\" is not a number: " + eco->second);
+                     return;
+                   }
+                   Debug::Log("Current loaded eco points: " + engine::FormatNumber(*points));
+                   player_.EcoPoints().SetCurrent(*points);
+                 }),
+      [](const BackendError& error) {
+        LogInfoWithReport("Got error retrieving user data:", error);
+      });
 }
 
 void UserModule::SetUserData() {
-  IGameBackend* backend = Backend("SetUserData");
+  engine::services::IGameBackend* backend = Backend("SetUserData");
   if (backend == nullptr) return;
   backend->UpdateUserData(
       {{std::string(GameLogic::PointsTypeName(GameLogic::PointsType::Eco)), "0"}},
-      [] { Debug::Log("Successfully updated user data"); },
+      [](const engine::services::EmptyResult&) { Debug::Log("Successfully updated user data"); },
       [](const BackendError& error) { LogInfoWithReport("Got error setting user data", error); });
 }
 
 void UserModule::UpdatePoints(GameLogic::PointsType type, const std::string& value) {
-  IGameBackend* backend = Backend("UpdatePoints");
+  engine::services::IGameBackend* backend = Backend("UpdatePoints");
   if (backend == nullptr) return;
   const std::string name(GameLogic::PointsTypeName(type));
   backend->UpdateUserData(
       {{name, value}},
-      [this, name, value] {
-        tracking_.LogEvent("points", TrackingParameters{{"Type", name}, {"Current", value}});
-      },
+      WhileAlive(
+          lifetime_,
+          [this, name, value](const engine::services::EmptyResult&) {
+            tracking_.LogEvent("points", TrackingParameters{{"Type", name}, {"Current", value}});
+          }),
       [](const BackendError& error) {
         Debug::LogError("Got error setting points data");
-        Debug::LogError(error.report);
+        Debug::LogError(error.Report());
       });
 }
 
@@ -146,21 +136,23 @@ void UserModule::SetTreeUserData() {
 // ---- inventory -------------------------------------------------------------------------------
 
 void UserModule::GetInventory() {
-  IGameBackend* backend = Backend("GetInventory");
+  engine::services::IGameBackend* backend = Backend("GetInventory");
   if (backend == nullptr) return;
-  backend->GetUserInventory(
-      [this](const InventoryResult& result) {
-        inventory_ = result.inventory;
-        onInventoryChanged_.Invoke();
-        ICurrencyModel& acorns = player_.HardCurrency();
-        acorns.SetType(CurrencyType::HardCurrency);
-        const auto hc = result.virtualCurrency.find("HC");
-        if (hc == result.virtualCurrency.end()) {
-          Debug::LogWarning("GetInventory: no \"HC\" balance; the golden acorns stay as they are");
-          return;
-        }
-        acorns.SetCurrent(static_cast<double>(hc->second));
-      },
+  backend->GetInventory(
+      WhileAlive(lifetime_,
+                 [this](const engine::services::InventoryResult& result) {
+                   inventory_ = result.inventory;
+                   onInventoryChanged_.Invoke();
+                   ICurrencyModel& acorns = player_.HardCurrency();
+                   acorns.SetType(CurrencyType::HardCurrency);
+                   const auto hc = result.virtualCurrency.find("HC");
+                   if (hc == result.virtualCurrency.end()) {
+                     Debug::LogWarning(
+                         "GetInventory: no \"HC\" balance; the golden acorns stay as they are");
+                     return;
+                   }
+                   acorns.SetCurrent(static_cast<double>(hc->second));
+                 }),
       [](const BackendError& error) { LogInfoWithReport("Got error getting inventory", error); });
 }
 
@@ -168,22 +160,18 @@ void UserModule::GetInventory() {
 
 void UserModule::ClaimAchievementReward(int id, int currentLevel, FunctionResultCallback result,
                                         ErrorCallback error) {
-  IGameBackend* backend = Backend("ClaimReward");
+  engine::services::IGameBackend* backend = Backend("ClaimReward");
   if (backend == nullptr) return;
-  FunctionCall call;
-  call.name = "ClaimReward";
-  call.argument = nlohmann::json{{"achievementId", id}, {"level", currentLevel}};
-  call.latestRevision = true;
-  backend->ExecuteFunction(call, std::move(result), std::move(error));
+  backend->ExecuteFunction(
+      Function("ClaimReward", nlohmann::json{{"achievementId", id}, {"level", currentLevel}}, true),
+      std::move(result), std::move(error));
 }
 
 void UserModule::ClaimTaskReward(int taskId, FunctionResultCallback result, ErrorCallback error) {
-  IGameBackend* backend = Backend("ClaimTaskReward");
+  engine::services::IGameBackend* backend = Backend("ClaimTaskReward");
   if (backend == nullptr) return;
-  FunctionCall call;
-  call.name = "ClaimTaskReward";
-  call.argument = nlohmann::json{{"taskId", taskId}};
-  backend->ExecuteFunction(call, std::move(result), std::move(error));
+  backend->ExecuteFunction(Function("ClaimTaskReward", nlohmann::json{{"taskId", taskId}}),
+                           std::move(result), std::move(error));
 }
 
 void UserModule::Claim(const std::string& function, std::optional<nlohmann::json> argument) {
@@ -217,29 +205,30 @@ void UserModule::ResetAchievementUserData() {
 }
 
 void UserModule::SetPushNotificationsEnabled(bool value) {
-  Run(
-      "SetPushNotificationsEnabled", nlohmann::json{{"pushEnabled", value}},
-      [this, value](const nlohmann::json&) { pushNotificationsEnabled_ = value; },
+  Run("SetPushNotificationsEnabled", nlohmann::json{{"pushEnabled", value}},
+      WhileAlive(lifetime_,
+                 [this, value](const nlohmann::json&) { pushNotificationsEnabled_ = value; }),
       [](const BackendError& error) {
-        Debug::Log("Got error setting push notifications: " + error.report);
+        Debug::Log("Got error setting push notifications: " + error.Report());
       });
 }
 
 void UserModule::GetPushNotificationsEnabled() {
   // Without a readable answer the switch counts as on.
-  const auto failed = [this](const BackendError& error) {
-    Debug::Log("Got error getting push notifications: " + error.report);
+  const auto failed = WhileAlive(lifetime_, [this](const BackendError& error) {
+    Debug::Log("Got error getting push notifications: " + error.Report());
     pushNotificationsEnabled_ = true;
-  };
-  Run(
-      "GetPushNotificationsEnabled", std::nullopt,
-      [this, failed](const nlohmann::json& result) {
-        if (!result.is_boolean()) {
-          failed(InvalidAnswer("GetPushNotificationsEnabled", "the result is not a bool"));
-          return;
-        }
-        pushNotificationsEnabled_ = result.get<bool>();
-      },
+  });
+  Run("GetPushNotificationsEnabled", std::nullopt,
+      WhileAlive(lifetime_,
+                 [failed, this](const nlohmann::json& result) {
+                   if (!result.is_boolean()) {
+                     failed(
+                         InvalidAnswer("GetPushNotificationsEnabled", "the result is not a bool"));
+                     return;
+                   }
+                   pushNotificationsEnabled_ = result.get<bool>();
+                 }),
       failed);
 }
 

@@ -17,8 +17,6 @@ namespace Orlin::Backend {
 class PlayerModel;
 class ITrackingModule;
 
-using FunctionResultCallback = std::function<void(const FunctionResult&)>;
-
 class IUserModule {
  public:
   virtual ~IUserModule() = default;
@@ -46,7 +44,7 @@ class IUserModule {
   virtual void SetPushNotificationsEnabled(bool value) = 0;
   virtual void GetPushNotificationsEnabled() = 0;
   virtual void UpdatePoints(GameLogic::PointsType type, const std::string& value) = 0;
-  virtual const std::vector<InventoryItem>& Inventory() const = 0;
+  virtual const std::vector<engine::services::ItemInstance>& Inventory() const = 0;
   virtual bool PushNotificationsEnabled() const = 0;
 };
 
@@ -72,7 +70,9 @@ class UserModule final : public IUserModule {
   void SetPushNotificationsEnabled(bool value) override;
   void GetPushNotificationsEnabled() override;
   void UpdatePoints(GameLogic::PointsType type, const std::string& value) override;
-  const std::vector<InventoryItem>& Inventory() const override { return inventory_; }
+  const std::vector<engine::services::ItemInstance>& Inventory() const override {
+    return inventory_;
+  }
   bool PushNotificationsEnabled() const override { return pushNotificationsEnabled_; }
 
  private:
@@ -87,8 +87,9 @@ class UserModule final : public IUserModule {
 
   PlayerModel& player_;
   ITrackingModule& tracking_;
+  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
   engine::Event<> onInventoryChanged_;
-  std::vector<InventoryItem> inventory_;
+  std::vector<engine::services::ItemInstance> inventory_;
   bool pushNotificationsEnabled_ = false;
 };
 
