@@ -45,4 +45,14 @@ std::string AnimalData::ArchetypeBundle() const {
   return "AssetBundles/" + LowerName(CleanName()) + "animalarchetypes";
 }
 
+engine::Routine AnimalData::GetIcon(Art::SpriteCallback callback) const {
+  return Art::AnimalSpriteList::LoadAsnyc(std::move(callback), IconId(), IconBundle());
+}
+engine::Routine AnimalData::GetIconDark(Art::SpriteCallback callback) const {
+  return Art::AnimalSpriteList::LoadAsnyc(std::move(callback), DarkIconId(), DarkIconBundle());
+}
+engine::Routine AnimalData::GetArchetype(Art::ArchetypeCallback callback) const {
+  return Art::AnimalArchetypeList::LoadAsnyc(std::move(callback), ArchetypeId(), ArchetypeBundle());
+}
+
 }  // namespace Orlin::GameData

@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "backend/art/art_lists.h"
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/type_registry.h"
 
@@ -50,6 +51,11 @@ class AnimalData {
   std::string DarkIconBundle() const;
   std::string ArchetypeId() const { return Name; }
   std::string ArchetypeBundle() const;
+
+  // Routines the caller starts: each hands the asset (or none) to the callback.
+  engine::Routine GetIcon(Art::SpriteCallback callback) const;
+  engine::Routine GetIconDark(Art::SpriteCallback callback) const;
+  engine::Routine GetArchetype(Art::ArchetypeCallback callback) const;
 };
 
 }  // namespace Orlin::GameData

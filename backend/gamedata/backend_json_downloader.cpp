@@ -1,11 +1,15 @@
 #include "backend/gamedata/backend_json_downloader.h"
 
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
 #include "backend/gamedata/game_data_services.h"
 #include "backend/gamedata/table_files.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/web/web_request.h"
 
 namespace Orlin::GameData {
 
@@ -16,7 +20,7 @@ GameDataServices& GameDataServices::Current() {
 
 namespace {
 
-// A "file://" address read at once, for content served from the local folder.
+// A "file://" address (content served from a local folder) is read at once.
 WebResponse ReadFileUrl(const std::string& url) {
   WebResponse response;
   const std::string path = url.substr(7);
@@ -30,6 +34,32 @@ WebResponse ReadFileUrl(const std::string& url) {
   response.ok = true;
   response.body = text.str();
   return response;
+}
+
+// The engine's web request, kept alive until its answer has been delivered.
+void EngineGet(const std::string& url, std::function<void(const WebResponse&)> onDone) {
+  static std::set<std::shared_ptr<engine::WebRequest>> pending;
+  auto request = engine::WebRequest::Get(url);
+  pending.insert(request);
+  engine::WebRequest* raw = request.get();
+  request->Completed.Add([raw, onDone = std::move(onDone)](engine::WebRequest& done) {
+    WebResponse response;
+    response.ok = done.Result() == engine::WebRequestResult::Success;
+    response.body = done.Text();
+    response.error = done.Error();
+    // Drop our hold only after the handler has run; the request outlives this call.
+    std::shared_ptr<engine::WebRequest> keep;
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+      if (it->get() == raw) {
+        keep = *it;
+        pending.erase(it);
+        break;
+      }
+    }
+    onDone(response);
+    engine::MainThreadQueue::Post([keep] {});
+  });
+  request->Send();
 }
 
 }  // namespace
@@ -92,13 +122,12 @@ void BackendJsonDownloader::DownloadFileFromCDN(const std::string& fileName, con
       TableFiles::DropTemporary(fileName);
   };
   const auto& services = GameDataServices::Current();
-  if (services.httpGet) {
+  if (services.httpGet)
     services.httpGet(url, std::move(onDone));
-  } else if (url.rfind("file://", 0) == 0) {
+  else if (url.rfind("file://", 0) == 0)
     onDone(ReadFileUrl(url));
-  } else {
-    onDone(WebResponse{false, {}, "no web client"});
-  }
+  else
+    EngineGet(url, std::move(onDone));
 }
 
 }  // namespace Orlin::GameData

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "backend/gamedata/game_random.h"
+#include "engine/assets/resources.h"
 
 ORLIN_DEFINE_TYPE(Orlin::GameData::BoosterLevels, engine::NoBase, "Orlin.GameData.BoosterLevels")
 ORLIN_DEFINE_TYPE(Orlin::GameData::BoosterData, engine::NoBase, "Orlin.GameData.BoosterData")
@@ -58,6 +59,10 @@ std::vector<std::string> MoleData::GetRandomRewardIds() const {
   GameRandom::Shuffle(shuffled);
   const int start = GameRandom::Range(0, static_cast<int>(shuffled.size()) - 3);
   return {shuffled[static_cast<std::size_t>(start)], shuffled[static_cast<std::size_t>(start) + 1]};
+}
+
+engine::AssetPtr<engine::Archetype> MoleData::GetArchetype() {
+  return engine::Resources::Load<engine::Archetype>("MoleArchetype");
 }
 
 std::optional<int> MoleRewardRowIndex(std::string_view rewardId) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "backend/gamedata/game_data_enums.h"
+#include "engine/assets/any_asset.h"
+#include "engine/assets/archetype.h"
 #include "engine/core/type_registry.h"
 
 namespace Orlin::GameData {
@@ -64,6 +66,8 @@ class MoleData {
   // The two rewards offered at one appearance: all of them when there are fewer than three,
   // otherwise two consecutive entries of a shuffled copy.
   std::vector<std::string> GetRandomRewardIds() const;
+  // The mole's template, the built-in resource "MoleArchetype".
+  static engine::AssetPtr<engine::Archetype> GetArchetype();
 };
 
 class MoleRewardsData {

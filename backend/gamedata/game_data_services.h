@@ -26,7 +26,8 @@ struct GameDataServices {
   std::function<void(const std::string& contentKey, std::function<void(const std::string& url)>,
                      ErrorCallback onError)>
       getContentDownloadUrl;
-  // Without it, "file://" addresses are read directly and others fail.
+  // Without it, "file://" addresses are read at once and others go through the engine's web
+  // requests.
   std::function<void(const std::string& url, std::function<void(const WebResponse&)> onDone)>
       httpGet;
 

@@ -82,6 +82,16 @@ std::string ItemData::ArchetypeBundle() const {
   return "AssetBundles/" + LowerName(ItemTypeName(Type)) + "items";
 }
 
+engine::Routine ItemData::GetIcon(Art::SpriteCallback callback) const {
+  return Art::ItemSpriteList::LoadAsnyc(std::move(callback), IconId(), IconBundle());
+}
+engine::Routine ItemData::GetIconDark(Art::SpriteCallback callback) const {
+  return Art::ItemSpriteList::LoadAsnyc(std::move(callback), DarkIconId(), DarkIconBundle());
+}
+engine::Routine ItemData::GetArchetype(Art::ArchetypeCallback callback) const {
+  return Art::ItemArchetypeList::LoadAsnyc(std::move(callback), ArchetypeId(), ArchetypeBundle());
+}
+
 std::string ItemTypeName(ItemEnum::ItemType type) {
   switch (type) {
     case ItemEnum::ItemType::None:

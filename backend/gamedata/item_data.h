@@ -82,6 +82,10 @@ class ItemData {
   // "AssetBundles/" + the lower-case name of the type + "items".
   std::string ArchetypeBundle() const;
 
+  engine::Routine GetIcon(Art::SpriteCallback callback) const;
+  engine::Routine GetIconDark(Art::SpriteCallback callback) const;
+  engine::Routine GetArchetype(Art::ArchetypeCallback callback) const;
+
  private:
   std::vector<std::shared_ptr<AnimalData>> filteredAnimals_;
 };

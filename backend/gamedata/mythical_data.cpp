@@ -35,4 +35,19 @@ std::string MythicalData::ArchetypeBundle() const {
   return "AssetBundles/" + LowerName(CleanName()) + "mythicalarchetypes";
 }
 
+engine::Routine MythicalData::GetIcon(Art::SpriteCallback callback) const {
+  return Art::MythicalSpriteList::LoadAsnyc(std::move(callback), IconId(), IconBundle());
+}
+engine::Routine MythicalData::GetIconDark(Art::SpriteCallback callback) const {
+  return Art::MythicalSpriteList::LoadAsnyc(std::move(callback), DarkIconId(), DarkIconBundle());
+}
+engine::Routine MythicalData::GetArchetype(Art::ArchetypeCallback callback) const {
+  return Art::MythicalArchetypeList::LoadAsnyc(std::move(callback), ArchetypeId(),
+                                               ArchetypeBundle());
+}
+engine::Routine MythicalData::GetDaySevenIcon(Art::SpriteCallback callback) const {
+  return Art::MythicalSpriteList::LoadAsnyc(std::move(callback), DaySevenIconId(),
+                                            DaySevenIconBundle());
+}
+
 }  // namespace Orlin::GameData

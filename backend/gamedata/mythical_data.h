@@ -5,6 +5,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "backend/art/art_lists.h"
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/type_registry.h"
 
@@ -33,6 +34,12 @@ class MythicalData {
   std::string ArchetypeBundle() const;
   std::string DaySevenIconId() const { return Name + "_Icon"; }
   static std::string DaySevenIconBundle() { return "AssetBundles/daysevenmythicalsprites"; }
+
+  // All four go through the one mythical sprite list, so they load one after another.
+  engine::Routine GetIcon(Art::SpriteCallback callback) const;
+  engine::Routine GetIconDark(Art::SpriteCallback callback) const;
+  engine::Routine GetArchetype(Art::ArchetypeCallback callback) const;
+  engine::Routine GetDaySevenIcon(Art::SpriteCallback callback) const;
 };
 
 }  // namespace Orlin::GameData

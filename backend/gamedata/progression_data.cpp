@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/resources.h"
+
 ORLIN_DEFINE_TYPE(Orlin::GameData::TaskData, engine::NoBase, "Orlin.GameData.TaskData")
 ORLIN_DEFINE_TYPE(Orlin::GameData::LevelTargetData, engine::NoBase,
                   "Orlin.GameData.LevelTargetData")
@@ -77,11 +79,22 @@ const LevelData* AchievementData::GetLevel(int level) const {
   return nullptr;
 }
 
+int AchievementData::GetRewardByLevel(int level, const CatalogHardCurrency& hardCurrencyOf) const {
+  const LevelData* entry = GetLevel(level);
+  if (!entry || !hardCurrencyOf) return 0;
+  const auto amount = hardCurrencyOf(RewardTierItemId(entry->RewardTier));
+  return amount ? static_cast<int>(*amount) : 0;
+}
+
 double FirefliesBonusData::GetBonusForTreeLevel(int treeLevel) const {
   if (BonusForTreeLevel.empty()) return 0;
   const int last = static_cast<int>(BonusForTreeLevel.size()) - 1;
   const int index = std::clamp(treeLevel - 1, 0, last);
   return BonusForTreeLevel[static_cast<std::size_t>(index)].BonusForTreeLevel;
+}
+
+engine::AssetPtr<engine::Archetype> FirefliesBonusData::GetArchetype() {
+  return engine::Resources::Load<engine::Archetype>("FireflyArchetype");
 }
 
 std::string RewardTierItemId(int tier) {

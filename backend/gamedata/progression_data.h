@@ -1,10 +1,15 @@
 // Rows of the Tasks, Achievements, DailyLoginBonus and FirefliesBonus tables.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backend/gamedata/game_data_enums.h"
+#include "engine/assets/any_asset.h"
+#include "engine/assets/archetype.h"
 #include "engine/core/type_registry.h"
 
 namespace Orlin::GameData {
@@ -53,6 +58,12 @@ class AchievementData {
   int MaxLevel() const { return static_cast<int>(Levels.size()); }
   // The first entry whose Level equals `level`; null when there is none.
   const LevelData* GetLevel(int level) const;
+  // The golden acorns for reaching `level`: the "HC" amount of the catalogue bundle of its
+  // reward tier, read through `hardCurrencyOf(itemId)`. 0 when the level or the bundle is
+  // missing.
+  using CatalogHardCurrency =
+      std::function<std::optional<std::uint32_t>(const std::string& itemId)>;
+  int GetRewardByLevel(int level, const CatalogHardCurrency& hardCurrencyOf) const;
 };
 
 class DailyLoginRewardData {
@@ -94,6 +105,8 @@ class FirefliesBonusData {
   // The bonus at `treeLevel`: entry level - 1, the first at level 0 and below, the last beyond
   // the list; 0 when the list is empty.
   double GetBonusForTreeLevel(int treeLevel) const;
+  // The firefly's template, the built-in resource "FireflyArchetype".
+  static engine::AssetPtr<engine::Archetype> GetArchetype();
 };
 
 // The catalogue item of a reward tier: "reward_tier_" + tier.

@@ -1,6 +1,7 @@
 #include "backend/gamedata/tree_data.h"
 
 #include "backend/gamedata/i_game_data_module.h"
+#include "backend/gamedata/row_names.h"
 
 ORLIN_DEFINE_TYPE(Orlin::GameData::UpdateSteps, engine::NoBase, "Orlin.GameData.UpdateSteps")
 ORLIN_DEFINE_TYPE(Orlin::GameData::TreeData, engine::NoBase, "Orlin.GameData.TreeData")
@@ -34,6 +35,12 @@ void TreeData::Reflect(engine::ClassBuilder<TreeData>& b) {
 std::shared_ptr<SocketData> UpdateSteps::GetSocket(const IGameDataModule& gameData) const {
   if (SocketName == "Empty") return nullptr;
   return gameData.GetSocketByName(SocketName);
+}
+
+engine::Routine UpdateSteps::GetController(Art::ArchetypeCallback callback,
+                                           const std::string& treeName) const {
+  return Art::TreeLoader::LoadAsnyc(std::move(callback), LowerName(treeName), ControllerName,
+                                    Level);
 }
 
 const UpdateSteps* TreeData::GetStepInForce(int treeLevel) const {

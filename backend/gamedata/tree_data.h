@@ -34,6 +34,8 @@ class UpdateSteps {
 
   // The socket this step opens: none for "Empty" or a name no socket row has.
   std::shared_ptr<SocketData> GetSocket(const IGameDataModule& gameData) const;
+  // Loads this step's model from the tree's bundle for the step's level band.
+  engine::Routine GetController(Art::ArchetypeCallback callback, const std::string& treeName) const;
 };
 
 class TreeData {

@@ -145,6 +145,29 @@ TEST(RowLevels, MaxLevelsCountAsTheirTablesSay) {
   EXPECT_EQ(animal.MaxAnimalLevel(), 2);
 }
 
+TEST(ProgressionRows, RewardsByLevelTierAndTreeLevel) {
+  auto achievement =
+      GameDataReader("t")
+          .ReadList<AchievementData>(
+              R"([{"Levels":[{"Level":1,"RewardTier":2},{"Level":2,"RewardTier":3}]}])")
+          .at(0);
+  const auto catalog = [](const std::string& itemId) -> std::optional<std::uint32_t> {
+    if (itemId == "reward_tier_3") return 25;
+    return std::nullopt;
+  };
+  EXPECT_EQ(achievement->GetRewardByLevel(2, catalog), 25);
+  EXPECT_EQ(achievement->GetRewardByLevel(1, catalog), 0);  // no tier-2 bundle
+  EXPECT_EQ(achievement->GetRewardByLevel(5, catalog), 0);
+
+  FirefliesBonusData fireflies;
+  for (double bonus : {10.0, 20.0, 30.0, 40.0, 50.0})
+    fireflies.BonusForTreeLevel.push_back({bonus});
+  for (const auto& [level, bonus] :
+       std::vector<std::pair<int, double>>{{0, 10}, {1, 10}, {2, 20}, {9, 50}})
+    EXPECT_EQ(fireflies.GetBonusForTreeLevel(level), bonus) << level;
+  EXPECT_EQ(FirefliesBonusData{}.GetBonusForTreeLevel(3), 0);
+}
+
 TEST(TreeSteps, StepInForceAndNext) {
   TreeData tree;
   for (int level : {1, 2, 3}) {
