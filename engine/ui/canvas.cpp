@@ -6,22 +6,33 @@
 #include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/rect_transform_utility.h"
 
 ORLIN_DEFINE_TYPE(engine::Canvas, engine::Behaviour, "Engine.Canvas")
-ORLIN_DEFINE_TYPE(engine::Graphic, engine::Behaviour, "Engine.Graphic")
 
 namespace engine {
 
 void Canvas::Reflect(ClassBuilder<Canvas>& b) {
-  b.Field<&Canvas::renderMode_>("renderMode").Field<&Canvas::worldCamera_>("worldCamera");
+  b.Field<&Canvas::renderMode_>("renderMode")
+      .Field<&Canvas::worldCamera_>("worldCamera")
+      .Field<&Canvas::planeDistance_>("planeDistance")
+      .Field<&Canvas::sortingOrder_>("sortingOrder")
+      .Field<&Canvas::overrideSorting_>("overrideSorting")
+      .Field<&Canvas::referencePixelsPerUnit_>("referencePixelsPerUnit");
 }
-void Graphic::Reflect(ClassBuilder<Graphic>&) {}
 
 namespace {
 LiveList<Canvas>& Live() {
   static LiveList<Canvas> list;
   return list;
+}
+
+Canvas* ParentCanvas(const Canvas& c) {
+  const SceneNode* parent = c.Node()->Parent();
+  return parent ? Canvas::Of(parent) : nullptr;
 }
 }  // namespace
 
@@ -35,64 +46,100 @@ const std::vector<Canvas*>& Canvas::LiveCanvases() {
 
 void Canvas::OnEnable() {
   Live().Add(this);
+  CanvasUpdateRegistry::Use();
+  driven_ = Driven{};  // the next Layout phase drives the rectangle
 }
 
 void Canvas::OnDisable() {
   Live().Remove(this);
 }
 
-Rect RectTransformUtility::GetRect(const RectTransform& rt) {
-  const glm::vec2 size = rt.RectSize();
-  const glm::vec2 min = rt.RectMin();
-  return Rect(min.x, min.y, size.x, size.y);
+void Canvas::FieldsWritten() {
+  Behaviour::FieldsWritten();
+  if (!std::isfinite(planeDistance_)) planeDistance_ = 100.0f;
 }
 
-std::array<glm::vec3, 4> RectTransformUtility::GetWorldCorners(const RectTransform& rt) {
-  const Rect r = GetRect(rt);
-  const glm::mat4 m = rt.LocalToWorldMatrix();
-  auto map = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-  return {map(r.xMin(), r.yMin()), map(r.xMin(), r.yMax()), map(r.xMax(), r.yMax()),
-          map(r.xMax(), r.yMin())};
+void Canvas::SetRenderMode(RenderMode m) {
+  renderMode_ = m;
 }
 
-std::optional<glm::vec3> RectTransformUtility::ScreenPointToWorldPointInRectangle(
-    const RectTransform& rt, const glm::vec2& screenPoint, const Camera* camera) {
-  Ray ray = camera ? camera->ScreenPointToRay(glm::vec3(screenPoint, 0.0f))
-                   : Ray{glm::vec3(screenPoint, -100.0f), glm::vec3(0, 0, 1)};
-  const glm::vec3 normal = rt.Rotation() * glm::vec3(0, 0, -1);
-  const glm::vec3 origin = rt.Position();
-  const float denom = glm::dot(ray.direction, normal);
-  if (std::abs(denom) < 1e-6f) return std::nullopt;
-  const float t = glm::dot(origin - ray.origin, normal) / denom;
-  return ray.GetPoint(t);
+void Canvas::SetWorldCamera(Camera* camera) {
+  worldCamera_ = camera;
 }
 
-namespace {
-void Collect(const Transform& t, std::vector<const RectTransform*>& out) {
-  if (const auto* rt = dynamic_cast<const RectTransform*>(&t)) out.push_back(rt);
-  for (std::size_t i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), out);
+void Canvas::SetPlaneDistance(float d) {
+  if (std::isfinite(d)) planeDistance_ = d;
 }
-}  // namespace
 
-Bounds RectTransformUtility::CalculateRelativeRectTransformBounds(const Transform& root,
-                                                                  const Transform& child) {
-  std::vector<const RectTransform*> rects;
-  Collect(child, rects);
-  if (rects.empty()) return Bounds();
-  const glm::mat4 toRoot = root.WorldToLocalMatrix();
-  bool first = true;
-  Bounds out;
-  for (const RectTransform* rt : rects)
-    for (const glm::vec3& corner : GetWorldCorners(*rt)) {
-      glm::vec3 p = glm::vec3(toRoot * glm::vec4(corner, 1.0f));
-      if (first) {
-        out = Bounds(p, glm::vec3(0.0f));
-        first = false;
-      } else {
-        out.Encapsulate(p);
-      }
-    }
-  return out;
+Camera* Canvas::EventCamera() const {
+  return renderMode_ == RenderMode::ScreenSpaceOverlay ? nullptr : worldCamera_.Get();
+}
+
+Canvas* Canvas::Of(const SceneNode* node) {
+  for (const SceneNode* n = node; n; n = n->Parent())
+    if (Canvas* c = n->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+bool Canvas::IsRootCanvas() const {
+  return ParentCanvas(*this) == nullptr;
+}
+
+Canvas* Canvas::RootCanvas() {
+  Canvas* c = this;
+  while (Canvas* p = ParentCanvas(*c)) c = p;
+  return c;
+}
+
+int Canvas::SortingOrder() const {
+  if (IsRootCanvas() || overrideSorting_) return sortingOrder_;
+  return const_cast<Canvas*>(this)->RootCanvas()->sortingOrder_;
+}
+
+float Canvas::ScaleFactor() const {
+  if (IsRootCanvas()) return scaleFactor_;
+  return const_cast<Canvas*>(this)->RootCanvas()->scaleFactor_;
+}
+
+void Canvas::SetScaleFactor(float f) {
+  if (!std::isfinite(f) || f <= 0.0f) return;  // a canvas of no size takes no input
+  scaleFactor_ = f;
+}
+
+bool Canvas::UpdateRootRect() {
+  RectTransform* rt = Node()->GetRectTransform();
+  if (!rt || !IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return false;
+  const glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  Driven want;
+  want.size = screen / scaleFactor_;
+  want.scale = glm::vec3(scaleFactor_);
+  want.position = glm::vec3(screen * 0.5f, 0.0f);
+  if (Camera* cam = EventCamera()) {
+    const Rect pixels = cam->PixelRect();
+    const float worldHeight =
+        cam->Orthographic()
+            ? 2.0f * cam->OrthographicSize()
+            : 2.0f * planeDistance_ * std::tan(glm::radians(cam->FieldOfView()) * 0.5f);
+    const float perPixel = pixels.height > 0 ? worldHeight / pixels.height : 0.0f;
+    want.size = pixels.Size() / scaleFactor_;
+    want.scale = glm::vec3(perPixel * scaleFactor_);
+    const Transform* ct = cam->GetTransform();
+    want.rotation = ct->Rotation();
+    want.position = ct->Position() + ct->Forward() * planeDistance_;
+  }
+  if (want == driven_) return false;
+  driven_ = want;
+  RectLayout::ChangeKeepingChildren(*rt, [&] {
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(want.size);
+    rt->SetLocalScale(want.scale);
+    rt->SetRotation(want.rotation);
+    rt->SetPosition(want.position);
+  });
+  CanvasUpdateRegistry::MarkSubtreeDirty(Node());
+  return true;
 }
 
 }  // namespace engine

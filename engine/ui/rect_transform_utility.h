@@ -27,6 +27,13 @@ class RectTransformUtility {
   static std::optional<glm::vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rt,
                                                                      const glm::vec2& screenPoint,
                                                                      const Camera* camera);
+  // The same point in the rectangle's local space.
+  static std::optional<glm::vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rt,
+                                                                     const glm::vec2& screenPoint,
+                                                                     const Camera* camera);
+  // True when the screen point falls inside the rectangle (edges included).
+  static bool RectangleContainsScreenPoint(const RectTransform& rt, const glm::vec2& screenPoint,
+                                           const Camera* camera);
   // The box around the rectangles of `child` and all rectangle transforms under it, in the
   // local space of `root`.
   static Bounds CalculateRelativeRectTransformBounds(const Transform& root, const Transform& child);

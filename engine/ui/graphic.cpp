@@ -1,0 +1,163 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/scene_node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/graphics/mask.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/rect_transform_utility.h"
+
+ORLIN_DEFINE_TYPE(engine::Graphic, engine::Behaviour, "Engine.Graphic")
+
+namespace engine {
+
+void Graphic::Reflect(ClassBuilder<Graphic>& b) {
+  b.Field<&Graphic::color_>("color")
+      .Field<&Graphic::raycastTarget_>("raycastTarget")
+      .Field<&Graphic::material_>("material");
+}
+
+void VertexHelper::AddTriangle(int a, int b, int c) {
+  indices_.insert(indices_.end(), {a, b, c});
+}
+
+void VertexHelper::AddQuad(const UIVertex (&quad)[4]) {
+  const int start = CurrentVertCount();
+  for (const UIVertex& v : quad) AddVert(v);
+  AddTriangle(start, start + 1, start + 2);
+  AddTriangle(start + 2, start + 3, start);
+}
+
+void VertexHelper::AddQuad(const glm::vec2& min, const glm::vec2& max, const Color& c,
+                           const glm::vec2& uvMin, const glm::vec2& uvMax) {
+  const UIVertex quad[4] = {{{min.x, min.y, 0}, c, {uvMin.x, uvMin.y}},
+                            {{min.x, max.y, 0}, c, {uvMin.x, uvMax.y}},
+                            {{max.x, max.y, 0}, c, {uvMax.x, uvMax.y}},
+                            {{max.x, min.y, 0}, c, {uvMax.x, uvMin.y}}};
+  AddQuad(quad);
+}
+
+void Graphic::SetColor(const Color& c) {
+  if (c == color_) return;
+  color_ = c;
+  SetVerticesDirty();
+}
+
+void Graphic::SetTint(const Color& c) {
+  if (c == tint_) return;
+  tint_ = c;
+  SetVerticesDirty();
+}
+
+void Graphic::SetMaterialName(std::string name) {
+  material_ = std::move(name);
+  SetVerticesDirty();
+}
+
+Canvas* Graphic::GetCanvas() const {
+  return Canvas::Of(Node());
+}
+
+RectTransform* Graphic::GetRectTransform() const {
+  return Node()->GetRectTransform();
+}
+
+float Graphic::InheritedAlpha() const {
+  return color_.a * CanvasGroupAlpha();
+}
+
+float Graphic::CanvasGroupAlpha() const {
+  return CanvasGroup::AlphaAt(Node());
+}
+
+std::optional<Rect> Graphic::ClipRect() const {
+  std::optional<Rect> clip;
+  for (const SceneNode* n = Node()->Parent(); n; n = n->Parent())
+    for (const RectMask2D* m : n->GetComponents<RectMask2D>()) {
+      if (!m->IsActiveAndEnabled() || !n->GetRectTransform()) continue;
+      const Rect r = RectLayout::WorldRect(*n->GetRectTransform());
+      if (!clip) {
+        clip = r;
+      } else {
+        const glm::vec2 mn = glm::max(clip->Min(), r.Min());
+        const glm::vec2 mx = glm::max(mn, glm::min(clip->Max(), r.Max()));
+        clip = Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
+      }
+    }
+  return clip;
+}
+
+bool Graphic::IsCulled() const {
+  const auto clip = ClipRect();
+  const RectTransform* rt = GetRectTransform();
+  if (!clip || !rt) return false;
+  const Rect r = RectLayout::WorldRect(*rt);
+  return r.xMax() < clip->xMin() || r.xMin() > clip->xMax() || r.yMax() < clip->yMin() ||
+         r.yMin() > clip->yMax();
+}
+
+void Graphic::SetVerticesDirty() {
+  if (IsActiveAndEnabled()) CanvasUpdateRegistry::MarkGraphicForRebuild(this);
+}
+
+void Graphic::SetLayoutDirty() {
+  if (RectTransform* rt = GetRectTransform(); rt && Node()->ActiveInHierarchy())
+    CanvasUpdateRegistry::MarkLayoutForRebuild(rt);
+}
+
+void Graphic::OnEnable() {
+  SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+  SetLayoutDirty();
+}
+
+void Graphic::FieldsWritten() {
+  Behaviour::FieldsWritten();
+  SetAllDirty();
+}
+
+void Graphic::Rebuild() {
+  mesh_.Clear();
+  OnPopulateMesh(mesh_);
+  std::vector<MeshModifier*> modifiers;
+  Node()->GetComponents(modifiers);
+  for (MeshModifier* m : modifiers)
+    if (auto* b = dynamic_cast<Behaviour*>(m); !b || b->IsActiveAndEnabled()) m->ModifyMesh(mesh_);
+  if (tint_ != Color(1.0f))
+    for (UIVertex& v : mesh_.Vertices()) v.color *= tint_;
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+  const RectTransform* rt = GetRectTransform();
+  if (!rt) return;
+  const Rect r = RectTransformUtility::GetRect(*rt);
+  vh.AddQuad(r.Min(), r.Max(), color_);
+}
+
+bool Graphic::Raycast(const glm::vec2& screenPoint, const Camera* eventCamera) const {
+  if (!IsActiveAndEnabled()) return false;
+  std::vector<CanvasRaycastFilter*> filters;
+  bool groupsCount = true;  // false once a group ignores the groups above it
+  for (const SceneNode* n = Node(); n; n = n->Parent()) {
+    filters.clear();
+    n->GetComponents(filters);
+    for (CanvasRaycastFilter* f : filters) {
+      auto* behaviour = dynamic_cast<Behaviour*>(f);
+      if (behaviour && !behaviour->IsActiveAndEnabled()) continue;
+      auto* group = dynamic_cast<CanvasGroup*>(f);
+      if (group && !groupsCount) continue;
+      if (!f->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+      if (group && group->IgnoreParentGroups()) groupsCount = false;
+    }
+    // A canvas that sorts on its own ends the climb: what is above it is another layer.
+    if (const Canvas* c = n->GetComponent<Canvas>();
+        c && c->IsActiveAndEnabled() && c->OverrideSorting())
+      break;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/ui/text/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct Font::Face {
+  FT_Face face = nullptr;
+  float unitsPerEm = 1000.0f;
+};
+
+namespace {
+
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return l;
+  }();
+  return lib;
+}
+
+std::mutex& DefaultsMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string& DefaultFolder() {
+  static std::string folder;
+  return folder;
+}
+
+std::array<std::shared_ptr<Font>, 4>& Defaults() {
+  static std::array<std::shared_ptr<Font>, 4> fonts;
+  return fonts;
+}
+
+constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* kDefaultFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
+                                          "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
+
+}  // namespace
+
+Font::~Font() {
+  if (face_) {
+    FT_Done_Face(face_->face);
+    delete face_;
+  }
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+  FT_Library lib = Library();
+  if (!lib) {
+    error = "the font library could not start";
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  std::lock_guard lock(DefaultsMutex());  // FreeType's library object is not thread-safe
+  if (FT_New_Face(lib, path.c_str(), 0, &face) != 0 || !face) {
+    error = "not a readable font: " + path;
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+    FT_Done_Face(face);
+    error = "not a scalable font: " + path;
+    return nullptr;
+  }
+  std::shared_ptr<Font> font(new Font());
+  font->name_ = face->family_name ? face->family_name : path;
+  font->face_ = new Face{face, static_cast<float>(face->units_per_EM)};
+  const float em = font->face_->unitsPerEm;
+  font->ascender_ = static_cast<float>(face->ascender) / em;
+  font->descender_ = static_cast<float>(face->descender) / em;
+  font->lineHeight_ = static_cast<float>(face->height) / em;
+  return font;
+}
+
+void Font::SetDefaultFolder(const std::string& folder) {
+  DefaultFolder() = folder;
+  Defaults() = {};
+}
+
+std::shared_ptr<Font> Font::Default(FontStyle style) {
+  auto& slot = Defaults()[static_cast<std::size_t>(style) & 3];
+  if (slot) return slot;
+  const std::string folder = DefaultFolder().empty() ? kSystemFolder : DefaultFolder();
+  std::string error;
+  slot = Load(folder + "/" + kDefaultFiles[static_cast<std::size_t>(style) & 3], error);
+  if (!slot && style != FontStyle::Normal) slot = Default(FontStyle::Normal);
+  if (!slot) {
+    Debug::LogWarning("Default font missing (" + error + "); texts use fixed metrics");
+    slot = std::shared_ptr<Font>(new Font());
+    slot->name_ = "stand-in";
+  }
+  return slot;
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t c) const {
+  std::lock_guard lock(mutex_);
+  auto it = glyphs_.find(c);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g;
+  if (!face_) {
+    const bool space = c == U' ' || c == U'\t';
+    g.advance = 0.55f;
+    g.min = {0.05f, 0.0f};
+    g.max = space ? g.min : glm::vec2(0.5f, 0.7f);
+    g.present = true;
+  } else {
+    std::lock_guard libLock(DefaultsMutex());
+    FT_Face f = face_->face;
+    const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
+    if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0) {
+      const float em = face_->unitsPerEm;
+      const FT_Glyph_Metrics& m = f->glyph->metrics;
+      g.advance = static_cast<float>(m.horiAdvance) / em;
+      g.min = {static_cast<float>(m.horiBearingX) / em,
+               static_cast<float>(m.horiBearingY - m.height) / em};
+      g.max = {static_cast<float>(m.horiBearingX + m.width) / em,
+               static_cast<float>(m.horiBearingY) / em};
+      g.present = index != 0;
+    }
+  }
+  return glyphs_.emplace(c, g).first->second;
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+  if (!face_ || !FT_HAS_KERNING(face_->face)) return 0.0f;
+  std::lock_guard libLock(DefaultsMutex());
+  FT_Face f = face_->face;
+  FT_Vector k{0, 0};
+  if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right),
+                     FT_KERNING_UNSCALED, &k) != 0)
+    return 0.0f;
+  return static_cast<float>(k.x) / face_->unitsPerEm;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// A TTF font read with FreeType: glyph advances, bounds and kerning in font units, scaled to a
+// pixel size on request. The default font is DejaVu Sans (regular, bold, oblique, bold
+// oblique); where its files are missing, a built-in stand-in with fixed metrics keeps texts
+// measurable (with one warning).
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+class Font {
+ public:
+  struct Glyph {
+    float advance = 0.0f;  // pen advance, in em
+    glm::vec2 min{0.0f};   // bounds relative to the pen on the baseline, in em
+    glm::vec2 max{0.0f};
+    bool present = false;  // the font has the character
+  };
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Null with `error` set when the file cannot be read as a font.
+  static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
+  // DejaVu Sans in the style (or the stand-in).
+  static std::shared_ptr<Font> Default(FontStyle style = FontStyle::Normal);
+  // Where the default font's files are looked for (tests point it elsewhere); empty restores
+  // the system's folder.
+  static void SetDefaultFolder(const std::string& folder);
+
+  const std::string& Name() const { return name_; }
+  bool IsStandIn() const { return face_ == nullptr; }
+  const Glyph& GetGlyph(char32_t c) const;
+  float Kerning(char32_t left, char32_t right) const;  // in em
+  float Ascender() const { return ascender_; }         // in em, above the baseline
+  float Descender() const { return descender_; }       // in em, negative below it
+  float LineHeight() const { return lineHeight_; }     // in em
+
+ private:
+  Font() = default;
+  struct Face;
+  std::string name_;
+  Face* face_ = nullptr;
+  float ascender_ = 0.8f, descender_ = -0.2f, lineHeight_ = 1.15f;
+  mutable std::mutex mutex_;
+  mutable std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/ui/text/text.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_node.h"
+#include "engine/ui/rect_transform_utility.h"
+
+ORLIN_DEFINE_TYPE(engine::Text, engine::Graphic, "Engine.UI.Text")
+
+namespace engine {
+
+void Text::Reflect(ClassBuilder<Text>& b) {
+  b.Field<&Text::text_>("m_Text")
+      .Field<&Text::fontPath_>("m_Font")
+      .Field<&Text::fontSize_>("m_FontSize")
+      .Field<&Text::fontStyle_>("m_FontStyle")
+      .Field<&Text::lineSpacing_>("m_LineSpacing")
+      .Field<&Text::richText_>("m_RichText")
+      .Field<&Text::alignment_>("m_Alignment")
+      .Field<&Text::horizontalOverflow_>("m_HorizontalOverflow")
+      .Field<&Text::verticalOverflow_>("m_VerticalOverflow")
+      .Field<&Text::bestFit_>("m_BestFit")
+      .Field<&Text::minSize_>("m_MinSize")
+      .Field<&Text::maxSize_>("m_MaxSize");
+}
+
+namespace {
+float Sane(float v, float fallback) {
+  return std::isfinite(v) && v > 0 ? v : fallback;
+}
+}  // namespace
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Changed();
+}
+
+std::shared_ptr<Font> Text::GetFont() const {
+  return font_ ? font_ : Font::Default(fontStyle_);
+}
+
+void Text::SetFont(std::shared_ptr<Font> font) {
+  font_ = std::move(font);
+  Changed();
+}
+
+void Text::SetFontPath(const std::string& path) {
+  fontPath_ = path;
+  font_.reset();
+  if (!path.empty()) {
+    std::string error;
+    font_ = Font::Load(path, error);
+    if (!font_)
+      Debug::LogWarning("Font not loaded (" + error + "); the default font is used", this);
+  }
+  Changed();
+}
+
+void Text::SetFontSize(float size) {
+  fontSize_ = Sane(size, fontSize_);
+  Changed();
+}
+void Text::SetFontStyle(FontStyle s) {
+  fontStyle_ = s;
+  Changed();
+}
+void Text::SetLineSpacing(float v) {
+  if (std::isfinite(v)) lineSpacing_ = v;
+  Changed();
+}
+void Text::SetSupportRichText(bool v) {
+  richText_ = v;
+  Changed();
+}
+void Text::SetAlignment(TextAnchor a) {
+  alignment_ = a;
+  Changed();
+}
+void Text::SetHorizontalOverflow(HorizontalWrapMode m) {
+  horizontalOverflow_ = m;
+  Changed();
+}
+void Text::SetVerticalOverflow(VerticalWrapMode m) {
+  verticalOverflow_ = m;
+  Changed();
+}
+void Text::SetResizeTextForBestFit(bool v) {
+  bestFit_ = v;
+  Changed();
+}
+void Text::SetResizeTextMinSize(float v) {
+  minSize_ = Sane(v, minSize_);
+  Changed();
+}
+void Text::SetResizeTextMaxSize(float v) {
+  maxSize_ = Sane(v, maxSize_);
+  Changed();
+}
+
+void Text::FieldsWritten() {
+  Graphic::FieldsWritten();
+  fontSize_ = Sane(fontSize_, 14.0f);
+  if (!std::isfinite(lineSpacing_)) lineSpacing_ = 1.0f;
+  if (!fontPath_.empty() && !font_) SetFontPath(fontPath_);
+}
+
+TextSettings Text::Settings() const {
+  TextSettings s;
+  s.font = GetFont();
+  s.fontSize = fontSize_;
+  s.fontStyle = fontStyle_;
+  s.lineSpacing = lineSpacing_;
+  s.richText = richText_;
+  s.alignment = alignment_;
+  s.horizontalOverflow = horizontalOverflow_;
+  s.verticalOverflow = verticalOverflow_;
+  s.bestFit = bestFit_;
+  s.minSize = minSize_;
+  s.maxSize = maxSize_;
+  s.color = GetColor();
+  if (const RectTransform* rt = GetRectTransform()) {
+    s.extents = rt->RectSize();
+    s.pivot = rt->Pivot();
+  }
+  return s;
+}
+
+TextLayout Text::Layout() const {
+  return TextGenerator::Generate(text_, Settings());
+}
+
+std::string Text::PlainText() const {
+  return RichText::Plain(text_, richText_);
+}
+
+std::string Text::VisibleText() const {
+  std::string out;
+  for (const TextLine& l : Layout().lines) {
+    if (!out.empty()) out += '\n';
+    out += l.text;
+  }
+  return out;
+}
+
+float Text::PreferredSize(int axis) const {
+  return TextGenerator::PreferredSize(text_, Settings())[axis];
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+  const float alpha = CanvasGroupAlpha();
+  for (const TextGlyph& g : Layout().glyphs) {
+    Color c = g.color;
+    c.a *= alpha;
+    vh.AddQuad(g.min, g.max, c);  // glyph texture coordinates are the renderer's atlas
+  }
+}
+
+}  // namespace engine

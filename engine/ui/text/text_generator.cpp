@@ -1,0 +1,203 @@
+#include "engine/ui/text/text_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+struct Char {
+  char32_t c;
+  float size;
+  glm::vec4 color;
+  const Font* font;
+};
+
+struct Line {
+  std::vector<Char> chars;
+  float width = 0.0f;
+  float maxSize = 0.0f;
+};
+
+FontStyle StyleOf(FontStyle base, bool bold, bool italic) {
+  const int b = static_cast<int>(base) | (bold ? 1 : 0) | (italic ? 2 : 0);
+  return static_cast<FontStyle>(b);
+}
+
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
+
+std::vector<Char> Flatten(const std::string& text, const TextSettings& s, float size) {
+  std::vector<Char> out;
+  for (const TextRun& run : RichText::Parse(text, s.richText)) {
+    // A run's own style picks the default font's matching face; a custom font keeps its face.
+    const FontStyle style = StyleOf(s.fontStyle, run.bold, run.italic);
+    std::shared_ptr<Font> font = s.font ? s.font : Font::Default(style);
+    const float runSize = run.size > 0 ? run.size * (size / std::max(1.0f, s.fontSize)) : size;
+    for (char32_t c : run.text)
+      out.push_back({c, runSize, run.color.value_or(s.color), font.get()});
+  }
+  return out;
+}
+
+float Advance(const Char& a, const Char* next) {
+  float w = a.font->GetGlyph(a.c).advance * a.size;
+  if (next && next->font == a.font) w += a.font->Kerning(a.c, next->c) * a.size;
+  return w;
+}
+
+// Breaks into lines at '\n' and, when `maxWidth` is finite, wraps at spaces (a word that does
+// not fit alone breaks between characters). Every line takes at least one character, so any
+// width ends.
+std::vector<Line> Break(const std::vector<Char>& chars, float maxWidth, float baseSize) {
+  std::vector<Line> lines(1);
+  auto widthOf = [](const std::vector<Char>& cs) {
+    float w = 0;
+    for (std::size_t i = 0; i < cs.size(); ++i)
+      w += Advance(cs[i], i + 1 < cs.size() ? &cs[i + 1] : nullptr);
+    return w;
+  };
+  auto finish = [&] { lines.back().width = widthOf(lines.back().chars); };
+  float running = 0;  // the width of the current line so far
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const Char& ch = chars[i];
+    if (ch.c == U'\n') {
+      finish();
+      lines.emplace_back();
+      running = 0;
+      continue;
+    }
+    Line& line = lines.back();
+    if (!line.chars.empty())
+      running += Advance(line.chars.back(), &ch) - Advance(line.chars.back(), nullptr);
+    running += Advance(ch, nullptr);
+    line.chars.push_back(ch);
+    if (running <= maxWidth + 1e-3f || line.chars.size() == 1 || ch.c == U' ') continue;
+    // Over the width: move the last word to a new line, or just the last character.
+    std::size_t cut = line.chars.size() - 1;
+    for (std::size_t k = line.chars.size() - 1; k > 0; --k)
+      if (line.chars[k - 1].c == U' ') {
+        cut = k;
+        break;
+      }
+    std::vector<Char> moved(line.chars.begin() + static_cast<std::ptrdiff_t>(cut),
+                            line.chars.end());
+    line.chars.erase(line.chars.begin() + static_cast<std::ptrdiff_t>(cut), line.chars.end());
+    while (!line.chars.empty() && line.chars.back().c == U' ') line.chars.pop_back();
+    finish();
+    lines.emplace_back();
+    lines.back().chars = std::move(moved);
+    running = widthOf(lines.back().chars);
+  }
+  finish();
+  for (Line& l : lines) {
+    l.maxSize = baseSize;
+    for (const Char& c : l.chars) l.maxSize = std::max(l.maxSize, c.size);
+  }
+  return lines;
+}
+
+float LineHeight(const Font& font, float size, float spacing) {
+  return font.LineHeight() * size * spacing;
+}
+
+}  // namespace
+
+TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& in) {
+  TextSettings s = in;
+  s.fontSize = std::max(1.0f, Finite(s.fontSize, 14.0f));
+  s.lineSpacing = Finite(s.lineSpacing, 1.0f);
+  glm::vec2 extents(std::max(0.0f, Finite(s.extents.x, 0.0f)),
+                    std::max(0.0f, Finite(s.extents.y, 0.0f)));
+  const std::shared_ptr<Font> base = s.font ? s.font : Font::Default(s.fontStyle);
+  const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
+  const float maxWidth = wrap ? extents.x : std::numeric_limits<float>::infinity();
+
+  auto layoutAt = [&](float size) {
+    std::vector<Line> lines = Break(Flatten(text, s, size), maxWidth, size);
+    float height = 0, width = 0;
+    for (const Line& l : lines) {
+      height += LineHeight(*base, l.maxSize, s.lineSpacing);
+      width = std::max(width, l.width);
+    }
+    return std::make_tuple(std::move(lines), width, height);
+  };
+
+  float size = s.fontSize;
+  if (s.bestFit) {
+    // The largest whole size that fits; the minimum when none does.
+    int lo = static_cast<int>(std::max(1.0f, Finite(s.minSize, 1.0f)));
+    int hi = std::max(lo, static_cast<int>(Finite(s.maxSize, static_cast<float>(lo))));
+    hi = std::min(hi, 1000);
+    lo = std::min(lo, hi);
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) / 2;
+      const auto [lines, w, h] = layoutAt(static_cast<float>(mid));
+      if (h <= extents.y + 1e-3f && (wrap || w <= extents.x + 1e-3f))
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    size = static_cast<float>(lo);
+  }
+
+  auto [lines, width, height] = layoutAt(size);
+  TextLayout out;
+  out.fontSize = size;
+  // Lines that do not fit the height are left out when truncating (the first one included).
+  if (s.verticalOverflow == VerticalWrapMode::Truncate) {
+    float used = 0;
+    std::size_t keep = 0;
+    for (const Line& l : lines) {
+      const float h = LineHeight(*base, l.maxSize, s.lineSpacing);
+      if (used + h > extents.y + 1e-3f) break;
+      used += h;
+      ++keep;
+    }
+    lines.resize(keep);
+    height = used;
+  }
+  out.size = {width, height};
+
+  const glm::vec2 origin = -s.pivot * extents;  // the rectangle's lower-left corner
+  const int h = static_cast<int>(s.alignment) % 3, v = static_cast<int>(s.alignment) / 3;
+  float top = origin.y + extents.y;
+  if (v == 1) top = origin.y + (extents.y + height) * 0.5f;
+  if (v == 2) top = origin.y + height;
+  for (const Line& l : lines) {
+    const float lh = LineHeight(*base, l.maxSize, s.lineSpacing);
+    float x = origin.x;
+    if (h == 1) x = origin.x + (extents.x - l.width) * 0.5f;
+    if (h == 2) x = origin.x + extents.x - l.width;
+    const float baseline = top - base->Ascender() * l.maxSize * s.lineSpacing;
+    std::u32string chars;
+    for (std::size_t i = 0; i < l.chars.size(); ++i) {
+      const Char& c = l.chars[i];
+      chars.push_back(c.c);
+      const Font::Glyph& g = c.font->GetGlyph(c.c);
+      if (g.max.x > g.min.x && g.max.y > g.min.y)
+        out.glyphs.push_back({c.c, glm::vec2(x, baseline) + g.min * c.size,
+                              glm::vec2(x, baseline) + g.max * c.size, c.color});
+      x += Advance(c, i + 1 < l.chars.size() ? &l.chars[i + 1] : nullptr);
+    }
+    out.lines.push_back({EncodeUtf8(chars), l.width, top, lh});
+    top -= lh;
+  }
+  return out;
+}
+
+glm::vec2 TextGenerator::PreferredSize(const std::string& text, const TextSettings& settings) {
+  TextSettings s = settings;
+  s.bestFit = false;
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  s.horizontalOverflow = HorizontalWrapMode::Overflow;
+  const float width = Generate(text, s).size.x;
+  s.horizontalOverflow = settings.horizontalOverflow;
+  const float height = Generate(text, s).size.y;
+  return {width, height};
+}
+
+}  // namespace engine
