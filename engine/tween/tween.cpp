@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 namespace {
@@ -122,9 +124,43 @@ class ValueProperty final : public TweenProperty {
   T end_;
 };
 
+// A value of a component read and written through its accessors; ends with the component.
+template <class C, class T, auto Get, auto Set>
+class ComponentProperty final : public TweenProperty {
+ public:
+  ComponentProperty(C& component, T end) : component_(&component), end_(end) {}
+  void Capture() override {
+    if (C* c = component_.Get()) {
+      start_ = (c->*Get)();
+      end_ = CheckedEnd(start_, end_);
+    }
+  }
+  void Apply(float p) override {
+    if (C* c = component_.Get()) (c->*Set)(start_ + (end_ - start_) * p);
+  }
+  bool Alive() const override { return static_cast<bool>(component_); }
+
+ private:
+  Ref<C> component_;
+  T start_{};
+  T end_;
+};
+
 }  // namespace
 
 TweenProperty::~TweenProperty() = default;
+
+Tween& Tween::Color(Graphic& graphic, glm::vec4 end) {
+  return Add(std::make_unique<
+             ComponentProperty<Graphic, glm::vec4, &Graphic::GetColor, &Graphic::SetColor>>(graphic,
+                                                                                            end));
+}
+
+Tween& Tween::Alpha(CanvasGroup& group, float end) {
+  return Add(std::make_unique<
+             ComponentProperty<CanvasGroup, float, &CanvasGroup::Alpha, &CanvasGroup::SetAlpha>>(
+      group, end));
+}
 
 Tween::Tween(double duration, Object* target) : target_(target), hasTarget_(target != nullptr) {
   SetDuration(duration);

@@ -24,6 +24,8 @@
 namespace engine {
 
 class Transform;
+class Graphic;
+class CanvasGroup;
 
 enum class TweenUpdateMode : int {
   Update = 0,                      // every frame, game time
@@ -60,6 +62,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& LocalPosition(Transform& transform, glm::vec3 end);
   Tween& Rotation(Transform& transform, glm::quat end, bool local = true);
   Tween& LocalScale(Transform& transform, glm::vec3 end);
+  // A UI graphic's colour and a canvas group's alpha.
+  Tween& Color(Graphic& graphic, glm::vec4 end);
+  Tween& Alpha(CanvasGroup& group, float end);
   // A value through a getter (read at start; empty: `start` below) and a setter.
   Tween& Value(std::function<float()> get, std::function<void(float)> set, float end);
   Tween& Value(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 end);

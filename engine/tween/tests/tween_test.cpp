@@ -14,6 +14,8 @@
 #include "engine/testing/counting_allocator.h"
 #include "engine/testing/headless_app.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphics/image.h"
 
 // This executable counts its allocations (a running tween allocates nothing per frame).
 ORLIN_DEFINE_COUNTING_ALLOCATOR();
@@ -190,6 +192,23 @@ TEST_F(TweenTest, TransformTweensEndQuietlyWhenTheTargetIsDestroyed) {
   EXPECT_TRUE(tween->IsKilled());
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(app.Log().Count(LogType::Exception), 0u);
+}
+
+TEST_F(TweenTest, GraphicColourAndCanvasGroupAlpha) {
+  SceneNode* node = SceneNode::CreateWithRectTransform("panel");
+  auto* image = node->AddComponent<Image>();
+  auto* group = node->AddComponent<CanvasGroup>();
+  image->SetColor({1, 0, 0, 1});
+  auto tween = Tween::Create(1.0, node);
+  tween->Color(*image, {0, 0, 1, 0.5f}).Alpha(*group, 0.0f).Play();
+  app.Step(30);
+  EXPECT_NEAR(image->GetColor().r, 0.5f, 1e-3f);
+  EXPECT_NEAR(image->GetColor().b, 0.5f, 1e-3f);
+  EXPECT_NEAR(image->GetColor().a, 0.75f, 1e-3f);
+  EXPECT_NEAR(group->Alpha(), 0.5f, 1e-3f);
+  Object::DestroyImmediate(group);
+  app.Step(1);
+  EXPECT_TRUE(tween->IsKilled()) << "ends with the component it animates";
 }
 
 TEST_F(TweenTest, ACurveEasesTheProgress) {

@@ -12,7 +12,7 @@ ORLIN_DEFINE_TYPE(engine::AspectRatioFitter, engine::Behaviour, "Engine.UI.Aspec
 namespace engine {
 
 void ContentSizeFitter::Reflect(ClassBuilder<ContentSizeFitter>& b) {
-  b.Field<&ContentSizeFitter::fit_>("m_Fit");
+  b.NotSaved<&ContentSizeFitter::fit_>("m_Fit");
 }
 
 void AspectRatioFitter::Reflect(ClassBuilder<AspectRatioFitter>& b) {
