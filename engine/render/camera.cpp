@@ -20,7 +20,9 @@ void Camera::Reflect(ClassBuilder<Camera>& b) {
       .Field<&Camera::orthographic_>("orthographic")
       .Field<&Camera::orthographicSize_>("orthographicSize")
       .Field<&Camera::cullingMask_>("cullingMask")
-      .Field<&Camera::depth_>("depth");
+      .Field<&Camera::depth_>("depth")
+      .Field<&Camera::clearFlags_>("clearFlags")
+      .Field<&Camera::backgroundColor_>("backgroundColor");
 }
 
 namespace {

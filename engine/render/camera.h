@@ -18,6 +18,14 @@
 
 namespace engine {
 
+// What a camera does with its viewport before it draws.
+enum class CameraClearFlags : std::int32_t {
+  Skybox = 1,      // fills with the sky colour (the background colour; there are no sky boxes)
+  SolidColor = 2,  // fills with the background colour
+  Depth = 3,       // keeps the colours, clears depth only
+  Nothing = 4,     // draws over what is there
+};
+
 class Camera : public Script {
  public:
   Camera();
@@ -40,6 +48,12 @@ class Camera : public Script {
   void SetCullingMask(std::int32_t mask) { cullingMask_ = mask; }
   float Depth() const { return depth_; }
   void SetDepth(float d) { depth_ = d; }
+
+  CameraClearFlags ClearFlags() const { return static_cast<CameraClearFlags>(clearFlags_); }
+  void SetClearFlags(CameraClearFlags f) { clearFlags_ = static_cast<std::int32_t>(f); }
+  // RGBA, 0 to 1.
+  const glm::vec4& BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(const glm::vec4& c) { backgroundColor_ = c; }
 
   // The viewport in pixels of the current screen.
   Rect PixelRect() const;
@@ -87,6 +101,8 @@ class Camera : public Script {
   Rect rect_{0, 0, 1, 1};
   std::int32_t cullingMask_ = -1;
   float depth_ = 0.0f;
+  std::int32_t clearFlags_ = static_cast<std::int32_t>(CameraClearFlags::Skybox);
+  glm::vec4 backgroundColor_{0.192f, 0.302f, 0.475f, 0.0f};
   std::optional<glm::mat4> projection_;
   std::optional<glm::mat4> worldToCamera_;
 };

@@ -69,6 +69,7 @@ void Texture2D::SetPixel(int x, int y, glm::u8vec4 colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t i = (static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 4;
   for (int c = 0; c < 4; ++c) pixels_[i + c] = colour[c];
+  ++version_;
 }
 
 }  // namespace engine

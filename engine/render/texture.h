@@ -45,11 +45,14 @@ class Texture2D final : public Texture {
   void SetPixel(int x, int y, glm::u8vec4 colour);
   // Rows from the top, four bytes per pixel.
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  // Grows with every pixel change: the renderer re-uploads a texture when it moved on.
+  std::uint64_t Version() const { return version_; }
 
   ORLIN_REFLECT(Texture2D);
 
  private:
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine
