@@ -1,4 +1,5 @@
 #include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/tests/offscreen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +45,8 @@ std::shared_ptr<Mesh> Quad(float size = 1.0f) {
   return mesh;
 }
 
-class FrameRendererTest : public ::testing::Test {
+class FrameRendererTest : public OffscreenFixture<kWidth, kHeight> {
  protected:
-  void SetUp() override {
-    Screen::SetResolution(kWidth, kHeight);
-    std::string error;
-    renderer_ = FrameRenderer::Create(GraphicsContext::CreateOffscreen(error), error);
-    if (!renderer_) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
-  }
-  void TearDown() override {
-    renderer_.reset();
-    Screen::Reset();
-  }
-
   // An orthographic camera at the origin looking along +z; the view is 2 units high.
   Camera* MakeCamera(glm::vec4 background, float depth = 0, Rect viewport = Rect(0, 0, 1, 1)) {
     SceneNode* node = SceneNode::Create("Camera");
@@ -86,9 +76,6 @@ class FrameRendererTest : public ::testing::Test {
     m->SetRenderQueue(queue);
     return m;
   }
-
-  HeadlessApp app_;
-  std::unique_ptr<FrameRenderer> renderer_;
 };
 
 TEST_F(FrameRendererTest, CamerasDrawInDepthOrderWithTheirClearFlags) {
