@@ -25,6 +25,7 @@
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_system.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/system_info.h"
 #include "engine/core/time.h"
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
       return 1;
   }
   engine::Application::SetDataPath(contentFolder.string());
+  // The backend's configuration entry is chosen by this version.
+  engine::Application::SetVersion(ORLIN_VERSION);
   engine::ArchetypeLibrary::Main().SetFolder(contentFolder / "archetypes");
 
   auto settings = std::make_shared<engine::SettingsStore>(
@@ -229,6 +232,8 @@ int main(int argc, char** argv) {
   // The device id the backend logs in with: made once per data folder and kept in it.
   std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
 
+  // Every library has registered its classes by now.
+  for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);
   engine::Engine::Reset();
   // The content's build scenes (by name and build index); the reset above cleared the registry.
   const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(contentFolder);

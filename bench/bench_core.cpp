@@ -32,11 +32,18 @@ class Host : public engine::Script {};
 // A script that overrides no hook at all (an image or a label as the UI toolkit will have them).
 class Idle : public engine::Script {};
 
-class Missing : public engine::Script {};
-class PartA : public engine::Script {};
-class PartB : public engine::Script {};
-class PartC : public engine::Script {};
-class PartD : public engine::Script {};
+// Registered, as game classes are.
+#define BENCH_PART(Name)               \
+  class Name : public engine::Script { \
+   public:                             \
+    ORLIN_REFLECT(Name);               \
+  };
+BENCH_PART(Missing)
+BENCH_PART(PartA)
+BENCH_PART(PartB)
+BENCH_PART(PartC)
+BENCH_PART(PartD)
+#undef BENCH_PART
 
 }  // namespace
 
@@ -44,6 +51,15 @@ ORLIN_TYPE(PanelItem, engine::Script, "Bench.PanelItem")
 void PanelItem::Reflect(engine::ClassBuilder<PanelItem>& b) {
   b.Method<&PanelItem::Tick>("Tick");
 }
+#define BENCH_REGISTER(Name)                       \
+  ORLIN_TYPE(Name, engine::Script, "Bench." #Name) \
+  void Name::Reflect(engine::ClassBuilder<Name>&) {}
+BENCH_REGISTER(Missing)
+BENCH_REGISTER(PartA)
+BENCH_REGISTER(PartB)
+BENCH_REGISTER(PartC)
+BENCH_REGISTER(PartD)
+#undef BENCH_REGISTER
 
 namespace {
 

@@ -116,9 +116,11 @@ std::shared_ptr<DataAsset> ReadDataAsset(const nlohmann::json& document, const s
   return asset;
 }
 
-AnyAsset ReadAssetFile(AssetKind kind, const std::filesystem::path& file, const std::string& name,
-                       const SpriteSettings& sprite, std::string& error,
-                       std::shared_ptr<Texture2D> texture) {
+namespace {
+
+AnyAsset ReadAssetFileUnguarded(AssetKind kind, const std::filesystem::path& file,
+                                const std::string& name, const SpriteSettings& sprite,
+                                std::string& error, std::shared_ptr<Texture2D> texture) {
   AnyAsset asset;
   asset.kind = kind;
   if (kind == AssetKind::Texture || kind == AssetKind::Sprite) {
@@ -189,6 +191,20 @@ AnyAsset ReadAssetFile(AssetKind kind, const std::filesystem::path& file, const 
   data->SetName(name);
   asset.object = data;
   return asset;
+}
+
+}  // namespace
+
+AnyAsset ReadAssetFile(AssetKind kind, const std::filesystem::path& file, const std::string& name,
+                       const SpriteSettings& sprite, std::string& error,
+                       std::shared_ptr<Texture2D> texture) {
+  // A load gives an asset or an error, never an exception (out of memory included).
+  try {
+    return ReadAssetFileUnguarded(kind, file, name, sprite, error, std::move(texture));
+  } catch (const std::exception& e) {
+    error = file.string() + ": " + e.what();
+  }
+  return {};
 }
 
 }  // namespace detail

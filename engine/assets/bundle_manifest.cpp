@@ -56,14 +56,17 @@ BundleManifest BundleManifest::Parse(std::string_view text, const std::string& l
     entry.name = name;
     bool ok = true;
     const auto kind = value.find("kind");
-    const std::optional<AssetKind> k = kind != value.end() && kind->is_string()
-                                           ? AssetKindFromName(kind->get<std::string>())
-                                           : std::nullopt;
-    if (!k) {
+    // A plain flag rather than an optional: GCC's optimiser warns about the optional here.
+    bool known = false;
+    if (kind != value.end() && kind->is_string()) {
+      if (const auto k = AssetKindFromName(kind->get_ref<const std::string&>())) {
+        entry.kind = *k;
+        known = true;
+      }
+    }
+    if (!known) {
       fail("kind", "expected one of text, json, texture, sprite, archetype, scene, data");
       ok = false;
-    } else {
-      entry.kind = *k;
     }
     const auto file = value.find("file");
     if (file == value.end() || !file->is_string() ||
@@ -82,7 +85,7 @@ BundleManifest BundleManifest::Parse(std::string_view text, const std::string& l
         ok = false;
         continue;
       }
-      if (k && *k != AssetKind::Sprite) {
+      if (known && entry.kind != AssetKind::Sprite) {
         fail(key, "only sprites take this key");
         ok = false;
         continue;

@@ -43,7 +43,8 @@ class Debug {
   // error and the others still run.
   static std::uint64_t AddListener(std::function<void(const LogEntry&)> listener);
   // Once it returns the listener is never called again and no call of it is still running on
-  // another thread (it waits for those), so what the listener uses may be freed.
+  // another thread (it waits for those), so what the listener uses may be freed. Do not call it
+  // while holding a lock that the listener takes.
   static void RemoveListener(std::uint64_t id);
 
   // The default sink to standard error; on by default.

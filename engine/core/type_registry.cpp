@@ -1,5 +1,8 @@
 #include "engine/core/type_registry.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -81,11 +84,12 @@ const char* TypeKindName(TypeKind kind) {
   return "?";
 }
 
-ClassInfo::ClassInfo(std::string fullName, const ClassInfo* base, std::type_index type)
+ClassInfo::ClassInfo(std::string fullName, const ClassInfo* base, const std::type_info& type)
     : fullName_(std::move(fullName)),
       shortName_(ComputeShortName(fullName_)),
       base_(base),
-      type_(type) {
+      type_(type),
+      typeInfo_(&type) {
   if (base) chain_ = base->chain_;
   chain_.push_back(this);
 }
@@ -231,7 +235,60 @@ std::vector<const ClassInfo*> ClassInfo::All() {
   return r.ordered;
 }
 
+namespace {
+
+// The nearest registered classes among the C++ bases of `type`, found through the run-time
+// type information of the Itanium C++ ABI (GCC and Clang).
+void NearestRegisteredBases(const std::type_info& type, std::vector<const ClassInfo*>& out) {
+  auto visit = [&out](const std::type_info& base) {
+    if (const ClassInfo* c = ClassInfo::Find(std::type_index(base))) {
+      if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    } else {
+      NearestRegisteredBases(base, out);
+    }
+  };
+  if (const auto* si = dynamic_cast<const abi::__si_class_type_info*>(&type)) {
+    visit(*si->__base_type);
+  } else if (const auto* vmi = dynamic_cast<const abi::__vmi_class_type_info*>(&type)) {
+    for (unsigned i = 0; i < vmi->__base_count; ++i) visit(*vmi->__base_info[i].__base_type);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ClassInfo::CheckBases() {
+  std::vector<std::string> errors;
+  for (const ClassInfo* c : All()) {
+    std::vector<const ClassInfo*> nearest;
+    NearestRegisteredBases(c->TypeInfo(), nearest);
+    const ClassInfo* declared = c->Base();
+    if (declared ? std::find(nearest.begin(), nearest.end(), declared) != nearest.end()
+                 : nearest.empty())
+      continue;
+    std::string found;
+    for (const ClassInfo* n : nearest) found += (found.empty() ? "'" : ", '") + n->FullName() + "'";
+    errors.push_back("class '" + c->FullName() + "' is registered with the base '" +
+                     (declared ? declared->FullName() : std::string("(none)")) +
+                     "', but its nearest registered C++ base is " +
+                     (found.empty() ? std::string("none") : found) +
+                     ": name that base, or the fields between are not registered");
+  }
+  return errors;
+}
+
 namespace detail {
+void AddField(ClassInfo& info, std::string_view name, const TypeDesc& (*type)(),
+              void* (*address)(void*), std::uint32_t flags, Access access) {
+  FieldInfo f;
+  f.name = std::string(name);
+  f.type = &type();
+  f.access = access;
+  f.flags = flags;
+  f.owner = &info;
+  f.address = address;
+  info.AddField(std::move(f));
+}
+
 void RegisterClass(ClassInfo* info) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);

@@ -39,6 +39,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <glm/fwd.hpp>
+
 #include "engine/core/field_annotation.h"
 
 namespace engine {
@@ -214,7 +216,7 @@ struct MethodInfo {
 
 class ClassInfo {
  public:
-  ClassInfo(std::string fullName, const ClassInfo* base, std::type_index type);
+  ClassInfo(std::string fullName, const ClassInfo* base, const std::type_info& type);
   ClassInfo(const ClassInfo&) = delete;
   ClassInfo& operator=(const ClassInfo&) = delete;
 
@@ -223,6 +225,7 @@ class ClassInfo {
   const std::string& ShortName() const { return shortName_; }
   const ClassInfo* Base() const { return base_; }
   std::type_index Type() const { return type_; }
+  const std::type_info& TypeInfo() const { return *typeInfo_; }
   std::size_t Size() const { return size_; }
   bool IsAbstract() const { return newObject_ == nullptr; }
   bool IsValueType() const { return valueType_; }
@@ -267,6 +270,10 @@ class ClassInfo {
   static const ClassInfo* Find(std::string_view fullName);
   static const ClassInfo* Find(std::type_index type);
   static std::vector<const ClassInfo*> All();  // in registration order
+  // Checks that each registered class names as its base its nearest registered C++ base (a
+  // skipped registered base would drop that base's fields); one message per class that does
+  // not. The program runs it at start-up, once every library has registered its classes.
+  static std::vector<std::string> CheckBases();
 
   // Used by ClassBuilder.
   void AddField(FieldInfo field);
@@ -296,6 +303,7 @@ class ClassInfo {
   const ClassInfo* base_;
   std::vector<const ClassInfo*> chain_;  // root first, this class last
   std::type_index type_;
+  const std::type_info* typeInfo_;
   std::size_t size_ = 0;
   bool valueType_ = false;
   std::vector<FieldInfo> fields_;
@@ -361,18 +369,39 @@ concept HasAfterDeserialize = requires(T& t) {
 
 namespace detail {
 void RegisterClass(ClassInfo* info);
+// One out-of-line call per registered field, so that registering a field costs no inline code
+// beyond the call.
+void AddField(ClassInfo& info, std::string_view name, const TypeDesc& (*type)(),
+              void* (*address)(void*), std::uint32_t flags, Access access);
+template <class C, auto Member>
+using MemberType = std::remove_cvref_t<decltype(std::declval<C&>().*Member)>;
+template <class C, auto Member>
+void* FieldAddress(void* object) {
+  return &(static_cast<C*>(object)->*Member);
+}
+template <class T>
+const TypeDesc& OpaqueDesc();
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
 }  // namespace detail
 
+// Specialised for every type a field may have (primitives, strings, enumerations, registered
+// classes, shared pointers to them, lists, and what other headers add). A field of a type with
+// no specialisation does not compile unless it is registered as not saved (NotSaved).
 template <class T, class Enable = void>
-struct TypeTraits {
-  // Anything without a specialisation is opaque: copied by assignment, never streamed.
-  static const TypeDesc& Desc();
+struct TypeTraits {};
+
+template <class T>
+concept HasTypeTraits = requires {
+  { TypeTraits<std::remove_cv_t<T>>::Desc() } -> std::same_as<const TypeDesc&>;
 };
 
 template <class T>
 const TypeDesc& TypeOf() {
+  static_assert(HasTypeTraits<T>,
+                "this type has no engine::TypeTraits, so it cannot be saved: register the field "
+                "with NotSaved<...>, include the registration of the class a std::shared_ptr "
+                "points to, or specialise engine::TypeTraits for the type");
   return TypeTraits<std::remove_cv_t<T>>::Desc();
 }
 
@@ -440,31 +469,41 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
+  // Registers a field of a type with type traits (a compile error otherwise: see NotSaved).
   template <auto Member>
-  ClassBuilder& Field(std::string name, std::uint32_t flags = kNoFlags,
+  ClassBuilder& Field(std::string_view name, std::uint32_t flags = kNoFlags,
                       Access access = Access::Public) {
-    using M = std::remove_cvref_t<decltype(std::declval<C&>().*Member)>;
-    FieldInfo f;
-    f.name = std::move(name);
-    f.type = &TypeOf<M>();
-    f.access = access;
-    f.flags = flags;
-    f.owner = &info_;
-    f.address = [](void* object) -> void* { return &(static_cast<C*>(object)->*Member); };
-    info_.AddField(std::move(f));
+    using M = detail::MemberType<C, Member>;
+    static_assert(HasTypeTraits<M>,
+                  "this field's type has no engine::TypeTraits, so it could not be saved: "
+                  "register it with NotSaved<...> (or include the registration of the class a "
+                  "std::shared_ptr points to, or specialise engine::TypeTraits for the type)");
+    detail::AddField(info_, name, &TypeOf<M>, &detail::FieldAddress<C, Member>, flags, access);
     return *this;
   }
   template <auto Member>
-  ClassBuilder& Protected(std::string name, std::uint32_t flags = kNoFlags) {
-    return Field<Member>(std::move(name), flags, Access::Protected);
+  ClassBuilder& Protected(std::string_view name, std::uint32_t flags = kNoFlags) {
+    return Field<Member>(name, flags, Access::Protected);
   }
   template <auto Member>
-  ClassBuilder& Private(std::string name, std::uint32_t flags = kNoFlags) {
-    return Field<Member>(std::move(name), flags, Access::Private);
+  ClassBuilder& Private(std::string_view name, std::uint32_t flags = kNoFlags) {
+    return Field<Member>(name, flags, Access::Private);
   }
   template <auto Member>
-  ClassBuilder& Internal(std::string name, std::uint32_t flags = kNoFlags) {
-    return Field<Member>(std::move(name), flags, Access::Internal);
+  ClassBuilder& Internal(std::string_view name, std::uint32_t flags = kNoFlags) {
+    return Field<Member>(name, flags, Access::Internal);
+  }
+  // A field that is never written to a stream (kNonSerialized), of any type: one without type
+  // traits is opaque (copied by assignment by Clone, invisible to streams and scene data).
+  template <auto Member>
+  ClassBuilder& NotSaved(std::string_view name, std::uint32_t flags = kNoFlags,
+                         Access access = Access::Public) {
+    using M = detail::MemberType<C, Member>;
+    const TypeDesc& (*type)() = &detail::OpaqueDesc<M>;
+    if constexpr (HasTypeTraits<M>) type = &TypeOf<M>;
+    detail::AddField(info_, name, type, &detail::FieldAddress<C, Member>, flags | kNonSerialized,
+                     access);
+    return *this;
   }
 
   // Attaches a design-time annotation to the field registered just before.
@@ -708,8 +747,19 @@ requires(Reflected<T> && !std::is_enum_v<T>) struct TypeTraits<T> {
   }
 };
 
-template <class T, class Enable>
-const TypeDesc& TypeTraits<T, Enable>::Desc() {
+// glm vectors and quaternions: values of scene data (written there as arrays), never written to
+// object streams.
+template <glm::length_t L, class T, glm::qualifier Q>
+struct TypeTraits<glm::vec<L, T, Q>> {
+  static const TypeDesc& Desc() { return detail::OpaqueDesc<glm::vec<L, T, Q>>(); }
+};
+template <class T, glm::qualifier Q>
+struct TypeTraits<glm::qua<T, Q>> {
+  static const TypeDesc& Desc() { return detail::OpaqueDesc<glm::qua<T, Q>>(); }
+};
+
+template <class T>
+const TypeDesc& detail::OpaqueDesc() {
   static const TypeDesc d = detail::MakeDesc<T>(TypeKind::Opaque);
   return d;
 }

@@ -30,7 +30,7 @@ class Texture : public Object {
 class Texture2D final : public Texture {
  public:
   // The largest side a texture file may have; larger files are refused.
-  static constexpr int kMaxSide = 16384;
+  static constexpr int kMaxSide = 8192;
 
   Texture2D() = default;
   // A texture of that size filled with `fill`; sides are clamped to 1..kMaxSide.

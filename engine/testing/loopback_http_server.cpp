@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -16,14 +18,14 @@ namespace engine {
 
 namespace {
 
-enum class Mode { Plain, CutOff, Held };
+enum class Mode { Plain, CutOff, Held, Stalled };
 
 struct Route {
   Mode mode = Mode::Plain;
   int status = 200;
   std::string body;
   std::string contentType = "text/plain";
-  std::size_t declaredLength = 0;
+  std::size_t declaredLength = 0;  // cut off: the length announced; stalled: the bytes sent first
   int requests = 0;
 };
 
@@ -32,6 +34,7 @@ struct Route {
 struct LoopbackHttpServer::Impl {
   httplib::Server server;
   std::thread thread;
+  std::atomic<bool> listenEnded{false};
   int port = 0;
   mutable std::mutex mutex;
   std::condition_variable released;
@@ -61,6 +64,17 @@ struct LoopbackHttpServer::Impl {
           });
       return;
     }
+    if (route.mode == Mode::Stalled) {
+      response.set_content_provider(route.body.size(), route.contentType,
+                                    [this, body = route.body, first = route.declaredLength](
+                                        std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      if (offset < first) return sink.write(body.data(), first);
+                                      std::unique_lock wait(mutex);
+                                      released.wait(wait, [&] { return isReleased; });
+                                      return sink.write(body.data() + offset, body.size() - offset);
+                                    });
+      return;
+    }
     response.set_content(route.body, route.contentType);
   }
 };
@@ -70,7 +84,12 @@ LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
       ".*", [this](const httplib::Request& rq, httplib::Response& rs) { impl_->Handle(rq, rs); });
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) throw std::runtime_error("the loopback server could not bind a port");
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  impl_->thread = std::thread([this] {
+    impl_->server.listen_after_bind();
+    impl_->listenEnded = true;
+  });
+  // Until the server runs, stop() would do nothing and the destructor would wait for ever.
+  while (!impl_->server.is_running() && !impl_->listenEnded) std::this_thread::yield();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
@@ -106,6 +125,13 @@ void LoopbackHttpServer::ServeHeld(std::string path, std::string body) {
   std::lock_guard lock(impl_->mutex);
   Route& r = impl_->routes[std::move(path)];
   r = Route{Mode::Held, 200, std::move(body), "text/plain", 0, r.requests};
+}
+
+void LoopbackHttpServer::ServeStalled(std::string path, std::string body, std::size_t sentFirst) {
+  std::lock_guard lock(impl_->mutex);
+  Route& r = impl_->routes[std::move(path)];
+  const std::size_t first = std::min(sentFirst, body.size());
+  r = Route{Mode::Stalled, 200, std::move(body), "application/octet-stream", first, r.requests};
 }
 
 void LoopbackHttpServer::Release() {

@@ -28,6 +28,9 @@ class LoopbackHttpServer {
   void ServeCutOff(std::string path, std::string body, std::size_t declaredLength);
   // Holds every answer to `path` (the body then follows) until Release or destruction.
   void ServeHeld(std::string path, std::string body);
+  // Announces the whole body, sends its first `sentFirst` bytes, and sends the rest only after
+  // Release (or destruction).
+  void ServeStalled(std::string path, std::string body, std::size_t sentFirst);
   void Release();
   // GET requests seen for `path`.
   int RequestCount(std::string_view path) const;

@@ -71,6 +71,7 @@ fs::path TemporaryNameFor(const fs::path& file) {
 struct Sink {
   WebRequest::Transfer* transfer;
   std::FILE* file = nullptr;
+  CURL* easy = nullptr;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -82,6 +83,12 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   } else {
     sink->transfer->body.append(data, n);
   }
+  // The size is known once the headers are in, before the progress callback may have run.
+  curl_off_t length = -1;
+  if (sink->transfer->total == 0 &&
+      curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+      length > 0)
+    sink->transfer->total = static_cast<std::uint64_t>(length);
   sink->transfer->downloaded += n;
   return n;
 }
@@ -112,6 +119,7 @@ void WebRequest::Transfer::Run() {
   CURL* easy = fileFailed ? nullptr : curl_easy_init();
   CURLM* m = easy ? curl_multi_init() : nullptr;
   curl_slist* headerList = nullptr;
+  sink.easy = easy;
   if (easy && m) {
     for (const std::string& h : headers) headerList = curl_slist_append(headerList, h.c_str());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());

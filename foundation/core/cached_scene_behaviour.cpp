@@ -50,14 +50,17 @@ void CachedSceneBehaviour::InitializeCaches() {
 
 void CachedSceneBehaviour::Awake() {
   InitializeCaches();
+  OnCachedAwake();
 }
 
 void CachedSceneBehaviour::OnEnable() {
   InitializeCaches();
+  OnCachedEnable();
 }
 
 void CachedSceneBehaviour::OnApplicationQuit() {
-  SetIsApplicationShuttingDown(true);
+  if (MarksShutdownOnQuit()) SetIsApplicationShuttingDown(true);
+  OnCachedApplicationQuit();
 }
 
 void CachedSceneBehaviour::Reflect(engine::ClassBuilder<CachedSceneBehaviour>& builder) {

@@ -31,10 +31,17 @@ class CachedSceneBehaviour : public engine::Script {
  protected:
   CachedSceneBehaviour() = default;
 
-  // Overrides call these base hooks.
-  void Awake() override;
-  void OnEnable() override;
-  void OnApplicationQuit() override;
+  // The engine-facing hooks fill the caches (and set the shutdown flag) before anything else
+  // can run, so they are final; derived classes get their own hooks, with nothing to call.
+  void Awake() final;
+  void OnEnable() final;
+  void OnApplicationQuit() final;
+  virtual void OnCachedAwake() {}
+  virtual void OnCachedEnable() {}
+  virtual void OnCachedApplicationQuit() {}
+  // Whether this behaviour's quit hook marks the application as shutting down (a class whose
+  // quit hook only relays the quit says no).
+  virtual bool MarksShutdownOnQuit() const { return true; }
 
  private:
   engine::Ref<engine::SceneNode> cachedSceneNodeDoNotUseDirectly;

@@ -32,9 +32,8 @@ class SceneBehaviourSingleton : public CachedSceneBehaviour, public ISingleton {
   // When the registered instance goes away outside quit.
   virtual void OnShutdown() {}
 
-  // Overrides call the base hooks.
-  void Awake() override {
-    CachedSceneBehaviour::Awake();
+  // The registration must run: final, with OnAwake for derived classes.
+  void OnCachedAwake() final {
     Registration::ForgetOnEngineReset();
     duplicate_ = !Registration::Awake(*this);
   }

@@ -25,7 +25,7 @@ class OnEnableDelegate : public CachedSceneBehaviour {
   ORLIN_REFLECT(OnEnableDelegate);
 
  protected:
-  void OnEnable() override;
+  void OnCachedEnable() override;
   void OnDisable() override;
 };
 

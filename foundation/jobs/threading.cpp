@@ -73,8 +73,7 @@ Threading* Threading::Instance() {
   return state.instance.Get();
 }
 
-void Threading::Awake() {
-  CachedSceneBehaviour::Awake();
+void Threading::OnCachedAwake() {
   QueueState& state = State();
   if (state.instance && state.instance.Get() != this) {
     engine::Object::Destroy(Node());

@@ -40,7 +40,7 @@ class Threading : public CachedSceneBehaviour {
   ORLIN_REFLECT(Threading);
 
  protected:
-  void Awake() override;
+  void OnCachedAwake() override;
   void Update() override;
   void OnDestroy() override;
 

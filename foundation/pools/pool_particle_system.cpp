@@ -21,8 +21,7 @@ void PoolParticleSystem::Reflect(engine::ClassBuilder<PoolParticleSystem>& b) {
       .Method<&PoolParticleSystem::OnReturnedToPool>("OnReturnedToPool");
 }
 
-void PoolParticleSystem::Awake() {
-  CachedSceneBehaviour::Awake();
+void PoolParticleSystem::OnCachedAwake() {
   isInPool = false;
   if (!poolRoot) poolRoot = cachedSceneNode();
   cachedParticleSystem = root ? root.Get() : GetComponent<engine::ParticleSystem>();
@@ -38,8 +37,7 @@ void PoolParticleSystem::Awake() {
   if (system->PlayOnAwake() && !system->IsPlaying()) system->Play(true);
 }
 
-void PoolParticleSystem::OnEnable() {
-  CachedSceneBehaviour::OnEnable();
+void PoolParticleSystem::OnCachedEnable() {
   expiredTime = 0.0f;
 }
 
@@ -108,13 +106,11 @@ IExtendedTrailRenderer* PoolExtendedTrailRenderer::TrailRenderer() const {
   return dynamic_cast<IExtendedTrailRenderer*>(trailRenderer.Get());
 }
 
-void PoolExtendedTrailRenderer::Awake() {
-  CachedSceneBehaviour::Awake();
+void PoolExtendedTrailRenderer::OnCachedAwake() {
   trailRenderer = dynamic_cast<engine::Component*>(GetComponent<IExtendedTrailRenderer>());
 }
 
-void PoolExtendedTrailRenderer::OnEnable() {
-  CachedSceneBehaviour::OnEnable();
+void PoolExtendedTrailRenderer::OnCachedEnable() {
   if (!trailRenderer)
     trailRenderer = dynamic_cast<engine::Component*>(GetComponent<IExtendedTrailRenderer>());
   expiredTime = 0.0f;

@@ -35,8 +35,8 @@ class PoolParticleSystem : public CachedSceneBehaviour {
   ORLIN_REFLECT(PoolParticleSystem);
 
  protected:
-  void Awake() override;
-  void OnEnable() override;
+  void OnCachedAwake() override;
+  void OnCachedEnable() override;
   void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -78,8 +78,8 @@ class PoolExtendedTrailRenderer : public CachedSceneBehaviour {
   ORLIN_REFLECT(PoolExtendedTrailRenderer);
 
  protected:
-  void Awake() override;
-  void OnEnable() override;
+  void OnCachedAwake() override;
+  void OnCachedEnable() override;
   void Update() override;
 
  private:

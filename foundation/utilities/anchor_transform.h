@@ -25,7 +25,6 @@ class AnchorTransform : public CachedSceneBehaviour {
   ORLIN_REFLECT(AnchorTransform);
 
  protected:
-  void OnEnable() override { CachedSceneBehaviour::OnEnable(); }
   void OnDisable() override {}
   void Update() override;
   void FixedUpdate() override;

@@ -40,7 +40,6 @@ class ScreenshotCreator : public CachedSceneBehaviour {
   ORLIN_REFLECT(ScreenshotCreator);
 
  protected:
-  void Awake() override { CachedSceneBehaviour::Awake(); }
 };
 
 }  // namespace Quarn

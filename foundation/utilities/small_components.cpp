@@ -1,8 +1,8 @@
 // The small scene components: pose lock, anchor, constraint data and the lifecycle relays.
 #include "engine/core/application.h"
+#include "foundation/events/on_destroy_delegate.h"
 #include "foundation/utilities/anchor_transform.h"
 #include "foundation/utilities/lock_transform.h"
-#include "foundation/events/on_destroy_delegate.h"
 
 ORLIN_DEFINE_TYPE(Quarn::LockTransform, Quarn::CachedSceneBehaviour, "Quarn.LockTransform")
 ORLIN_DEFINE_TYPE(Quarn::AnchorTransform, Quarn::CachedSceneBehaviour, "Quarn.AnchorTransform")
@@ -70,8 +70,7 @@ void OnDestroyDelegate::OnDestroy() {
 
 void OnEnableDelegate::Reflect(engine::ClassBuilder<OnEnableDelegate>&) {}
 
-void OnEnableDelegate::OnEnable() {
-  CachedSceneBehaviour::OnEnable();
+void OnEnableDelegate::OnCachedEnable() {
   if (!OnEnabled.Empty()) OnEnabled.Invoke(Node());
 }
 

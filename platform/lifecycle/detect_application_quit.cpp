@@ -73,7 +73,7 @@ void DetectApplicationQuit::OnApplicationPaused(bool paused) {
   RaiseApplicationPauseEvent(paused);
 }
 
-void DetectApplicationQuit::OnApplicationQuit() {
+void DetectApplicationQuit::OnCachedApplicationQuit() {
   RaiseQuit();
 }
 

@@ -30,8 +30,9 @@ class DetectApplicationQuit : public AutoCreatedSceneBehaviourSingleton<DetectAp
   ORLIN_REFLECT(DetectApplicationQuit);
 
  protected:
-  // Replaces the base's quit hook: does not set the shutting-down flag itself.
-  void OnApplicationQuit() override;
+  // Relays the quit; the shutting-down flag is left to the other behaviours.
+  void OnCachedApplicationQuit() override;
+  bool MarksShutdownOnQuit() const override { return false; }
   void OnApplicationFocus(bool focused) override;
 
  private:

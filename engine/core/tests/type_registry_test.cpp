@@ -97,3 +97,50 @@ TEST(TypeRegistry, ObjectPointersKeepTheDynamicClassAndRejectUnrelatedClasses) {
 }
 
 }  // namespace
+
+namespace basecheck {
+struct Root {
+  virtual ~Root() = default;
+  int rootValue = 0;
+  ORLIN_REFLECT(Root);
+};
+struct Middle : Root {
+  int middleValue = 0;
+  ORLIN_REFLECT(Middle);
+};
+// Registered with Root as its base: Middle's fields would be dropped.
+struct WrongBase : Middle {
+  ORLIN_REFLECT(WrongBase);
+};
+struct Unregistered : Middle {};
+struct RightBase : Unregistered {
+  ORLIN_REFLECT(RightBase);
+};
+}  // namespace basecheck
+
+ORLIN_TYPE(basecheck::Root, engine::NoBase, "Test.BaseCheck.Root")
+ORLIN_TYPE(basecheck::Middle, basecheck::Root, "Test.BaseCheck.Middle")
+ORLIN_TYPE(basecheck::WrongBase, basecheck::Root, "Test.BaseCheck.WrongBase")
+ORLIN_TYPE(basecheck::RightBase, basecheck::Middle, "Test.BaseCheck.RightBase")
+void basecheck::Root::Reflect(engine::ClassBuilder<Root>& b) {
+  b.Field<&Root::rootValue>("rootValue");
+}
+void basecheck::Middle::Reflect(engine::ClassBuilder<Middle>& b) {
+  b.Field<&Middle::middleValue>("middleValue");
+}
+void basecheck::WrongBase::Reflect(engine::ClassBuilder<WrongBase>&) {}
+void basecheck::RightBase::Reflect(engine::ClassBuilder<RightBase>&) {}
+
+namespace {
+
+TEST(TypeRegistryBaseCheck, OnlyAClassThatSkipsItsNearestRegisteredBaseIsReported) {
+  const std::vector<std::string> errors = engine::ClassInfo::CheckBases();
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
+  EXPECT_NE(errors[0].find("'Test.BaseCheck.WrongBase' is registered with the base "
+                           "'Test.BaseCheck.Root', but its nearest registered C++ base is "
+                           "'Test.BaseCheck.Middle'"),
+            std::string::npos)
+      << errors[0];
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/core/routine.h"
 #include "engine/core/scene_node.h"
@@ -151,6 +152,28 @@ TEST_F(WebRequestTest, TimeoutIsMeasuredOnTheEngineRealClock) {
   ASSERT_TRUE(operation->IsDone());
   EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
   EXPECT_EQ(request->Error(), WebRequest::kTimeoutError);
+}
+
+TEST_F(WebRequestTest, ProgressFollowsTheBytesReceived) {
+  LoopbackHttpServer server;
+  server.ServeStalled("/half", std::string(1000, 'x'), 500);
+  auto request = WebRequest::Get(server.Url("/half"));
+  auto operation = request->Send();
+  EXPECT_EQ(operation->Progress(), 0.0f);
+  // Waits for the worker to hold the first half (it cannot get more before the release).
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (request->DownloadedBytes() < 500 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_EQ(request->DownloadedBytes(), 500u);
+  app_.Step();
+  EXPECT_FALSE(operation->IsDone());
+  EXPECT_FLOAT_EQ(request->DownloadProgress(), 0.5f);
+  EXPECT_FLOAT_EQ(operation->Progress(), 0.5f);
+  server.Release();
+  ASSERT_TRUE(request->WaitUntilTransferred(20s));
+  app_.Step();
+  EXPECT_TRUE(operation->IsDone());
+  EXPECT_EQ(request->Text().size(), 1000u);
 }
 
 TEST_F(WebRequestTest, AbortEndsTheRequestAsAborted) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_manager.h"
@@ -12,8 +13,8 @@
 #include "foundation/core/cached_scene_behaviour.h"
 #include "foundation/core/scene_behaviour_singleton.h"
 #include "foundation/core/singleton_scene_behaviour.h"
-#include "foundation/jobs/tasklet_manager.h"
 #include "foundation/core/weak_scene_behaviour_singleton.h"
+#include "foundation/jobs/tasklet_manager.h"
 
 namespace Quarn {
 namespace {
@@ -199,6 +200,26 @@ TEST_F(SingletonTest, CachesReturnTheNodeTransformAndRectTransform) {
   ASSERT_NE(ui->Node()->GetRectTransform(), nullptr);
   EXPECT_EQ(ui->cachedRectTransform(), ui->Node()->GetRectTransform());
   EXPECT_EQ(ui->cachedTransform(), ui->Node()->GetTransform());
+}
+
+// Its own hooks run where the engine's would, after the base's steps (the shutdown flag is set
+// before the quit hook).
+class CachedHooks : public CachedSceneBehaviour {
+ protected:
+  void OnCachedAwake() override { g_hooks.push_back("awake"); }
+  void OnCachedEnable() override { g_hooks.push_back("enable"); }
+  void OnCachedApplicationQuit() override {
+    g_hooks.push_back(IsApplicationShuttingDown() ? "quit:shutting down" : "quit:running");
+  }
+};
+
+TEST_F(SingletonTest, DerivedHooksOfACachedBehaviourRunAfterItsOwnSteps) {
+  g_hooks.clear();
+  CachedHooks* hooks = AddOnNewNode<CachedHooks>("hooks");
+  hooks->SetEnabled(false);
+  hooks->SetEnabled(true);
+  engine::Application::Quit();
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"awake", "enable", "enable", "quit:shutting down"}));
 }
 
 }  // namespace

@@ -1,0 +1,439 @@
+#include "engine/services/backend/backend_store.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/runtime/guid.h"
+
+namespace engine::services {
+namespace {
+
+// EXCLUSIVE locking keeps the lock from the first transaction until the file is closed, so one
+// process owns the state; with it the write-ahead journal needs no shared memory file.
+constexpr const char* kSchemaSql =
+    "PRAGMA synchronous = FULL;"
+    "CREATE TABLE IF NOT EXISTS accounts (device_id TEXT PRIMARY KEY NOT NULL,"
+    "  player_id TEXT NOT NULL UNIQUE, created INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS user_data (player_id TEXT NOT NULL, key TEXT NOT NULL,"
+    "  value TEXT NOT NULL, PRIMARY KEY (player_id, key));"
+    "CREATE TABLE IF NOT EXISTS currency (player_id TEXT NOT NULL, code TEXT NOT NULL,"
+    "  amount INTEGER NOT NULL, PRIMARY KEY (player_id, code));"
+    "CREATE TABLE IF NOT EXISTS inventory (instance_id TEXT PRIMARY KEY NOT NULL,"
+    "  player_id TEXT NOT NULL, item_id TEXT NOT NULL, uses INTEGER);"
+    "CREATE TABLE IF NOT EXISTS claims (player_id TEXT NOT NULL, kind TEXT NOT NULL,"
+    "  claim_key TEXT NOT NULL, at INTEGER NOT NULL, PRIMARY KEY (player_id, kind, claim_key));"
+    "CREATE TABLE IF NOT EXISTS entitlements (player_id TEXT NOT NULL, item_id TEXT NOT NULL,"
+    "  count INTEGER NOT NULL, PRIMARY KEY (player_id, item_id));"
+    "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  player_id TEXT NOT NULL, name TEXT NOT NULL, body TEXT, at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS push_tokens (player_id TEXT PRIMARY KEY NOT NULL,"
+    "  token TEXT NOT NULL, at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS documents (player_id TEXT NOT NULL, name TEXT NOT NULL,"
+    "  json TEXT NOT NULL, PRIMARY KEY (player_id, name));";
+
+std::string Quoted(const std::filesystem::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+  std::filesystem::path result = path;
+  result += suffix;
+  return result;
+}
+
+// Sixteen upper-case hexadecimal digits, as player and instance ids of such services look.
+std::string NewId() {
+  std::string id;
+  for (char c : Guid::NewGuid().ToString()) {
+    if (c != '-' && id.size() < 16)
+      id += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return id;
+}
+
+// One prepared statement; binds its arguments in order and steps through rows.
+class Query {
+ public:
+  template <class... Args>
+  Query(sqlite3* db, const char* sql, const Args&... args) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail();
+    int index = 0;
+    (Bind(++index, args), ...);
+  }
+  ~Query() { sqlite3_finalize(stmt_); }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  // True while a row is there.
+  bool Next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail();
+    return false;
+  }
+  void Run() {
+    while (Next()) {
+    }
+  }
+
+  std::string Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text != nullptr
+               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+               : std::string();
+  }
+  std::optional<std::string> OptionalText(int column) const {
+    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+    return Text(column);
+  }
+  std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+  std::optional<int> OptionalInt(int column) const {
+    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+    return static_cast<int>(Int(column));
+  }
+
+ private:
+  [[noreturn]] void Fail() const {
+    throw std::runtime_error(std::string("backend state: ") + sqlite3_errmsg(db_));
+  }
+  void Check(int rc) const {
+    if (rc != SQLITE_OK) Fail();
+  }
+  void Bind(int index, const std::string& value) {
+    Check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                            SQLITE_TRANSIENT));
+  }
+  void Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(stmt_, index, value)); }
+  void Bind(int index, int value) { Check(sqlite3_bind_int(stmt_, index, value)); }
+  void Bind(int index, const std::optional<std::string>& value) {
+    if (value) {
+      Bind(index, *value);
+    } else {
+      Check(sqlite3_bind_null(stmt_, index));
+    }
+  }
+  void Bind(int index, const std::optional<int>& value) {
+    if (value) {
+      Bind(index, *value);
+    } else {
+      Check(sqlite3_bind_null(stmt_, index));
+    }
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    throw std::runtime_error("backend state: " + text);
+  }
+}
+
+}  // namespace
+
+BackendStore::BackendStore(std::filesystem::path file) : file_(std::move(file)) {
+  std::error_code ec;
+  if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);
+  OpenResult result = TryOpen();
+  if (result == OpenResult::Broken && std::filesystem::is_regular_file(file_, ec) && MoveAside()) {
+    result = TryOpen();
+  }
+  if (result != OpenResult::Ok) {
+    Debug::LogError("Backend: cannot open its state " + Quoted(file_) + ": " + openError_);
+  }
+}
+
+BackendStore::~BackendStore() {
+  Close();
+}
+
+BackendStore::OpenResult BackendStore::TryOpen() {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(file_.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    openError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    return OpenResult::Locked;
+  }
+  try {
+    Exec(db_, "PRAGMA locking_mode = EXCLUSIVE;");
+    // Takes the lock now, not at the first write: a second process fails at once.
+    const int rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      openError_ = "the file is in use by another process (only one may use a data folder)";
+      Close();
+      return OpenResult::Locked;
+    }
+    if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    {
+      Query mode(db_, "PRAGMA journal_mode = WAL");
+      if (!mode.Next() || mode.Text(0) != "wal") throw std::runtime_error("no write-ahead journal");
+    }
+    Exec(db_, kSchemaSql);
+    Query check(db_, "PRAGMA quick_check");
+    if (!check.Next() || check.Text(0) != "ok") {
+      throw std::runtime_error("integrity check failed: " + check.Text(0));
+    }
+  } catch (const std::exception& e) {
+    openError_ = e.what();
+    // Only a file that is not a sound database is moved aside; one that cannot be used now
+    // (permissions, a full disk, a lock) stays where it is.
+    const int code = sqlite3_errcode(db_) & 0xff;
+    const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
+                         openError_.rfind("integrity check failed", 0) == 0;
+    Close();
+    return damaged ? OpenResult::Broken : OpenResult::Locked;
+  }
+  openError_.clear();
+  return OpenResult::Ok;
+}
+
+void BackendStore::Close() {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool BackendStore::MoveAside() {
+  std::error_code ec;
+  int n = 1;
+  while (std::filesystem::exists(WithSuffix(file_, ".corrupt-" + std::to_string(n)), ec)) ++n;
+  const std::filesystem::path aside = WithSuffix(file_, ".corrupt-" + std::to_string(n));
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    openError_ += "; cannot move it aside (" + ec.message() + ")";
+    return false;
+  }
+  // The journal belongs to the damaged file and must not be replayed into the fresh one.
+  for (const char* journal : {"-wal", "-journal"}) {
+    if (std::filesystem::exists(WithSuffix(file_, journal), ec)) {
+      std::filesystem::rename(WithSuffix(file_, journal), WithSuffix(aside, journal), ec);
+    }
+  }
+  std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
+  Debug::LogError("Backend: its state " + Quoted(file_) + " is damaged (" + openError_ +
+                  "); kept it as " + Quoted(aside) + " and started a fresh state");
+  return true;
+}
+
+void BackendStore::Transaction(const std::function<void()>& work) {
+  if (db_ == nullptr) throw std::runtime_error("backend state is not open: " + openError_);
+  if (inTransaction_) {
+    // A nested unit of work rolls back alone.
+    Exec(db_, "SAVEPOINT nested");
+    try {
+      work();
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+      throw;
+    }
+    Exec(db_, "RELEASE nested");
+    return;
+  }
+  Exec(db_, "BEGIN IMMEDIATE");
+  inTransaction_ = true;
+  try {
+    work();
+    Exec(db_, "COMMIT");
+    inTransaction_ = false;
+  } catch (...) {
+    inTransaction_ = false;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::optional<BackendStore::Account> BackendStore::FindAccount(const std::string& deviceId) {
+  Query q(db_, "SELECT player_id FROM accounts WHERE device_id = ?", deviceId);
+  if (!q.Next()) return std::nullopt;
+  return Account{q.Text(0), false};
+}
+
+BackendStore::Account BackendStore::CreateAccount(const std::string& deviceId,
+                                                  std::int64_t nowTicks) {
+  const std::string id = NewId();
+  Query(db_, "INSERT INTO accounts (device_id, player_id, created) VALUES (?, ?, ?)", deviceId, id,
+        nowTicks)
+      .Run();
+  return Account{id, true};
+}
+
+bool BackendStore::PlayerExists(const std::string& playerId) {
+  Query q(db_, "SELECT 1 FROM accounts WHERE player_id = ?", playerId);
+  return q.Next();
+}
+
+void BackendStore::DeletePlayer(const std::string& playerId) {
+  for (const char* sql :
+       {"DELETE FROM accounts WHERE player_id = ?", "DELETE FROM user_data WHERE player_id = ?",
+        "DELETE FROM currency WHERE player_id = ?", "DELETE FROM inventory WHERE player_id = ?",
+        "DELETE FROM claims WHERE player_id = ?", "DELETE FROM entitlements WHERE player_id = ?",
+        "DELETE FROM events WHERE player_id = ?", "DELETE FROM push_tokens WHERE player_id = ?",
+        "DELETE FROM documents WHERE player_id = ?"}) {
+    Query(db_, sql, playerId).Run();
+  }
+}
+
+std::map<std::string, std::string> BackendStore::UserData(const std::string& playerId) {
+  std::map<std::string, std::string> data;
+  Query q(db_, "SELECT key, value FROM user_data WHERE player_id = ?", playerId);
+  while (q.Next()) data[q.Text(0)] = q.Text(1);
+  return data;
+}
+
+void BackendStore::SetUserData(const std::string& playerId, const std::string& key,
+                               const std::string& value) {
+  Query(db_, "INSERT OR REPLACE INTO user_data (player_id, key, value) VALUES (?, ?, ?)", playerId,
+        key, value)
+      .Run();
+}
+
+std::map<std::string, std::int64_t> BackendStore::Balances(const std::string& playerId) {
+  std::map<std::string, std::int64_t> balances;
+  Query q(db_, "SELECT code, amount FROM currency WHERE player_id = ?", playerId);
+  while (q.Next()) balances[q.Text(0)] = q.Int(1);
+  return balances;
+}
+
+std::int64_t BackendStore::Balance(const std::string& playerId, const std::string& code) {
+  Query q(db_, "SELECT amount FROM currency WHERE player_id = ? AND code = ?", playerId, code);
+  return q.Next() ? q.Int(0) : 0;
+}
+
+void BackendStore::AddBalance(const std::string& playerId, const std::string& code,
+                              std::int64_t delta) {
+  Query(db_,
+        "INSERT INTO currency (player_id, code, amount) VALUES (?, ?, ?) "
+        "ON CONFLICT (player_id, code) DO UPDATE SET amount = amount + excluded.amount",
+        playerId, code, delta)
+      .Run();
+}
+
+std::vector<ItemInstance> BackendStore::Inventory(const std::string& playerId) {
+  std::vector<ItemInstance> items;
+  Query q(db_,
+          "SELECT item_id, instance_id, uses FROM inventory WHERE player_id = ? ORDER BY rowid",
+          playerId);
+  while (q.Next()) items.push_back({q.Text(0), q.Text(1), q.OptionalInt(2)});
+  return items;
+}
+
+std::optional<ItemInstance> BackendStore::Instance(const std::string& playerId,
+                                                   const std::string& instanceId) {
+  Query q(db_,
+          "SELECT item_id, instance_id, uses FROM inventory WHERE player_id = ? AND "
+          "instance_id = ?",
+          playerId, instanceId);
+  if (!q.Next()) return std::nullopt;
+  return ItemInstance{q.Text(0), q.Text(1), q.OptionalInt(2)};
+}
+
+ItemInstance BackendStore::AddItem(const std::string& playerId, const std::string& itemId,
+                                   std::optional<int> uses) {
+  {
+    Query q(db_, "SELECT instance_id, uses FROM inventory WHERE player_id = ? AND item_id = ?",
+            playerId, itemId);
+    if (q.Next()) {
+      ItemInstance found{itemId, q.Text(0), q.OptionalInt(1)};
+      if (found.remainingUses && uses) {
+        found.remainingUses = *found.remainingUses + *uses;
+        Query(db_, "UPDATE inventory SET uses = ? WHERE instance_id = ?", found.remainingUses,
+              found.itemInstanceId)
+            .Run();
+      }
+      return found;
+    }
+  }
+  const std::string instanceId = NewId();
+  Query(db_, "INSERT INTO inventory (instance_id, player_id, item_id, uses) VALUES (?, ?, ?, ?)",
+        instanceId, playerId, itemId, uses)
+      .Run();
+  return ItemInstance{itemId, instanceId, uses};
+}
+
+void BackendStore::SetUses(const std::string& instanceId, int uses) {
+  if (uses <= 0) {
+    Query(db_, "DELETE FROM inventory WHERE instance_id = ?", instanceId).Run();
+  } else {
+    Query(db_, "UPDATE inventory SET uses = ? WHERE instance_id = ?", uses, instanceId).Run();
+  }
+}
+
+bool BackendStore::HasClaim(const std::string& playerId, const std::string& kind,
+                            const std::string& key) {
+  Query q(db_, "SELECT 1 FROM claims WHERE player_id = ? AND kind = ? AND claim_key = ?", playerId,
+          kind, key);
+  return q.Next();
+}
+
+void BackendStore::AddClaim(const std::string& playerId, const std::string& kind,
+                            const std::string& key, std::int64_t nowTicks) {
+  Query(db_, "INSERT INTO claims (player_id, kind, claim_key, at) VALUES (?, ?, ?, ?)", playerId,
+        kind, key, nowTicks)
+      .Run();
+}
+
+int BackendStore::Entitlement(const std::string& playerId, const std::string& itemId) {
+  Query q(db_, "SELECT count FROM entitlements WHERE player_id = ? AND item_id = ?", playerId,
+          itemId);
+  return q.Next() ? static_cast<int>(q.Int(0)) : 0;
+}
+
+void BackendStore::AddEntitlement(const std::string& playerId, const std::string& itemId,
+                                  int count) {
+  Query(db_,
+        "INSERT INTO entitlements (player_id, item_id, count) VALUES (?, ?, ?) "
+        "ON CONFLICT (player_id, item_id) DO UPDATE SET count = count + excluded.count",
+        playerId, itemId, count)
+      .Run();
+  Query(db_, "DELETE FROM entitlements WHERE count <= 0").Run();
+}
+
+void BackendStore::AddEvent(const std::string& playerId, const PlayerEvent& event) {
+  Query(db_, "INSERT INTO events (player_id, name, body, at) VALUES (?, ?, ?, ?)", playerId,
+        event.name, event.body, event.atTicks)
+      .Run();
+}
+
+std::vector<BackendStore::PlayerEvent> BackendStore::Events(const std::string& playerId) {
+  std::vector<PlayerEvent> events;
+  Query q(db_, "SELECT name, body, at FROM events WHERE player_id = ? ORDER BY id", playerId);
+  while (q.Next()) events.push_back({q.Text(0), q.OptionalText(1), q.Int(2)});
+  return events;
+}
+
+void BackendStore::SetPushToken(const std::string& playerId, const std::string& token,
+                                std::int64_t nowTicks) {
+  Query(db_, "INSERT OR REPLACE INTO push_tokens (player_id, token, at) VALUES (?, ?, ?)", playerId,
+        token, nowTicks)
+      .Run();
+}
+
+std::optional<std::string> BackendStore::PushToken(const std::string& playerId) {
+  Query q(db_, "SELECT token FROM push_tokens WHERE player_id = ?", playerId);
+  if (!q.Next()) return std::nullopt;
+  return q.Text(0);
+}
+
+std::optional<std::string> BackendStore::Document(const std::string& playerId,
+                                                  const std::string& name) {
+  Query q(db_, "SELECT json FROM documents WHERE player_id = ? AND name = ?", playerId, name);
+  if (!q.Next()) return std::nullopt;
+  return q.Text(0);
+}
+
+void BackendStore::SetDocument(const std::string& playerId, const std::string& name,
+                               const std::string& json) {
+  Query(db_, "INSERT OR REPLACE INTO documents (player_id, name, json) VALUES (?, ?, ?)", playerId,
+        name, json)
+      .Run();
+}
+
+}  // namespace engine::services

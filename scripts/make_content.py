@@ -1,0 +1,780 @@
+#!/usr/bin/env python3
+"""Writes the sample game's content under content/ from the design tables below.
+
+The JSON files it writes are committed; edit the tables here and run the script again
+(python3 scripts/make_content.py), then run content_tests, which checks the cross-references.
+Placeholder art is written by scripts/make_placeholder_art.py from the same tables.
+"""
+import json
+import os
+import sys
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+APP_VERSION = (0, 1, 0)
+LANGS = ("DE", "EN", "FR", "IT")
+
+# --------------------------------------------------------------------------------------------
+# The tree: one row, ID 1, steps for the levels 0 (the seed) to 20.
+TREE_ID = 1
+TREE_NAME = "Oak"
+TREE_TEXT = ("Eiche", "Oak", "Chêne", "Quercia")
+# level: (PointsRequired, PointsPerSecond, UpgradeTimeCost seconds)
+TREE_STEPS = [
+    (0, 0, 0), (0, 1, 0), (60, 2, 0), (180, 4, 0), (500, 7, 60), (1200, 12, 180),
+    (2600, 20, 300), (5000, 32, 600), (9000, 50, 900), (15000, 75, 1800), (25000, 110, 2700),
+    (40000, 160, 3600), (65000, 230, 5400), (100000, 330, 7200), (160000, 470, 10800),
+    (250000, 660, 14400), (400000, 920, 21600), (650000, 1300, 28800), (1000000, 1800, 43200),
+    (1600000, 2500, 64800), (2500000, 3500, 86400),
+]
+MAX_TREE_LEVEL = len(TREE_STEPS) - 1
+
+# Sockets: name -> (ID, opened at tree level, allowed groups [(RequiredTreeLevel, [sorts])], texts)
+SOCKETS = [
+    ("GroundFront", 1, 1, [(1, [200, 208]), (6, [210])],
+     ("Boden vorn", "Front ground", "Sol avant", "Terreno davanti")),
+    ("RootLeft", 2, 3, [(3, [100, 102])],
+     ("Wurzel links", "Left root", "Racine gauche", "Radice sinistra")),
+    ("Bark", 3, 5, [(5, [502])], ("Rinde", "Bark", "Écorce", "Corteccia")),
+    ("GroundBack", 4, 7, [(7, [200, 208, 210]), (11, [211])],
+     ("Boden hinten", "Back ground", "Sol arrière", "Terreno dietro")),
+    ("StemHole", 5, 8, [(8, [500])],
+     ("Stammloch", "Stem hole", "Trou du tronc", "Cavità del tronco")),
+    ("RootRight", 6, 10, [(10, [100, 102]), (11, [211])],
+     ("Wurzel rechts", "Right root", "Racine droite", "Radice destra")),
+    ("Treetop", 7, 14, [(14, [600, 601])], ("Baumkrone", "Treetop", "Cime", "Chioma")),
+]
+
+# Animals: (Name, Species, Type, Rarity, Size, colour, eco points per tick at level 0,
+#           upgrade price at level 0, visit seconds, singular texts, plural texts)
+INSECT, RODENT, BIRD, HERBIVORE, CARNIVORE, OMNIVORE, REPTILE = range(7)
+NORMAL, RARE, EPIC, LEGENDARY = range(4)
+MICRO, SMALL, MEDIUM, LARGE, BIRDSIZE = range(5)
+ANIMALS = [
+    ("Butterfly_V1", 100, INSECT, NORMAL, MICRO, "#F6D55C", 0.5, 40, 20,
+     ("Schmetterling", "Butterfly", "Papillon", "Farfalla"),
+     ("Schmetterlinge", "Butterflies", "Papillons", "Farfalle")),
+    ("Butterfly_V2", 101, INSECT, RARE, MICRO, "#F2E394", 1.2, 120, 20,
+     ("Zitronenfalter", "Brimstone", "Citron", "Cedronella"),
+     ("Zitronenfalter", "Brimstones", "Citrons", "Cedronelle")),
+    ("Caterpillar_V1", 105, INSECT, NORMAL, MICRO, "#9BC53D", 0.4, 30, 25,
+     ("Raupe", "Caterpillar", "Chenille", "Bruco"),
+     ("Raupen", "Caterpillars", "Chenilles", "Bruchi")),
+    ("Beetle_V1", 110, INSECT, NORMAL, MICRO, "#5B8E7D", 0.6, 50, 20,
+     ("Käfer", "Beetle", "Scarabée", "Scarabeo"), ("Käfer", "Beetles", "Scarabées", "Scarabei")),
+    ("Bee_V1", 120, INSECT, RARE, MICRO, "#F4A259", 1.5, 150, 15,
+     ("Biene", "Bee", "Abeille", "Ape"), ("Bienen", "Bees", "Abeilles", "Api")),
+    ("Snail_V1", 121, INSECT, NORMAL, MICRO, "#BC4B51", 0.5, 40, 40,
+     ("Schnecke", "Snail", "Escargot", "Lumaca"),
+     ("Schnecken", "Snails", "Escargots", "Lumache")),
+    ("SmallBird_V1", 200, BIRD, NORMAL, BIRDSIZE, "#8CB369", 4.0, 800, 25,
+     ("Spatz", "Sparrow", "Moineau", "Passero"),
+     ("Spatzen", "Sparrows", "Moineaux", "Passeri")),
+    ("Woodpecker_V1", 205, BIRD, RARE, BIRDSIZE, "#E63946", 12.0, 3000, 25,
+     ("Specht", "Woodpecker", "Pic", "Picchio"), ("Spechte", "Woodpeckers", "Pics", "Picchi")),
+    ("Owl_V1", 210, BIRD, EPIC, BIRDSIZE, "#A8DADC", 30.0, 9000, 30,
+     ("Eule", "Owl", "Chouette", "Gufo"), ("Eulen", "Owls", "Chouettes", "Gufi")),
+    ("Squirrel_V1", 305, RODENT, NORMAL, SMALL, "#D4A373", 1.5, 200, 25,
+     ("Eichhörnchen", "Squirrel", "Écureuil", "Scoiattolo"),
+     ("Eichhörnchen", "Squirrels", "Écureuils", "Scoiattoli")),
+    ("Bunny_V1", 310, HERBIVORE, NORMAL, SMALL, "#E9EDC9", 1.2, 150, 30,
+     ("Hase", "Bunny", "Lapin", "Coniglio"), ("Hasen", "Bunnies", "Lapins", "Conigli")),
+    ("Deer_V1", 300, HERBIVORE, EPIC, LARGE, "#B08968", 10.0, 2500, 35,
+     ("Hirsch", "Deer", "Cerf", "Cervo"), ("Hirsche", "Deer", "Cerfs", "Cervi")),
+    ("Fox_V1", 400, CARNIVORE, RARE, MEDIUM, "#F77F00", 5.0, 1000, 30,
+     ("Fuchs", "Fox", "Renard", "Volpe"), ("Füchse", "Foxes", "Renards", "Volpi")),
+    ("Hedgehog_V1", 510, OMNIVORE, NORMAL, SMALL, "#7F5539", 3.0, 500, 30,
+     ("Igel", "Hedgehog", "Hérisson", "Riccio"),
+     ("Igel", "Hedgehogs", "Hérissons", "Ricci")),
+    ("Bear_V1", 515, OMNIVORE, LEGENDARY, LARGE, "#6F4518", 60.0, 20000, 40,
+     ("Bär", "Bear", "Ours", "Orso"), ("Bären", "Bears", "Ours", "Orsi")),
+]
+ANIMAL_LEVEL_FACTORS = (1.0, 1.5, 2.2, 3.2, 4.5)
+ANIMAL_REQUIRED_VISITS = (3, 8, 15, 30, 0)
+ANIMAL_PRICE_FACTORS = (1, 3, 8, 20, 0)
+
+# Items: (Name, Sort, Type, colour, Costs, first tree level, capacity at level 1,
+#         groups [(RequiredItemLevel, [(species, weight)])], consumables, texts)
+ROOT, GROUND, BARK, STEMHOLE, TRUNK, TREETOP = range(6)
+ITEMS = [
+    ("Dandelion", 200, GROUND, "#FFD166", 20, 1, 40,
+     [(1, [(100, 0.7), (105, 0.3)]), (3, [(100, 0.5), (101, 0.3), (120, 0.2)])], [1, 4],
+     ("Löwenzahn", "Dandelion", "Pissenlit", "Tarassaco")),
+    ("Rock", 208, GROUND, "#A5A58D", 40, 1, 60,
+     [(1, [(110, 0.6), (121, 0.4)]), (3, [(110, 0.4), (121, 0.3), (510, 0.3)])], [1, 3, 4],
+     ("Fels", "Rock", "Rocher", "Roccia")),
+    ("Burrow", 100, ROOT, "#99582A", 150, 3, 200,
+     [(1, [(310, 0.7), (305, 0.3)]), (3, [(310, 0.4), (305, 0.3), (400, 0.3)])], [3, 4],
+     ("Bau", "Burrow", "Terrier", "Tana")),
+    ("Moss", 102, ROOT, "#6A994E", 300, 3, 350,
+     [(1, [(121, 0.5), (105, 0.5)]), (4, [(121, 0.4), (510, 0.4), (110, 0.2)])], [1, 4],
+     ("Moos", "Moss", "Mousse", "Muschio")),
+    ("Ivy", 502, BARK, "#386641", 1000, 5, 1200,
+     [(1, [(101, 0.5), (110, 0.5)]), (3, [(200, 0.5), (101, 0.5)])], [1, 2, 4],
+     ("Efeu", "Ivy", "Lierre", "Edera")),
+    ("Mushroom", 210, GROUND, "#C1121F", 2500, 6, 3000,
+     [(1, [(121, 0.5), (510, 0.5)]), (3, [(510, 0.5), (300, 0.5)])], [3, 4],
+     ("Pilz", "Mushroom", "Champignon", "Fungo")),
+    ("Knothole", 500, STEMHOLE, "#7F4F24", 5000, 8, 6000,
+     [(1, [(305, 0.6), (205, 0.4)]), (3, [(205, 0.5), (210, 0.5)])], [2, 4],
+     ("Astloch", "Knothole", "Trou de nœud", "Buco nel tronco")),
+    ("HeapOfLeaves", 211, GROUND, "#DDA15E", 8000, 11, 10000,
+     [(1, [(510, 0.6), (400, 0.4)]), (4, [(400, 0.5), (515, 0.5)])], [3, 4],
+     ("Laubhaufen", "Heap of leaves", "Tas de feuilles", "Mucchio di foglie")),
+    ("SturdyNest", 600, TREETOP, "#BC6C25", 30000, 14, 40000,
+     [(1, [(200, 0.7), (205, 0.3)]), (3, [(200, 0.4), (210, 0.6)])], [2, 4],
+     ("Festes Nest", "Sturdy nest", "Nid solide", "Nido robusto")),
+    ("BeeHive", 601, TREETOP, "#E9C46A", 60000, 14, 80000,
+     [(1, [(120, 1.0)]), (3, [(120, 0.6), (515, 0.4)])], [1, 4],
+     ("Bienenstock", "Beehive", "Ruche", "Alveare")),
+]
+ITEM_MAX_LEVEL = 5
+
+# Boosters: (ID, Type, [(Value, Time, Cooldown, Costs)] per level, names, effect texts)
+BOOSTERS = [
+    (1, 1, [(25, 300, 3600, 100), (50, 600, 3600, 1500), (75, 900, 3600, 20000),
+            (100, 1200, 3600, 250000), (150, 1800, 3600, 2000000)],
+     ("Baumkraft", "Tree power", "Force de l'arbre", "Forza dell'albero"),
+     ("Mehr Ökopunkte vom Baum", "More eco points from the tree",
+      "Plus de points éco de l'arbre", "Più punti eco dall'albero")),
+    (2, 2, [(25, 300, 3600, 150), (50, 600, 3600, 2000), (75, 900, 3600, 25000),
+            (100, 1200, 3600, 300000), (150, 1800, 3600, 2500000)],
+     ("Tierfleiß", "Animal zeal", "Zèle animal", "Zelo animale"),
+     ("Tiere erzeugen mehr", "Animals produce more", "Les animaux produisent plus",
+      "Gli animali producono di più")),
+    (3, 3, [(150, 300, 3600, 200), (200, 600, 3600, 2500), (250, 900, 3600, 30000),
+            (300, 1200, 3600, 350000), (400, 1800, 3600, 3000000)],
+     ("Schnelle Besuche", "Quick visits", "Visites rapides", "Visite rapide"),
+     ("Tiere arbeiten schneller", "Animals work faster", "Les animaux travaillent plus vite",
+      "Gli animali lavorano più in fretta")),
+    (4, 4, [(10, 0, 7200, 300), (15, 0, 7200, 3000), (20, 0, 7200, 40000),
+            (25, 0, 7200, 450000), (30, 0, 7200, 4000000)],
+     ("Öko-Schub", "Eco burst", "Élan éco", "Slancio eco"),
+     ("Sofort Ökopunkte", "Eco points at once", "Des points éco tout de suite",
+      "Punti eco subito")),
+]
+
+# Consumables: (ID, Time, BoostPercentage, TargetType, Targets, names, target texts, HC price)
+ANIMAL_TYPE_TARGET, ANIMAL_FAMILY_TARGET, ALL_TARGET = 1, 2, 3
+CONSUMABLES = [
+    (1, 1800, 50, ANIMAL_TYPE_TARGET, [INSECT], ("Nektar", "Nectar", "Nectar", "Nettare"),
+     ("Insekten", "Insects", "Insectes", "Insetti"), 10),
+    (2, 1800, 50, ANIMAL_TYPE_TARGET, [BIRD], ("Körner", "Seeds", "Graines", "Semi"),
+     ("Vögel", "Birds", "Oiseaux", "Uccelli"), 10),
+    (3, 3600, 100, ANIMAL_FAMILY_TARGET, [400, 515], ("Beeren", "Berries", "Baies", "Bacche"),
+     ("Füchse und Bären", "Foxes and bears", "Renards et ours", "Volpi e orsi"), 20),
+    (4, 900, 25, ALL_TARGET, [], ("Dünger", "Fertiliser", "Engrais", "Fertilizzante"),
+     ("Alle Tiere", "All animals", "Tous les animaux", "Tutti gli animali"), 5),
+]
+
+# Mole rewards in table order; the reward id ends in "_" and the row's 1-based position.
+# (ID, Type, Time, RewardValue, id stem, names)
+MOLE_REWARDS = [
+    (1, 1, 600, 50, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
+                                    "Forza della tana")),
+    (2, 2, 0, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
+                                      "Tesoro della terra")),
+    (3, 3, 900, 0, "MOLE_AUTOCOLLECT", ("Sammelhilfe", "Collector", "Ramasseur",
+                                        "Raccoglitore")),
+    (4, 4, 0, 1, "MOLE_GOLDENACORNS", ("Goldene Eicheln", "Golden acorns", "Glands d'or",
+                                       "Ghiande d'oro")),
+    (5, 5, 600, 100, "MOLE_VISITS", ("Doppelte Besuche", "Double visits", "Visites doubles",
+                                     "Visite doppie")),
+    (6, 6, 900, 50, "MOLE_CAPACITY", ("Große Vorräte", "Big stores", "Grandes réserves",
+                                      "Grandi scorte")),
+]
+
+
+def mole_reward_id(index):
+    return "%s_%d" % (MOLE_REWARDS[index][4], index + 1)
+
+
+def mole_rewards_for_level(level):
+    if level < 3:
+        return [mole_reward_id(1), mole_reward_id(0)]
+    if level < 7:
+        return [mole_reward_id(i) for i in (0, 1, 2, 3)]
+    return [mole_reward_id(i) for i in range(len(MOLE_REWARDS))]
+
+
+# Mythical creatures: (Name, Species, colour, BoostPercentage, Duration, names)
+MYTHICALS = [
+    ("MysticalDeer_V1", 1000, "#C8B6FF", 150, 600,
+     ("Mythischer Hirsch", "Mystical deer", "Cerf mystique", "Cervo mistico")),
+    ("Unicorn_V1", 1010, "#FFD6FF", 200, 450, ("Einhorn", "Unicorn", "Licorne", "Unicorno")),
+    ("MysticalBear_V1", 1020, "#BBD0FF", 300, 300,
+     ("Mythischer Bär", "Mystical bear", "Ours mystique", "Orso mistico")),
+]
+
+# Tasks: (ID, Type, TimeType, Amount, RewardTier, names, descriptions with {0})
+DAILY, WEEKLY = 1, 2
+TASKS = [
+    (1, 1, DAILY, 1, 1, ("Tierpflege", "Animal care", "Soin des animaux", "Cura degli animali"),
+     ("Verbessere {0} Tier.", "Level up {0} animal.", "Améliore {0} animal.",
+      "Migliora {0} animale.")),
+    (2, 4, DAILY, 2, 1, ("Kinoabend", "Movie night", "Soirée cinéma", "Serata cinema"),
+     ("Sieh {0} Videos.", "Watch {0} videos.", "Regarde {0} vidéos.", "Guarda {0} video.")),
+    (3, 5, DAILY, 1, 1, ("Volle Kraft", "Full power", "Pleine puissance", "Piena potenza"),
+     ("Aktiviere {0} Booster.", "Activate {0} booster.", "Active {0} booster.",
+      "Attiva {0} booster.")),
+    (4, 7, DAILY, 10, 2, ("Lichterjagd", "Light hunt", "Chasse aux lumières",
+                          "Caccia alle luci"),
+     ("Fange {0} Glühwürmchen.", "Catch {0} fireflies.", "Attrape {0} lucioles.",
+      "Cattura {0} lucciole.")),
+    (5, 8, DAILY, 50, 2, ("Ernte", "Harvest", "Récolte", "Raccolto"),
+     ("Sammle {0} Ökopunkte.", "Collect {0} eco points.", "Récolte {0} points éco.",
+      "Raccogli {0} punti eco.")),
+    (6, 2, WEEKLY, 2, 3, ("Wachstum", "Growth", "Croissance", "Crescita"),
+     ("Verbessere deinen Baum {0} Mal.", "Upgrade your tree {0} times.",
+      "Améliore ton arbre {0} fois.", "Migliora il tuo albero {0} volte.")),
+    (7, 3, WEEKLY, 5, 3, ("Heimwerker", "Handyman", "Bricoleur", "Tuttofare"),
+     ("Verbessere {0} Gegenstände.", "Level up {0} items.", "Améliore {0} objets.",
+      "Migliora {0} oggetti.")),
+    (8, 6, WEEKLY, 3, 4, ("Verwöhnprogramm", "Pampering", "Chouchoutage", "Coccole"),
+     ("Setze {0} Verbrauchsgüter ein.", "Use {0} consumables.", "Utilise {0} consommables.",
+      "Usa {0} consumabili.")),
+    (9, 8, WEEKLY, 300, 5, ("Große Ernte", "Great harvest", "Grande récolte",
+                            "Grande raccolto"),
+     ("Sammle {0} Ökopunkte.", "Collect {0} eco points.", "Récolte {0} points éco.",
+      "Raccogli {0} punti eco.")),
+]
+
+# Achievements: (ID, Type, [(RewardTier, [(Target, Amount)])], headers, descriptions)
+ACHIEVEMENTS = [
+    (1, 6, [(1, [(TREE_ID, 5)]), (2, [(TREE_ID, 10)]), (3, [(TREE_ID, 20)])],
+     ("Baumpfleger", "Tree keeper", "Gardien de l'arbre", "Custode dell'albero"),
+     ("Bringe deine {1} auf Stufe {0}.", "Grow your {1} to level {0}.",
+      "Fais pousser ton {1} au niveau {0}.", "Porta la tua {1} al livello {0}.")),
+    (2, 5, [(1, [(1, 1000)]), (2, [(1, 100000)]), (3, [(1, 10000000)])],
+     ("Sammler", "Collector", "Collectionneur", "Collezionista"),
+     ("Sammle {0} Ökopunkte.", "Collect {0} eco points.", "Récolte {0} points éco.",
+      "Raccogli {0} punti eco.")),
+    (3, 5, [(1, [(2, 10)]), (2, [(2, 50)]), (3, [(2, 200)])],
+     ("Glühwürmchenfänger", "Firefly catcher", "Attrapeur de lucioles", "Acchiappalucciole"),
+     ("Fange {0} Glühwürmchen.", "Catch {0} fireflies.", "Attrape {0} lucioles.",
+      "Cattura {0} lucciole.")),
+    (4, 1, [(1, [(100, 5), (105, 5)]), (2, [(100, 20), (101, 20)])],
+     ("Wiesenfreunde", "Meadow friends", "Amis des prés", "Amici del prato"),
+     ("Empfange je {0} Besuche von {1} und {2}.", "Get {0} visits each from {1} and {2}.",
+      "Reçois {0} visites de {1} et de {2}.", "Ricevi {0} visite da {1} e da {2}.")),
+    (5, 2, [(2, [(305, 3), (310, 3)]), (4, [(400, 5), (515, 5)])],
+     ("Waldfreunde", "Forest friends", "Amis de la forêt", "Amici del bosco"),
+     ("Empfange je {0} Besuche von {1} und {2}.", "Get {0} visits each from {1} and {2}.",
+      "Reçois {0} visites de {1} et de {2}.", "Ricevi {0} visite da {1} e da {2}.")),
+    (6, 7, [(1, [(400, 2)]), (2, [(400, 3)]), (3, [(400, 5)])],
+     ("Fuchsfreund", "Fox friend", "Ami du renard", "Amico della volpe"),
+     ("Bringe {1} auf Stufe {0}.", "Raise {1} to level {0}.", "Monte {1} au niveau {0}.",
+      "Porta {1} al livello {0}.")),
+    (7, 8, [(1, [(200, 2)]), (2, [(200, 3)]), (3, [(200, 5)])],
+     ("Gärtner", "Gardener", "Jardinier", "Giardiniere"),
+     ("Bringe {1} auf Stufe {0}.", "Raise {1} to level {0}.", "Monte {1} au niveau {0}.",
+      "Porta {1} al livello {0}.")),
+    (8, 9, [(1, [(1, 3)]), (2, [(1, 10)]), (3, [(1, 30)])],
+     ("Zuschauer", "Viewer", "Spectateur", "Spettatore"),
+     ("Sieh {0} Videos.", "Watch {0} videos.", "Regarde {0} vidéos.", "Guarda {0} video.")),
+    (9, 10, [(1, [(1, 50)]), (2, [(1, 250)]), (3, [(1, 1000)])],
+     ("Gießkanne", "Watering can", "Arrosoir", "Annaffiatoio"),
+     ("Gieße deinen Baum {0} Mal.", "Water your tree {0} times.",
+      "Arrose ton arbre {0} fois.", "Annaffia il tuo albero {0} volte.")),
+    (10, 11, [(2, [(1, 2)]), (3, [(1, 3)]), (5, [(1, 5)])],
+     ("Kraftprotz", "Powerhouse", "Costaud", "Forzuto"),
+     ("Bringe {1} auf Stufe {0}.", "Raise {1} to level {0}.", "Monte {1} au niveau {0}.",
+      "Porta {1} al livello {0}.")),
+    (11, 12, [(2, [(3, 1)])],
+     ("Feinschmecker", "Gourmet", "Gourmet", "Buongustaio"),
+     ("Setze {1} ein.", "Use {1}.", "Utilise {1}.", "Usa {1}.")),
+]
+
+# Daily login: (ID, Day, [(Type, Value, Amount)]); EcoPoints 1, HardCurrency 2, Consumable 3.
+DAILY_LOGIN = [
+    (0, 1, [(1, 0.5, 0)]), (1, 2, [(2, 1, 0)]), (2, 3, [(3, 4, 1)]), (3, 4, [(1, 1, 0)]),
+    (4, 5, [(2, 2, 0)]), (5, 6, [(3, 1, 2), (1, 0.5, 0)]), (6, 7, [(2, 3, 0), (3, 3, 1)]),
+]
+
+# Reward tiers: tier -> golden acorns of its catalogue bundle.
+REWARD_TIERS = {1: 5, 2: 10, 3: 20, 4: 35, 5: 60}
+
+FIREFLIES = {"count": 5, "spawn_seconds": 20, "max_active": 3, "bonus_share": 0.1}
+
+SETUP = {
+    "InitEcoPoints": 50,
+    "PointsUpdateMaxTicks": 9,
+    "TapToHarvestThreshold": 0.25,
+    "AwayTimeToTriggerOfflineBonus": 300,
+    "MaxOfflineBonusDuration": 28800,
+    "FreeOfferCooldown": 14400,
+    "TreeLevelToActivateFeatures": 3,
+}
+
+# Shop: eco packs (id, HC price, multiplier), golden-acorn packs (id, cents, acorns),
+# rerolls (id, HC price), animal offers (species, visits, HC price), packages.
+ECO_PACKS = [("ECO_PACK_1", 10, 1), ("ECO_PACK_2", 35, 4), ("ECO_PACK_3", 80, 10)]
+HC_PACKS = [("HC_PACK_1", 199, 50), ("HC_PACK_2", 499, 150), ("HC_PACK_3", 1999, 700)]
+REROLLS = [("REROLL_1", 5), ("REROLL_2", 10)]
+REROLL_VIDEO = "rerollVideo"
+ANIMAL_OFFERS = [(101, 3, 15), (400, 3, 25), (210, 2, 40)]
+FREE_ECO_OFFERS = [1, 2]
+PACKAGES = [
+    (1, 499, ["ANIMAL_VISIT_400", "ANIMAL_VISIT_400", "CONSUMABLE_3"], 30, "2", "20"),
+    (2, 999, ["ANIMAL_VISIT_515", "CONSUMABLE_1", "CONSUMABLE_4", "CONSUMABLE_4"], 80, "5", "30"),
+]
+OFFLINE_TRIPLE_PRICE = 15
+# The local backend's own settings: a new account's balances, the daily offer slots.
+SERVER = {"StartingBalances": {"HC": 50},
+          "DailyOffers": {"AnimalSlots": 3, "ConsumableSlots": 2, "Available": 1},
+          "RateFeatureActive": True}
+CATALOG_VERSION = "Orlin "
+
+# --------------------------------------------------------------------------------------------
+texts = {}  # key -> (DE, EN, FR, IT)
+
+
+def text(key, values):
+    if len(values) != 4 or not all(values):
+        sys.exit("text %s needs four texts" % key)
+    texts[key] = tuple(values)
+
+
+def fill(templates, *args):
+    return tuple(t.format(*(a[i] if isinstance(a, tuple) else a for a in args))
+                 for i, t in enumerate(templates))
+
+
+def clean(name):
+    return name.split("_", 1)[0]
+
+
+def variant(name):
+    return name.split("_", 1)[1]
+
+
+def animal_rows():
+    rows = []
+    for (name, species, kind, rarity, size, colour, eps, price, visit, single,
+         plural) in ANIMALS:
+        levels = []
+        for i, factor in enumerate(ANIMAL_LEVEL_FACTORS):
+            levels.append({
+                "RequiredVisits": ANIMAL_REQUIRED_VISITS[i],
+                "EcoPointsPerSecond": round(eps * factor, 2),
+                "UpgradeCosts": price * ANIMAL_PRICE_FACTORS[i],
+                "VisitDuration": visit,
+            })
+        rows.append({"Name": name, "Active": True, "Species": species, "Type": kind,
+                     "Rarity": rarity, "Size": size, "BackgroundColor": colour,
+                     "EcoPointsData": levels})
+        key = clean(name).upper() + "_" + variant(name)
+        text("ANIMAL_NAME_" + key, single)
+        text("ANIMAL_NAME_PLURAL_" + key, plural)
+        text("ANIMAL_DESCRIPTION_" + key,
+             fill(("{0} besucht gern deinen Baum.", "The {0} loves to visit your tree.",
+                   "{0} : un visiteur fidèle de ton arbre.", "{0}: un ospite fedele del tuo albero."),
+                  single))
+        text("ANIMAL_FAMILY_NAME_" + clean(name).upper(), plural)
+    return rows
+
+
+def item_rows():
+    rows = []
+    for (name, sort, kind, colour, costs, tree_level, capacity, groups, consumables,
+         names) in ITEMS:
+        levels = [{"Level": 0, "Capacity": 0, "UpgradeCosts": 0, "RequiredTreeLevel": 0,
+                   "OfflineEcoPointsPerSecond": 0}]
+        for level in range(1, ITEM_MAX_LEVEL + 1):
+            cap = round(capacity * 1.6 ** (level - 1))
+            levels.append({
+                "Level": level,
+                "Capacity": cap,
+                "UpgradeCosts": 0 if level == ITEM_MAX_LEVEL else round(costs * 1.5 * 2 ** (level - 1)),
+                "RequiredTreeLevel": min(MAX_TREE_LEVEL, tree_level + 2 * (level - 1)),
+                "OfflineEcoPointsPerSecond": round(cap / 600.0, 2),
+            })
+        rows.append({
+            "Name": name, "Active": True, "Sort": sort, "Type": kind, "BackgroundColor": colour,
+            "Costs": costs, "Levels": levels,
+            "Animals": [{"RequiredItemLevel": required,
+                         "Animals": [{"Species": s, "Probability": p} for s, p in animals]}
+                        for required, animals in groups],
+            "Consumables": consumables,
+        })
+        text("ITEM_NAME_" + name.upper(), names)
+        text("ITEM_DESCRIPTION_" + name.upper(),
+             fill(("{0} lockt Tiere an deinen Baum.", "A {0} draws animals to your tree.",
+                   "{0} attire des animaux vers ton arbre.",
+                   "{0} attira animali verso il tuo albero."), names))
+    return rows
+
+
+def socket_rows():
+    rows = []
+    for name, socket_id, _, groups, names in SOCKETS:
+        rows.append({"ID": socket_id, "Name": name,
+                     "AllowedItems": [{"RequiredTreeLevel": level, "Items": sorts}
+                                      for level, sorts in groups]})
+        text("SOCKET_NAME_" + name.upper(), names)
+    return rows
+
+
+def tree_rows():
+    opened = {level: name for name, _, level, _, _ in SOCKETS}
+    steps = []
+    for level, (price, pps, seconds) in enumerate(TREE_STEPS):
+        capacity = 100 + 10 * level
+        steps.append({
+            "Active": True,
+            "ControllerName": "%s_Level%02d" % (TREE_NAME, level),
+            "Level": level,
+            "PointsRequired": price,
+            "PointsPerSecond": pps,
+            "SocketName": opened.get(level, "Empty"),
+            "WaterDrainPerSecond": round(0.2 + 0.02 * level, 2),
+            "WaterDrainCooldown": 60,
+            "WaterGainPerClick": 5 + level // 2,
+            "WaterCapacity": capacity,
+            "MinWaterLevel": capacity // 10,
+            "PerfectWaterLevel": capacity * 7 // 10,
+            "BonusFactor": 1.5,
+            "UpgradeTimeCost": seconds,
+        })
+    text("SEED_TREE_NAME_%d" % TREE_ID, TREE_TEXT)
+    return [{"ID": TREE_ID, "Name": TREE_NAME, "Active": True, "TreeUpdateSteps": steps}]
+
+
+def booster_rows():
+    rows = []
+    for booster_id, kind, levels, names, effects in BOOSTERS:
+        rows.append({"ID": booster_id, "Type": kind,
+                     "Levels": [{"Level": i + 1, "Value": v, "Time": t, "Cooldown": c,
+                                 "Costs": cost} for i, (v, t, c, cost) in enumerate(levels)]})
+        key = "MENU_SHOP_BOOSTER_%d_" % booster_id
+        text(key + "NAME", names)
+        text(key + "DESCRIPTION",
+             fill(("{0}: {1} für eine Weile.", "{0}: {1} for a while.",
+                   "{0} : {1} pendant un moment.", "{0}: {1} per un po'."), names,
+                  tuple(e[0].lower() + e[1:] for e in effects)))
+        text(key + "EFFECT", effects)
+    return rows
+
+
+def consumable_rows():
+    rows = []
+    for cid, seconds, boost, target_type, targets, names, target_texts, _ in CONSUMABLES:
+        rows.append({"ID": cid, "Time": seconds, "BoostPercentage": boost,
+                     "TargetType": target_type, "Targets": targets})
+        key = "MENU_SHOP_OFFER_CONSUMABLE_%d_" % cid
+        text(key + "NAME", names)
+        text(key + "DESCRIPTION",
+             fill(("{0} stärkt Tiere an einem Gegenstand.", "{0} boosts the animals of one item.",
+                   "{0} stimule les animaux d'un objet.", "{0} potenzia gli animali di un oggetto."),
+                  names))
+        text(key + "TARGETS", target_texts)
+    return rows
+
+
+def mole_reward_rows():
+    rows = []
+    for rid, kind, seconds, value, _, names in MOLE_REWARDS:
+        rows.append({"ID": rid, "Type": kind, "Time": seconds, "RewardValue": value})
+        text("MOLE_BOOSTER_%d_NAME" % rid, names)
+        text("MOLE_BOOSTER_%d_DESCRIPTION" % rid,
+             fill(("Der Maulwurf bringt: {0}.", "The mole brings: {0}.",
+                   "La taupe apporte : {0}.", "La talpa porta: {0}."), names))
+    return rows
+
+
+def mole_rows():
+    return [{"TreeLevel": level, "Cooldown": 600 + 30 * level,
+             "Rewards": mole_rewards_for_level(level)} for level in range(MAX_TREE_LEVEL + 1)]
+
+
+def mythical_rows():
+    rows = []
+    for name, species, colour, boost, duration, names in MYTHICALS:
+        rows.append({"Name": name, "Active": True, "Species": species,
+                     "BackgroundColor": colour, "BoostPercentage": boost, "Duration": duration})
+        key = clean(name).upper() + "_" + variant(name)
+        text("MYTHICAL_NAME_" + key, names)
+        text("MYTHICAL_DESCRIPTION_" + key,
+             fill(("{0} lässt deinen Baum eine Weile stärker wachsen.",
+                   "The {0} makes your tree grow stronger for a while.",
+                   "{0} renforce ton arbre pendant un moment.",
+                   "{0} rafforza il tuo albero per un po'."), names))
+    return rows
+
+
+def task_rows():
+    rows = []
+    for tid, kind, time_type, amount, tier, names, descriptions in TASKS:
+        rows.append({"ID": tid, "Type": kind, "TimeType": time_type, "Active": True,
+                     "Visible": True, "Amount": amount, "RewardTier": tier})
+        text("TASK_NAME_%d" % tid, names)
+        text("TASK_DESCRIPTION_%d" % tid, descriptions)
+    return rows
+
+
+def achievement_rows():
+    rows = []
+    for aid, kind, levels, headers, descriptions in ACHIEVEMENTS:
+        rows.append({"ID": aid, "Type": kind, "Active": True, "Visible": True,
+                     "Levels": [{"Level": i + 1, "RewardTier": tier,
+                                 "Data": [{"Target": t, "Amount": a} for t, a in targets]}
+                                for i, (tier, targets) in enumerate(levels)]})
+        text("ACHIEVEMENT_HEADER_%d" % aid, headers)
+        text("ACHIEVEMENT_DESCRIPTION_%d" % aid, descriptions)
+    return rows
+
+
+def daily_login_rows():
+    return [{"ID": rid, "Active": True, "Visible": True, "Day": day,
+             "Rewards": [{"Type": t, "Value": v, "Amount": a} for t, v, a in rewards]}
+            for rid, day, rewards in DAILY_LOGIN]
+
+
+def fireflies_rows():
+    bonus = []
+    for level in range(1, MAX_TREE_LEVEL + 1):
+        nxt = TREE_STEPS[min(level + 1, MAX_TREE_LEVEL)][0]
+        bonus.append({"BonusForTreeLevel": max(10, round(nxt * FIREFLIES["bonus_share"]))})
+    return [{"FirefliesCountToTrigerBonus": FIREFLIES["count"],
+             "TimeSpanToSpawnNextFirefly": FIREFLIES["spawn_seconds"],
+             "MaxActiveFireFlies": FIREFLIES["max_active"], "BonusForTreeLevel": bonus}]
+
+
+def ui_texts():
+    for n, names in enumerate((("Insekten", "Insects", "Insectes", "Insetti"),
+                               ("Nagetiere", "Rodents", "Rongeurs", "Roditori"),
+                               ("Vögel", "Birds", "Oiseaux", "Uccelli"),
+                               ("Pflanzenfresser", "Herbivores", "Herbivores", "Erbivori"),
+                               ("Raubtiere", "Carnivores", "Carnivores", "Carnivori"),
+                               ("Allesfresser", "Omnivores", "Omnivores", "Onnivori"),
+                               ("Reptilien", "Reptiles", "Reptiles", "Rettili"))):
+        text("GALLERY_ANIMALS_HEADER_TYPE_%d" % n, names)
+    for n, names in enumerate((("Wurzeln", "Roots", "Racines", "Radici"),
+                               ("Boden", "Ground", "Sol", "Terreno"),
+                               ("Rinde", "Bark", "Écorce", "Corteccia"),
+                               ("Stammlöcher", "Stem holes", "Trous du tronc", "Cavità"),
+                               ("Stamm", "Trunk", "Tronc", "Tronco"),
+                               ("Baumkrone", "Treetop", "Cime", "Chioma"))):
+        text("GALLERY_ITEMS_HEADER_TYPE_%d" % n, names)
+    fixed = {
+        "BUTTON_BUY_LABEL": ("Kaufen", "Buy", "Acheter", "Compra"),
+        "BUTTON_UPGRADE_LABEL": ("Verbessern", "Upgrade", "Améliorer", "Migliora"),
+        "DAILY_LOGIN_BUTTON_CLOSE": ("Schließen", "Close", "Fermer", "Chiudi"),
+        "DAILY_LOGIN_BUTTON_COLLECT": ("Einsammeln", "Collect", "Récupérer", "Raccogli"),
+        "DIALOGUE_OFFLINE_SCORE_INCREASED_VALUE_LABEL":
+            ("Erhöht auf {0}", "Increased to {0}", "Augmenté à {0}", "Aumentato a {0}"),
+        "EFFECT_LABEL": ("Wirkung", "Effect", "Effet", "Effetto"),
+        "GALLERY_MYTHICALS_HEADER": ("Fabelwesen", "Mythical creatures", "Créatures mythiques",
+                                     "Creature mitiche"),
+        "HUD_LEVEL_LABEL": ("Stufe", "Level", "Niveau", "Livello"),
+        "TREE_LEVEL_LABEL": ("Baumstufe", "Tree level", "Niveau de l'arbre",
+                             "Livello dell'albero"),
+        "MENU_ANIMAL_GALLERY_DETAIL_VIEW_VALUE_UNIT": ("/s", "/s", "/s", "/s"),
+        "MENU_CLOSEUP_CONSUMABLE_AFFECTED_TARGET_LABEL": ("Wirkt auf", "Affects", "Agit sur",
+                                                          "Agisce su"),
+        "MENU_CONSUMABLES_ECOGEN_LABEL": ("Ökopunkte", "Eco points", "Points éco", "Punti eco"),
+        "MENU_DAILY_LOGIN_DAY_LABEL": ("Tag {0}", "Day {0}", "Jour {0}", "Giorno {0}"),
+        "MENU_ITEM_GALLERY_DETAIL_VIEW_ANIMAL_CARD_REQ_ITEM_LEVEL":
+            ("Ab Stufe", "From level", "Dès le niveau", "Dal livello"),
+        "MENU_SHOP_BOOSTER_NO_DURATION_LABEL": ("Sofort", "Instant", "Immédiat", "Immediato"),
+        "MENU_SHOP_ECO_HEADER_LABEL": ("Ökopunkte", "Eco points", "Points éco", "Punti eco"),
+        "MENU_SHOP_FREE_OFFERS_TAKE_BUTTON": ("Nehmen", "Take", "Prendre", "Prendi"),
+        "MOLE_BOOSTER_3_EFFECT": ("Sammelt volle Vorräte ein", "Collects full stores",
+                                  "Vide les réserves pleines", "Raccoglie le scorte piene"),
+        "PUSH_TITLE_MYTHICAL": ("Ein Fabelwesen!", "A mythical creature!",
+                                "Une créature mythique !", "Una creatura mitica!"),
+        "PUSH_MESSAGE_MYTHICAL": ("Ein Fabelwesen besucht deinen Baum.",
+                                  "A mythical creature is visiting your tree.",
+                                  "Une créature mythique visite ton arbre.",
+                                  "Una creatura mitica visita il tuo albero."),
+        "PUSH_TITLE_TREE_UPGRADE": ("Dein Baum ist gewachsen", "Your tree has grown",
+                                    "Ton arbre a grandi", "Il tuo albero è cresciuto"),
+        "PUSH_MESSAGE_TREE_UPGRADE": ("Die Verbesserung deines Baums ist fertig.",
+                                      "Your tree upgrade is finished.",
+                                      "L'amélioration de ton arbre est terminée.",
+                                      "Il miglioramento del tuo albero è finito."),
+        "RATE_ME_ANDROID_STORE_URL": ("https://example.org/orlin",) * 4,
+        "SHOP_OFFER_AVAILABLE_LEFT": ("Noch {0}", "{0} left", "Encore {0}", "Ancora {0}"),
+        "TUTORIAL_BUTTON_NEXT": ("Weiter", "Next", "Suivant", "Avanti"),
+        "TUTORIAL_BUTTON_OK": ("OK", "OK", "OK", "OK"),
+        "VISIT_LABEL": ("Besuch", "visit", "visite", "visita"),
+    }
+    for key, values in fixed.items():
+        text(key, values)
+    for pack_id, _, _ in HC_PACKS:
+        text("MENU_SHOP_OFFER_" + pack_id,
+             fill(("{0} goldene Eicheln", "{0} golden acorns", "{0} glands d'or",
+                   "{0} ghiande d'oro"), dict((p[0], p[2]) for p in HC_PACKS)[pack_id]))
+    for number, _, _, _, _, _ in PACKAGES:
+        text("SHOP_PACKAGE_%d" % number,
+             fill(("Paket {0}", "Package {0}", "Lot {0}", "Pacchetto {0}"), number))
+
+
+# Start-up texts of the loading scene, built into the program's resources.
+PRE_LOCA = {
+    "LOADING_LABEL": ("Lädt…", "Loading…", "Chargement…", "Caricamento…"),
+    "PRIVACY_DIALOGUE_TEXT": (
+        "Bitte stimme der Datenschutzerklärung und den Nutzungsbedingungen zu.",
+        "Please agree to the privacy policy and the terms of use.",
+        "Merci d'accepter la politique de confidentialité et les conditions d'utilisation.",
+        "Accetta l'informativa sulla privacy e i termini d'uso."),
+    "PRIVACY_DIALOGUE_AGREE_BUTTON": ("Zustimmen", "Agree", "Accepter", "Accetto"),
+    "PRIVACY_DIALOGUE_TERMS_BUTTON": ("Nutzungsbedingungen", "Terms of use",
+                                      "Conditions d'utilisation", "Termini d'uso"),
+    "PRIVACY_DIALOGUE_PRIVACY_BUTTON": ("Datenschutz", "Privacy policy", "Confidentialité",
+                                        "Privacy"),
+    "TERMS_OF_USE_URL": ("https://example.org/orlin/terms",) * 4,
+    "PRIVACY_POLICY_URL": ("https://example.org/orlin/privacy",) * 4,
+}
+
+
+def catalog_and_stores():
+    items = []
+
+    def add(item_id, hc=None, rm=None, bundle=None, acorns=None, custom=None, uses=None):
+        item = {"ItemId": item_id, "CatalogVersion": CATALOG_VERSION}
+        if hc is not None:
+            item["VirtualCurrencyPrices"] = {"HC": hc}
+        if rm is not None:
+            item["RealCurrencyPrices"] = {"RM": rm}
+        if bundle is not None or acorns is not None:
+            item["Bundle"] = {"BundledItems": bundle or [],
+                              "BundledVirtualCurrencies": {"HC": acorns} if acorns else {}}
+        if custom is not None:
+            item["CustomData"] = custom
+        if uses is not None:
+            item["UsageCount"] = uses
+        items.append(item)
+        return item
+
+    stores = {name: [] for name in ("ECO_POINTS", "HARD_CURRENCY", "CONSUMABLES", "REROLLS",
+                                    "MISC", "PACKAGES", "REWARD_TIERS", "REWARD_CONSUMABLES")}
+
+    def store(name, item):
+        entry = {"ItemId": item["ItemId"]}
+        for key in ("VirtualCurrencyPrices", "RealCurrencyPrices", "CustomData"):
+            if key in item:
+                entry[key] = item[key]
+        stores[name].append(entry)
+
+    for tier, acorns in sorted(REWARD_TIERS.items()):
+        store("REWARD_TIERS", add("reward_tier_%d" % tier, hc=0, bundle=[], acorns=acorns))
+    for c in CONSUMABLES:
+        store("REWARD_CONSUMABLES", add("reward_consumable_%d" % c[0], hc=0, uses=1))
+    for c in CONSUMABLES:
+        store("CONSUMABLES", add("CONSUMABLE_%d" % c[0], hc=c[7], uses=1))
+    for pack_id, price, multiplier in ECO_PACKS:
+        # Eco points are consumed from the inventory as soon as they are granted.
+        store("ECO_POINTS", add(pack_id, hc=price, custom={"Multiplier": str(multiplier)},
+                                uses=1))
+    for pack_id, cents, acorns in HC_PACKS:
+        store("HARD_CURRENCY", add(pack_id, rm=cents, bundle=[], acorns=acorns,
+                                   custom={"Currency": str(acorns)}))
+    for reroll_id, price in REROLLS:
+        store("REROLLS", add(reroll_id, hc=price))
+    store("MISC", add("OFFLINE_SCORE_TRIPLE_HC", hc=OFFLINE_TRIPLE_PRICE))
+    for number, cents, bundle, acorns, multiplier, sale in PACKAGES:
+        store("PACKAGES", add("SHOP_PACKAGE_%d" % number, rm=cents, bundle=bundle,
+                              acorns=acorns, custom={"Multiplier": multiplier, "Sale": sale}))
+    add("OFFER_EMPTY")
+    for species, visits, price in ANIMAL_OFFERS:
+        add("OFFER_ANIMAL_%d" % species, hc=price, bundle=["ANIMAL_VISIT_%d" % species] * visits)
+    for c in CONSUMABLES:
+        add("OFFER_CONSUMABLE_%d" % c[0], hc=c[7] * 2, bundle=["CONSUMABLE_%d" % c[0]] * 3)
+    visit_ids = sorted({s for s, _, _ in ANIMAL_OFFERS} |
+                       {int(i.rsplit("_", 1)[1]) for p in PACKAGES for i in p[2]
+                        if "ANIMAL" in i})
+    for species in visit_ids:
+        add("ANIMAL_VISIT_%d" % species)
+    for number in FREE_ECO_OFFERS:
+        add("FREE_ECO_OFFER_%d" % number, hc=0, custom={"Multiplier": "1"}, uses=1)
+    return {"CatalogVersion": CATALOG_VERSION, "Items": items}, {"Stores": stores}
+
+
+def loca_rows(table):
+    return [dict(zip(("KEY",) + LANGS, (key,) + values)) for key, values in table.items()]
+
+
+LOCALIZER_TEXTS = "Localization/GameTexts"
+
+
+def localizer_texts():
+    """The framework's localization table: the names its look-ups take from the rows."""
+    languages = ("German", "English", "French", "Italian")
+    rows = [(TREE_NAME, TREE_TEXT)]
+    rows += [(s[0], s[4]) for s in SOCKETS]
+    rows += [(a[0], a[9]) for a in ANIMALS]
+    rows.append(("privacyPolicyUrl", ("https://example.org/orlin/privacy",) * 4))
+    return {"class": "Quarn.XLSXLocalizationDatabase", "fields": {
+        "settings": {"automatic": True, "defaultLanguage": "English", "ignoredLanguages": []},
+        "localizationData": [
+            {"id": rid, "values": [{"language": lang, "value": value}
+                                   for lang, value in zip(languages, values)]}
+            for rid, values in rows],
+    }}
+
+
+def write(path, value):
+    full = os.path.join(CONTENT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        json.dump(value, out, ensure_ascii=False, indent=1)
+        out.write("\n")
+
+
+TABLES = [
+    ("Animals", animal_rows), ("Items", item_rows), ("Sockets", socket_rows),
+    ("Trees", tree_rows), ("Achievements", achievement_rows),
+    ("DailyLoginBonus", daily_login_rows), ("Consumables", consumable_rows),
+    ("Booster", booster_rows), ("Tasks", task_rows), ("MoleRewards", mole_reward_rows),
+    ("FirefliesBonus", fireflies_rows), ("Mole", mole_rows), ("Mythicals", mythical_rows),
+]
+TABLE_VERSION = 1
+
+
+def main():
+    for table, rows in TABLES:
+        write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
+    ui_texts()
+    write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
+
+    versions = {name + "Version": TABLE_VERSION for name in (
+        "Animals", "Items", "Sockets", "Trees", "Loca", "Achievements", "DailyLoginBonus",
+        "Consumables", "Booster", "Tasks", "MoleRewards", "FirefliesBonus", "Mole",
+        "Mythicals")}
+    config = [{"Version": dict(zip(("Major", "Minor", "Build"), APP_VERSION)),
+               "JsonVersions": versions, "SetupData": SETUP}]
+    placements = [{"PlacementId": "rewardFactor2", "Value": 2, "OperationType": 3},
+                  {"PlacementId": REROLL_VIDEO, "Value": 1, "OperationType": 0}]
+    placements += [{"PlacementId": mole_reward_id(i), "Value": 1, "OperationType": 0}
+                   for i in range(len(MOLE_REWARDS))]
+    rerolls = [{"Name": REROLL_VIDEO, "Type": 1}] + [{"Name": r, "Type": 2} for r, _ in REROLLS]
+    write("backend/title_data.json", {
+        "android_config_NEW": config,
+        "advertisement_videos": placements,
+        "dailyOffersRerollItems": rerolls,
+        "referral_devkey": "orlin-local-attribution",
+        "currency_suffixes": ["", "K", "M", "B", "T", "aa", "ab", "ac", "ad"],
+    })
+    catalog, stores = catalog_and_stores()
+    write("backend/catalog.json", catalog)
+    write("backend/stores.json", stores)
+
+    write("backend/server.json", SERVER)
+    write("Resources/PreLoca.json", loca_rows(PRE_LOCA))
+    write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {
+        "localizationAsset": {"$asset": LOCALIZER_TEXTS}}})
+    write("Resources/%s.asset.json" % LOCALIZER_TEXTS, localizer_texts())
+    # The pair values are empty: the bridges that read them are inert in this build, and no
+    # secret belongs in shipped content.
+    write("Resources/RuntimePlayerSettings.asset.json", {
+        "class": "Quarn.RuntimePlayerSettings", "fields": {
+            "companyName": "Orlin", "productName": "Orlin",
+            "bundleVersion": ".".join(map(str, APP_VERSION)),
+            "bundleIdentifier": "org.orlin.game",
+            "data": [{"key": k, "value": ""} for k in (
+                "gitShortCommit", "twitterKey", "twitterSecret", "googleAnalyticsId",
+                "affiliation", "iTunesAppId")]}})
+
+
+if __name__ == "__main__":
+    main()
