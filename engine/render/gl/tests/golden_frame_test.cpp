@@ -13,6 +13,7 @@
 #include "engine/render/gl/tests/offscreen_fixture.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/model.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
@@ -23,32 +24,6 @@ namespace engine {
 namespace {
 
 const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-// A unit cube with flat faces: four vertices of its own per face, wound clockwise seen from
-// outside.
-std::shared_ptr<Mesh> Cube() {
-  std::vector<glm::vec3> v;
-  std::vector<int> t;
-  const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  for (int a = 0; a < 3; ++a) {
-    for (float sign : {-1.0f, 1.0f}) {
-      const glm::vec3 n = axes[a] * sign;
-      const glm::vec3 u = axes[(a + 1) % 3] * 0.5f, w = axes[(a + 2) % 3] * 0.5f;
-      const int base = static_cast<int>(v.size());
-      const glm::vec3 c = n * 0.5f;
-      v.insert(v.end(), {c - u - w, c + u - w, c + u + w, c - u + w});
-      if (sign > 0)
-        t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      else
-        t.insert(t.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    }
-  }
-  auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices(std::move(v));
-  mesh->SetTriangles(std::move(t));
-  mesh->RecalculateNormals();
-  return mesh;
-}
 
 class GoldenFrameTest : public OffscreenFixture<64, 64> {
  protected:
@@ -70,7 +45,7 @@ TEST_F(GoldenFrameTest, LitMesh) {
   camera->GetTransform()->SetPosition({0, 0, -3});
   SceneNode* cube = SceneNode::Create("Cube");
   cube->GetTransform()->SetRotation(glm::quat(glm::radians(glm::vec3(30, 40, 0))));
-  cube->AddComponent<MeshFilter>()->SetSharedMesh(Cube());
+  cube->AddComponent<MeshFilter>()->SetSharedMesh(Model::CubeMesh());
   auto material = std::make_shared<Material>("Standard");
   material->SetColor({0.9f, 0.5f, 0.2f, 1});
   cube->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
