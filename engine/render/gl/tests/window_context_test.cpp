@@ -44,6 +44,12 @@ TEST(WindowContextTest, SizeFocusAndCloseReachTheEngine) {
   window->PollEvents();
   EXPECT_TRUE(Application::IsFocused());
 
+  // A resize reaches the Screen with the window's events.
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 150, 90);
+  window->PollEvents();
+  EXPECT_EQ(Screen::Width(), 150);
+  EXPECT_EQ(Screen::Height(), 90);
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
