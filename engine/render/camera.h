@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,8 @@ enum class CameraClearFlags : std::int32_t {
   Depth = 3,       // keeps the colours, clears depth only
   Nothing = 4,     // draws over what is there
 };
+
+class RenderTexture;
 
 class Camera : public Script {
  public:
@@ -55,7 +58,12 @@ class Camera : public Script {
   const glm::vec4& BackgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(const glm::vec4& c) { backgroundColor_ = c; }
 
-  // The viewport in pixels of the current screen.
+  // Where it draws: a render texture, or the screen when null. The viewport (and so the
+  // projection's aspect) is then in that texture's pixels.
+  const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> t) { targetTexture_ = std::move(t); }
+
+  // The viewport in pixels of the current screen (or of the target texture).
   Rect PixelRect() const;
   int PixelWidth() const;
   int PixelHeight() const;
@@ -103,6 +111,7 @@ class Camera : public Script {
   float depth_ = 0.0f;
   std::int32_t clearFlags_ = static_cast<std::int32_t>(CameraClearFlags::Skybox);
   glm::vec4 backgroundColor_{0.192f, 0.302f, 0.475f, 0.0f};
+  std::shared_ptr<RenderTexture> targetTexture_;
   std::optional<glm::mat4> projection_;
   std::optional<glm::mat4> worldToCamera_;
 };

@@ -30,8 +30,9 @@ class Material final : public Object {
 
   const glm::vec4& Color() const { return color_; }
   void SetColor(const glm::vec4& c) { color_ = c; }
-  const std::shared_ptr<Texture2D>& MainTexture() const { return mainTexture_; }
-  void SetMainTexture(std::shared_ptr<Texture2D> t) { mainTexture_ = std::move(t); }
+  // A picture or a render texture.
+  const std::shared_ptr<Texture>& MainTexture() const { return mainTexture_; }
+  void SetMainTexture(std::shared_ptr<Texture> t) { mainTexture_ = std::move(t); }
 
   int RenderQueue() const { return renderQueue_; }
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
@@ -42,7 +43,7 @@ class Material final : public Object {
  private:
   std::string shaderName_ = "Unlit/Color";
   glm::vec4 color_{1.0f};
-  std::shared_ptr<Texture2D> mainTexture_;
+  std::shared_ptr<Texture> mainTexture_;
   int renderQueue_ = kGeometryQueue;
 };
 

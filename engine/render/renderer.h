@@ -95,7 +95,7 @@ class Renderer : public Behaviour {
   // The mesh it draws: the one of the node's mesh filter; null when none.
   virtual std::shared_ptr<Mesh> DrawnMesh() const;
   // Drawn in place of the material's main texture; null keeps the material's.
-  virtual std::shared_ptr<Texture2D> DrawnTexture() const { return nullptr; }
+  virtual std::shared_ptr<Texture> DrawnTexture() const { return nullptr; }
 
   // The live renderers, in the order they went live.
   static const std::vector<Renderer*>& LiveRenderers();

@@ -23,7 +23,7 @@ SpriteRenderer::SpriteRenderer() {
   SetSharedMaterial(SpriteMaterial());
 }
 
-std::shared_ptr<Texture2D> SpriteRenderer::DrawnTexture() const {
+std::shared_ptr<Texture> SpriteRenderer::DrawnTexture() const {
   return sprite_ ? sprite_->GetTexture() : nullptr;
 }
 

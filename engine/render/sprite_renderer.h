@@ -29,7 +29,7 @@ class SpriteRenderer final : public Renderer {
   // The quad of the current sprite; null without a sprite. Rebuilt only when the sprite, colour
   // or flips changed.
   std::shared_ptr<Mesh> DrawnMesh() const override;
-  std::shared_ptr<Texture2D> DrawnTexture() const override;
+  std::shared_ptr<Texture> DrawnTexture() const override;
 
   ORLIN_REFLECT(SpriteRenderer);
 

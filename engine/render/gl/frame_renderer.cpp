@@ -15,6 +15,7 @@
 #include "engine/render/gl/shader_program.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
@@ -81,6 +82,11 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
+struct GpuTarget {
+  std::weak_ptr<RenderTexture> source;
+  GLuint framebuffer = 0, texture = 0, depth = 0;
+};
+
 bool LayerVisible(std::int32_t cullingMask, int layer) {
   return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(cullingMask) >> layer) & 1u);
 }
@@ -110,14 +116,17 @@ struct FrameRenderer::Impl {
   ShaderProgram program;
   GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
   int width = 0, height = 0;
+  GLuint current = 0;  // the frame-buffer object being drawn into
   GLuint whiteTexture = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture2D*, GpuTexture> textures;
+  std::unordered_map<const RenderTexture*, GpuTarget> targets;
   std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
 
   ~Impl() {
     for (auto& [key, m] : meshes) Release(m);
-    for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+    for (auto& [key, t] : textures) Release(t);
+    for (auto& [key, t] : targets) Release(t);
     glDeleteTextures(1, &whiteTexture);
     glDeleteRenderbuffers(1, &colorBuffer);
     glDeleteRenderbuffers(1, &depthBuffer);
@@ -129,6 +138,43 @@ struct FrameRenderer::Impl {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
     m = GpuMesh{};
+  }
+
+  static void Release(GpuTarget& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.texture);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = GpuTarget{};
+  }
+
+  // The frame-buffer object of a render texture, made on first use (cleared to transparent).
+  GpuTarget& TargetFor(const std::shared_ptr<RenderTexture>& rt) {
+    GpuTarget& t = targets[rt.get()];
+    if (t.source.lock() != rt) {
+      if (t.framebuffer) Release(t);
+      t.source = rt;
+    }
+    if (t.framebuffer) return t;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt->Width(), rt->Height());
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return t;
   }
 
   // Sizes the frame-buffer object to the screen; false when GL refuses it.
@@ -212,7 +258,13 @@ struct FrameRenderer::Impl {
     return &g;
   }
 
-  GLuint TextureFor(const std::shared_ptr<Texture2D>& texture) {
+  GLuint TextureFor(const std::shared_ptr<Texture>& any) {
+    if (auto rt = std::dynamic_pointer_cast<RenderTexture>(any)) {
+      const GLuint id = TargetFor(rt).texture;
+      glBindFramebuffer(GL_FRAMEBUFFER, current);
+      return id;
+    }
+    const std::shared_ptr<Texture2D> texture = std::dynamic_pointer_cast<Texture2D>(any);
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return whiteTexture;
     GpuTexture& g = textures[texture.get()];
     if (g.source.lock() != texture) {
@@ -226,24 +278,26 @@ struct FrameRenderer::Impl {
     return g.id;
   }
 
-  // Drops the GPU copies of meshes and textures nothing holds any more.
-  void Collect() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
+  static void Release(GpuTexture& t) { glDeleteTextures(1, &t.id); }
+
+  // Drops the entries of `cache` whose object nothing holds any more, with their GL objects.
+  template <typename Cache>
+  static void Sweep(Cache& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
       if (!it->second.source.expired()) {
         ++it;
         continue;
       }
       Release(it->second);
-      it = meshes.erase(it);
+      it = cache.erase(it);
     }
-    for (auto it = textures.begin(); it != textures.end();) {
-      if (!it->second.source.expired()) {
-        ++it;
-        continue;
-      }
-      glDeleteTextures(1, &it->second.id);
-      it = textures.erase(it);
-    }
+  }
+
+  // Drops the GPU copies of meshes, textures and render targets nothing holds any more.
+  void Collect() {
+    Sweep(meshes);
+    Sweep(textures);
+    Sweep(targets);
   }
 };
 
@@ -302,14 +356,19 @@ void FrameRenderer::RenderFrame() {
     Debug::LogError("The renderer's frame-buffer object is incomplete");
     return;
   }
+  im.current = im.framebuffer;
   glBindFramebuffer(GL_FRAMEBUFFER, im.framebuffer);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   std::vector<Camera*> cameras = Camera::AllCameras();
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+  // Cameras into render textures first, so that the screen's cameras show their latest picture.
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    const bool at = a->TargetTexture() != nullptr, bt = b->TargetTexture() != nullptr;
+    if (at != bt) return at;
+    return a->Depth() < b->Depth();
+  });
   for (const Camera* camera : cameras) DrawCamera(*camera);
 
   glDisable(GL_SCISSOR_TEST);
@@ -325,6 +384,9 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
   const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
   if (w <= 0 || h <= 0) return;
   ++stats_.cameras;
+  im.current =
+      camera.TargetTexture() ? im.TargetFor(camera.TargetTexture()).framebuffer : im.framebuffer;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -347,7 +409,7 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
     const Renderer* renderer;
     std::shared_ptr<Mesh> mesh;
     const Material* material;
-    std::shared_ptr<Texture2D> texture;  // null: the material's
+    std::shared_ptr<Texture> texture;  // null: the material's
     float distance;
   };
   const glm::mat4 view = camera.WorldToCameraMatrix();

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
@@ -196,6 +197,29 @@ TEST_F(FrameRendererTest, SpritesDrawTheirRectangleBlendedAndTinted) {
   renderer_->RenderFrame();
   ExpectColour(PixelAt(12, 37), {0, 128, 0, 255}, 4);
   ExpectColour(PixelAt(27, 22), {0, 0, 0, 255});
+}
+
+TEST_F(FrameRendererTest, ACameraDrawsIntoARenderTextureThatAMaterialShows) {
+  // The screen camera comes first by depth; the texture's camera still draws before it.
+  MakeCamera({0, 0, 0, 1}, 0);
+  auto target = std::make_shared<RenderTexture>(8, 16);
+  Camera* closeUp = MakeCamera({1, 1, 0, 1}, 5);
+  closeUp->SetTargetTexture(target);
+  closeUp->GetTransform()->SetPosition({100, 0, 0});  // sees a red quad of its own
+  MeshRenderer* seen = MakeQuad(Coloured({1, 0, 0, 1}), 5.0f, 1.0f);
+  seen->GetTransform()->SetPosition({100, 0, 5});
+  seen->Node()->SetLayer(3);
+  closeUp->SetCullingMask(1 << 3);
+  auto shows = Coloured({1, 1, 1, 1}, Material::kGeometryQueue, "Unlit/Texture");
+  shows->SetMainTexture(target);
+  MakeQuad(shows, 5.0f, 2.0f)->GetTransform()->SetPosition({0, 0, 5});
+  renderer_->RenderFrame();
+  // The texture's camera has the texture's aspect (8 x 16, a view 2 units high and 1 wide):
+  // the 1-unit red quad fills its width and half its height.
+  EXPECT_FLOAT_EQ(closeUp->Aspect(), 0.5f);
+  ExpectColour(PixelAt(20, 30), {255, 0, 0, 255});    // the middle of the texture
+  ExpectColour(PixelAt(20, 55), {255, 255, 0, 255});  // its top: the close-up's background
+  EXPECT_EQ(renderer_->LastFrame().cameras, 2);
 }
 
 TEST_F(FrameRendererTest, LitMeshesAreBrighterFacingTheLight) {
