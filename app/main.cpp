@@ -5,10 +5,12 @@
 // all (said once). It ends with a one-line status.
 //
 // Start-up: the data folder (locked for the run: a second process on it is refused; data paths
-// and the settings store in it), the culture, the content folder. Shut-down: the optional
-// screenshot, the status line, the engine's quit (whose subscribers save the settings, as they
-// do on a loss of focus), then the settings are saved again for what the quit hooks changed.
-// Exit codes: 0 done, 1 the run failed (data folder, screenshot, settings save), 2 bad arguments.
+// and the settings store in it), the culture, the content folder, the build scenes, then the
+// backend start-up on the local services (login and the game data, with a progress line per
+// load). Shut-down: the optional screenshot, the status line (with the game data's state), the
+// engine's quit (whose subscribers save the settings, as they do on a loss of focus), then the
+// settings are saved again for what the quit hooks changed. Exit codes: 0 done, 1 the run
+// failed (data folder, build scenes, backend state, screenshot, settings save), 2 bad arguments.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/startup/game_startup.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
 #include "engine/core/application.h"
@@ -112,6 +115,20 @@ std::unique_ptr<engine::FrameRenderer> StartRenderer(const orlin::Options& optio
               renderer->Context().IsWindow() ? "in a window" : "offscreen", engine::Screen::Width(),
               engine::Screen::Height());
   return renderer;
+}
+
+// The game data's state for the status line.
+std::string GameDataState(const orlin::GameStartup& startup) {
+  char text[96];
+  if (startup.Ready())
+    std::snprintf(text, sizeof text, "game data ready (%zu tables downloaded)",
+                  startup.ContentDownloads());
+  else if (startup.Total() > 0)
+    std::snprintf(text, sizeof text, "game data loading (%d of %d loaded)",
+                  startup.Total() - startup.Left(), startup.Total());
+  else
+    std::snprintf(text, sizeof text, "game data not started");
+  return text;
 }
 
 std::int64_t RunSimulated(const orlin::Options& options) {
@@ -250,10 +267,21 @@ int main(int argc, char** argv) {
   Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Add([&settings](bool focus) {
     if (!focus) settings->Save();
   });
+  // The backend start-up: log in, then the configuration and the game-data tables, one report
+  // per load.
+  auto startup = std::make_unique<orlin::GameStartup>(contentFolder, dataFolder);
+  startup->onProgress = [](int left, int total) {
+    std::printf("orlin: game data %d of %d loaded\n", total - left, total);
+    std::fflush(stdout);
+  };
+  // Without its backend the game cannot load; the run goes on (the settings are still saved)
+  // and ends as failed.
+  const bool started = startup->Start();
+  if (!started) std::fprintf(stderr, "orlin: %s\n", startup->Error().c_str());
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
   const std::int64_t frames = options.Simulated() ? RunSimulated(options) : RunRealTime();
 
-  int exitCode = 0;
+  int exitCode = started ? 0 : 1;
   if (!options.screenshot.empty() && !renderer) {
     std::fprintf(stderr,
                  "orlin: cannot take the screenshot '%s': nothing was drawn (no display "
@@ -276,15 +304,17 @@ int main(int argc, char** argv) {
 
   engine::Scene scene = engine::SceneManager::GetActiveScene();
   std::printf(
-      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, data in %s, "
+      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, data in %s, "
       "culture %s\n",
       static_cast<long long>(frames), engine::Time::TimeSinceStart(), scene.Name().c_str(),
-      scene.RootCount(), engine::Application::PersistentDataPath().c_str(),
+      scene.RootCount(), GameDataState(*startup).c_str(),
+      engine::Application::PersistentDataPath().c_str(),
       engine::CultureInfo::CurrentCulture().Name().c_str());
   std::fflush(stdout);
 
   // Quit first: the quit hooks may still change settings.
   if (!engine::Engine::HasQuit()) engine::Application::Quit();
+  startup.reset();
   if (!settings->Save()) {
     std::fputs("orlin: could not save the settings\n", stderr);
     exitCode = 1;

@@ -694,23 +694,21 @@ def loca_rows(table):
     return [dict(zip(("KEY",) + LANGS, (key,) + values)) for key, values in table.items()]
 
 
-LOCALIZER_TEXTS = "Localization/GameTexts"
-
-
-def localizer_texts():
+def localizer_table():
     """The framework's localization table: the names its look-ups take from the rows."""
     languages = ("German", "English", "French", "Italian")
     rows = [(TREE_NAME, TREE_TEXT)]
     rows += [(s[0], s[4]) for s in SOCKETS]
     rows += [(a[0], a[9]) for a in ANIMALS]
     rows.append(("privacyPolicyUrl", ("https://example.org/orlin/privacy",) * 4))
-    return {"class": "Quarn.XLSXLocalizationDatabase", "fields": {
+    return {
+        "$type": "Quarn.XLSXLocalizationDatabase",
         "settings": {"automatic": True, "defaultLanguage": "English", "ignoredLanguages": []},
         "localizationData": [
             {"id": rid, "values": [{"language": lang, "value": value}
                                    for lang, value in zip(languages, values)]}
             for rid, values in rows],
-    }}
+    }
 
 
 def write(path, value):
@@ -762,8 +760,7 @@ def main():
     write("backend/server.json", SERVER)
     write("Resources/PreLoca.json", loca_rows(PRE_LOCA))
     write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {
-        "localizationAsset": {"$asset": LOCALIZER_TEXTS}}})
-    write("Resources/%s.asset.json" % LOCALIZER_TEXTS, localizer_texts())
+        "localizationAsset": localizer_table()}})
     # The pair values are empty: the bridges that read them are inert in this build, and no
     # secret belongs in shipped content.
     write("Resources/RuntimePlayerSettings.asset.json", {

@@ -184,8 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
               "\"MYTHICAL_NAME_UNICORN_V1\": no IT text"},
         Fault{"localizer_name",
               [](ContentCopy& c) {
-                c.Edit("Resources/Localization/GameTexts.asset.json",
-                       [](json& r) { Erase(r["fields"]["localizationData"], "id", "Treetop"); });
+                c.Edit("Resources/Localizer.asset.json", [](json& r) {
+                  Erase(r["fields"]["localizationAsset"]["localizationData"], "id", "Treetop");
+                });
               },
               "Localizer \"Treetop\": no German text"},
         Fault{"sprite",

@@ -132,19 +132,13 @@ class Checker {
     }
   }
 
-  // The framework's localizer resource names its table asset.
+  // The framework's localizer resource holds its table.
   void LoadLocalizer() {
     json localizer;
     if (!Load("Resources/Localizer.asset.json", localizer)) return;
-    const std::string table =
-        TextOf(Member(Member(localizer, "fields"), "localizationAsset"), "$asset");
-    if (table.empty()) {
-      Error("Resources/Localizer.asset.json: no localizationAsset");
-      return;
-    }
-    json database;
-    if (Load("Resources/" + table + ".asset.json", database))
-      localizerRows_ = Member(Member(database, "fields"), "localizationData");
+    localizerRows_ =
+        Member(Member(Member(localizer, "fields"), "localizationAsset"), "localizationData");
+    if (localizerRows_.empty()) Error("Resources/Localizer.asset.json: no localization table");
   }
 
   // The built-in start-up texts: Loca rows with all four texts.

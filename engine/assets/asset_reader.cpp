@@ -96,7 +96,8 @@ std::shared_ptr<DataAsset> ReadDataAsset(const nlohmann::json& document, const s
   site.path = label;
   ComponentDescription description;
   description.cls = info;
-  if (fields != document.end()) description.fields = *fields;
+  if (fields != document.end())
+    description.fields = std::make_shared<const nlohmann::json>(*fields);
   std::vector<NodeDescription> noNodes;
   SceneValueReader reader(noNodes, errors);
   if (!reader.ReadFields(site, description, nullptr, nullptr)) return nullptr;  // check first

@@ -9,6 +9,7 @@
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/asset_reader.h"
 #include "engine/core/application.h"
+#include "engine/core/asset_ref.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -149,5 +150,26 @@ std::size_t Resources::LoadedCount() {
 void Resources::Clear() {
   C().assets.clear();
 }
+
+namespace {
+// Asset references in scene data resolve through the resources.
+template <class T>
+void ResolveThroughResources() {
+  AssetResolvers::Register<T>([](std::string_view path) { return Resources::Load<T>(path); });
+}
+// Archetypes are shared read-only.
+void ResolveArchetypesThroughResources() {
+  AssetResolvers::Register<const Archetype>(
+      [](std::string_view path) { return Resources::Load<Archetype>(path); });
+}
+[[maybe_unused]] const bool g_resolvers = [] {
+  ResolveThroughResources<Sprite>();
+  ResolveThroughResources<Texture2D>();
+  ResolveArchetypesThroughResources();
+  ResolveThroughResources<TextAsset>();
+  ResolveThroughResources<JsonAsset>();
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine

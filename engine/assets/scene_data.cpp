@@ -232,7 +232,7 @@ class StructureParser {
           }
         } else if (key == "fields") {
           if (item.is_object()) {
-            c.fields = item;
+            c.fields = std::make_shared<const json>(item);
           } else {
             ok = false;
             Error(where + ": \"fields\" must be an object");

@@ -52,6 +52,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
@@ -71,7 +72,9 @@ class SceneNode;
 struct ComponentDescription {
   const ClassInfo* cls = nullptr;
   std::optional<bool> enabled;
-  nlohmann::json fields = nlohmann::json::object();
+  // The "fields" object as the document gives it; null when it gives none. Held by pointer so
+  // that this header needs only the JSON library's declarations.
+  std::shared_ptr<const nlohmann::json> fields;
 };
 
 struct NodeDescription {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <typeindex>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/component.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_node.h"
@@ -143,7 +144,9 @@ bool SceneValueReader::ReadFields(const NodeDescription& node,
                                   const Resolver* resolve) {
   resolve_ = resolve;
   Site site{&node, component.cls};
-  return ReadClassFields(site, *component.cls, component.fields, object, "", 0, false);
+  static const json kNoFields = json::object();
+  const json& fields = component.fields ? *component.fields : kNoFields;
+  return ReadClassFields(site, *component.cls, fields, object, "", 0, false);
 }
 
 bool SceneValueReader::Fail(const Site& site, const std::string& field,
@@ -288,6 +291,20 @@ bool SceneValueReader::ReadInteger(const Site& site, const TypeDesc& type, const
 
 bool SceneValueReader::ReadOpaque(const Site& site, const TypeDesc& type, const json& value,
                                   void* dst, const std::string& field) {
+  if (type.assetRef) {
+    // An asset path, resolved now so that a missing asset is an error of the document.
+    if (value.is_null()) {
+      if (dst) type.assetRef->load(dst, "");
+      return true;
+    }
+    if (!value.is_string() || value.get_ref<const std::string&>().empty())
+      return Fail(site, field, "expected an asset path (a string) or null");
+    const std::string& path = value.get_ref<const std::string&>();
+    if (dst ? !type.assetRef->load(dst, path)
+            : !AssetResolvers::Resolve(type.assetRef->assetType, path))
+      return Fail(site, field, "no asset '" + path + "' of that kind");
+    return true;
+  }
   float v[4] = {0, 0, 0, 0};
   auto numbers = [&](std::size_t n) {
     if (ReadNumbers(value, v, n)) return true;

@@ -253,6 +253,7 @@ Component* SceneNode::Attach(std::unique_ptr<Component> component, std::uint8_t 
   Component* c = component.get();
   c->node_ = this;
   components_.push_back(std::move(component));
+  if (c->listensForTransform_) AdjustTransformListeners(this, 1);  // asked before it was added
   if (!c->isBehaviour_) return c;
   if (frameHooks != kUnknownFrameHooks)
     if (auto* script = dynamic_cast<Script*>(c)) {

@@ -111,6 +111,8 @@ struct ObjectPtrOps {
   bool (*set)(void* field, const AnyObject& value);
 };
 
+struct AssetRefOps;
+
 struct EngineObjectOps {
   Object* (*get)(const void* field);        // nullptr when empty or destroyed
   bool (*set)(void* field, Object* value);  // false when value is not of the handle's type
@@ -136,6 +138,7 @@ struct TypeDesc {
   const DictionaryOps* dictionary = nullptr;
   const ObjectPtrOps* objectPtr = nullptr;
   const EngineObjectOps* engineObject = nullptr;
+  const AssetRefOps* assetRef = nullptr;  // Opaque: an asset reference (asset_ref.h)
 };
 
 // Field access levels matter to the saved member names (non-public fields of base classes are
@@ -467,6 +470,7 @@ bool InvokeMethod(void* object, const MessageValue* arg) {
 template <class C>
 class ClassBuilder {
  public:
+  using Class = C;
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   // Registers a field of a type with type traits (a compile error otherwise: see NotSaved).
@@ -537,6 +541,27 @@ class ClassBuilder {
  private:
   ClassInfo& info_;
 };
+
+namespace detail {
+// The nearest registered base of a class, found by overload resolution: every class declared
+// with ORLIN_DECLARE_TYPE (or ORLIN_TYPE) adds an overload taking a pointer to it, the class
+// itself excluded by the explicit argument, and a pointer converts best to its nearest base.
+// The third argument brings this namespace into argument-dependent lookup, so that the call
+// sees the overloads declared after this point, up to where it is used.
+template <class T>
+struct BaseTag {
+  using type = T;
+};
+struct NearestProbe {};
+template <class Except>
+BaseTag<NoBase> NearestRegistered(const void*, const void*, NearestProbe*);
+template <class C>
+using NearestRegisteredBase =
+    typename decltype(NearestRegistered<C>(static_cast<const C*>(nullptr), static_cast<C*>(nullptr),
+                                           static_cast<NearestProbe*>(nullptr)))::type;
+template <class B>
+using BuilderClass = typename std::remove_reference_t<B>::Class;
+}  // namespace detail
 
 // Builds and registers the ClassInfo of C (derived from Base, or NoBase).
 template <class C, class Base>
@@ -782,14 +807,63 @@ const TypeDesc& detail::OpaqueDesc() {
   namespace {                                                                         \
   [[maybe_unused]] const ::engine::ClassInfo& ORLIN_CONCAT(orlinTypeReg_, __LINE__) = \
       ::engine::Reflection<Class>::Get();                                             \
-  }
+  }                                                                                   \
+  ORLIN_DECLARE_NEAREST_BASE(Class)
 
 // Declares (in a header) that Class is registered, so other sources may use ClassOf<Class>().
 #define ORLIN_DECLARE_TYPE(Class)            \
   template <>                                \
   struct engine::Reflection<Class> {         \
     static const ::engine::ClassInfo& Get(); \
-  };
+  };                                         \
+  ORLIN_DECLARE_NEAREST_BASE(Class)
+
+// Lets classes derived from Class find it as their nearest registered base (ORLIN_CLASS).
+#define ORLIN_DECLARE_NEAREST_BASE(Class)                                                       \
+  namespace engine::detail {                                                                    \
+  template <class Except>                                                                       \
+  requires(!std::is_same_v<Except, ::Class>) BaseTag<::Class> NearestRegistered(const ::Class*, \
+                                                                                Except*,        \
+                                                                                NearestProbe*); \
+  }
+
+// The lean registration, in the source: the base is the class's nearest registered C++ base,
+// the name is given once. Fields are listed in the class's Reflect, where ORLIN_FIELDS takes
+// their names from the members themselves:
+//   ORLIN_CLASS(Orlin::Trees::TreeRecord, "Orlin.GameLogic.Trees.TreeRecord")
+//   void TreeRecord::Reflect(engine::ClassBuilder<TreeRecord>& b) {
+//     ORLIN_FIELDS(b, treeLevel, treeName)
+//     ORLIN_PRIVATE_FIELDS(b, seed)
+//   }
+// ORLIN_CLASS_FIELDS(Class, FullName, fields...) also defines Reflect with public fields.
+#define ORLIN_CLASS(Class, FullName) \
+  ORLIN_DEFINE_TYPE(Class, ::engine::detail::NearestRegisteredBase<::Class>, FullName)
+#define ORLIN_CLASS_FIELDS(Class, FullName, ...)                     \
+  ORLIN_CLASS(Class, FullName)                                       \
+  void Class::Reflect(::engine::ClassBuilder<Class>& orlinBuilder) { \
+    ORLIN_FIELDS(orlinBuilder, __VA_ARGS__)                          \
+  }
+
+// Fields registered under their members' own names, in the order given.
+#define ORLIN_FIELDS(builder, ...) ORLIN_FOR_EACH_FIELD(builder, Public, __VA_ARGS__)
+#define ORLIN_PROTECTED_FIELDS(builder, ...) ORLIN_FOR_EACH_FIELD(builder, Protected, __VA_ARGS__)
+#define ORLIN_PRIVATE_FIELDS(builder, ...) ORLIN_FOR_EACH_FIELD(builder, Private, __VA_ARGS__)
+#define ORLIN_INTERNAL_FIELDS(builder, ...) ORLIN_FOR_EACH_FIELD(builder, Internal, __VA_ARGS__)
+
+#define ORLIN_FIELD_NAMED(builder, access, member)                                      \
+  (builder).template Field<&::engine::detail::BuilderClass<decltype(builder)>::member>( \
+      #member, ::engine::kNoFlags, ::engine::Access::access);
+#define ORLIN_FOR_EACH_FIELD(builder, access, ...) \
+  __VA_OPT__(ORLIN_EXPAND(ORLIN_FIELD_STEP(builder, access, __VA_ARGS__)))
+#define ORLIN_FIELD_STEP(builder, access, member, ...) \
+  ORLIN_FIELD_NAMED(builder, access, member)           \
+  __VA_OPT__(ORLIN_FIELD_AGAIN ORLIN_PARENS(builder, access, __VA_ARGS__))
+#define ORLIN_FIELD_AGAIN() ORLIN_FIELD_STEP
+#define ORLIN_PARENS ()
+#define ORLIN_EXPAND(...) ORLIN_EXPAND3(ORLIN_EXPAND3(ORLIN_EXPAND3(ORLIN_EXPAND3(__VA_ARGS__))))
+#define ORLIN_EXPAND3(...) ORLIN_EXPAND2(ORLIN_EXPAND2(ORLIN_EXPAND2(ORLIN_EXPAND2(__VA_ARGS__))))
+#define ORLIN_EXPAND2(...) ORLIN_EXPAND1(ORLIN_EXPAND1(ORLIN_EXPAND1(ORLIN_EXPAND1(__VA_ARGS__))))
+#define ORLIN_EXPAND1(...) __VA_ARGS__
 
 // Defines (in the source) a class declared with ORLIN_DECLARE_TYPE.
 #define ORLIN_DEFINE_TYPE(Class, Base, FullName)                                      \

@@ -144,6 +144,19 @@ TEST_F(TransformTest, ListenersHearEveryChangeOfTheirWorldPoseWhileEnabled) {
   for (std::size_t i = 0; i < expected.size(); ++i) ExpectNear(f->seen[i], expected[i]);
 }
 
+// Asks for the notifications before it is on a node.
+struct EagerFollower : Follower {
+  EagerFollower() { Listen(true); }
+};
+
+TEST_F(TransformTest, AListenerThatAskedBeforeItWasAddedHearsChanges) {
+  SceneNode* root = SceneNode::Create("root");
+  auto* f = SceneNode::Create("leaf", root)->AddComponent<EagerFollower>();
+  root->GetTransform()->SetLocalPosition({1, 2, 3});
+  ASSERT_EQ(f->seen.size(), 1u);
+  ExpectNear(f->seen[0], {1, 2, 3});
+}
+
 TEST_F(TransformTest, TheAnchoredPositionIsMeasuredFromTheAnchorsOfTheParentRectangle) {
   SceneNode* panel = SceneNode::CreateWithRectTransform("panel");
   engine::RectTransform* p = panel->GetRectTransform();

@@ -144,3 +144,58 @@ TEST(TypeRegistryBaseCheck, OnlyAClassThatSkipsItsNearestRegisteredBaseIsReporte
 }
 
 }  // namespace
+
+namespace leanform {
+struct Base {
+  virtual ~Base() = default;
+  int baseValue = 0;
+  ORLIN_REFLECT(Base);
+};
+struct Unregistered : Base {};
+// Declared with its name once; its base (Base, through an unregistered class) and its fields'
+// names come from the class itself.
+struct Lean : Unregistered {
+  int count = 0;
+  std::string label;
+  ORLIN_REFLECT(Lean);
+
+ private:
+  double secret = 0;
+};
+struct Leaner : Lean {
+  bool flag = false;
+  ORLIN_REFLECT(Leaner);
+};
+}  // namespace leanform
+
+ORLIN_TYPE(leanform::Base, engine::NoBase, "Test.Lean.Base")
+void leanform::Base::Reflect(engine::ClassBuilder<Base>& b) {
+  b.Field<&Base::baseValue>("baseValue");
+}
+// What a header declares, and the source registers:
+ORLIN_DECLARE_TYPE(leanform::Lean)
+ORLIN_DECLARE_TYPE(leanform::Leaner)
+ORLIN_CLASS(leanform::Lean, "Test.Lean.Lean")
+void leanform::Lean::Reflect(engine::ClassBuilder<Lean>& b){
+    ORLIN_FIELDS(b, count, label)
+        ORLIN_PRIVATE_FIELDS(b, secret)} ORLIN_CLASS_FIELDS(leanform::Leaner, "Test.Lean.Leaner",
+                                                            flag)
+
+    namespace {
+  TEST(TypeRegistryLeanForm, TheBaseAndTheFieldNamesComeFromTheClass) {
+    const engine::ClassInfo& lean = engine::ClassOf<leanform::Lean>();
+    EXPECT_EQ(lean.Base(), &engine::ClassOf<leanform::Base>());
+    EXPECT_EQ(engine::ClassOf<leanform::Leaner>().Base(), &lean);
+    std::vector<std::string> names;
+    for (const engine::FieldInfo* f : engine::ClassOf<leanform::Leaner>().AllFields())
+      names.push_back(f->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"baseValue", "count", "label", "secret", "flag"}));
+    EXPECT_EQ(lean.FindField("secret")->access, engine::Access::Private);
+    EXPECT_EQ(lean.FindField("label")->type->kind, engine::TypeKind::String);
+    leanform::Lean object;
+    object.count = 7;
+    EXPECT_EQ(*static_cast<int*>(lean.FindField("count")->AddressIn(static_cast<void*>(&object))),
+              7);
+  }
+
+}  // namespace

@@ -202,8 +202,8 @@ TEST_F(SingletonTest, CachesReturnTheNodeTransformAndRectTransform) {
   EXPECT_EQ(ui->cachedTransform(), ui->Node()->GetTransform());
 }
 
-// Its own hooks run where the engine's would, after the base's steps (the shutdown flag is set
-// before the quit hook).
+// Its own hooks run where the engine's would, after the base's steps (the shutting-down flag
+// is set before the quit hook).
 class CachedHooks : public CachedSceneBehaviour {
  protected:
   void OnCachedAwake() override { g_hooks.push_back("awake"); }
@@ -213,7 +213,7 @@ class CachedHooks : public CachedSceneBehaviour {
   }
 };
 
-TEST_F(SingletonTest, DerivedHooksOfACachedBehaviourRunAfterItsOwnSteps) {
+TEST_F(SingletonTest, DerivedHooksOfACachedBehaviourRunWhereTheEnginesWould) {
   g_hooks.clear();
   CachedHooks* hooks = AddOnNewNode<CachedHooks>("hooks");
   hooks->SetEnabled(false);

@@ -1,5 +1,5 @@
-// Compiled by cmake/compile_check.cmake once per CASE: a cached behaviour's engine-facing hooks
-// are final (1-3); derived classes override their own hooks (0).
+// Compiled by cmake/compile_check.cmake once per CASE: a cached behaviour's creation, enable
+// and quit hooks are final (1-3); derived classes override their own hooks (0).
 #include "foundation/core/cached_scene_behaviour.h"
 
 namespace compilecheck {
@@ -16,6 +16,9 @@ class Derived : public Quarn::CachedSceneBehaviour {
   void OnCachedAwake() override {}
   void OnCachedEnable() override {}
   void OnCachedApplicationQuit() override {}
+  bool MarksShutdownOnQuit() const override {
+    return false;
+  }
 #endif
 };
 

@@ -1,0 +1,59 @@
+// The game's backend start-up while the game has no start-up loader scene of its own: installs
+// the engine's local services (the local game backend, analytics with push, the ad network,
+// attribution), puts the backend hub in place, starts it and follows its progress until the
+// game data is ready.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/services/backend/local_game_backend.h"
+
+namespace Orlin::Backend {
+class BackendManager;
+}
+
+namespace orlin {
+
+class GameStartup {
+ public:
+  // The local backend serves `contentFolder`/backend and keeps its state in
+  // `dataFolder`/backend/state.db.
+  GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder);
+  // Removes the hub and the services again (the backend's state file is released).
+  ~GameStartup();
+  GameStartup(const GameStartup&) = delete;
+  GameStartup& operator=(const GameStartup&) = delete;
+
+  // Installs the services, creates the hub and starts it. False, with the reason in Error(),
+  // when the backend's state cannot be used (another process holds it).
+  bool Start();
+
+  // Called with every progress report: loads still missing, loads expected.
+  std::function<void(int left, int total)> onProgress;
+
+  bool Ready() const { return ready_; }
+  int Left() const { return left_; }
+  int Total() const { return total_; }
+  // The content files the backend was asked to deliver (tables not yet in the device cache).
+  std::size_t ContentDownloads() const;
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::filesystem::path contentFolder_;
+  std::filesystem::path dataFolder_;
+  std::shared_ptr<engine::services::LocalGameBackend> backend_;
+  Orlin::Backend::BackendManager* hub_ = nullptr;
+  engine::EventHandle progress_;
+  engine::EventHandle ready_handle_;
+  bool ready_ = false;
+  int left_ = -1;
+  int total_ = -1;
+  std::string error_;
+};
+
+}  // namespace orlin

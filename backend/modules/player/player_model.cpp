@@ -1,0 +1,42 @@
+#include "backend/modules/player/player_model.h"
+
+#include "shop/shop_module.h"
+#include "world/player/local_player.h"
+
+namespace Orlin::Backend {
+
+PlayerModel::PlayerModel()
+    : hardCurrency_(std::make_unique<CurrencyModel>()),
+      ecoPoints_(std::make_unique<GameLogic::PointsController>()) {}
+
+PlayerModel::~PlayerModel() {
+  if (!subscribed_) return;
+  GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this,
+                                                    &PlayerModel::HandleEcoPointsChangedEvent);
+  Shop::ShopModule::UpdateCurrency.Remove(this, &PlayerModel::OnUpdateCurrency);
+}
+
+void PlayerModel::Setup(std::uint32_t maxTicks) {
+  ecoPoints_->Setup(maxTicks);
+  GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &PlayerModel::HandleEcoPointsChangedEvent);
+  Shop::ShopModule::UpdateCurrency.Add(this, &PlayerModel::OnUpdateCurrency);
+  subscribed_ = true;
+}
+
+void PlayerModel::HandleEcoPointsChangedEvent(double /*oldValue*/, double value) {
+  ecoPoints_->SetCurrent(value);
+}
+
+void PlayerModel::OnUpdateCurrency(CurrencyType currency, double value) {
+  switch (currency) {
+    case CurrencyType::HardCurrency:
+      hardCurrency_->SetCurrent(hardCurrency_->Current() + value);
+      break;
+    case CurrencyType::EcoPoints:
+      ecoPoints_->SetCurrent(ecoPoints_->Current() + value);
+      GameLogic::LocalPlayer::Instance().AddEcoPoints(value);
+      break;
+  }
+}
+
+}  // namespace Orlin::Backend

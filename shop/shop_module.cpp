@@ -1,0 +1,92 @@
+#include "shop/shop_module.h"
+
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace Orlin::Shop {
+
+ShopModule::~ShopModule() {
+  if (controller_)
+    controller_->OnValidationSuccess.Remove(this, &ShopModule::OnStoreValidationSuccess);
+}
+
+void ShopModule::SetController(std::shared_ptr<IStoreController> controller) {
+  if (controller_)
+    controller_->OnValidationSuccess.Remove(this, &ShopModule::OnStoreValidationSuccess);
+  controller_ = std::move(controller);
+  if (controller_) LoadCatalogAndStores();
+  if (controller_)
+    controller_->OnValidationSuccess.Add(this, &ShopModule::OnStoreValidationSuccess);
+}
+
+void ShopModule::LoadCatalogAndStores() {
+  const auto& backend = Backend::BackendServices::Current().backend;
+  if (!backend) {
+    engine::Debug::LogError("ShopModule: no backend for the catalogue");
+    return;
+  }
+  const auto failed = [](const Backend::BackendError& error) {
+    engine::Debug::LogError("Got error loading the shop: " + error.Report());
+  };
+  backend->GetCatalogItems(
+      kCatalogVersion,
+      Backend::WhileAlive(
+          lifetime_, [this](const engine::services::CatalogResult& r) { catalog_ = r.catalog; }),
+      failed);
+  for (const char* store : kStores) {
+    backend->GetStoreItems(kCatalogVersion, store,
+                           Backend::WhileAlive(lifetime_,
+                                               [this](const engine::services::StoreResult& r) {
+                                                 stores_[r.storeId] = r.store;
+                                               }),
+                           failed);
+  }
+}
+
+const engine::services::CatalogItem* ShopModule::GetCatalogItem(const std::string& itemId) const {
+  for (const auto& item : catalog_) {
+    if (item.itemId == itemId) return &item;
+  }
+  return nullptr;
+}
+
+const std::vector<engine::services::StoreItem>* ShopModule::Store(
+    const std::string& storeId) const {
+  const auto it = stores_.find(storeId);
+  return it == stores_.end() ? nullptr : &it->second;
+}
+
+void ShopModule::OnStoreValidationSuccess(const std::string& productId) {
+  engine::Debug::Log("Store validated " + productId);
+}
+
+void ShopModule::GetDailyOffers(std::function<void(const nlohmann::json&)> result,
+                                Backend::ErrorCallback error) {
+  const auto& backend = Backend::BackendServices::Current().backend;
+  if (!backend) {
+    engine::Debug::LogError("ShopModule: no backend for GetDailyOffers");
+    return;
+  }
+  backend->ExecuteFunction(
+      Backend::Function("GetDailyOffers"),
+      Backend::WhileAlive(
+          lifetime_,
+          [this, result = std::move(result), error](const Backend::FunctionResult& answer) {
+            if (answer.error) {
+              const Backend::BackendError failure =
+                  Backend::FromScriptError("GetDailyOffers", *answer.error);
+              engine::Debug::Log("Got error getting daily offers: " + failure.Report());
+              if (error) error(failure);
+              return;
+            }
+            dailyOffers_ = answer.result.value_or(nlohmann::json());
+            if (result) result(dailyOffers_);
+          }),
+      [error](const Backend::BackendError& failure) {
+        engine::Debug::Log("Got error getting daily offers: " + failure.Report());
+        if (error) error(failure);
+      });
+}
+
+}  // namespace Orlin::Shop

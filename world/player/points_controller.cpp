@@ -1,0 +1,44 @@
+#include "world/player/points_controller.h"
+
+#include <string>
+
+#include "backend/hub/backend_manager.h"
+#include "backend/modules/user/eco_points_text.h"
+#include "engine/core/log.h"
+#include "engine/runtime/date_time.h"
+#include "foundation/jobs/time_tracker.h"
+
+namespace Orlin::GameLogic {
+
+PointsController::PointsController() = default;
+
+PointsController::~PointsController() = default;
+
+void PointsController::SetCurrent(double value) {
+  const double old = current_;
+  current_ = value;
+  onCurrentChanged_.Invoke(old, value);
+}
+
+void PointsController::Setup(std::uint32_t maxTicks) {
+  maxTicks_ = maxTicks;
+  if (!timer_) timer_ = std::make_unique<Quarn::TimeTracker>(engine::DateTime::Now(), 1);
+  ticks_ = 0;
+  timer_->OnTimerInterval.Add([this] { UpdatePoints(); });
+}
+
+void PointsController::UpdatePoints() {
+  if (ticks_ < maxTicks_) {
+    ++ticks_;
+    return;
+  }
+  ticks_ = 0;
+  auto* hub = Backend::BackendManager::Instance();
+  if (hub == nullptr) {
+    engine::Debug::LogError("PointsController: no backend to send the points to");
+    return;
+  }
+  hub->User().UpdatePoints(type_, Backend::FormatEcoPoints(current_));
+}
+
+}  // namespace Orlin::GameLogic
