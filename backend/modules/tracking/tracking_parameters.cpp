@@ -20,8 +20,9 @@ std::vector<engine::services::AnalyticsParameter> ToAnalyticsParameters(
 
 nlohmann::json ToEventBody(const TrackingParameters& parameters) {
   nlohmann::json body = nlohmann::json::object();
-  for (const auto& [key, value] : parameters) {
-    std::visit([&body, &key](const auto& v) { body[key] = v; }, value);
+  for (const auto& entry : parameters) {
+    nlohmann::json& slot = body[entry.first];
+    std::visit([&slot](const auto& v) { slot = v; }, entry.second);
   }
   return body;
 }
