@@ -1,6 +1,8 @@
-// The orlin executable. With --frames N or --seconds S it runs the engine headless on simulated
-// clocks (frames of 1/60 s, as fast as the machine allows) and stops; without them it runs in
-// real time until it is asked to quit (SIGINT or SIGTERM). It ends with a one-line status.
+// The orlin executable. With --frames N or --seconds S it runs the engine on simulated clocks
+// (frames of 1/60 s, as fast as the machine allows) and stops; without them it runs in real
+// time until it is asked to quit (SIGINT or SIGTERM, or closing the window). It draws into a
+// window where a display exists (not with --headless), else offscreen through EGL, else not at
+// all (said once). It ends with a one-line status.
 //
 // Start-up: the data folder (locked for the run: a second process on it is refused; data paths
 // and the settings store in it), the culture, the content folder, the build scenes, then the
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +32,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/system_info.h"
 #include "engine/core/time.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 #include "engine/runtime/culture.h"
 #include "engine/settings/settings_store.h"
@@ -76,6 +82,41 @@ const engine::CultureInfo& ChooseCulture(const engine::CultureInfo* pinned,
   return engine::CultureInfo::Get(kDefaultCulture);
 }
 
+// The renderer: in a window when a display exists and a window is wanted, else offscreen; null
+// (after one message) when neither works, and the run goes on without drawing.
+std::unique_ptr<engine::FrameRenderer> StartRenderer(const orlin::Options& options) {
+  engine::Screen::SetResolution(options.width, options.height);
+  std::string error;
+  std::unique_ptr<engine::GraphicsContext> context;
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!options.headless && display) {
+    context = engine::GraphicsContext::CreateWindow("Orlin", options.width, options.height, error);
+    if (!context) std::fprintf(stderr, "orlin: %s; drawing offscreen\n", error.c_str());
+  }
+  if (!context) {
+    std::string offscreenError;
+    context = engine::GraphicsContext::CreateOffscreen(offscreenError);
+    if (!context) {
+      std::fprintf(stderr,
+                   "orlin: no display and no offscreen OpenGL (%s): running without "
+                   "drawing\n",
+                   offscreenError.c_str());
+      return nullptr;
+    }
+  }
+  auto renderer = engine::FrameRenderer::Create(std::move(context), error);
+  if (!renderer) {
+    std::fprintf(stderr, "orlin: the renderer could not start (%s): running without drawing\n",
+                 error.c_str());
+    return nullptr;
+  }
+  renderer->Install();
+  std::printf("orlin: drawing %s at %dx%d\n",
+              renderer->Context().IsWindow() ? "in a window" : "offscreen", engine::Screen::Width(),
+              engine::Screen::Height());
+  return renderer;
+}
+
 // The game data's state for the status line.
 std::string GameDataState(const orlin::GameStartup& startup) {
   char text[96];
@@ -90,7 +131,7 @@ std::string GameDataState(const orlin::GameStartup& startup) {
   return text;
 }
 
-std::int64_t RunHeadless(const orlin::Options& options) {
+std::int64_t RunSimulated(const orlin::Options& options) {
   auto real = std::make_shared<engine::ManualRealClock>(0.0);
   engine::Clocks::SetReal(real);
   const double delta = 1.0 / 60.0;
@@ -157,7 +198,7 @@ int main(int argc, char** argv) {
   }
 
   // Real-time runs stop on a signal from here on, so the settings are saved even then.
-  if (!options.Headless()) {
+  if (!options.Simulated()) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
   }
@@ -237,10 +278,17 @@ int main(int argc, char** argv) {
   // and ends as failed.
   const bool started = startup->Start();
   if (!started) std::fprintf(stderr, "orlin: %s\n", startup->Error().c_str());
-  const std::int64_t frames = options.Headless() ? RunHeadless(options) : RunRealTime();
+  std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
+  const std::int64_t frames = options.Simulated() ? RunSimulated(options) : RunRealTime();
 
   int exitCode = started ? 0 : 1;
-  if (!options.screenshot.empty()) {
+  if (!options.screenshot.empty() && !renderer) {
+    std::fprintf(stderr,
+                 "orlin: cannot take the screenshot '%s': nothing was drawn (no display "
+                 "and no offscreen OpenGL)\n",
+                 options.screenshot.c_str());
+    exitCode = 1;
+  } else if (!options.screenshot.empty()) {
     std::error_code ec;
     const fs::path shot = fs::absolute(options.screenshot, ec);
     if (!ec && engine::ScreenCapture::CaptureScreenshot(shot.string())) {
@@ -251,6 +299,8 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
   }
+
+  renderer.reset();
 
   engine::Scene scene = engine::SceneManager::GetActiveScene();
   std::printf(

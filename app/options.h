@@ -13,8 +13,12 @@ struct Options {
   std::string culture;     // pinned culture; empty to use the device culture setting
   std::string screenshot;  // PNG file written after the run; empty for none
   std::string contentDir;  // the content folder; empty for the default
+  bool headless = false;   // never open a window, even where a display exists
+  int width = 540;         // the window's (or offscreen frame's) size in pixels: portrait
+  int height = 960;
 
-  bool Headless() const { return frames >= 0 || seconds >= 0; }
+  // Runs on simulated clocks for a given number of frames or seconds.
+  bool Simulated() const { return frames >= 0 || seconds >= 0; }
 };
 
 enum class ParseResult {

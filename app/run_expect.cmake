@@ -1,6 +1,6 @@
 # Runs a command and checks its exit code, its output and the file it should leave behind.
 #   cmake -DEXPECT_CODE=N [-DEXPECT_OUTPUT=regex] [-DEXPECT_FILE=path] [-DEXPECT_PNG=ON]
-#         [-DREMOVE=path] -P run_expect.cmake -- command args...
+#         [-DEXPECT_PNG_SIZE=WxH] [-DREMOVE=path] -P run_expect.cmake -- command args...
 # REMOVE is deleted before the run, so a file left by an earlier run does not count.
 set(command)
 set(take OFF)
@@ -39,6 +39,17 @@ if(DEFINED EXPECT_FILE)
     file(READ "${EXPECT_FILE}" magic LIMIT 8 HEX)
     if(NOT magic STREQUAL "89504e470d0a1a0a")
       message(FATAL_ERROR "${EXPECT_FILE} is not a PNG file")
+    endif()
+  endif()
+  if(DEFINED EXPECT_PNG_SIZE)
+    # The IHDR chunk's width and height, big-endian, at bytes 16 to 23.
+    file(READ "${EXPECT_FILE}" header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 w)
+    string(SUBSTRING "${header}" 8 8 h)
+    math(EXPR w "0x${w}")
+    math(EXPR h "0x${h}")
+    if(NOT "${w}x${h}" STREQUAL "${EXPECT_PNG_SIZE}")
+      message(FATAL_ERROR "${EXPECT_FILE} is ${w}x${h}, expected ${EXPECT_PNG_SIZE}")
     endif()
   endif()
 endif()

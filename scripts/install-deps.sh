@@ -7,7 +7,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev nettle-dev uuid-dev libicu-dev libglm-dev libpng-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libfreetype-dev fonts-dejavu-core
+  libcurl4-openssl-dev libcpp-httplib-dev
+  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libtinygltf-dev
+  libfreetype-dev fonts-dejavu-core libstb-dev xvfb
 )
 
 missing=()

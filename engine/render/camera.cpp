@@ -7,6 +7,7 @@
 #include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 
 ORLIN_DEFINE_TYPE(engine::Camera, engine::Script, "Engine.Camera")
@@ -20,7 +21,9 @@ void Camera::Reflect(ClassBuilder<Camera>& b) {
       .Field<&Camera::orthographic_>("orthographic")
       .Field<&Camera::orthographicSize_>("orthographicSize")
       .Field<&Camera::cullingMask_>("cullingMask")
-      .Field<&Camera::depth_>("depth");
+      .Field<&Camera::depth_>("depth")
+      .Field<&Camera::clearFlags_>("clearFlags")
+      .Field<&Camera::backgroundColor_>("backgroundColor");
 }
 
 namespace {
@@ -50,8 +53,8 @@ void Camera::OnDisable() {
 }
 
 Rect Camera::PixelRect() const {
-  const float w = static_cast<float>(Screen::Width());
-  const float h = static_cast<float>(Screen::Height());
+  const float w = static_cast<float>(targetTexture_ ? targetTexture_->Width() : Screen::Width());
+  const float h = static_cast<float>(targetTexture_ ? targetTexture_->Height() : Screen::Height());
   return Rect(rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h);
 }
 

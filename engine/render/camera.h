@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,16 @@
 #include "engine/render/geometry.h"
 
 namespace engine {
+
+// What a camera does with its viewport before it draws.
+enum class CameraClearFlags : std::int32_t {
+  Skybox = 1,      // fills with the sky colour (the background colour; there are no sky boxes)
+  SolidColor = 2,  // fills with the background colour
+  Depth = 3,       // keeps the colours, clears depth only
+  Nothing = 4,     // draws over what is there
+};
+
+class RenderTexture;
 
 class Camera : public Script {
  public:
@@ -41,7 +52,18 @@ class Camera : public Script {
   float Depth() const { return depth_; }
   void SetDepth(float d) { depth_ = d; }
 
-  // The viewport in pixels of the current screen.
+  CameraClearFlags ClearFlags() const { return static_cast<CameraClearFlags>(clearFlags_); }
+  void SetClearFlags(CameraClearFlags f) { clearFlags_ = static_cast<std::int32_t>(f); }
+  // RGBA, 0 to 1.
+  const glm::vec4& BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(const glm::vec4& c) { backgroundColor_ = c; }
+
+  // Where it draws: a render texture, or the screen when null. The viewport (and so the
+  // projection's aspect) is then in that texture's pixels.
+  const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> t) { targetTexture_ = std::move(t); }
+
+  // The viewport in pixels of the current screen (or of the target texture).
   Rect PixelRect() const;
   int PixelWidth() const;
   int PixelHeight() const;
@@ -87,6 +109,9 @@ class Camera : public Script {
   Rect rect_{0, 0, 1, 1};
   std::int32_t cullingMask_ = -1;
   float depth_ = 0.0f;
+  std::int32_t clearFlags_ = static_cast<std::int32_t>(CameraClearFlags::Skybox);
+  glm::vec4 backgroundColor_{0.192f, 0.302f, 0.475f, 0.0f};
+  std::shared_ptr<RenderTexture> targetTexture_;
   std::optional<glm::mat4> projection_;
   std::optional<glm::mat4> worldToCamera_;
 };

@@ -42,7 +42,29 @@ void Renderer::OnDisable() {
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);
+  ++version_;
   RecalculateBounds();
+}
+
+void Mesh::RecalculateNormals() {
+  std::vector<glm::vec3> normals(vertices_.size(), glm::vec3(0.0f));
+  const std::size_t n = vertices_.size();
+  for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+    const auto a = static_cast<std::size_t>(triangles_[t]);
+    const auto b = static_cast<std::size_t>(triangles_[t + 1]);
+    const auto c = static_cast<std::size_t>(triangles_[t + 2]);
+    if (a >= n || b >= n || c >= n) continue;
+    // Area-weighted: the cross product's length is twice the triangle's area.
+    const glm::vec3 face = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+    normals[a] += face;
+    normals[b] += face;
+    normals[c] += face;
+  }
+  for (glm::vec3& v : normals) {
+    const float len = glm::length(v);
+    v = len > 0.0f ? v / len : glm::vec3(0.0f, 1.0f, 0.0f);
+  }
+  SetNormals(std::move(normals));
 }
 
 void Mesh::RecalculateBounds() {
@@ -72,11 +94,14 @@ Bounds TransformBounds(const Bounds& local, const glm::mat4& matrix) {
   return out;
 }
 
-Bounds Renderer::WorldBounds() const {
+std::shared_ptr<Mesh> Renderer::DrawnMesh() const {
   const MeshFilter* filter = GetComponent<MeshFilter>();
-  if (filter && filter->SharedMesh())
-    return TransformBounds(filter->SharedMesh()->LocalBounds(),
-                           GetTransform()->LocalToWorldMatrix());
+  return filter ? filter->SharedMesh() : nullptr;
+}
+
+Bounds Renderer::WorldBounds() const {
+  if (const std::shared_ptr<Mesh> mesh = DrawnMesh())
+    return TransformBounds(mesh->LocalBounds(), GetTransform()->LocalToWorldMatrix());
   return Bounds(GetTransform()->Position(), glm::vec3(0.0f));
 }
 

@@ -2,6 +2,7 @@
 // lives here is the state others read: enabled flag, sorting order, world bounds.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/render/geometry.h"
+#include "engine/render/material.h"
 
 namespace engine {
 
@@ -21,17 +23,36 @@ class Mesh final : public Object {
   const std::vector<glm::vec3>& Vertices() const { return vertices_; }
   // Sets the vertices and recomputes the bounds.
   void SetVertices(std::vector<glm::vec3> vertices);
+  // One normal per vertex; empty when the mesh has none (lit shaders then light it flat).
+  const std::vector<glm::vec3>& Normals() const { return normals_; }
+  void SetNormals(std::vector<glm::vec3> normals) {
+    normals_ = std::move(normals);
+    ++version_;
+  }
+  // Normals averaged from the faces around each vertex.
+  void RecalculateNormals();
   // Three indices into the vertices per triangle.
   const std::vector<int>& Triangles() const { return triangles_; }
-  void SetTriangles(std::vector<int> triangles) { triangles_ = std::move(triangles); }
+  void SetTriangles(std::vector<int> triangles) {
+    triangles_ = std::move(triangles);
+    ++version_;
+  }
   const std::vector<glm::vec2>& UV() const { return uv_; }
-  void SetUV(std::vector<glm::vec2> uv) { uv_ = std::move(uv); }
+  void SetUV(std::vector<glm::vec2> uv) {
+    uv_ = std::move(uv);
+    ++version_;
+  }
   // RGBA, 0 to 1; empty when the mesh has no vertex colours.
   const std::vector<glm::vec4>& Colors() const { return colors_; }
-  void SetColors(std::vector<glm::vec4> colors) { colors_ = std::move(colors); }
+  void SetColors(std::vector<glm::vec4> colors) {
+    colors_ = std::move(colors);
+    ++version_;
+  }
   const Bounds& LocalBounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   void RecalculateBounds();
+  // Grows with every change of the vertex data: the renderer re-uploads a mesh when it moved on.
+  std::uint64_t Version() const { return version_; }
 
   ORLIN_REFLECT(Mesh);
 
@@ -40,7 +61,9 @@ class Mesh final : public Object {
   std::vector<int> triangles_;
   std::vector<glm::vec2> uv_;
   std::vector<glm::vec4> colors_;
+  std::vector<glm::vec3> normals_;
   Bounds bounds_;
+  std::uint64_t version_ = 0;
 };
 
 // Holds the mesh a renderer on the same node draws.
@@ -63,9 +86,16 @@ class Renderer : public Behaviour {
   ~Renderer() override;
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // What it is drawn with; null draws with the default material (unlit white).
+  const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial_; }
+  void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial_ = std::move(m); }
   // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
   // node's transform; a zero-size box at the node's position when it draws nothing known.
   virtual Bounds WorldBounds() const;
+  // The mesh it draws: the one of the node's mesh filter; null when none.
+  virtual std::shared_ptr<Mesh> DrawnMesh() const;
+  // Drawn in place of the material's main texture; null keeps the material's.
+  virtual std::shared_ptr<Texture> DrawnTexture() const { return nullptr; }
 
   // The live renderers, in the order they went live.
   static const std::vector<Renderer*>& LiveRenderers();
@@ -79,6 +109,7 @@ class Renderer : public Behaviour {
 
  private:
   int sortingOrder_ = 0;
+  std::shared_ptr<Material> sharedMaterial_;
 };
 
 class MeshRenderer final : public Renderer {

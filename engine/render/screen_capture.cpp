@@ -14,6 +14,8 @@ namespace {
 struct Buffer {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
+  bool stale = false;
+  std::function<void()> readBack;
 };
 Buffer& Frame() {
   static Buffer b;
@@ -21,6 +23,10 @@ Buffer& Frame() {
 }
 void EnsureScreenSized() {
   Buffer& b = Frame();
+  if (b.stale && b.readBack) {
+    b.stale = false;
+    b.readBack();
+  }
   if (b.width == 0 || b.height == 0) FrameBuffer::Clear(0, 0, 0);
 }
 }  // namespace
@@ -40,6 +46,7 @@ const std::vector<std::uint8_t>& FrameBuffer::Pixels() {
 
 void FrameBuffer::Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   Buffer& f = Frame();
+  f.stale = false;
   f.width = Screen::Width();
   f.height = Screen::Height();
   f.rgba.resize(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height) * 4);
@@ -53,9 +60,20 @@ void FrameBuffer::Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uin
 
 void FrameBuffer::Set(int width, int height, std::vector<std::uint8_t> rgba) {
   Buffer& f = Frame();
+  f.stale = false;
   f.width = width;
   f.height = height;
   f.rgba = std::move(rgba);
+}
+
+void FrameBuffer::SetReadBack(std::function<void()> readBack) {
+  Buffer& f = Frame();
+  f.readBack = std::move(readBack);
+  if (!f.readBack) f.stale = false;
+}
+
+void FrameBuffer::MarkStale() {
+  Frame().stale = true;
 }
 
 bool ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {

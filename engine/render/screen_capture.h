@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ class FrameBuffer {
   static void Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
   // Replaces the contents (the renderer's present step).
   static void Set(int width, int height, std::vector<std::uint8_t> rgba);
+  // A renderer that draws on the GPU marks the buffer stale after each frame and installs how
+  // to read that frame back (by calling Set); the read-back runs at the next read only, so
+  // frames nobody looks at are not copied. Null removes it.
+  static void SetReadBack(std::function<void()> readBack);
+  static void MarkStale();
 };
 
 class ScreenCapture {

@@ -65,10 +65,23 @@ glm::u8vec4 Texture2D::GetPixel(int x, int y) const {
   return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromRgba(int width, int height,
+                                               std::vector<std::uint8_t> rgba) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+  if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return nullptr;
+  auto texture = std::make_shared<Texture2D>();
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->pixels_ = std::move(rgba);
+  return texture;
+}
+
 void Texture2D::SetPixel(int x, int y, glm::u8vec4 colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t i = (static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 4;
   for (int c = 0; c < 4; ++c) pixels_[i + c] = colour[c];
+  ++version_;
 }
 
 }  // namespace engine

@@ -36,6 +36,10 @@ class Texture2D final : public Texture {
   // A texture of that size filled with `fill`; sides are clamped to 1..kMaxSide.
   Texture2D(int width, int height, glm::u8vec4 fill = glm::u8vec4(0));
 
+  // A texture of RGBA pixels, rows from the top; null when the sizes are out of range or the
+  // pixels do not fill them.
+  static std::shared_ptr<Texture2D> FromRgba(int width, int height, std::vector<std::uint8_t> rgba);
+
   // Reads a PNG file. Null with `error` set (naming the file) when it is missing, damaged, not
   // a PNG or too large.
   static std::shared_ptr<Texture2D> LoadPng(const std::filesystem::path& file, std::string& error);
@@ -45,11 +49,14 @@ class Texture2D final : public Texture {
   void SetPixel(int x, int y, glm::u8vec4 colour);
   // Rows from the top, four bytes per pixel.
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  // Grows with every pixel change: the renderer re-uploads a texture when it moved on.
+  std::uint64_t Version() const { return version_; }
 
   ORLIN_REFLECT(Texture2D);
 
  private:
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,496 @@
+#include "engine/render/gl/frame_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_node.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/shader_program.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMVP;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  gl_Position = uMVP * vec4(aPosition, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+  vUV = aUV;
+  vColor = aColor;
+}
+)";
+
+// Lit: ambient plus one directional light (Lambert). A vertex without a normal faces the light.
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+  if (uLit == 1) {
+    float len = length(vNormal);
+    float d = len > 0.0 ? max(dot(vNormal / len, -uLightDirection), 0.0) : 1.0;
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  fragColor = c;
+}
+)";
+
+// Position, normal, UV, colour.
+constexpr int kFloatsPerVertex = 3 + 3 + 2 + 4;
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> source;
+  std::uint64_t version = ~0ull;
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+  bool valid = false;
+};
+
+struct GpuTexture {
+  std::weak_ptr<Texture2D> source;
+  std::uint64_t version = ~0ull;
+  GLuint id = 0;
+};
+
+struct GpuTarget {
+  std::weak_ptr<RenderTexture> source;
+  GLuint framebuffer = 0, texture = 0, depth = 0;
+};
+
+bool LayerVisible(std::int32_t cullingMask, int layer) {
+  return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(cullingMask) >> layer) & 1u);
+}
+
+GLuint UploadTexture(GLuint id, int width, int height, const std::uint8_t* rowsFromTop) {
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  // GL's first row is the bottom one.
+  std::vector<std::uint8_t> flipped(static_cast<std::size_t>(width) * height * 4);
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rowsFromTop + static_cast<std::size_t>(height - 1 - y) * row, row,
+                flipped.data() + static_cast<std::size_t>(y) * row);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+}  // namespace
+
+struct FrameRenderer::Impl {
+  ShaderProgram program;
+  GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+  int width = 0, height = 0;
+  GLuint current = 0;  // the frame-buffer object being drawn into
+  GLuint whiteTexture = 0;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture2D*, GpuTexture> textures;
+  std::unordered_map<const RenderTexture*, GpuTarget> targets;
+  std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
+
+  ~Impl() {
+    for (auto& [key, m] : meshes) Release(m);
+    for (auto& [key, t] : textures) Release(t);
+    for (auto& [key, t] : targets) Release(t);
+    glDeleteTextures(1, &whiteTexture);
+    glDeleteRenderbuffers(1, &colorBuffer);
+    glDeleteRenderbuffers(1, &depthBuffer);
+    glDeleteFramebuffers(1, &framebuffer);
+  }
+
+  static void Release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    m = GpuMesh{};
+  }
+
+  static void Release(GpuTarget& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.texture);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = GpuTarget{};
+  }
+
+  // The frame-buffer object of a render texture, made on first use (cleared to transparent).
+  GpuTarget& TargetFor(const std::shared_ptr<RenderTexture>& rt) {
+    GpuTarget& t = targets[rt.get()];
+    if (t.source.lock() != rt) {
+      if (t.framebuffer) Release(t);
+      t.source = rt;
+    }
+    if (t.framebuffer) return t;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt->Width(), rt->Height());
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return t;
+  }
+
+  // Sizes the frame-buffer object to the screen; false when GL refuses it.
+  bool EnsureTarget(int w, int h) {
+    if (framebuffer && w == width && h == height) return true;
+    if (!framebuffer) {
+      glGenFramebuffers(1, &framebuffer);
+      glGenRenderbuffers(1, &colorBuffer);
+      glGenRenderbuffers(1, &depthBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthBuffer);
+    width = w;
+    height = h;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
+  // The uploaded form of `mesh`, re-uploaded when it changed; null when it cannot be drawn.
+  GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& g = meshes[mesh.get()];
+    if (g.source.lock() != mesh) {
+      if (g.vao) Release(g);
+      g.source = mesh;
+    }
+    if (g.version == mesh->Version()) return g.valid ? &g : nullptr;
+    g.version = mesh->Version();
+    const auto& v = mesh->Vertices();
+    const auto& n = mesh->Normals();
+    const auto& uv = mesh->UV();
+    const auto& c = mesh->Colors();
+    const auto& tri = mesh->Triangles();
+    g.valid = false;
+    const bool indicesOk = std::all_of(tri.begin(), tri.end(), [&](int i) {
+      return i >= 0 && static_cast<std::size_t>(i) < v.size();
+    });
+    if (!indicesOk) {
+      Debug::LogWarning("A mesh with triangle indices outside its vertices is not drawn");
+      return nullptr;
+    }
+    if (v.empty() || tri.size() < 3) return nullptr;
+    std::vector<float> data;
+    data.reserve(v.size() * kFloatsPerVertex);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0.0f);
+      const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
+      const glm::vec4 col = i < c.size() ? c[i] : glm::vec4(1.0f);
+      data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y,
+                               col.r, col.g, col.b, col.a});
+    }
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ebo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[] = {3, 3, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offset * sizeof(float)));
+      offset += static_cast<std::size_t>(sizes[a]);
+    }
+    std::vector<GLuint> indices(tri.begin(), tri.begin() + (tri.size() / 3) * 3);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    g.valid = true;
+    return &g;
+  }
+
+  GLuint TextureFor(const std::shared_ptr<Texture>& any) {
+    if (auto rt = std::dynamic_pointer_cast<RenderTexture>(any)) {
+      const GLuint id = TargetFor(rt).texture;
+      glBindFramebuffer(GL_FRAMEBUFFER, current);
+      return id;
+    }
+    const std::shared_ptr<Texture2D> texture = std::dynamic_pointer_cast<Texture2D>(any);
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return whiteTexture;
+    GpuTexture& g = textures[texture.get()];
+    if (g.source.lock() != texture) {
+      g.source = texture;
+      g.version = ~0ull;
+    }
+    if (g.version != texture->Version()) {
+      g.id = UploadTexture(g.id, texture->Width(), texture->Height(), texture->Pixels().data());
+      g.version = texture->Version();
+    }
+    return g.id;
+  }
+
+  static void Release(GpuTexture& t) { glDeleteTextures(1, &t.id); }
+
+  // Drops the entries of `cache` whose object nothing holds any more, with their GL objects.
+  template <typename Cache>
+  static void Sweep(Cache& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (!it->second.source.expired()) {
+        ++it;
+        continue;
+      }
+      Release(it->second);
+      it = cache.erase(it);
+    }
+  }
+
+  // Drops the GPU copies of meshes, textures and render targets nothing holds any more.
+  void Collect() {
+    Sweep(meshes);
+    Sweep(textures);
+    Sweep(targets);
+  }
+};
+
+FrameRenderer::FrameRenderer(std::unique_ptr<GraphicsContext> context)
+    : context_(std::move(context)), impl_(std::make_unique<Impl>()) {}
+
+FrameRenderer::~FrameRenderer() {
+  Uninstall();
+  FrameBuffer::SetReadBack(nullptr);
+  impl_.reset();  // GL objects go while the context still lives
+}
+
+std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::unique_ptr<GraphicsContext> context,
+                                                     std::string& error) {
+  if (!context) {
+    error = "no graphics context";
+    return nullptr;
+  }
+  std::unique_ptr<FrameRenderer> r(new FrameRenderer(std::move(context)));
+  if (!r->impl_->program.Build(kVertexShader, kFragmentShader, error)) return nullptr;
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  r->impl_->whiteTexture = UploadTexture(0, 1, 1, white);
+  if (!r->impl_->EnsureTarget(Screen::Width(), Screen::Height())) {
+    error = "the frame-buffer object is incomplete";
+    return nullptr;
+  }
+  FrameBuffer::SetReadBack([raw = r.get()] { raw->ReadBack(); });
+  return r;
+}
+
+void FrameRenderer::Install() {
+  if (installed_) return;
+  installed_ = true;
+  InstallHooks();
+  resetHook_ = Engine::AddResetHook([this] { InstallHooks(); });
+}
+
+void FrameRenderer::InstallHooks() {
+  inputHook_ = Engine::AddPhaseHook(FramePhase::Input, [this] { context_->PollEvents(); });
+  renderHook_ = Engine::AddPhaseHook(FramePhase::Render, [this] { RenderFrame(); });
+}
+
+void FrameRenderer::Uninstall() {
+  if (!installed_) return;
+  installed_ = false;
+  Engine::RemovePhaseHook(inputHook_);
+  Engine::RemovePhaseHook(renderHook_);
+  Engine::RemoveResetHook(resetHook_);
+}
+
+void FrameRenderer::RenderFrame() {
+  stats_ = FrameStats{};
+  Impl& im = *impl_;
+  const int w = Screen::Width(), h = Screen::Height();
+  if (!im.EnsureTarget(w, h)) {
+    Debug::LogError("The renderer's frame-buffer object is incomplete");
+    return;
+  }
+  im.current = im.framebuffer;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  std::vector<Camera*> cameras = Camera::AllCameras();
+  // Cameras into render textures first, so that the screen's cameras show their latest picture.
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    const bool at = a->TargetTexture() != nullptr, bt = b->TargetTexture() != nullptr;
+    if (at != bt) return at;
+    return a->Depth() < b->Depth();
+  });
+  for (const Camera* camera : cameras) DrawCamera(*camera);
+
+  glDisable(GL_SCISSOR_TEST);
+  context_->Present(im.framebuffer, w, h);
+  im.Collect();
+  FrameBuffer::MarkStale();
+}
+
+void FrameRenderer::DrawCamera(const Camera& camera) {
+  Impl& im = *impl_;
+  const Rect r = camera.PixelRect();
+  const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+  const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+  if (w <= 0 || h <= 0) return;
+  ++stats_.cameras;
+  im.current =
+      camera.TargetTexture() ? im.TargetFor(camera.TargetTexture()).framebuffer : im.framebuffer;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  switch (camera.ClearFlags()) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      const glm::vec4& c = camera.BackgroundColor();
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  struct Item {
+    const Renderer* renderer;
+    std::shared_ptr<Mesh> mesh;
+    const Material* material;
+    std::shared_ptr<Texture> texture;  // null: the material's
+    float distance;
+  };
+  const glm::mat4 view = camera.WorldToCameraMatrix();
+  std::vector<Item> items;
+  for (const Renderer* renderer : Renderer::LiveRenderers()) {
+    if (!LayerVisible(camera.CullingMask(), renderer->Node()->Layer())) continue;
+    std::shared_ptr<Mesh> mesh = renderer->DrawnMesh();
+    if (!mesh) continue;
+    const Material* material =
+        renderer->SharedMaterial() ? renderer->SharedMaterial().get() : im.defaultMaterial.get();
+    const glm::vec3 centre = renderer->WorldBounds().center;
+    items.push_back({renderer, std::move(mesh), material, renderer->DrawnTexture(),
+                     -(view * glm::vec4(centre, 1.0f)).z});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.material->RenderQueue() != b.material->RenderQueue())
+      return a.material->RenderQueue() < b.material->RenderQueue();
+    if (a.renderer->SortingOrder() != b.renderer->SortingOrder())
+      return a.renderer->SortingOrder() < b.renderer->SortingOrder();
+    return a.material->IsTransparent() ? a.distance > b.distance : a.distance < b.distance;
+  });
+
+  glm::vec3 lightDirection =
+      glm::normalize(glm::vec3(glm::inverse(view) * glm::vec4(0.3f, -0.6f, -1.0f, 0.0f)));
+  glm::vec3 lightColor(1.0f);
+  if (!Light::EnabledLights().empty()) {
+    const Light* light = Light::EnabledLights().front();
+    lightDirection = glm::normalize(light->Direction());
+    lightColor = light->Color() * light->Intensity();
+  }
+
+  ShaderProgram& p = im.program;
+  p.Use();
+  glUniform1i(p.Uniform("uMainTex"), 0);
+  glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+  glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3f(p.Uniform("uAmbient"), 0.25f, 0.25f, 0.25f);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+  for (const Item& item : items) {
+    GpuMesh* g = im.Upload(item.mesh);
+    if (!g) continue;
+    const Material& m = *item.material;
+    if (m.IsTransparent()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    const glm::mat4& model = item.renderer->GetTransform()->LocalToWorldMatrix();
+    const glm::mat4 mvp = viewProjection * model;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(p.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
+    glUniform1i(p.Uniform("uLit"), m.IsLit() ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, im.TextureFor(item.texture ? item.texture : m.MainTexture()));
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void FrameRenderer::ReadBack() {
+  Impl& im = *impl_;
+  if (!im.framebuffer || im.width <= 0 || im.height <= 0) return;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(im.width) * im.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, im.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, im.width, im.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // Rows come bottom to top, as the frame buffer keeps them.
+  FrameBuffer::Set(im.width, im.height, std::move(pixels));
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// The renderer: draws what the enabled cameras see, in depth order, into a frame-buffer object
+// of the Screen's size, then shows it (in a window) and offers it to the frame buffer that
+// screenshots read. Each camera clears its viewport by its clear flags and draws the live mesh
+// renderers on its culling mask: opaque queues first (near to far), then transparent ones
+// (far to near, alpha-blended), each mesh with its material.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/gl/graphics_context.h"
+
+namespace engine {
+
+class Camera;
+
+struct FrameStats {
+  int drawCalls = 0;
+  int cameras = 0;
+};
+
+class FrameRenderer {
+ public:
+  // Sets up the GL state on `context` (current on this thread). Null with `error` set when the
+  // shaders or the frame-buffer object cannot be made.
+  static std::unique_ptr<FrameRenderer> Create(std::unique_ptr<GraphicsContext> context,
+                                               std::string& error);
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // Hooks into the frame: window events in the Input phase, drawing in the Render phase; the
+  // hooks come back after every Engine::Reset. Uninstall (or destruction) takes them out.
+  void Install();
+  void Uninstall();
+
+  // Draws one frame now, presents it and marks the frame buffer for read-back.
+  void RenderFrame();
+  const FrameStats& LastFrame() const { return stats_; }
+  GraphicsContext& Context() { return *context_; }
+
+ private:
+  struct Impl;
+  explicit FrameRenderer(std::unique_ptr<GraphicsContext> context);
+  void InstallHooks();
+  void ReadBack();
+  void DrawCamera(const Camera& camera);
+
+  std::unique_ptr<GraphicsContext> context_;
+  std::unique_ptr<Impl> impl_;
+  FrameStats stats_;
+  bool installed_ = false;
+  Engine::HookId inputHook_ = 0, renderHook_ = 0, resetHook_ = 0;
+};
+
+}  // namespace engine
