@@ -1,0 +1,132 @@
+// The manager: touches reach the recognisers of the element they begin on, and disabling,
+// removing and destroyed targets stop what runs.
+#include <gtest/gtest.h>
+
+#include "engine/gesture/motion_gestures.h"
+#include "engine/gesture/press_gestures.h"
+#include "engine/gesture/tests/gesture_test_support.h"
+#include "engine/ui/tests/ui_test_scene.h"
+
+namespace engine {
+namespace {
+
+using testing_gesture::GestureFixture;
+using testing_ui::UiScene;
+using Log = std::vector<std::string>;
+
+TEST(GestureManagerTest, ATouchCountsForTheElementItBeginsOnAndForScreenWideRecognisers) {
+  GestureFixture f;
+  UiScene ui;
+  SceneNode* panel = ui.BoxAt("panel", Rect(100, 100, 200, 200));
+  SceneNode* button = ui.BoxAt("button", Rect(150, 150, 40, 40), panel);
+  SceneNode* cover = ui.BoxAt("cover", Rect(250, 250, 100, 100));  // on top of the panel's corner
+  auto onPanel = f.Add<TapGestureRecognizer>("panel");
+  onPanel->SetTarget(panel);
+  onPanel->RecognizeSimultaneouslyWith(f.Add<TapGestureRecognizer>("screen"));
+  (void)button;
+  (void)cover;
+  struct Case {
+    const char* name;
+    glm::vec2 at;
+    Log want;
+  };
+  const Case cases[] = {
+      {"on the panel", {120, 120}, {"panel:ended", "screen:ended"}},
+      {"on a child of the panel", {160, 160}, {"panel:ended", "screen:ended"}},
+      {"outside the panel", {50, 50}, {"screen:ended"}},
+      {"on an element that covers the panel", {280, 280}, {"screen:ended"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.log.clear();
+    f.Stroke(0, c.at, c.at, 1);
+    EXPECT_EQ(f.log, c.want);
+    f.Frames();
+  }
+}
+
+TEST(GestureManagerTest, StoppingWhatARunningPanNeedsCancelsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(GestureFixture&, PanGestureRecognizer&, SceneNode* target)> stop;
+    bool pansAgain;  // a new stroke after the stop
+  };
+  const Case cases[] = {
+      {"manager disabled",
+       [](GestureFixture& f, PanGestureRecognizer&, SceneNode*) { f.manager->SetEnabled(false); },
+       false},
+      {"recogniser disabled",
+       [](GestureFixture&, PanGestureRecognizer& pan, SceneNode*) { pan.SetEnabled(false); },
+       false},
+      {"recogniser removed",
+       [](GestureFixture& f, PanGestureRecognizer& pan, SceneNode*) {
+         f.manager->RemoveRecognizer(pan);
+         EXPECT_FALSE(f.manager->Contains(pan));
+       },
+       false},
+      {"target destroyed",
+       [](GestureFixture&, PanGestureRecognizer&, SceneNode* target) { Object::Destroy(target); },
+       false},
+      {"finger cancelled",
+       [](GestureFixture&, PanGestureRecognizer&, SceneNode*) { InputInjector::TouchCancel(0); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GestureFixture f;
+    UiScene ui;
+    SceneNode* panel = ui.BoxAt("panel", Rect(0, 0, 400, 400));
+    auto pan = f.Add<PanGestureRecognizer>("pan");
+    pan->SetTarget(panel);
+    EXPECT_TRUE(f.manager->Contains(*pan));
+    int ended = 0;
+    pan->OnEnded.Add([&](GestureRecognizer&) { ++ended; });
+    f.Down(0, {100, 100});
+    f.MoveAlong(0, {100, 100}, {140, 100}, 2);
+    ASSERT_EQ(pan->State(), GestureState::Changed);
+    c.stop(f, *pan, panel);
+    f.Frames(2);  // a destroyed node goes at the end of the frame
+    EXPECT_EQ(f.log.back(), "pan:cancelled");
+    EXPECT_EQ(ended, 1);
+    f.Move(0, {200, 100});
+    f.Up(0, {200, 100});
+    f.log.clear();
+    f.Stroke(0, {100, 100}, {200, 100}, 5);
+    if (c.pansAgain) {
+      EXPECT_EQ(f.log.front(), "pan:began");
+    } else {
+      EXPECT_EQ(f.log, Log{});
+    }
+  }
+}
+
+TEST(GestureManagerTest, ARecogniserRemovedFromItsOwnHandlerStopsQuietly) {
+  GestureFixture f;
+  auto tap = f.Add<TapGestureRecognizer>("tap");
+  auto other = f.Add<TapGestureRecognizer>("other");
+  tap->RecognizeSimultaneouslyWith(other);
+  tap->OnRecognized.Add([&](GestureRecognizer& r) { f.manager->RemoveRecognizer(r); });
+  f.Stroke(0, {10, 10}, {10, 10}, 1);
+  EXPECT_EQ(f.log, (Log{"tap:ended", "other:ended"}));
+  EXPECT_EQ(f.manager->RecognizerCount(), 1u);
+  f.Frames();
+  f.Stroke(0, {10, 10}, {10, 10}, 1);
+  EXPECT_EQ(f.log, (Log{"tap:ended", "other:ended", "other:ended"}));
+}
+
+TEST(GestureManagerTest, InstanceIsTheLiveManagerAndMakesOneOnlyWhenThereIsNone) {
+  {
+    GestureFixture f;
+    EXPECT_EQ(GestureManager::Instance(), f.manager);
+    f.manager->SetEnabled(false);
+    EXPECT_EQ(GestureManager::Instance(), f.manager) << "a disabled manager is still the one";
+  }
+  HeadlessApp app;
+  GestureManager* made = GestureManager::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Node()->Name(), "_GestureManager");
+  EXPECT_EQ(GestureManager::Instance(), made);
+}
+
+}  // namespace
+}  // namespace engine
