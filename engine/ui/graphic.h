@@ -19,7 +19,8 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
-using Color = glm::vec4;  // r, g, b, a in 0..1
+using Color = glm::vec4;      // r, g, b, a in 0..1
+using Color32 = glm::u8vec4;  // r, g, b, a in 0..255
 
 struct UIVertex {
   glm::vec3 position{0.0f};

@@ -310,6 +310,18 @@ void RawImage::SetTexture(std::shared_ptr<Texture2D> t) {
   SetVerticesDirty();
 }
 
+void RawImage::SetNativeSize() {
+  RectTransform* rt = GetRectTransform();
+  if (!texture_ || !rt) return;
+  const glm::vec2 size(static_cast<float>(texture_->Width()) * uvRect_.z,
+                       static_cast<float>(texture_->Height()) * uvRect_.w);
+  RectLayout::ChangeKeepingChildren(*rt, [&] {
+    rt->SetAnchorMax(rt->AnchorMin());
+    rt->SetSizeDelta(size);
+  });
+  SetAllDirty();
+}
+
 void RawImage::SetUvRect(const Rect& r) {
   uvRect_ = {r.x, r.y, r.width, r.height};
   SetVerticesDirty();

@@ -90,6 +90,8 @@ class RawImage final : public Graphic {
   void SetTexture(std::shared_ptr<Texture2D> t);
   Rect UvRect() const { return Rect(uvRect_.x, uvRect_.y, uvRect_.z, uvRect_.w); }
   void SetUvRect(const Rect& r);
+  // Sets the rectangle to the texture's size in pixels (of the part the UV rectangle shows).
+  void SetNativeSize();
 
   ORLIN_REFLECT(RawImage);
 

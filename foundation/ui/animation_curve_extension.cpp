@@ -1,4 +1,4 @@
-#include "foundation/extensions/animation_curve_extension.h"
+#include "foundation/ui/animation_curve_extension.h"
 
 #include <vector>
 
