@@ -32,7 +32,7 @@ void Image::Reflect(ClassBuilder<Image>& b) {
 }
 
 void RawImage::Reflect(ClassBuilder<RawImage>& b) {
-  b.Field<&RawImage::texture_>("m_Texture").NotSaved<&RawImage::uvRect_>("m_UVRect");
+  b.Field<&RawImage::texture_>("m_Texture").Field<&RawImage::uvRect_>("m_UVRect");
 }
 
 namespace {
