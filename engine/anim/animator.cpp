@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
 
+#include "engine/anim/animation_runner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -24,86 +26,37 @@ void Warn(const std::string& message, const Object* context) {
   Debug::LogWarning("Animator: " + message, context);
 }
 
-// The enabled animators, advanced in the frame's animation phase (and fixed steps).
-class AnimatorSystem {
- public:
-  static AnimatorSystem& Instance() {
-    static AnimatorSystem system;
-    return system;
-  }
-  void Add(Animator* a) {
-    Hook();
-    animators_.push_back(a);
-  }
-  void Remove(Animator* a) {
-    const auto it = std::find(animators_.begin(), animators_.end(), a);
-    if (it == animators_.end()) return;
-    if (updating_)
-      *it = nullptr;
-    else
-      animators_.erase(it);
-  }
-
- private:
-  AnimatorSystem() {
-    Engine::AddResetHook([this] {
-      animators_.clear();
-      hooked_ = false;
-    });
-  }
-  void Hook() {
-    if (hooked_) return;
-    hooked_ = true;
-    Engine::AddPhaseHook(FramePhase::Animation, [this] {
-      Run(AnimatorUpdateMode::Normal, Time::DeltaTime());
-      Run(AnimatorUpdateMode::UnscaledTime, Time::UnscaledDeltaTime());
-    });
-    Engine::AddPhaseHook(FramePhase::Physics, [this] {
-      Run(AnimatorUpdateMode::AnimatePhysics, Time::FixedDeltaTime());
-    });
-  }
-  void Run(AnimatorUpdateMode mode, double delta) {
-    updating_ = true;
-    // Animators enabled during the pass start with the next one.
-    const std::size_t n = animators_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Animator* a = animators_[i];
-      if (!a || a->UpdateMode() != mode) continue;
-      try {
-        a->Advance(static_cast<float>(delta));
-      } catch (...) {
-        Debug::LogException(std::current_exception(), a);
-      }
-    }
-    updating_ = false;
-    std::erase(animators_, nullptr);
-  }
-
-  std::vector<Animator*> animators_;
-  bool updating_ = false;
-  bool hooked_ = false;
-};
-
 }  // namespace
 
-StateMachineBehaviour::~StateMachineBehaviour() = default;
-
 void Animator::Reflect(ClassBuilder<Animator>& b) {
-  b.Field<&Animator::enabled_>("enabled").Field<&Animator::speed_>("speed");
+  b.Field<&Animator::enabled_>("enabled")
+      .Field<&Animator::controllerRef_>("m_Controller")
+      .Field<&Animator::speed_>("speed");
+}
+
+void Animator::FieldsWritten() {
+  Behaviour::FieldsWritten();
+  // Scene data and clones write the reference; the controller follows it.
+  if (controllerRef_.Shared() != controller_) SetController(controllerRef_.Shared());
 }
 
 Animator::Animator() = default;
-Animator::~Animator() = default;
+Animator::~Animator() {
+  AnimationRunner<Animator>::Instance().Remove(this);
+}
 
 void Animator::OnEnable() {
-  AnimatorSystem::Instance().Add(this);
+  AnimationRunner<Animator>::Instance().Add(this);
 }
 
 void Animator::OnDisable() {
-  AnimatorSystem::Instance().Remove(this);
+  AnimationRunner<Animator>::Instance().Remove(this);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  if (controllerRef_.Shared() != controller)
+    controllerRef_ =
+        AssetRef<const AnimatorController>(controller ? controller->Name() : "", controller);
   controller_ = std::move(controller);
   floats_.clear();
   layers_.clear();
@@ -118,6 +71,19 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   for (std::size_t i = 0; i < layers.size(); ++i) {
     layers_[i].weight = i == 0 ? 1.0f : layers[i].defaultWeight;
     layers_[i].behaviours.resize(layers[i].states.size());
+    for (std::size_t s = 0; s < layers[i].states.size(); ++s)
+      for (const ClassInfo* cls : layers[i].states[s].behaviours) {
+        const AnyObject made = cls->Create();
+        void* base = made.ptr && made.type
+                         ? made.type->Upcast(made.ptr.get(), ClassOf<StateMachineBehaviour>())
+                         : nullptr;
+        if (!base) {
+          Warn("the state behaviour " + cls->FullName() + " could not be made", this);
+          continue;
+        }
+        layers_[i].behaviours[s].push_back(std::shared_ptr<StateMachineBehaviour>(
+            made.ptr, static_cast<StateMachineBehaviour*>(base)));
+      }
   }
   Bind();
   for (std::size_t i = 0; i < layers.size(); ++i)
@@ -128,39 +94,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Bind() {
-  channels_.clear();
-  records_.clear();
-  const auto& clips = controller_->Clips();
-  channels_.resize(clips.size());
-  for (std::size_t c = 0; c < clips.size(); ++c) {
-    for (const auto& binding : clips[c].bindings) {
-      SceneNode* node = binding.path.empty() ? Node() : Node()->FindChild(binding.path);
-      if (!node) {
-        Warn("clip \"" + clips[c].name + "\" animates the missing child \"" + binding.path + "\"",
-             this);
-        channels_[c].push_back(-1);
-        continue;
-      }
-      Transform* t = node->GetTransform();
-      auto it = std::find_if(records_.begin(), records_.end(),
-                             [t](const PoseRecord& r) { return r.transform == t; });
-      if (it == records_.end()) {
-        PoseRecord r;
-        r.transform = t;
-        const glm::vec3 e = glm::degrees(glm::eulerAngles(t->LocalRotation()));
-        const glm::vec3 parts[3] = {t->LocalPosition(), t->LocalScale(), e};
-        for (int g = 0; g < 3; ++g)
-          for (int k = 0; k < 3; ++k) r.rest[g * 3 + k] = parts[g][k];
-        records_.push_back(r);
-        it = records_.end() - 1;
-      }
-      const int property = static_cast<int>(binding.property);
-      it->mask |= 1u << property;
-      channels_[c].push_back(static_cast<int>(it - records_.begin()) * 9 + property);
-    }
-  }
-  pose_.assign(records_.size() * 9, 0.0f);
-  layerPose_.assign(records_.size() * 9, 0.0f);
+  std::vector<const AnimationClip*> clips;
+  for (const auto& clip : controller_->Clips()) clips.push_back(&clip);
+  pose_.Bind(*Node(), clips, "Animator", this);
+  values_.assign(pose_.PoseSize(), 0.0f);
+  layerValues_.assign(pose_.PoseSize(), 0.0f);
 }
 
 const AnimatorState* Animator::StateOf(int layer, int state) const {
@@ -487,47 +425,24 @@ void Animator::SampleState(int layer, const Slot& slot, float weight,
                            std::vector<float>& pose) const {
   const AnimatorState* s = StateOf(layer, slot.state);
   if (!s || s->clip < 0) return;
-  const AnimationClip& clip = controller_->Clips()[static_cast<std::size_t>(s->clip)];
-  float t = slot.time;
-  if (clip.length > 0.0f) {
-    if (clip.loop) {
-      t = std::fmod(t, clip.length);
-      if (t < 0.0f) t += clip.length;
-    } else {
-      t = std::clamp(t, 0.0f, clip.length);
-    }
-  }
-  const auto& channels = channels_[static_cast<std::size_t>(s->clip)];
-  for (std::size_t b = 0; b < clip.bindings.size(); ++b) {
-    const int ch = channels[b];
-    if (ch < 0 || clip.bindings[b].curve.Length() == 0) continue;
-    float& out = pose[static_cast<std::size_t>(ch)];
-    out += (clip.bindings[b].curve.Evaluate(t) - out) * weight;
-  }
+  const auto clip = static_cast<std::size_t>(s->clip);
+  pose_.Sample(clip, controller_->Clips()[clip], slot.time, weight, pose);
 }
 
 void Animator::Evaluate() {
-  if (records_.empty()) return;
-  for (std::size_t r = 0; r < records_.size(); ++r)
-    std::copy(std::begin(records_[r].rest), std::end(records_[r].rest), pose_.begin() + r * 9);
+  if (pose_.Empty()) return;
+  pose_.RestPose(values_);
   for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
     const LayerRun& run = layers_[static_cast<std::size_t>(l)];
-    std::copy(pose_.begin(), pose_.end(), layerPose_.begin());
-    SampleState(l, run.current, 1.0f, layerPose_);
+    std::copy(values_.begin(), values_.end(), layerValues_.begin());
+    SampleState(l, run.current, 1.0f, layerValues_);
     if (run.next.state >= 0 && run.fadeDuration > 0.0f)
       SampleState(l, run.next, std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f),
-                  layerPose_);
-    for (std::size_t i = 0; i < pose_.size(); ++i)
-      pose_[i] += (layerPose_[i] - pose_[i]) * run.weight;
+                  layerValues_);
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      values_[i] += (layerValues_[i] - values_[i]) * run.weight;
   }
-  for (std::size_t r = 0; r < records_.size(); ++r) {
-    const PoseRecord& rec = records_[r];
-    const float* p = &pose_[r * 9];
-    if (rec.mask & 0x007u) rec.transform->SetLocalPosition({p[0], p[1], p[2]});
-    if (rec.mask & 0x038u) rec.transform->SetLocalScale({p[3], p[4], p[5]});
-    if (rec.mask & 0x1C0u)
-      rec.transform->SetLocalRotation(glm::quat(glm::radians(glm::vec3(p[6], p[7], p[8]))));
-  }
+  pose_.Write(values_);
 }
 
 }  // namespace engine

@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/animation_runner.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/clip_pose.h"
+#include "engine/core/asset_ref.h"
 #include "engine/core/behaviour.h"
 
 namespace engine {
@@ -30,17 +33,6 @@ struct AnimatorStateInfo {
     return shortNameHash != 0 && shortNameHash == AnimatorStringToHash(name);
   }
 };
-
-// Hooks on one state of a layer.
-class StateMachineBehaviour {
- public:
-  virtual ~StateMachineBehaviour();
-  virtual void OnStateEnter(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
-  virtual void OnStateUpdate(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
-  virtual void OnStateExit(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
-};
-
-enum class AnimatorUpdateMode : int { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
 
 class Animator final : public Behaviour {
  public:
@@ -106,6 +98,15 @@ class Animator final : public Behaviour {
   // Behaviours on a state of a layer; false when the layer has no such state.
   bool AddStateBehaviour(std::string_view state, std::shared_ptr<StateMachineBehaviour> behaviour,
                          int layer = 0);
+  // The first state behaviour of class T on any state (those the controller names included).
+  template <class T>
+  T* GetBehaviour() const {
+    for (const auto& layer : layers_)
+      for (const auto& list : layer.behaviours)
+        for (const auto& b : list)
+          if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
 
   // Advances by `delta` seconds (the animation phase calls it; exposed for tests and benchmarks).
   void Advance(float delta);
@@ -115,6 +116,7 @@ class Animator final : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void FieldsWritten() override;
 
  private:
   struct Slot {
@@ -129,13 +131,6 @@ class Animator final : public Behaviour {
     float weight = 1.0f;
     std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours;  // per state
   };
-  // The local pose of one animated transform: rest values and the values being blended.
-  struct PoseRecord {
-    Transform* transform = nullptr;
-    float rest[9] = {};  // position xyz, scale xyz, euler xyz (degrees)
-    unsigned mask = 0;   // which of the nine the clips animate
-  };
-
   int ParameterIndex(int hash, AnimatorControllerParameterType type) const;
   void SetParameter(int hash, AnimatorControllerParameterType type, float value);
   float Parameter(int hash, AnimatorControllerParameterType type) const;
@@ -153,13 +148,12 @@ class Animator final : public Behaviour {
   void Bind();
 
   std::shared_ptr<const AnimatorController> controller_;
+  AssetRef<const AnimatorController> controllerRef_;  // the authored controller
   std::vector<float> floats_;  // one value per parameter (ints and bools stored as floats)
   std::vector<LayerRun> layers_;
-  // Per clip, per binding: the index into the pose (record * 9 + property), -1 when unbound.
-  std::vector<std::vector<int>> channels_;
-  std::vector<PoseRecord> records_;
-  std::vector<float> pose_;
-  std::vector<float> layerPose_;
+  ClipPose pose_;
+  std::vector<float> values_;       // the blended pose
+  std::vector<float> layerValues_;  // one layer's pose
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   float speed_ = 1.0f;
 };

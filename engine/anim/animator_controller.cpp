@@ -6,7 +6,18 @@
 
 #include "engine/core/log.h"
 
+ORLIN_DEFINE_TYPE(engine::StateMachineBehaviour, engine::NoBase, "Engine.StateMachineBehaviour")
+ORLIN_DEFINE_TYPE(engine::AnimatorController, engine::Object,
+                  "Engine.Animations.AnimatorController")
+ORLIN_DEFINE_TYPE(engine::AnimationClipAsset, engine::Object, "Engine.AnimationClip")
+
 namespace engine {
+
+void StateMachineBehaviour::Reflect(ClassBuilder<StateMachineBehaviour>&) {}
+void AnimatorController::Reflect(ClassBuilder<AnimatorController>&) {}
+void AnimationClipAsset::Reflect(ClassBuilder<AnimationClipAsset>&) {}
+
+StateMachineBehaviour::~StateMachineBehaviour() = default;
 namespace {
 
 using Json = nlohmann::json;
@@ -68,6 +79,52 @@ const Json& Array(const Json& j, const char* key) {
   return it != j.end() && it->is_array() ? *it : empty;
 }
 
+AnimationClip ReadClip(const Json& j) {
+  AnimationClip clip;
+  clip.name = Get<std::string>(j, "name", "");
+  clip.loop = Get<bool>(j, "loop", false);
+  float lastKey = 0.0f;
+  for (const Json& cj : Array(j, "curves")) {
+    const auto property = Property(Get<std::string>(cj, "property", ""));
+    if (!property) {
+      Warn("clip \"" + clip.name + "\": a curve on an unknown property is left out");
+      continue;
+    }
+    std::vector<Keyframe> keys;
+    for (const Json& k : Array(cj, "keys")) {
+      if (!k.is_array() || k.size() < 2 ||
+          !std::all_of(k.begin(), k.end(), [](const Json& v) { return v.is_number(); })) {
+        Warn("clip \"" + clip.name + "\": a key that is not [time, value, in, out] is left out");
+        continue;
+      }
+      keys.push_back({k[0].get<float>(), k[1].get<float>(), k.size() > 2 ? k[2].get<float>() : 0,
+                      k.size() > 3 ? k[3].get<float>() : 0});
+    }
+    ClipBinding binding{Get<std::string>(cj, "path", ""), *property,
+                        AnimationCurve(std::move(keys))};
+    if (binding.curve.Length() > 0) lastKey = std::max(lastKey, binding.curve.Keys().back().time);
+    clip.bindings.push_back(std::move(binding));
+  }
+  clip.length = std::max(0.0f, Get<float>(j, "length", lastKey));
+  return clip;
+}
+
+// The state behaviour classes a state names; unknown names and classes that are not state
+// behaviours are warned about and left out.
+std::vector<const ClassInfo*> ReadBehaviours(const Json& sj, const std::string& state) {
+  std::vector<const ClassInfo*> out;
+  for (const Json& b : Array(sj, "behaviours")) {
+    const std::string name = b.is_string() ? b.get<std::string>() : std::string();
+    const ClassInfo* cls = ClassInfo::Find(name);
+    if (!cls || !cls->IsSubclassOf(ClassOf<StateMachineBehaviour>())) {
+      Warn("state \"" + state + "\": \"" + name + "\" is not a state behaviour class; left out");
+      continue;
+    }
+    out.push_back(cls);
+  }
+  return out;
+}
+
 }  // namespace
 
 int AnimatorStringToHash(std::string_view name) {
@@ -125,35 +182,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     c.parameters_.push_back(std::move(param));
   }
 
-  for (const Json& j : Array(root, "clips")) {
-    AnimationClip clip;
-    clip.name = Get<std::string>(j, "name", "");
-    clip.loop = Get<bool>(j, "loop", false);
-    float lastKey = 0.0f;
-    for (const Json& cj : Array(j, "curves")) {
-      const auto property = Property(Get<std::string>(cj, "property", ""));
-      if (!property) {
-        Warn("clip \"" + clip.name + "\": a curve on an unknown property is left out");
-        continue;
-      }
-      std::vector<Keyframe> keys;
-      for (const Json& k : Array(cj, "keys")) {
-        if (!k.is_array() || k.size() < 2 ||
-            !std::all_of(k.begin(), k.end(), [](const Json& v) { return v.is_number(); })) {
-          Warn("clip \"" + clip.name + "\": a key that is not [time, value, in, out] is left out");
-          continue;
-        }
-        keys.push_back({k[0].get<float>(), k[1].get<float>(), k.size() > 2 ? k[2].get<float>() : 0,
-                        k.size() > 3 ? k[3].get<float>() : 0});
-      }
-      ClipBinding binding{Get<std::string>(cj, "path", ""), *property,
-                          AnimationCurve(std::move(keys))};
-      if (binding.curve.Length() > 0) lastKey = std::max(lastKey, binding.curve.Keys().back().time);
-      clip.bindings.push_back(std::move(binding));
-    }
-    clip.length = std::max(0.0f, Get<float>(j, "length", lastKey));
-    c.clips_.push_back(std::move(clip));
-  }
+  for (const Json& j : Array(root, "clips")) c.clips_.push_back(ReadClip(j));
 
   const auto readLayer = [&](const Json& lj) {
     AnimatorControllerLayer layer;
@@ -169,6 +198,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         if (c.clips_[i].name == clipName) state.clip = static_cast<int>(i);
       if (!clipName.empty() && state.clip < 0)
         Warn("state \"" + state.name + "\" names the missing clip \"" + clipName + "\"");
+      state.behaviours = ReadBehaviours(sj, state.name);
       layer.states.push_back(std::move(state));
     }
     const auto stateIndex = [&](const std::string& name) {
@@ -227,6 +257,22 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
   };
   for (const Json& lj : Array(root, "layers")) c.layers_.push_back(readLayer(lj));
   return controller;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<AnimationClipAsset> AnimationClipAsset::Parse(std::string_view text,
+                                                              std::string* error) {
+  Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    if (error) *error = "not a JSON object";
+    return nullptr;
+  }
+  auto asset = std::make_shared<AnimationClipAsset>();
+  asset->clip_ = ReadClip(root);
+  return asset;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 //                              "keys": [[0, 0, 0, 0], [1, 2, 2, 0]]} ]} ],
 //     "layers": [ {"name": "Base", "weight": 1, "defaultState": "idle",
 //                  "states": [ {"name": "idle", "clip": "idle", "speed": 1,
+//                               "behaviours": ["Game.IdleSound"],
 //                               "transitions": [ {"to": "walk", "duration": 0.25,
 //                                                 "hasExitTime": false, "exitTime": 1,
 //                                                 "offset": 0, "conditions": [
@@ -20,6 +21,10 @@
 // Keys are [time, value, inTangent, outTangent]; the clip's length defaults to its last key.
 // Condition modes: "If", "IfNot" (bool, trigger), "Greater", "Less" (float, int), "Equals",
 // "NotEqual" (int). Properties: localPosition, localScale, localEulerAngles, each .x/.y/.z.
+// "behaviours" name registered StateMachineBehaviour classes; every animator playing the
+// controller makes its own instance of each. Loaded as a resource, a controller is a file
+// "<name>.controller.json"; a single clip (for the single-clip player) is "<name>.anim.json"
+// holding one clip object as in "clips".
 #pragma once
 
 #include <cstdint>
@@ -30,6 +35,8 @@
 #include <vector>
 
 #include "engine/anim/animation_curve.h"
+#include "engine/anim/state_machine_behaviour.h"
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -102,6 +109,7 @@ struct AnimatorState {
   int clip = -1;  // index into the controller's clips; -1: an empty state
   float speed = 1.0f;
   std::vector<AnimatorStateTransition> transitions;
+  std::vector<const ClassInfo*> behaviours;  // StateMachineBehaviour classes
 };
 
 struct AnimatorControllerLayer {
@@ -112,8 +120,10 @@ struct AnimatorControllerLayer {
   std::vector<AnimatorStateTransition> anyStateTransitions;
 };
 
-class AnimatorController {
+class AnimatorController final : public Object {
  public:
+  AnimatorController() = default;
+
   // Parses the JSON text; null (with an error in `error`) when it is not a controller at all.
   static std::shared_ptr<AnimatorController> Parse(std::string_view json,
                                                    std::string* error = nullptr);
@@ -134,6 +144,29 @@ class AnimatorController {
   std::vector<AnimatorControllerParameter> parameters_;
   std::vector<AnimationClip> clips_;
   std::vector<AnimatorControllerLayer> layers_;
+
+ public:
+  ORLIN_REFLECT(AnimatorController);
+};
+
+// One clip as an asset of its own (what the single-clip player plays).
+class AnimationClipAsset final : public Object {
+ public:
+  AnimationClipAsset() = default;
+  explicit AnimationClipAsset(AnimationClip clip) : clip_(std::move(clip)) {}
+  // Parses one clip object; null (with an error) when the text is not a JSON object.
+  static std::shared_ptr<AnimationClipAsset> Parse(std::string_view json,
+                                                   std::string* error = nullptr);
+  const AnimationClip& Clip() const { return clip_; }
+  float Length() const { return clip_.length; }
+
+  ORLIN_REFLECT(AnimationClipAsset);
+
+ private:
+  AnimationClip clip_;
 };
 
 }  // namespace engine
+
+ORLIN_DECLARE_TYPE(engine::AnimatorController)
+ORLIN_DECLARE_TYPE(engine::AnimationClipAsset)

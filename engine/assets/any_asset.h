@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/anim/animator_controller.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/asset_types.h"
 #include "engine/core/object.h"
@@ -14,9 +15,9 @@
 
 namespace engine {
 
-enum class AssetKind { Text, Json, Texture, Sprite, Archetype, Scene, Data };
+enum class AssetKind { Text, Json, Texture, Sprite, Archetype, Scene, Data, Controller, Clip };
 
-// "text", "json", "texture", "sprite", "archetype", "scene", "data".
+// "text", "json", "texture", "sprite", "archetype", "scene", "data", "controller", "clip".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 
@@ -35,6 +36,10 @@ constexpr AssetKind AssetKindOf() {
     return AssetKind::Sprite;
   else if constexpr (std::is_same_v<T, SceneAsset>)
     return AssetKind::Scene;
+  else if constexpr (std::is_same_v<T, AnimatorController>)
+    return AssetKind::Controller;
+  else if constexpr (std::is_same_v<T, AnimationClipAsset>)
+    return AssetKind::Clip;
   else {
     static_assert(std::is_base_of_v<DataAsset, T>, "not an asset class");
     return AssetKind::Data;

@@ -20,8 +20,8 @@ void DataAsset::Reflect(ClassBuilder<DataAsset>&) {}
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kKindNames = {"text",      "json",  "texture", "sprite",
-                                                        "archetype", "scene", "data"};
+constexpr std::array<std::string_view, 9> kKindNames = {
+    "text", "json", "texture", "sprite", "archetype", "scene", "data", "controller", "clip"};
 
 std::string JoinErrors(const std::string& head, const std::vector<std::string>& errors) {
   std::string text = head;
@@ -150,6 +150,21 @@ AnyAsset ReadAssetFileUnguarded(AssetKind kind, const std::filesystem::path& fil
   if (kind == AssetKind::Text) {
     asset.object = std::make_shared<TextAsset>(std::move(text));
     asset.object->SetName(name);
+    return asset;
+  }
+  if (kind == AssetKind::Controller || kind == AssetKind::Clip) {
+    std::string why;
+    std::shared_ptr<Object> made;
+    if (kind == AssetKind::Controller)
+      made = AnimatorController::Parse(text, &why);
+    else
+      made = AnimationClipAsset::Parse(text, &why);
+    if (!made) {
+      error = file.string() + ": " + why;
+      return asset;
+    }
+    made->SetName(name);
+    asset.object = std::move(made);
     return asset;
   }
   if (kind == AssetKind::Archetype || kind == AssetKind::Scene) {

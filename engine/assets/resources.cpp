@@ -22,10 +22,21 @@ namespace {
 std::vector<std::string_view> SuffixesOf(AssetKind kind) {
   switch (kind) {
     case AssetKind::Text:
-      return {".txt",  ".json",       ".bytes",          ".csv",       ".xml", ".yaml",
-              ".html", ".asset.json", ".archetype.json", ".scene.json"};
+      return {".txt",
+              ".json",
+              ".bytes",
+              ".csv",
+              ".xml",
+              ".yaml",
+              ".html",
+              ".asset.json",
+              ".archetype.json",
+              ".scene.json",
+              ".controller.json",
+              ".anim.json"};
     case AssetKind::Json:
-      return {".json", ".asset.json", ".archetype.json", ".scene.json"};
+      return {".json",       ".asset.json",      ".archetype.json",
+              ".scene.json", ".controller.json", ".anim.json"};
     case AssetKind::Texture:
     case AssetKind::Sprite:
       return {".png"};
@@ -35,6 +46,10 @@ std::vector<std::string_view> SuffixesOf(AssetKind kind) {
       return {".scene.json"};
     case AssetKind::Data:
       return {".asset.json"};
+    case AssetKind::Controller:
+      return {".controller.json"};
+    case AssetKind::Clip:
+      return {".anim.json"};
   }
   return {};
 }
@@ -168,6 +183,10 @@ void ResolveArchetypesThroughResources() {
   ResolveArchetypesThroughResources();
   ResolveThroughResources<TextAsset>();
   ResolveThroughResources<JsonAsset>();
+  AssetResolvers::Register<const AnimatorController>(
+      [](std::string_view path) { return Resources::Load<AnimatorController>(path); });
+  AssetResolvers::Register<const AnimationClipAsset>(
+      [](std::string_view path) { return Resources::Load<AnimationClipAsset>(path); });
   return true;
 }();
 }  // namespace
