@@ -87,10 +87,11 @@ void GestureManager::RemoveRecognizer(const GestureRecognizer& recognizer) {
     auto it = std::find_if(list->begin(), list->end(), matches);
     if (it == list->end()) continue;
     std::shared_ptr<GestureRecognizer> keep = *it;  // alive through its cancel handlers
-    if (ticking_)
-      it->reset();  // compacted after the tick
-    else
+    if (ticking_) {
+      removed_.push_back(std::move(*it));  // the tick may still be using it
+    } else {
       list->erase(it);
+    }
     keep->Abort();
     return;
   }
@@ -158,8 +159,10 @@ void GestureManager::Tick() {
 
   ticking_ = false;
   std::erase(recognizers_, nullptr);
+  std::erase(added_, nullptr);
   for (auto& r : added_) recognizers_.push_back(std::move(r));
   added_.clear();
+  removed_.clear();
 }
 
 void GestureManager::TakeTouches() {

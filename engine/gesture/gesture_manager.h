@@ -48,7 +48,8 @@ class GestureManager final : public Behaviour {
   bool Decide(GestureRecognizer& r);
 
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
-  std::vector<std::shared_ptr<GestureRecognizer>> added_;  // registered during a tick
+  std::vector<std::shared_ptr<GestureRecognizer>> added_;    // registered during a tick
+  std::vector<std::shared_ptr<GestureRecognizer>> removed_;  // unregistered during a tick
   bool ticking_ = false;
   std::vector<RaycastResult> hits_;  // kept between frames so hit tests do not allocate
 };

@@ -106,7 +106,10 @@ TEST(GestureManagerTest, ARecogniserRemovedFromItsOwnHandlerStopsQuietly) {
   auto other = f.Add<TapGestureRecognizer>("other");
   tap->RecognizeSimultaneouslyWith(other);
   tap->OnRecognized.Add([&](GestureRecognizer& r) { f.manager->RemoveRecognizer(r); });
+  std::weak_ptr<TapGestureRecognizer> held = tap;
+  tap.reset();  // the manager holds the only reference when the handler removes it
   f.Stroke(0, {10, 10}, {10, 10}, 1);
+  EXPECT_TRUE(held.expired()) << "freed once the frame is done with it";
   EXPECT_EQ(f.log, (Log{"tap:ended", "other:ended"}));
   EXPECT_EQ(f.manager->RecognizerCount(), 1u);
   f.Frames();
