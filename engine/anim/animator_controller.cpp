@@ -79,6 +79,16 @@ const Json& Array(const Json& j, const char* key) {
   return it != j.end() && it->is_array() ? *it : empty;
 }
 
+// The text as a JSON object; none (with `error` set) when it is not one.
+std::optional<Json> ParseObject(std::string_view text, std::string* error) {
+  Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    if (error) *error = "not a JSON object";
+    return std::nullopt;
+  }
+  return root;
+}
+
 AnimationClip ReadClip(const Json& j) {
   AnimationClip clip;
   clip.name = Get<std::string>(j, "name", "");
@@ -158,11 +168,9 @@ const AnimationClip* AnimatorController::FindClip(std::string_view name) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text,
                                                               std::string* error) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    if (error) *error = "not a JSON object";
-    return nullptr;
-  }
+  const std::optional<Json> parsed = ParseObject(text, error);
+  if (!parsed) return nullptr;
+  const Json& root = *parsed;
   auto controller = std::make_shared<AnimatorController>();
   auto& c = *controller;
 
@@ -259,20 +267,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
   return controller;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 std::shared_ptr<AnimationClipAsset> AnimationClipAsset::Parse(std::string_view text,
                                                               std::string* error) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    if (error) *error = "not a JSON object";
-    return nullptr;
-  }
-  auto asset = std::make_shared<AnimationClipAsset>();
-  asset->clip_ = ReadClip(root);
-  return asset;
+  const std::optional<Json> root = ParseObject(text, error);
+  if (!root) return nullptr;
+  return std::make_shared<AnimationClipAsset>(ReadClip(*root));
 }
 
 }  // namespace engine

@@ -55,12 +55,18 @@ void FollowRatio(engine::Graphic& graphic, const std::optional<glm::vec2>& size)
   SetSizeDelta(graphic, {std::floor(size->x / size->y * height), height});
 }
 
+// The native size, then with `keepScale` the even-pixel size of what the image shows.
+template <class I>
+void PixelPerfect(I& image, bool keepScale, std::optional<glm::vec2> (*size)(const I&)) {
+  image.SetNativeSize();
+  if (!keepScale) return;
+  if (const auto s = size(image)) SetSizeDelta(image, *s);
+}
+
 }  // namespace
 
 void ImageExtension::MakePixelPerfect(engine::Image& image, bool keepScale) {
-  image.SetNativeSize();
-  if (!keepScale) return;
-  if (const auto size = SpriteSize(image)) SetSizeDelta(image, *size);
+  PixelPerfect(image, keepScale, &SpriteSize);
 }
 
 void ImageExtension::ApplyRatio(engine::Image& image) {
@@ -75,9 +81,7 @@ void ImageExtension::ApplySprite(engine::Image& image, std::shared_ptr<engine::S
 }
 
 void RawImageExtension::MakePixelPerfect(engine::RawImage& image, bool keepScale) {
-  image.SetNativeSize();
-  if (!keepScale) return;
-  if (const auto size = TextureSize(image)) SetSizeDelta(image, *size);
+  PixelPerfect(image, keepScale, &TextureSize);
 }
 
 void RawImageExtension::ApplyRatio(engine::RawImage& image) {
