@@ -5,6 +5,7 @@
 #include "engine/gesture/motion_gestures.h"
 #include "engine/gesture/press_gestures.h"
 #include "engine/gesture/tests/gesture_test_support.h"
+#include "engine/ui/events/base_raycaster.h"
 #include "engine/ui/tests/ui_test_scene.h"
 
 namespace engine {
@@ -14,26 +15,45 @@ using testing_gesture::GestureFixture;
 using testing_ui::UiScene;
 using Log = std::vector<std::string>;
 
-TEST(GestureManagerTest, ATouchCountsForTheElementItBeginsOnAndForScreenWideRecognisers) {
+// Stands in for a world raycaster: the world object is under every point, behind the UI.
+class WorldRaycaster final : public BaseRaycaster {
+ public:
+  SceneNode* hit = nullptr;
+  void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override {
+    RaycastResult r;
+    r.node = hit;
+    r.module = this;
+    r.distance = 10.0f;
+    r.screenPosition = data.position;
+    results.push_back(r);
+  }
+  Camera* EventCamera() const override { return nullptr; }
+};
+
+TEST(GestureManagerTest, ATouchCountsForTheElementOrWorldObjectItBeginsOnAndForTheScreen) {
   GestureFixture f;
   UiScene ui;
   SceneNode* panel = ui.BoxAt("panel", Rect(100, 100, 200, 200));
-  SceneNode* button = ui.BoxAt("button", Rect(150, 150, 40, 40), panel);
-  SceneNode* cover = ui.BoxAt("cover", Rect(250, 250, 100, 100));  // on top of the panel's corner
+  ui.BoxAt("button", Rect(150, 150, 40, 40), panel);
+  ui.BoxAt("cover", Rect(250, 250, 100, 100));  // on top of the panel's corner
+  SceneNode* tree = SceneNode::Create("tree");
+  SceneNode::Create("world")->AddComponent<WorldRaycaster>()->hit = SceneNode::Create("leaf", tree);
+  auto screen = f.Add<TapGestureRecognizer>("screen");
   auto onPanel = f.Add<TapGestureRecognizer>("panel");
   onPanel->SetTarget(panel);
-  onPanel->RecognizeSimultaneouslyWith(f.Add<TapGestureRecognizer>("screen"));
-  (void)button;
-  (void)cover;
+  onPanel->RecognizeSimultaneouslyWith(screen);
+  auto onTree = f.Add<TapGestureRecognizer>("tree");
+  onTree->SetTarget(tree);
+  onTree->RecognizeSimultaneouslyWith(screen);
   struct Case {
     const char* name;
     glm::vec2 at;
     Log want;
   };
   const Case cases[] = {
-      {"on the panel", {120, 120}, {"panel:ended", "screen:ended"}},
-      {"on a child of the panel", {160, 160}, {"panel:ended", "screen:ended"}},
-      {"outside the panel", {50, 50}, {"screen:ended"}},
+      {"on the panel, above the world", {120, 120}, {"screen:ended", "panel:ended"}},
+      {"on a child of the panel", {160, 160}, {"screen:ended", "panel:ended"}},
+      {"on the world object's child, outside the panel", {50, 50}, {"screen:ended", "tree:ended"}},
       {"on an element that covers the panel", {280, 280}, {"screen:ended"}},
   };
   for (const Case& c : cases) {
