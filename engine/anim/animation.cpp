@@ -20,6 +20,8 @@ Animation::~Animation() {
 }
 
 void Animation::OnEnable() {
+  // A clone gets the authored clips without a write notice: list them here.
+  if (states_.empty() && (defaultClip_ || !clips_.empty())) ListAuthoredClips();
   AnimationRunner<Animation>::Instance().Add(this);
   if (playAutomatically_ && defaultClip_) Play();
 }
@@ -29,6 +31,11 @@ void Animation::OnDisable() {
 }
 
 void Animation::FieldsWritten() {
+  ListAuthoredClips();
+  Behaviour::FieldsWritten();
+}
+
+void Animation::ListAuthoredClips() {
   // The authored clips, each under its asset's name, the default one too.
   states_.clear();
   playing_ = -1;
@@ -36,7 +43,6 @@ void Animation::FieldsWritten() {
   for (const auto& ref : clips_)
     if (ref) AddClip(ref.Shared(), ref->Name());
   if (defaultClip_) AddClip(defaultClip_.Shared(), defaultClip_->Name());
-  Behaviour::FieldsWritten();
 }
 
 void Animation::SetClip(std::shared_ptr<const AnimationClipAsset> clip) {

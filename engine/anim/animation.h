@@ -74,6 +74,7 @@ class Animation final : public Behaviour {
   int Find(std::string_view name) const;
   void Apply(const AnimationState& state);
   void Rebind();
+  void ListAuthoredClips();
 
   AssetRef<const AnimationClipAsset> defaultClip_;
   std::vector<AssetRef<const AnimationClipAsset>> clips_;  // the authored list

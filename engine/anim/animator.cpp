@@ -46,6 +46,8 @@ Animator::~Animator() {
 }
 
 void Animator::OnEnable() {
+  // A clone gets the authored reference without a write notice: follow it here.
+  if (controllerRef_.Shared() != controller_) SetController(controllerRef_.Shared());
   AnimationRunner<Animator>::Instance().Add(this);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_data.h"
+#include "engine/core/clone.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 
@@ -25,6 +26,7 @@ class AnimationAssetsTest : public ContentFolderTest {
       "layers": [{"defaultState": "sway", "states": [{"name": "sway", "clip": "sway"}]}]})");
     Write("Resources/Anim/Drop.anim.json", R"({"curves": [
       {"property": "localPosition.y", "keys": [[0, 0, -4, -4], [0.5, -2, -4, -4]]}]})");
+    Write("Resources/Anim/Splash.anim.json", R"({"loop": true})");
     Write("Resources/Anim/Broken.controller.json", "[1, 2");
   }
 };
@@ -48,7 +50,8 @@ TEST_F(AnimationAssetsTest, SceneDataGivesAnimatorsTheirControllerAndPlayersThei
     {"name": "Tree", "components": [{"class": "Engine.Animator",
                                      "fields": {"m_Controller": "Anim/Tree"}}]},
     {"name": "Drop", "components": [{"class": "Engine.Animation",
-                                     "fields": {"m_Animation": "Anim/Drop"}}]}]})");
+                                     "fields": {"m_Animation": "Anim/Drop",
+                                                "m_Animations": ["Anim/Splash"]}}]}]})");
   ASSERT_TRUE(data.Ok());
   engine::SceneInstance made = data.Instantiate(nullptr);
   ASSERT_TRUE(made.Ok());
@@ -56,6 +59,13 @@ TEST_F(AnimationAssetsTest, SceneDataGivesAnimatorsTheirControllerAndPlayersThei
   ASSERT_TRUE(animator->Controller());
   auto* player = made.roots.at(1)->GetComponent<engine::Animation>();
   EXPECT_TRUE(player->IsPlaying("Drop")) << "played automatically";
+  EXPECT_EQ(player->GetClipCount(), 2);
+  EXPECT_NE(player->GetClip("Splash"), nullptr);
+  // A copy plays the same controller.
+  engine::SceneNode* copy = engine::Instantiate(made.roots.at(0));
+  EXPECT_EQ(copy->GetComponent<engine::Animator>()->Controller(), animator->Controller());
+  engine::SceneNode* dropCopy = engine::Instantiate(made.roots.at(1));
+  EXPECT_EQ(dropCopy->GetComponent<engine::Animation>()->GetClipCount(), 2);
   app_.AdvanceSeconds(1.0);
   EXPECT_FLOAT_EQ(made.roots.at(0)->GetTransform()->LocalPosition().x, 1.0f);
   EXPECT_FLOAT_EQ(made.roots.at(1)->GetTransform()->LocalPosition().y, -2.0f);
