@@ -5,6 +5,7 @@
 
 #include "engine/gesture/tests/gesture_test_support.h"
 #include "engine/gesture/two_finger_gestures.h"
+#include "engine/testing/counting_allocator.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,40 @@ TEST(TwoFingerGestureTest, PinchAndRotationShareTheFingersOnlyWhenAllowed) {
       EXPECT_EQ(f.log, (Log{"pinch:began", "rotation:failed", "pinch:changed"}));
     }
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+ORLIN_DEFINE_COUNTING_ALLOCATOR();
+
+namespace engine {
+namespace {
+
+TEST(TwoFingerGestureTest, RunningGesturesAllocateNothingPerFrame) {
+  GestureFixture f;
+  auto pinch = std::make_shared<PinchGestureRecognizer>();
+  auto rotation = std::make_shared<RotationGestureRecognizer>();
+  rotation->RecognizeSimultaneouslyWith(pinch);
+  float scale = 0.0f;
+  pinch->OnRecognized.Add([&](GestureRecognizer&) { scale = pinch->Scale(); });
+  f.manager->AddRecognizer(pinch);
+  f.manager->AddRecognizer(rotation);
+  const glm::vec2 c(300, 300);
+  PlaceBoth(f, Fingers(c, 100, 0), true);
+  PlaceBoth(f, Fingers(c, 150, 20), false);
+  ASSERT_TRUE(pinch->IsActive());
+  ASSERT_TRUE(rotation->IsActive());
+  std::int64_t allocations = 0;
+  for (int i = 1; i <= 20; ++i) {
+    PlaceBoth(f, Fingers(c, 150.0f + static_cast<float>(i), 20.0f + static_cast<float>(i)), false);
+    // The frame itself (input queue, engine) may allocate; the manager's own pass must not.
+    test::StartCountingAllocations();
+    f.manager->Tick();
+    allocations += test::StopCountingAllocations();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(scale, 1.5f);
 }
 
 }  // namespace
