@@ -90,3 +90,5 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
 BENCHMARK(BM_AnimatorsPerFrame)->Arg(1000);
 
 }  // namespace
+
+BENCHMARK_MAIN();
