@@ -59,7 +59,10 @@ GestureManager::~GestureManager() {
 GestureManager* GestureManager::Instance() {
   if (!Live().Items().empty()) return Live().Items().back();
   if (!All().empty()) return All().back();
-  return SceneNode::Create("_GestureManager")->AddComponent<GestureManager>();
+  // Made on demand, it outlives scene loads so that its recognisers stay registered.
+  SceneNode* node = SceneNode::Create("_GestureManager");
+  Object::DontDestroyOnLoad(node);
+  return node->AddComponent<GestureManager>();
 }
 
 void GestureManager::OnEnable() {

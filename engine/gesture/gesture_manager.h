@@ -21,7 +21,7 @@ class GestureManager final : public Behaviour {
   ~GestureManager() override;
 
   // The manager enabled last, else any existing one; when there is none, one is made on a new
-  // node "_GestureManager".
+  // node "_GestureManager" that survives scene loads.
   static GestureManager* Instance();
 
   // Registers a recogniser (once); it takes touches from the next frame on.

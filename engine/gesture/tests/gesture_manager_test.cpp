@@ -2,6 +2,7 @@
 // removing and destroyed targets stop what runs.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.h"
 #include "engine/gesture/motion_gestures.h"
 #include "engine/gesture/press_gestures.h"
 #include "engine/gesture/tests/gesture_test_support.h"
@@ -149,6 +150,10 @@ TEST(GestureManagerTest, InstanceIsTheLiveManagerAndMakesOneOnlyWhenThereIsNone)
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Node()->Name(), "_GestureManager");
   EXPECT_EQ(GestureManager::Instance(), made);
+  SceneManager::RegisterScene("next", [](Scene&) {});
+  ASSERT_TRUE(SceneManager::LoadScene("next"));
+  app.Step(2);
+  EXPECT_EQ(GestureManager::Instance(), made) << "the made manager outlives a scene load";
 }
 
 }  // namespace
