@@ -7,8 +7,10 @@
 #include "engine/testing/headless_app.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/input_field.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/tests/ui_test_scene.h"
+#include "engine/ui/text/text.h"
 
 namespace engine {
 namespace {
@@ -147,6 +149,31 @@ TEST(ControlsTest, TogglesInAGroupKeepOneOn) {
   group->SetAllowSwitchOff(true);
   toggles[1]->SetIsOn(false);
   EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST(ControlsTest, AnInputFieldShowsItsTextOrItsPlaceholder) {
+  HeadlessApp app;
+  UiScene ui;
+  SceneNode* node = ui.BoxAt("field", Rect(0, 0, 300, 40));
+  auto* field = node->AddComponent<InputField>();
+  auto* label = ui.Element("label", Rect(0, 0, 300, 40), node)->AddComponent<Text>();
+  auto* hint = ui.Element("hint", Rect(0, 0, 300, 40), node)->AddComponent<Text>();
+  hint->SetText("Name");
+  field->SetTextComponent(label);
+  field->SetPlaceholder(hint);
+  std::vector<std::string> changes;
+  field->onValueChanged.Add([&](const std::string& t) { changes.push_back(t); });
+  EXPECT_TRUE(hint->Enabled());
+
+  field->SetText("Ada");
+  field->SetText("Ada");
+  field->SetTextWithoutNotify("Grace");
+  EXPECT_EQ(label->GetText(), "Grace");
+  EXPECT_FALSE(hint->Enabled()) << "the placeholder hides while there is text";
+  EXPECT_EQ(changes, (std::vector<std::string>{"Ada"})) << "only a change is reported";
+  field->SetText("");
+  EXPECT_TRUE(hint->Enabled());
+  EXPECT_EQ(label->GetText(), "");
 }
 
 }  // namespace
