@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/colliders.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/ui_driver.h"
 #include "engine/ui/events/physics_raycaster.h"
 #include "engine/ui/tests/ui_test_scene.h"
 
@@ -106,6 +107,23 @@ TEST(PhysicsRaycasterTest, TapsReachTheNearestWorldObjectUnderThePointer) {
     const std::string w = c.want;
     EXPECT_EQ(log, (Log{w + ":enter", w + ":down", w + ":up", w + ":click", w + ":exit"}));
   }
+}
+
+TEST(PhysicsRaycasterTest, TheDriverTapsAWorldObjectThroughTheMainCamera) {
+  HeadlessApp app;
+  UiScene ui;
+  UiDriver driver(app);
+  Camera* cam = WorldCamera("camera", 0);
+  cam->Node()->SetTag("MainCamera");
+  cam->Node()->AddComponent<PhysicsRaycaster>();
+  auto* tree = WorldObject<SphereCollider>("tree", {3, -2, 15});
+  WorldObject<SphereCollider>("rock", {-3, 2, 15});
+  Log log;
+  ui.Record(tree->Node(), log);
+  EXPECT_TRUE(driver.TapWorld(tree->Node()));
+  EXPECT_EQ(log, (Log{"tree:enter", "tree:down", "tree:up", "tree:click", "tree:exit"}));
+  cam->Node()->SetTag("Untagged");
+  EXPECT_FALSE(driver.TapWorld(tree->Node())) << "no main camera";
 }
 
 TEST(PhysicsRaycasterTest, TheCameraDrawnLastTakesThePointerFirst) {
