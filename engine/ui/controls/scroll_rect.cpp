@@ -294,13 +294,19 @@ void ScrollRect::Rebuild() {
   UpdateScrollbars(CalculateOffset(glm::vec2(0.0f)));
 }
 
+ScrollRect::~ScrollRect() {
+  CanvasUpdateRegistry::RemoveLayoutCompleteHandler(this);
+}
+
 void ScrollRect::OnEnable() {
+  CanvasUpdateRegistry::AddLayoutCompleteHandler(this);
   Subscribe(0);
   Subscribe(1);
   Rebuild();
 }
 
 void ScrollRect::OnDisable() {
+  CanvasUpdateRegistry::RemoveLayoutCompleteHandler(this);
   Unsubscribe(0);
   Unsubscribe(1);
   dragging_ = false;

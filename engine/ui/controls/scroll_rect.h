@@ -11,6 +11,7 @@
 #include "engine/core/event.h"
 #include "engine/core/script.h"
 #include "engine/render/geometry.h"
+#include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/events/event_handlers.h"
 
 namespace engine {
@@ -23,8 +24,10 @@ class ScrollRect : public Script,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler,
-                   public ScrollHandler {
+                   public ScrollHandler,
+                   public LayoutCompleteHandler {
  public:
+  ~ScrollRect() override;
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
   RectTransform* Content() const { return content_.Get(); }
@@ -52,9 +55,11 @@ class ScrollRect : public Script,
   Scrollbar* VerticalScrollbar() const { return verticalScrollbar_.Get(); }
   void SetVerticalScrollbar(Scrollbar* bar) { LinkScrollbar(1, bar); }
 
-  // Brings the bounds and the scrollbars up to date with the content and the view (after a
-  // layout change that moved or resized them).
+  // Brings the bounds and the scrollbars up to date with the content and the view; the Layout
+  // phase calls it after a rebuild that touched the content.
   virtual void Rebuild();
+  RectTransform* WatchedRect() const override { return Content(); }
+  void LayoutComplete() override { Rebuild(); }
 
   const glm::vec2& Velocity() const { return velocity_; }
   void SetVelocity(const glm::vec2& v);

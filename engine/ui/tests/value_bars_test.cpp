@@ -7,6 +7,9 @@
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/controls/scrollbar.h"
 #include "engine/ui/controls/slider.h"
+#include "engine/ui/layout/fitters.h"
+#include "engine/ui/layout/layout_element.h"
+#include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/tests/ui_test_scene.h"
 
@@ -240,9 +243,25 @@ TEST(ValueBarsTest, AScrollRectsScrollbarShowsAndMovesItsContent) {
   app.Step();
   EXPECT_NEAR(bar->Value(), 0.5f, 1e-4f) << "the bar follows the view";
 
+  // Rows added to a fitted content: the bar shows the new share as soon as the layout is done,
+  // before the scroll view's own frame step.
+  content->Node()->AddComponent<VerticalLayoutGroup>()->SetChildControlHeight(true);
+  content->Node()->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+      ContentSizeFitter::FitMode::PreferredSize);
+  for (int i = 0; i < 16; ++i) {
+    SceneNode* row = SceneNode::CreateWithRectTransform("row", content->Node());
+    row->AddComponent<LayoutElement>()->SetPreferredHeight(100);
+  }
+  CanvasUpdateRegistry::MarkLayoutForRebuild(content);
+  CanvasUpdateRegistry::PerformUpdate();
+  EXPECT_FLOAT_EQ(content->SizeDelta().y, 1600.0f);
+  EXPECT_FLOAT_EQ(bar->Size(), 0.125f);
+
   scroll->SetVerticalScrollbar(nullptr);
-  bar->SetValue(1.0f);
-  EXPECT_NEAR(content->AnchoredPosition().y, 300.0f, 0.01f) << "an unlinked bar moves nothing";
+  const float at = content->AnchoredPosition().y;
+  bar->SetValue(bar->Value() > 0.5f ? 0.0f : 1.0f);
+  app.Step();
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().y, at) << "an unlinked bar moves nothing";
 }
 
 }  // namespace
