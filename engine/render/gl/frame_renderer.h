@@ -9,15 +9,21 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/render/gl/graphics_context.h"
 
 namespace engine {
 
 class Camera;
+class Canvas;
+struct Rect;
 
 struct FrameStats {
-  int drawCalls = 0;
+  int drawCalls = 0;    // all of them, the UI's included
+  int uiDrawCalls = 0;  // of the canvases
+  int uiGraphics = 0;   // UI graphics drawn
   int cameras = 0;
 };
 
@@ -47,6 +53,9 @@ class FrameRenderer {
   void InstallHooks();
   void ReadBack();
   void DrawCamera(const Camera& camera);
+  // Draws `canvas` into the bound target's `viewport` (pixels) through `viewProjection`.
+  void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection, const Rect& viewport,
+                  bool depthTest);
 
   std::unique_ptr<GraphicsContext> context_;
   std::unique_ptr<Impl> impl_;
