@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/shader_program.h"
 #include "engine/render/gl/ui_batcher.h"
@@ -119,6 +120,20 @@ GLuint UploadTexture(GLuint id, int width, int height, const std::uint8_t* rowsF
   return id;
 }
 
+// A round spot fading out to its edge: what a particle looks like.
+std::shared_ptr<Texture2D> SoftDot() {
+  constexpr int kSide = 32;
+  auto t = std::make_shared<Texture2D>(kSide, kSide, glm::u8vec4(255, 255, 255, 0));
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kSide * 0.5f) - 1.0f;
+      const float a = glm::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
+      t->SetPixel(x, y,
+                  {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * std::sqrt(a)))});
+    }
+  return t;
+}
+
 }  // namespace
 
 struct FrameRenderer::Impl {
@@ -133,6 +148,7 @@ struct FrameRenderer::Impl {
   std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
   UiBatcher batcher;
   UiDrawList uiList;
+  std::shared_ptr<Texture2D> particleTexture = SoftDot();
   GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
 
   ~Impl() {
@@ -506,6 +522,8 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
 
+  DrawParticles(camera, viewProjection, r);
+
   // The canvases this camera shows: world-space ones on its culling mask, in the scene's depth,
   // then its camera-space ones over the meshes.
   for (const Canvas* canvas : UiBatcher::DrawnCanvases()) {
@@ -526,9 +544,48 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
 void FrameRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection,
                                const Rect& viewport, bool depthTest) {
   Impl& im = *impl_;
+  im.batcher.Build(canvas, im.uiList);
+  stats_.uiGraphics += im.uiList.graphics;
+  const int before = stats_.drawCalls;
+  DrawList(im.uiList, viewProjection * canvas.GetTransform()->LocalToWorldMatrix(), viewport,
+           depthTest);
+  stats_.uiDrawCalls += stats_.drawCalls - before;
+}
+
+void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewProjection,
+                                  const Rect& viewport) {
+  Impl& im = *impl_;
   UiDrawList& list = im.uiList;
-  im.batcher.Build(canvas, list);
-  stats_.uiGraphics += list.graphics;
+  list.Clear();
+  const Transform* ct = camera.GetTransform();
+  const glm::vec3 right = ct->Right(), up = ct->Up();
+  for (const ParticleSystem* system : ParticleSystem::LiveSystems()) {
+    if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
+      continue;
+    const float half = system->StartSize() * 0.5f;
+    const glm::vec4 colour = system->StartColor();
+    for (const ParticleSystem::Particle& p : system->Particles()) {
+      const auto base = static_cast<std::uint32_t>(list.vertices.size());
+      const glm::vec3 r = right * half, u = up * half;
+      list.vertices.push_back({p.position - r - u, {0, 0}, colour});
+      list.vertices.push_back({p.position - r + u, {0, 1}, colour});
+      list.vertices.push_back({p.position + r + u, {1, 1}, colour});
+      list.vertices.push_back({p.position + r - u, {1, 0}, colour});
+      list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    }
+  }
+  if (list.indices.empty()) return;
+  UiDrawCommand cmd;
+  cmd.texture = im.particleTexture;
+  cmd.indexCount = list.indices.size();
+  list.commands.push_back(std::move(cmd));
+  stats_.particles += static_cast<int>(list.vertices.size() / 4);
+  DrawList(list, viewProjection, viewport, true);
+}
+
+void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const Rect& viewport,
+                             bool depthTest) {
+  Impl& im = *impl_;
   if (list.commands.empty() || list.indices.empty()) return;
   if (!im.uiVao) {
     glGenVertexArrays(1, &im.uiVao);
@@ -559,7 +616,6 @@ void FrameRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjec
                static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                list.indices.data(), GL_STREAM_DRAW);
 
-  const glm::mat4 mvp = viewProjection * canvas.GetTransform()->LocalToWorldMatrix();
   ShaderProgram& p = im.program;
   p.Use();
   glUniformMatrix4fv(p.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
@@ -644,7 +700,6 @@ void FrameRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjec
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(cmd.firstIndex * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
-    ++stats_.uiDrawCalls;
   }
   glUniform1f(p.Uniform("uAlphaClip"), 0.0f);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
