@@ -408,9 +408,11 @@ void FrameRenderer::RenderFrame() {
   glViewport(0, 0, w, h);
   const glm::mat4 pixels =
       glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -100000.0f, 100000.0f);
-  for (const Canvas* canvas : UiBatcher::DrawnCanvases())
-    if (!canvas->WorldCamera() && canvas->GetRenderMode() != RenderMode::WorldSpace)
+  for (Canvas* canvas : UiBatcher::DrawnCanvases()) {
+    const Canvas* root = canvas->RootCanvas();
+    if (!root->WorldCamera() && root->GetRenderMode() != RenderMode::WorldSpace)
       DrawCanvas(*canvas, pixels, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), false);
+  }
 
   glDisable(GL_SCISSOR_TEST);
   context_->Present(im.framebuffer, w, h);
@@ -526,19 +528,17 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
 
   // The canvases this camera shows: world-space ones on its culling mask, in the scene's depth,
   // then its camera-space ones over the meshes.
-  for (const Canvas* canvas : UiBatcher::DrawnCanvases()) {
-    const Canvas* root = canvas;
-    if (!root->IsRootCanvas())
-      for (const SceneNode* n = canvas->Node()->Parent(); n; n = n->Parent())
-        if (const Canvas* c = n->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
-    if (root->GetRenderMode() == RenderMode::WorldSpace &&
+  // A nested canvas that sorts on its own is drawn where its root canvas is.
+  const std::vector<Canvas*> canvases = UiBatcher::DrawnCanvases();
+  for (Canvas* canvas : canvases)
+    if (canvas->RootCanvas()->GetRenderMode() == RenderMode::WorldSpace &&
         LayerVisible(camera.CullingMask(), canvas->Node()->Layer()))
       DrawCanvas(*canvas, viewProjection, r, true);
-  }
-  for (const Canvas* canvas : UiBatcher::DrawnCanvases())
-    if (canvas->GetRenderMode() == RenderMode::ScreenSpaceCamera &&
-        canvas->WorldCamera() == &camera)
+  for (Canvas* canvas : canvases) {
+    const Canvas* root = canvas->RootCanvas();
+    if (root->GetRenderMode() == RenderMode::ScreenSpaceCamera && root->WorldCamera() == &camera)
       DrawCanvas(*canvas, viewProjection, r, false);
+  }
 }
 
 void FrameRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection,

@@ -85,7 +85,9 @@ void UiBatcher::Walk(const SceneNode& node, const glm::mat4& toCanvas, std::opti
   // A nested canvas that sorts on its own is drawn as its own list.
   if (!isStart)
     if (const Canvas* c = node.GetComponent<Canvas>(); Live(c) && c->OverrideSorting()) return;
-  std::vector<Graphic*> graphics;
+  // The scratch list is used up before the children are walked.
+  std::vector<Graphic*>& graphics = nodeGraphics_;
+  graphics.clear();
   node.GetComponents(graphics);
   Graphic* maskGraphic = nullptr;
   bool showMask = true;

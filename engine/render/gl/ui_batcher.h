@@ -98,6 +98,7 @@ class UiBatcher {
   std::vector<UiDrawVertex> scratchVertices_;
   std::vector<std::uint32_t> scratchIndices_;  // relative to each element's first vertex
   std::vector<std::vector<std::size_t>> grid_;
+  std::vector<Graphic*> nodeGraphics_;
   int lastKey_ = -1;  // the key of the last draw command of the current group
 };
 
