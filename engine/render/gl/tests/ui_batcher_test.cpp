@@ -57,6 +57,10 @@ struct Case {
   int graphics;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class UiBatcherCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(UiBatcherCases, GroupsGraphicsIntoFewDrawCalls) {
@@ -124,13 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                f.ImageAt("after", Rect(150, 150, 20, 20), f.red);
              },
              "push0 draw1x2 pop1 draw0x1", 4},
-        // Invisible (alpha 0 through a canvas group), disabled and inactive graphics are left
-        // out.
+        // Invisible (alpha 0 through a canvas group, for images and plain graphics alike),
+        // disabled and inactive graphics are left out.
         Case{"invisible_left_out",
              [](Fixture& f) {
                SceneNode* faded = f.ui.Element("faded", Rect(0, 0, 100, 100));
                faded->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
                f.ImageAt("in_faded", Rect(0, 0, 20, 20), f.red, faded);
+               f.ui.BoxAt("plain_in_faded", Rect(0, 30, 20, 20), faded);
                f.ImageAt("disabled", Rect(30, 0, 20, 20), f.red)->SetEnabled(false);
                f.ImageAt("inactive", Rect(60, 0, 20, 20), f.red)->Node()->SetActive(false);
                f.ImageAt("shown", Rect(90, 0, 20, 20), f.red);
