@@ -22,6 +22,7 @@
 
 #include "app/options.h"
 #include "app/startup/game_startup.h"
+#include "app/startup/startup_status_view.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
 #include "engine/core/application.h"
@@ -115,20 +116,6 @@ std::unique_ptr<engine::FrameRenderer> StartRenderer(const orlin::Options& optio
               renderer->Context().IsWindow() ? "in a window" : "offscreen", engine::Screen::Width(),
               engine::Screen::Height());
   return renderer;
-}
-
-// The game data's state for the status line.
-std::string GameDataState(const orlin::GameStartup& startup) {
-  char text[96];
-  if (startup.Ready())
-    std::snprintf(text, sizeof text, "game data ready (%zu tables downloaded)",
-                  startup.ContentDownloads());
-  else if (startup.Total() > 0)
-    std::snprintf(text, sizeof text, "game data loading (%d of %d loaded)",
-                  startup.Total() - startup.Left(), startup.Total());
-  else
-    std::snprintf(text, sizeof text, "game data not started");
-  return text;
 }
 
 std::int64_t RunSimulated(const orlin::Options& options) {
@@ -279,6 +266,8 @@ int main(int argc, char** argv) {
   const bool started = startup->Start();
   if (!started) std::fprintf(stderr, "orlin: %s\n", startup->Error().c_str());
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
+  // While the content shows nothing, the screen shows the start-up's progress.
+  if (renderer) orlin::StartupStatusView::Create(*startup);
   const std::int64_t frames = options.Simulated() ? RunSimulated(options) : RunRealTime();
 
   int exitCode = started ? 0 : 1;
@@ -307,7 +296,7 @@ int main(int argc, char** argv) {
       "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, data in %s, "
       "culture %s\n",
       static_cast<long long>(frames), engine::Time::TimeSinceStart(), scene.Name().c_str(),
-      scene.RootCount(), GameDataState(*startup).c_str(),
+      scene.RootCount(), orlin::StartupStatusView::StatusText(*startup).c_str(),
       engine::Application::PersistentDataPath().c_str(),
       engine::CultureInfo::CurrentCulture().Name().c_str());
   std::fflush(stdout);

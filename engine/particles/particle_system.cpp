@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 
 ORLIN_DEFINE_TYPE(engine::ParticleSystem, engine::Script, "Engine.ParticleSystem")
 
@@ -16,7 +19,50 @@ void ParticleSystem::Reflect(ClassBuilder<ParticleSystem>& b) {
       .Field<&ParticleSystem::playOnAwake_>("playOnAwake")
       .Field<&ParticleSystem::startLifetime_>("startLifetime")
       .Field<&ParticleSystem::emissionEnabled_>("emissionEnabled")
-      .Field<&ParticleSystem::rateOverTime_>("rateOverTime");
+      .Field<&ParticleSystem::rateOverTime_>("rateOverTime")
+      .Field<&ParticleSystem::startSpeed_>("startSpeed")
+      .Field<&ParticleSystem::startSize_>("startSize")
+      .Field<&ParticleSystem::startColor_>("startColor");
+}
+
+namespace {
+
+std::vector<ParticleSystem*>& Live() {
+  static std::vector<ParticleSystem*> live;
+  return live;
+}
+
+void Forget(ParticleSystem* s) {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), s), live.end());
+}
+
+// The k-th direction of an even spread over a cone (a sunflower pattern over its disc).
+glm::vec3 ConeDirection(std::size_t k) {
+  constexpr float kGoldenAngle = 2.39996323f;
+  const float tanHalf = std::tan(glm::radians(25.0f));
+  const float r = std::sqrt(std::fmod(static_cast<float>(k) * 0.618034f + 0.5f, 1.0f)) * tanHalf;
+  const float a = static_cast<float>(k) * kGoldenAngle;
+  return glm::normalize(glm::vec3(r * std::cos(a), r * std::sin(a), 1.0f));
+}
+
+}  // namespace
+
+ParticleSystem::~ParticleSystem() {
+  Forget(this);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::LiveSystems() {
+  return Live();
+}
+
+void ParticleSystem::OnEnable() {
+  Forget(this);
+  Live().push_back(this);
+}
+
+void ParticleSystem::OnDisable() {
+  Forget(this);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::ChildSystems() const {
@@ -26,7 +72,7 @@ std::vector<ParticleSystem*> ParticleSystem::ChildSystems() const {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-  if (isPlaying_ || !ages_.empty()) return true;
+  if (isPlaying_ || !particles_.empty()) return true;
   if (withChildren)
     for (const ParticleSystem* c : ChildSystems())
       if (c->IsAlive(false)) return true;
@@ -50,13 +96,13 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  ForSelfAndChildren(withChildren, [](ParticleSystem& s) { s.ages_.clear(); });
+  ForSelfAndChildren(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   ForSelfAndChildren(withChildren, [t, restart](ParticleSystem& s) {
     if (restart) {
-      s.ages_.clear();
+      s.particles_.clear();
       s.time_ = 0.0f;
       s.emitCarry_ = 0.0f;
     }
@@ -67,7 +113,13 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) ages_.push_back(0.0f);
+  const Transform* t = GetTransform();
+  const glm::vec3 origin = t->Position();
+  const glm::mat3 rotation(t->LocalToWorldMatrix());
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 dir = glm::normalize(rotation * ConeDirection(emitted_++));
+    particles_.push_back({origin, dir * startSpeed_, 0.0f});
+  }
 }
 
 void ParticleSystem::Awake() {
@@ -80,10 +132,13 @@ void ParticleSystem::LateUpdate() {
 
 void ParticleSystem::Advance(float dt) {
   if (dt <= 0.0f) return;
-  for (float& a : ages_) a += dt;
-  ages_.erase(
-      std::remove_if(ages_.begin(), ages_.end(), [this](float a) { return a >= startLifetime_; }),
-      ages_.end());
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.position += p.velocity * dt;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [this](const Particle& p) { return p.age >= startLifetime_; }),
+                   particles_.end());
   if (!isPlaying_) return;
   float run = dt;
   if (!loop_) run = std::min(dt, std::max(0.0f, duration_ - time_));

@@ -1,12 +1,18 @@
 // Physics state of scene nodes: bodies (kinematic flag, velocities) and colliders (enabled
-// flag), in 3D and 2D. The simulation steps them in the fixed step once it is plugged in.
+// flag), in 3D and 2D. The simulation steps them in the fixed step once it is plugged in. The
+// shapes (colliders.h) answer the ray and point queries (physics.h).
 #pragma once
+
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/render/geometry.h"
 
 namespace engine {
+
+struct RaycastHit;
 
 class RigidBody final : public Component {
  public:
@@ -34,9 +40,19 @@ class RigidBody final : public Component {
 class Collider : public Behaviour {
  public:
   Collider() = default;
+  ~Collider() override;
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool v) { isTrigger_ = v; }
+  // The point where `ray` enters the shape within `maxDistance`; a ray that starts inside the
+  // shape does not hit it, and a collider without a shape is never hit.
+  virtual bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+  // The colliders enabled on active nodes, in the order they went live.
+  static const std::vector<Collider*>& Live();
   ORLIN_REFLECT(Collider);
+
+ protected:
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   bool isTrigger_ = false;
@@ -62,7 +78,15 @@ class RigidBody2D final : public Component {
 class Collider2D : public Behaviour {
  public:
   Collider2D() = default;
+  ~Collider2D() override;
+  // Whether the world point (x, y) lies in the shape; a collider without a shape holds none.
+  virtual bool OverlapPoint(const glm::vec2& point) const;
+  static const std::vector<Collider2D*>& Live();
   ORLIN_REFLECT(Collider2D);
+
+ protected:
+  void OnEnable() final;
+  void OnDisable() final;
 };
 
 // One hit of a 3D ray cast; an empty hit has no collider and every field zero.

@@ -84,4 +84,15 @@ void Texture2D::SetPixel(int x, int y, glm::u8vec4 colour) {
   ++version_;
 }
 
+bool Texture2D::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return false;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++version_;
+  return true;
+}
+
 }  // namespace engine

@@ -47,6 +47,9 @@ class Texture2D final : public Texture {
   // The pixel at (x, y) from the bottom-left corner; transparent black outside the texture.
   glm::u8vec4 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, glm::u8vec4 colour);
+  // Replaces the whole picture (rows from the top); false, changing nothing, when the sizes
+  // are out of range or the pixels do not fill them.
+  bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
   // Rows from the top, four bytes per pixel.
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   // Grows with every pixel change: the renderer re-uploads a texture when it moved on.

@@ -24,6 +24,12 @@ class GoldenImage {
  public:
   static GoldenResult CompareFrame(const std::filesystem::path& stored,
                                    GoldenTolerance tolerance = {});
+  // Compares two PNG files the same way (no update, nothing written).
+  static GoldenResult CompareFiles(const std::filesystem::path& actual,
+                                   const std::filesystem::path& expected,
+                                   GoldenTolerance tolerance = {});
+  // True when the PNG file reads and holds more than one colour; `message` says why not.
+  static bool HasContent(const std::filesystem::path& file, std::string& message);
 };
 
 }  // namespace engine

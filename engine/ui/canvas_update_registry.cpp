@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/live_list.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/canvas.h"
@@ -31,6 +32,28 @@ UiPhaseHook& Hook() {
   static UiPhaseHook hook(
       FramePhase::Layout, [] { CanvasUpdateRegistry::PerformUpdate(); }, [] { S() = State{}; });
   return hook;
+}
+
+LiveList<LayoutCompleteHandler>& CompleteHandlers() {
+  static LiveList<LayoutCompleteHandler> list;
+  return list;
+}
+
+// Tells the handlers whose watched rectangle is at, above or below a rebuilt root.
+void NotifyLayoutComplete(const std::vector<Ref<RectTransform>>& rebuilt) {
+  if (rebuilt.empty()) return;
+  for (LayoutCompleteHandler* h : std::vector<LayoutCompleteHandler*>(CompleteHandlers().Items())) {
+    const auto& live = CompleteHandlers().Items();
+    if (std::find(live.begin(), live.end(), h) == live.end()) continue;  // gone meanwhile
+    const RectTransform* watched = h->WatchedRect();
+    if (!watched) continue;
+    const SceneNode* w = watched->Node();
+    const bool touched = std::any_of(rebuilt.begin(), rebuilt.end(), [w](const auto& r) {
+      const RectTransform* rt = r.Get();
+      return rt && (rt->Node() == w || rt->Node()->IsChildOf(w) || w->IsChildOf(rt->Node()));
+    });
+    if (touched) h->LayoutComplete();
+  }
 }
 
 bool IsLive(const Component* c) {
@@ -144,11 +167,22 @@ void CanvasUpdateRegistry::MarkGraphicsDirtyBelow(SceneNode* node) {
 }
 
 void CanvasUpdateRegistry::ForceRebuildLayoutImmediate(RectTransform* root) {
-  if (root && root->Node() && root->Node()->ActiveInHierarchy()) RebuildLayout(root);
+  if (!root || !root->Node() || !root->Node()->ActiveInHierarchy()) return;
+  RebuildLayout(root);
+  NotifyLayoutComplete({Ref<RectTransform>(root)});
+}
+
+void CanvasUpdateRegistry::AddLayoutCompleteHandler(LayoutCompleteHandler* handler) {
+  CompleteHandlers().Add(handler);
+}
+
+void CanvasUpdateRegistry::RemoveLayoutCompleteHandler(LayoutCompleteHandler* handler) {
+  CompleteHandlers().Remove(handler);
 }
 
 void CanvasUpdateRegistry::PerformUpdate() {
   State& s = S();
+  std::vector<Ref<RectTransform>> rebuilt;
   for (Canvas* canvas : std::vector<Canvas*>(Canvas::LiveCanvases())) {
     if (!canvas->IsRootCanvas()) continue;
     if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())
@@ -169,9 +203,13 @@ void CanvasUpdateRegistry::PerformUpdate() {
       const bool covered = std::any_of(roots.begin(), roots.end(), [&](RectTransform* other) {
         return other != rt && rt->Node()->IsChildOf(other->Node());
       });
-      if (!covered) RebuildLayout(rt);
+      if (!covered) {
+        RebuildLayout(rt);
+        rebuilt.emplace_back(rt);
+      }
     }
   }
+  NotifyLayoutComplete(rebuilt);
   if (!s.layoutQueue.empty()) {
     Debug::LogWarning("UI layout did not settle; the rest is left for the next frame");
   }

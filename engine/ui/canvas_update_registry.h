@@ -30,8 +30,20 @@ class LayoutController {
 // A controller that sizes its own node (fitters); on a node, these run before the groups.
 class LayoutSelfController : public LayoutController {};
 
+// An element told when a Layout phase's rebuild touched the rectangle it watches (one at, above
+// or below it): scroll views bring their bounds and scrollbars up to date with the new layout.
+class LayoutCompleteHandler {
+ public:
+  virtual ~LayoutCompleteHandler() = default;
+  virtual RectTransform* WatchedRect() const = 0;
+  virtual void LayoutComplete() = 0;
+};
+
 class CanvasUpdateRegistry {
  public:
+  // Handlers register while live; they are told after the layout rebuilds, before the meshes.
+  static void AddLayoutCompleteHandler(LayoutCompleteHandler* handler);
+  static void RemoveLayoutCompleteHandler(LayoutCompleteHandler* handler);
   // Queues a layout rebuild of the topmost chain of layout controllers above (and including)
   // `rt`; the whole chain is rebuilt in the next Layout phase.
   static void MarkLayoutForRebuild(RectTransform* rt);

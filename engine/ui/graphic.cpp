@@ -134,7 +134,9 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
   const Rect r = RectTransformUtility::GetRect(*rt);
-  vh.AddQuad(r.Min(), r.Max(), color_);
+  Color c = color_;
+  c.a = InheritedAlpha();
+  vh.AddQuad(r.Min(), r.Max(), c);
 }
 
 bool Graphic::Raycast(const glm::vec2& screenPoint, const Camera* eventCamera) const {

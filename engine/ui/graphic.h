@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -108,6 +110,11 @@ class Graphic : public Behaviour {
   void Rebuild();
   // The last built mesh.
   const VertexHelper& Mesh() const { return mesh_; }
+  // The texture the mesh's texture coordinates refer to (null: none, drawn in plain colour).
+  virtual std::shared_ptr<Texture> MainTexture() const { return nullptr; }
+  // True when the mesh must be built again before it is drawn (the coordinates it holds into
+  // its texture have moved).
+  virtual bool MeshOutdated() const { return false; }
 
   // True when `screenPoint` may hit this graphic as far as the filters (masks, canvas groups)
   // at and above it allow.

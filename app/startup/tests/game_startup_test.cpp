@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "app/startup/game_startup.h"
+#include "app/startup/startup_status_view.h"
 #include "backend/hub/backend_manager.h"
 #include "engine/core/application.h"
+#include "engine/core/scene_node.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/headless_app.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/text/text.h"
 
 namespace {
 
@@ -102,6 +107,43 @@ TEST_F(GameStartupTest, BackendStateHeldByAnotherRunIsReported) {
   orlin::GameStartup other(ORLIN_CONTENT_DIR, data_);
   EXPECT_FALSE(other.Start());
   EXPECT_NE(other.Error().find("cannot be used"), std::string::npos) << other.Error();
+}
+
+TEST_F(GameStartupTest, TheStatusViewFollowsTheLoadingWhileNothingElseDraws) {
+  ProgramRun run(data_);
+  orlin::StartupStatusView* view = orlin::StartupStatusView::Create(*run.startup_);
+  engine::SceneNode* content = view->Node()->FindChild("Content");
+  ASSERT_NE(content, nullptr);
+  auto* fill = content->FindChild("Bar/Fill")->GetComponent<engine::Image>();
+  auto* status = content->FindChild("Status")->GetComponent<engine::Text>();
+  run.app_.Step();
+  EXPECT_TRUE(view->Showing());
+  EXPECT_EQ(status->GetText(), "game data not started");
+  EXPECT_EQ(fill->FillAmount(), 0.0f);
+
+  ASSERT_TRUE(run.startup_->Start()) << run.startup_->Error();
+  bool sawPart = false;
+  for (int frame = 0; frame < 3000 && !run.startup_->Ready(); ++frame) {
+    run.app_.Step();
+    if (fill->FillAmount() > 0.0f && fill->FillAmount() < 1.0f) {
+      sawPart = true;
+      EXPECT_NE(status->GetText().find("game data loading ("), std::string::npos)
+          << status->GetText();
+    }
+  }
+  run.app_.Step();
+  EXPECT_TRUE(sawPart) << "the bar fills as the tables load";
+  EXPECT_EQ(fill->FillAmount(), 1.0f);
+  EXPECT_EQ(status->GetText(), "game data ready (14 tables downloaded)");
+
+  // A scene that draws takes the screen.
+  engine::SceneNode* camera = engine::SceneNode::Create("Camera");
+  camera->AddComponent<engine::Camera>();
+  run.app_.Step();
+  EXPECT_FALSE(view->Showing());
+  engine::SceneNode::DestroyImmediate(camera);
+  run.app_.Step();
+  EXPECT_TRUE(view->Showing());
 }
 
 }  // namespace

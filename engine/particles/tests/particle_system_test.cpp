@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/scene_node.h"
+#include "engine/core/transform.h"
 #include "engine/testing/headless_app.h"
 
 namespace engine {
@@ -66,6 +69,43 @@ TEST_F(ParticleSystemTest, SimulateAdvancesAndLeavesTheSystemPaused) {
   s->Play();
   app.Step(30);
   EXPECT_EQ(s->ParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, ParticlesFlyFromTheNodeWithinTheConeAboutItsForwardAxis) {
+  ParticleSystem* s = Make("fx");
+  s->Stop();
+  s->SetStartSpeed(2.0f);
+  s->SetStartLifetime(10.0f);
+  // Turned so that its forward axis points up.
+  s->GetTransform()->SetPosition({1, 2, 3});
+  s->GetTransform()->SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+  s->Emit(50);
+  s->SetEmissionEnabled(false);
+  s->Simulate(0.5f, false, false);
+  ASSERT_EQ(s->ParticleCount(), 50u);
+  glm::vec3 mean(0.0f);
+  for (const ParticleSystem::Particle& p : s->Particles()) {
+    EXPECT_NEAR(glm::length(p.velocity), 2.0f, 1e-4f);
+    const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(p.velocity), {0, 1, 0})));
+    EXPECT_LE(angle, 25.01f);
+    EXPECT_NEAR(glm::distance(p.position, glm::vec3(1, 2, 3)), 1.0f, 1e-4f);
+    mean += p.velocity / 50.0f;
+  }
+  // Spread evenly: the mean points along the axis, and not every particle flies alike.
+  EXPECT_NEAR(mean.x, 0.0f, 0.15f);
+  EXPECT_NEAR(mean.z, 0.0f, 0.15f);
+  EXPECT_NE(s->Particles()[0].velocity, s->Particles()[1].velocity);
+}
+
+TEST_F(ParticleSystemTest, OnlyEnabledSystemsOnActiveNodesAreLive) {
+  ParticleSystem* a = Make("a");
+  ParticleSystem* b = Make("b");
+  EXPECT_EQ(ParticleSystem::LiveSystems(), (std::vector<ParticleSystem*>{a, b}));
+  a->SetEnabled(false);
+  b->Node()->SetActive(false);
+  EXPECT_TRUE(ParticleSystem::LiveSystems().empty());
+  a->SetEnabled(true);
+  EXPECT_EQ(ParticleSystem::LiveSystems(), (std::vector<ParticleSystem*>{a}));
 }
 
 }  // namespace

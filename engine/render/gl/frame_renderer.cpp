@@ -3,22 +3,29 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/shader_program.h"
+#include "engine/render/gl/ui_batcher.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -53,9 +60,12 @@ uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uAlphaClip;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+  vec4 t = texture(uMainTex, vUV);
+  if (t.a < uAlphaClip) discard;
+  vec4 c = t * uColor * vColor;
   if (uLit == 1) {
     float len = length(vNormal);
     float d = len > 0.0 ? max(dot(vNormal / len, -uLightDirection), 0.0) : 1.0;
@@ -110,6 +120,20 @@ GLuint UploadTexture(GLuint id, int width, int height, const std::uint8_t* rowsF
   return id;
 }
 
+// A round spot fading out to its edge: what a particle looks like.
+std::shared_ptr<Texture2D> SoftDot() {
+  constexpr int kSide = 32;
+  auto t = std::make_shared<Texture2D>(kSide, kSide, glm::u8vec4(255, 255, 255, 0));
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kSide * 0.5f) - 1.0f;
+      const float a = glm::clamp(1.0f - glm::length(d), 0.0f, 1.0f);
+      t->SetPixel(x, y,
+                  {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * std::sqrt(a)))});
+    }
+  return t;
+}
+
 }  // namespace
 
 struct FrameRenderer::Impl {
@@ -122,8 +146,15 @@ struct FrameRenderer::Impl {
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   std::unordered_map<const RenderTexture*, GpuTarget> targets;
   std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
+  UiBatcher batcher;
+  UiDrawList uiList;
+  std::shared_ptr<Texture2D> particleTexture = SoftDot();
+  GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
 
   ~Impl() {
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteBuffers(1, &uiEbo);
     for (auto& [key, m] : meshes) Release(m);
     for (auto& [key, t] : textures) Release(t);
     for (auto& [key, t] : targets) Release(t);
@@ -371,6 +402,18 @@ void FrameRenderer::RenderFrame() {
   });
   for (const Camera* camera : cameras) DrawCamera(*camera);
 
+  // Overlay canvases (and camera canvases without a camera) over everything, in screen pixels.
+  im.current = im.framebuffer;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.framebuffer);
+  glViewport(0, 0, w, h);
+  const glm::mat4 pixels =
+      glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -100000.0f, 100000.0f);
+  for (Canvas* canvas : UiBatcher::DrawnCanvases()) {
+    const Canvas* root = canvas->RootCanvas();
+    if (!root->WorldCamera() && root->GetRenderMode() != RenderMode::WorldSpace)
+      DrawCanvas(*canvas, pixels, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), false);
+  }
+
   glDisable(GL_SCISSOR_TEST);
   context_->Present(im.framebuffer, w, h);
   im.Collect();
@@ -480,6 +523,192 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+
+  DrawParticles(camera, viewProjection, r);
+
+  // The canvases this camera shows: world-space ones on its culling mask, in the scene's depth,
+  // then its camera-space ones over the meshes.
+  // A nested canvas that sorts on its own is drawn where its root canvas is.
+  const std::vector<Canvas*> canvases = UiBatcher::DrawnCanvases();
+  for (Canvas* canvas : canvases)
+    if (canvas->RootCanvas()->GetRenderMode() == RenderMode::WorldSpace &&
+        LayerVisible(camera.CullingMask(), canvas->Node()->Layer()))
+      DrawCanvas(*canvas, viewProjection, r, true);
+  for (Canvas* canvas : canvases) {
+    const Canvas* root = canvas->RootCanvas();
+    if (root->GetRenderMode() == RenderMode::ScreenSpaceCamera && root->WorldCamera() == &camera)
+      DrawCanvas(*canvas, viewProjection, r, false);
+  }
+}
+
+void FrameRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection,
+                               const Rect& viewport, bool depthTest) {
+  Impl& im = *impl_;
+  im.batcher.Build(canvas, im.uiList);
+  stats_.uiGraphics += im.uiList.graphics;
+  const int before = stats_.drawCalls;
+  DrawList(im.uiList, viewProjection * canvas.GetTransform()->LocalToWorldMatrix(), viewport,
+           depthTest);
+  stats_.uiDrawCalls += stats_.drawCalls - before;
+}
+
+void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewProjection,
+                                  const Rect& viewport) {
+  Impl& im = *impl_;
+  UiDrawList& list = im.uiList;
+  list.Clear();
+  const Transform* ct = camera.GetTransform();
+  const glm::vec3 right = ct->Right(), up = ct->Up();
+  for (const ParticleSystem* system : ParticleSystem::LiveSystems()) {
+    if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
+      continue;
+    const float half = system->StartSize() * 0.5f;
+    const glm::vec4 colour = system->StartColor();
+    for (const ParticleSystem::Particle& p : system->Particles()) {
+      const auto base = static_cast<std::uint32_t>(list.vertices.size());
+      const glm::vec3 r = right * half, u = up * half;
+      list.vertices.push_back({p.position - r - u, {0, 0}, colour});
+      list.vertices.push_back({p.position - r + u, {0, 1}, colour});
+      list.vertices.push_back({p.position + r + u, {1, 1}, colour});
+      list.vertices.push_back({p.position + r - u, {1, 0}, colour});
+      list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    }
+  }
+  if (list.indices.empty()) return;
+  UiDrawCommand cmd;
+  cmd.texture = im.particleTexture;
+  cmd.indexCount = list.indices.size();
+  list.commands.push_back(std::move(cmd));
+  stats_.particles += static_cast<int>(list.vertices.size() / 4);
+  DrawList(list, viewProjection, viewport, true);
+}
+
+void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const Rect& viewport,
+                             bool depthTest) {
+  Impl& im = *impl_;
+  if (list.commands.empty() || list.indices.empty()) return;
+  if (!im.uiVao) {
+    glGenVertexArrays(1, &im.uiVao);
+    glGenBuffers(1, &im.uiVbo);
+    glGenBuffers(1, &im.uiEbo);
+    glBindVertexArray(im.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, im.uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.uiEbo);
+    const GLsizei stride = sizeof(UiDrawVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiDrawVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiDrawVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiDrawVertex, color)));
+    glDisableVertexAttribArray(1);
+    glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
+  }
+  glBindVertexArray(im.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, im.uiVbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiDrawVertex)),
+               list.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+               list.indices.data(), GL_STREAM_DRAW);
+
+  ShaderProgram& p = im.program;
+  p.Use();
+  glUniformMatrix4fv(p.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniform4f(p.Uniform("uColor"), 1, 1, 1, 1);
+  glUniform1i(p.Uniform("uLit"), 0);
+  glUniform1i(p.Uniform("uMainTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  const int vx = static_cast<int>(viewport.x), vy = static_cast<int>(viewport.y);
+  const int vw = static_cast<int>(viewport.width), vh = static_cast<int>(viewport.height);
+  if (list.usesStencil) {
+    glScissor(vx, vy, vw, vh);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  // A clip rectangle in the canvas's space, as a scissor box in the target's pixels.
+  auto scissor = [&](const std::optional<Rect>& clip) {
+    if (!clip) {
+      glScissor(vx, vy, vw, vh);
+      return;
+    }
+    glm::vec2 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
+    for (const glm::vec2& c : {clip->Min(), glm::vec2(clip->xMin(), clip->yMax()), clip->Max(),
+                               glm::vec2(clip->xMax(), clip->yMin())}) {
+      const glm::vec4 q = mvp * glm::vec4(c, 0.0f, 1.0f);
+      if (q.w <= 0.0f) {
+        glScissor(vx, vy, vw, vh);
+        return;
+      }
+      const glm::vec2 ndc = glm::vec2(q) / q.w;
+      const glm::vec2 px = glm::vec2(viewport.x, viewport.y) +
+                           (ndc * 0.5f + 0.5f) * glm::vec2(viewport.width, viewport.height);
+      mn = glm::min(mn, px);
+      mx = glm::max(mx, px);
+    }
+    const int x0 = std::max(vx, static_cast<int>(std::lround(mn.x)));
+    const int y0 = std::max(vy, static_cast<int>(std::lround(mn.y)));
+    const int x1 = std::min(vx + vw, static_cast<int>(std::lround(mx.x)));
+    const int y1 = std::min(vy + vh, static_cast<int>(std::lround(mx.y)));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  };
+  for (const UiDrawCommand& cmd : list.commands) {
+    if (cmd.indexCount == 0 && cmd.kind == UiDrawCommand::Kind::Draw) continue;
+    scissor(cmd.clip);
+    switch (cmd.kind) {
+      case UiDrawCommand::Kind::Draw:
+        if (cmd.stencil > 0) {
+          glEnable(GL_STENCIL_TEST);
+          glStencilFunc(GL_EQUAL, cmd.stencil, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        } else {
+          glDisable(GL_STENCIL_TEST);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUniform1f(p.Uniform("uAlphaClip"), 0.0f);
+        break;
+      case UiDrawCommand::Kind::StencilPush:
+      case UiDrawCommand::Kind::StencilPop: {
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glStencilFunc(GL_EQUAL, cmd.stencil, 0xFF);
+        const bool push = cmd.kind == UiDrawCommand::Kind::StencilPush;
+        glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
+        const GLboolean write = cmd.colorWrite ? GL_TRUE : GL_FALSE;
+        glColorMask(write, write, write, write);
+        // The mask's shape is where its texture is not transparent.
+        glUniform1f(p.Uniform("uAlphaClip"), 0.01f);
+        break;
+      }
+    }
+    if (cmd.indexCount == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, im.TextureFor(cmd.texture));
+    glBindVertexArray(im.uiVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(cmd.firstIndex * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+  }
+  glUniform1f(p.Uniform("uAlphaClip"), 0.0f);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(vx, vy, vw, vh);
 }
 
 void FrameRenderer::ReadBack() {

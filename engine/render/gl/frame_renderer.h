@@ -9,15 +9,23 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/render/gl/graphics_context.h"
 
 namespace engine {
 
 class Camera;
+class Canvas;
+struct Rect;
+struct UiDrawList;
 
 struct FrameStats {
-  int drawCalls = 0;
+  int drawCalls = 0;    // all of them, the UI's included
+  int uiDrawCalls = 0;  // of the canvases
+  int uiGraphics = 0;   // UI graphics drawn
+  int particles = 0;    // particles drawn (once per camera that shows them)
   int cameras = 0;
 };
 
@@ -47,6 +55,13 @@ class FrameRenderer {
   void InstallHooks();
   void ReadBack();
   void DrawCamera(const Camera& camera);
+  // Draws `canvas` into the bound target's `viewport` (pixels) through `viewProjection`.
+  void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection, const Rect& viewport,
+                  bool depthTest);
+  // The live particle systems on the camera's culling mask, as squares facing it.
+  void DrawParticles(const Camera& camera, const glm::mat4& viewProjection, const Rect& viewport);
+  // Draws a list of blended triangles (UI or particles) through `mvp`.
+  void DrawList(const UiDrawList& list, const glm::mat4& mvp, const Rect& viewport, bool depthTest);
 
   std::unique_ptr<GraphicsContext> context_;
   std::unique_ptr<Impl> impl_;

@@ -1,11 +1,12 @@
 // The window context: an SDL2 window with a 3.3 core context. The window's drawable size is the
-// Screen's size; the mouse stands in for one finger (input is handled elsewhere).
+// Screen's size; input events go on to the engine's input (the mouse stands in for one finger).
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/render/gl/graphics_context.h"
+#include "engine/render/gl/sdl_input.h"
 #include "engine/render/screen.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ class WindowContext final : public GraphicsContext {
   void PollEvents() override {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      glm::ivec2 window(0), drawable(0);
+      SDL_GetWindowSize(window_, &window.x, &window.y);
+      SDL_GL_GetDrawableSize(window_, &drawable.x, &drawable.y);
+      input_.Handle(event, window, drawable);
       if (event.type == SDL_QUIT) {
         Application::Quit();
       } else if (event.type == SDL_WINDOWEVENT) {
@@ -74,6 +79,7 @@ class WindowContext final : public GraphicsContext {
  private:
   SDL_Window* window_;
   SDL_GLContext context_;
+  SdlInput input_;
 };
 
 }  // namespace

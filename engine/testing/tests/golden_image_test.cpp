@@ -93,5 +93,31 @@ TEST_F(GoldenImageTest, UpdatingWritesTheFrameAsTheStoredImage) {
   EXPECT_FALSE(GoldenImage::CompareFrame(stored_).matches);
 }
 
+TEST_F(GoldenImageTest, FilesCompareAndUniformPicturesHaveNoContent) {
+  const fs::path other = fs::temp_directory_path() / "golden_files_other.png";
+  const fs::path flat = fs::temp_directory_path() / "golden_files_flat.png";
+  std::vector<std::uint8_t> p = Ramp();
+  p[1] = 250;  // one pixel far off: within the allowed share of 1 %
+  FrameBuffer::Set(10, 10, p);
+  ASSERT_TRUE(ScreenCapture::CaptureScreenshot(other.string()));
+  FrameBuffer::Set(10, 10, std::vector<std::uint8_t>(10 * 10 * 4, 77));
+  ASSERT_TRUE(ScreenCapture::CaptureScreenshot(flat.string()));
+
+  EXPECT_TRUE(GoldenImage::CompareFiles(other, stored_, {8, 0.01}).matches);
+  EXPECT_FALSE(GoldenImage::CompareFiles(other, stored_, {8, 0.0}).matches);
+  EXPECT_FALSE(GoldenImage::CompareFiles(flat, stored_).matches);
+  const GoldenResult missing = GoldenImage::CompareFiles(stored_, "/nonexistent/x.png");
+  EXPECT_FALSE(missing.matches);
+  EXPECT_NE(missing.message.find("/nonexistent/x.png"), std::string::npos) << missing.message;
+
+  std::string message;
+  EXPECT_TRUE(GoldenImage::HasContent(stored_, message)) << message;
+  EXPECT_FALSE(GoldenImage::HasContent(flat, message));
+  EXPECT_NE(message.find("one colour"), std::string::npos) << message;
+  EXPECT_FALSE(GoldenImage::HasContent("/nonexistent/x.png", message));
+  fs::remove(other);
+  fs::remove(flat);
+}
+
 }  // namespace
 }  // namespace engine

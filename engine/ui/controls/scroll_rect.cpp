@@ -7,6 +7,7 @@
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls/scrollbar.h"
 #include "engine/ui/rect_transform_utility.h"
 
 ORLIN_DEFINE_TYPE(engine::ScrollRect, engine::Script, "Engine.UI.ScrollRect")
@@ -22,7 +23,9 @@ void ScrollRect::Reflect(ClassBuilder<ScrollRect>& b) {
       .Field<&ScrollRect::elasticity_>("m_Elasticity")
       .Field<&ScrollRect::inertia_>("m_Inertia")
       .Field<&ScrollRect::decelerationRate_>("m_DecelerationRate")
-      .Field<&ScrollRect::scrollSensitivity_>("m_ScrollSensitivity");
+      .Field<&ScrollRect::scrollSensitivity_>("m_ScrollSensitivity")
+      .Field<&ScrollRect::horizontalScrollbar_>("m_HorizontalScrollbar")
+      .Field<&ScrollRect::verticalScrollbar_>("m_VerticalScrollbar");
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -231,6 +234,7 @@ void ScrollRect::LateUpdate() {
     const glm::vec2 measured = (content->AnchoredPosition() - prevPosition_) / dt;
     velocity_ += (measured - velocity_) * std::min(1.0f, dt * 10.0f);
   }
+  UpdateScrollbars(offset);
   if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
       content->AnchoredPosition() != prevPosition_) {
     onValueChanged.Invoke(NormalizedPosition());
@@ -241,7 +245,70 @@ void ScrollRect::LateUpdate() {
   scrolling_ = false;
 }
 
+void ScrollRect::LinkScrollbar(int axis, Scrollbar* bar) {
+  Unsubscribe(axis);
+  (axis == 0 ? horizontalScrollbar_ : verticalScrollbar_) = bar;
+  if (IsActiveAndEnabled()) {
+    Subscribe(axis);
+    Rebuild();
+  }
+}
+
+void ScrollRect::Subscribe(int axis) {
+  Scrollbar* bar = (axis == 0 ? horizontalScrollbar_ : verticalScrollbar_).Get();
+  if (!bar) return;
+  subscribed_[axis] = bar;
+  barHandles_[axis] = bar->onValueChanged.Add([this, axis](float v) {
+    if (axis == 0)
+      SetHorizontalNormalizedPosition(v);
+    else
+      SetVerticalNormalizedPosition(v);
+  });
+}
+
+void ScrollRect::Unsubscribe(int axis) {
+  if (Scrollbar* bar = subscribed_[axis].Get()) bar->onValueChanged.Remove(barHandles_[axis]);
+  subscribed_[axis] = nullptr;
+  barHandles_[axis] = {};
+}
+
+void ScrollRect::UpdateScrollbars(const glm::vec2& offset) {
+  Scrollbar* bars[] = {horizontalScrollbar_.Get(), verticalScrollbar_.Get()};
+  for (int a = 0; a < 2; ++a) {
+    Scrollbar* bar = bars[a];
+    if (!bar) continue;
+    const float content = contentBounds_.Size()[a];
+    // Stretched past an edge, the visible share of the content shrinks.
+    bar->SetSize(
+        content > 0.0f
+            ? std::clamp((viewBounds_.Size()[a] - std::abs(offset[a])) / content, 0.0f, 1.0f)
+            : 1.0f);
+    bar->SetValueWithoutNotify(a == 0 ? HorizontalNormalizedPosition()
+                                      : VerticalNormalizedPosition());
+  }
+}
+
+void ScrollRect::Rebuild() {
+  if (!Content()) return;
+  UpdateBounds();
+  UpdateScrollbars(CalculateOffset(glm::vec2(0.0f)));
+}
+
+ScrollRect::~ScrollRect() {
+  CanvasUpdateRegistry::RemoveLayoutCompleteHandler(this);
+}
+
+void ScrollRect::OnEnable() {
+  CanvasUpdateRegistry::AddLayoutCompleteHandler(this);
+  Subscribe(0);
+  Subscribe(1);
+  Rebuild();
+}
+
 void ScrollRect::OnDisable() {
+  CanvasUpdateRegistry::RemoveLayoutCompleteHandler(this);
+  Unsubscribe(0);
+  Unsubscribe(1);
   dragging_ = false;
   scrolling_ = false;
   velocity_ = glm::vec2(0.0f);

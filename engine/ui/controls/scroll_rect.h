@@ -1,7 +1,9 @@
 // A view that scrolls its content by drags and the wheel: unrestricted, elastic (the content
 // stretches past its edges like rubber and springs back) or clamped (it stops at them). A
 // released drag keeps its velocity, which decays by the deceleration rate per second of
-// unscaled time. The normalised positions run from 0 (left, bottom) to 1 (right, top).
+// unscaled time. The normalised positions run from 0 (left, bottom) to 1 (right, top). Linked
+// scrollbars show the view's share of the content (their size) and its position (their value)
+// after each frame's step and each rebuild, and move the content when the player drags them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -9,19 +11,23 @@
 #include "engine/core/event.h"
 #include "engine/core/script.h"
 #include "engine/render/geometry.h"
+#include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/events/event_handlers.h"
 
 namespace engine {
 
 class RectTransform;
+class Scrollbar;
 
 class ScrollRect : public Script,
                    public InitializePotentialDragHandler,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler,
-                   public ScrollHandler {
+                   public ScrollHandler,
+                   public LayoutCompleteHandler {
  public:
+  ~ScrollRect() override;
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
   RectTransform* Content() const { return content_.Get(); }
@@ -44,6 +50,16 @@ class ScrollRect : public Script,
   void SetDecelerationRate(float r);
   float ScrollSensitivity() const { return scrollSensitivity_; }
   void SetScrollSensitivity(float s);
+  Scrollbar* HorizontalScrollbar() const { return horizontalScrollbar_.Get(); }
+  void SetHorizontalScrollbar(Scrollbar* bar) { LinkScrollbar(0, bar); }
+  Scrollbar* VerticalScrollbar() const { return verticalScrollbar_.Get(); }
+  void SetVerticalScrollbar(Scrollbar* bar) { LinkScrollbar(1, bar); }
+
+  // Brings the bounds and the scrollbars up to date with the content and the view; the Layout
+  // phase calls it after a rebuild that touched the content.
+  virtual void Rebuild();
+  RectTransform* WatchedRect() const override { return Content(); }
+  void LayoutComplete() override { Rebuild(); }
 
   const glm::vec2& Velocity() const { return velocity_; }
   void SetVelocity(const glm::vec2& v);
@@ -71,6 +87,7 @@ class ScrollRect : public Script,
 
  protected:
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -84,6 +101,10 @@ class ScrollRect : public Script,
   void SetContentAnchoredPosition(glm::vec2 position);
   void SetNormalizedPosition(float value, int axis);
   bool LocalCursor(const PointerEventData& e, glm::vec2& out) const;
+  void LinkScrollbar(int axis, Scrollbar* bar);
+  void Subscribe(int axis);
+  void Unsubscribe(int axis);
+  void UpdateScrollbars(const glm::vec2& offset);
 
   Ref<RectTransform> content_;
   Ref<RectTransform> viewport_;
@@ -94,6 +115,10 @@ class ScrollRect : public Script,
   bool inertia_ = true;
   float decelerationRate_ = 0.135f;
   float scrollSensitivity_ = 1.0f;
+  Ref<Scrollbar> horizontalScrollbar_;
+  Ref<Scrollbar> verticalScrollbar_;
+  Ref<Scrollbar> subscribed_[2];
+  EventHandle barHandles_[2];
 
   glm::vec2 velocity_{0.0f};
   bool dragging_ = false;

@@ -1,7 +1,10 @@
 // The base of the controls the player presses: it tracks the pointer (inside, pressed) and the
 // selection, and shows its state (normal, highlighted, pressed, selected, disabled) on its
-// target graphic by a colour tint or a sprite swap. It is interactable while its own flag and
-// the canvas groups above allow.
+// target graphic by a colour tint (faded over the colour block's fade duration on unscaled time)
+// or a sprite swap. It is interactable while its own flag and the canvas groups above allow.
+// Move events (arrow keys) pass the selection on to the neighbour in that direction: the one
+// set by hand (explicit), the nearest one that way (automatic, or horizontal / vertical only),
+// or none.
 #pragma once
 
 #include <memory>
@@ -33,6 +36,18 @@ struct SpriteState {
   ORLIN_REFLECT(SpriteState);
 };
 
+class Selectable;
+
+struct Navigation {
+  enum class Mode { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
+  Mode mode = Mode::Automatic;
+  Ref<Selectable> selectOnUp;
+  Ref<Selectable> selectOnDown;
+  Ref<Selectable> selectOnLeft;
+  Ref<Selectable> selectOnRight;
+  ORLIN_REFLECT(Navigation);
+};
+
 class Selectable : public Behaviour,
                    public PointerDownHandler,
                    public PointerUpHandler,
@@ -40,6 +55,7 @@ class Selectable : public Behaviour,
                    public PointerExitHandler,
                    public SelectHandler,
                    public DeselectHandler,
+                   public MoveHandler,
                    public CanvasGroupChangedHandler {
  public:
   enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
@@ -62,6 +78,19 @@ class Selectable : public Behaviour,
   void SetColors(const ColorBlock& c);
   const SpriteState& Sprites() const { return sprites_; }
   void SetSprites(const SpriteState& s);
+  const Navigation& GetNavigation() const { return navigation_; }
+  void SetNavigation(const Navigation& n) { navigation_ = n; }
+
+  // The selectables enabled on active nodes, in the order they went live.
+  static const std::vector<Selectable*>& AllSelectables();
+  // The interactable selectable nearest in the world direction `dir` from this one's edge
+  // (closer and more in line scores higher); null when none lies that way.
+  Selectable* FindSelectable(glm::vec3 dir) const;
+  // The neighbours the navigation mode gives; null when there is none.
+  Selectable* FindSelectableOnLeft() const;
+  Selectable* FindSelectableOnRight() const;
+  Selectable* FindSelectableOnUp() const;
+  Selectable* FindSelectableOnDown() const;
 
   SelectionState CurrentSelectionState() const;
   bool IsPointerInside() const { return pointerInside_; }
@@ -76,18 +105,21 @@ class Selectable : public Behaviour,
   void OnPointerExit(PointerEventData& e) override;
   void OnSelect(BaseEventData& e) override;
   void OnDeselect(BaseEventData& e) override;
+  void OnMove(AxisEventData& e) override;
   void OnCanvasGroupChanged() override;
 
   ORLIN_REFLECT(Selectable);
 
  protected:
   Selectable() = default;
+  ~Selectable() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnTransformParentChanged() override { OnCanvasGroupChanged(); }
-  // Shows `state` on the target graphic; subclasses may add to it.
-  virtual void DoStateTransition(SelectionState state);
-  void EvaluateAndTransition() { DoStateTransition(CurrentSelectionState()); }
+  // Shows `state` on the target graphic (at once when `instant`, else faded); subclasses may
+  // add to it.
+  virtual void DoStateTransition(SelectionState state, bool instant);
+  void EvaluateAndTransition() { DoStateTransition(CurrentSelectionState(), false); }
 
  private:
   bool interactable_ = true;
@@ -95,6 +127,7 @@ class Selectable : public Behaviour,
   Ref<Graphic> targetGraphic_;
   ColorBlock colors_;
   SpriteState sprites_;
+  Navigation navigation_;
   bool groupsAllowInteraction_ = true;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
@@ -104,6 +137,8 @@ class Selectable : public Behaviour,
 }  // namespace engine
 
 ORLIN_ENUM(engine::Selectable::Transition, "Engine.UI.Selectable+Transition")
+ORLIN_ENUM(engine::Navigation::Mode, "Engine.UI.Navigation+Mode")
+ORLIN_DECLARE_TYPE(engine::Navigation)
 ORLIN_DECLARE_TYPE(engine::ColorBlock)
 ORLIN_DECLARE_TYPE(engine::SpriteState)
 ORLIN_DECLARE_TYPE(engine::Selectable)

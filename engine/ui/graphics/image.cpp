@@ -305,7 +305,12 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   }
 }
 
-void RawImage::SetTexture(std::shared_ptr<Texture2D> t) {
+std::shared_ptr<Texture> Image::MainTexture() const {
+  const std::shared_ptr<Sprite>& sprite = ActiveSprite();
+  return sprite ? sprite->GetTexture() : nullptr;
+}
+
+void RawImage::SetTexture(std::shared_ptr<Texture> t) {
   texture_ = std::move(t);
   SetVerticesDirty();
 }

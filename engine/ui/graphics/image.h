@@ -61,6 +61,8 @@ class Image : public Graphic, public LayoutSizeSource {
   float MinSize(int) const override { return 0.0f; }
   float PreferredSize(int axis) const override;
   float FlexibleSize(int) const override { return -1.0f; }
+  // The active sprite's texture.
+  std::shared_ptr<Texture> MainTexture() const override;
 
   ORLIN_REFLECT(Image);
 
@@ -83,11 +85,13 @@ class Image : public Graphic, public LayoutSizeSource {
   float pixelsPerUnitMultiplier_ = 1.0f;
 };
 
-// A graphic that draws a whole texture (or a part of it, by UV rectangle).
+// A graphic that draws a whole texture (or a part of it, by UV rectangle): a picture, or a
+// render texture a camera draws into.
 class RawImage final : public Graphic {
  public:
-  const std::shared_ptr<Texture2D>& GetTexture() const { return texture_; }
-  void SetTexture(std::shared_ptr<Texture2D> t);
+  const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
+  void SetTexture(std::shared_ptr<Texture> t);
+  std::shared_ptr<Texture> MainTexture() const override { return texture_; }
   Rect UvRect() const { return Rect(uvRect_.x, uvRect_.y, uvRect_.z, uvRect_.w); }
   void SetUvRect(const Rect& r);
   // Sets the rectangle to the texture's size in pixels (of the part the UV rectangle shows).
@@ -99,7 +103,7 @@ class RawImage final : public Graphic {
   void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
-  std::shared_ptr<Texture2D> texture_;
+  std::shared_ptr<Texture> texture_;
   glm::vec4 uvRect_{0, 0, 1, 1};  // x, y, width, height
 };
 

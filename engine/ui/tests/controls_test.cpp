@@ -2,12 +2,15 @@
 // other.
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/testing/headless_app.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/input_field.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/tests/ui_test_scene.h"
+#include "engine/ui/text/text.h"
 
 namespace engine {
 namespace {
@@ -23,6 +26,7 @@ TEST(ControlsTest, AButtonClicksWhileInteractableAndTintsItsStates) {
   ColorBlock colors;
   colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
   colors.disabledColor = {0.2f, 0.2f, 0.2f, 0.5f};
+  colors.fadeDuration = 0.0f;  // the states show at once
   button->SetColors(colors);
   int clicks = 0;
   button->onClick.Add([&] { ++clicks; });
@@ -76,6 +80,48 @@ TEST(ControlsTest, AButtonClicksWhileInteractableAndTintsItsStates) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST(ControlsTest, TintsFadeOverTheFadeDurationOnUnscaledTime) {
+  HeadlessApp app;
+  UiScene ui;
+  SceneNode* node = ui.Element("button", Rect(100, 100, 100, 50));
+  auto* image = node->AddComponent<Image>();
+  auto* button = node->AddComponent<Button>();
+  ColorBlock colors;
+  colors.normalColor = {1, 1, 1, 1};
+  colors.selectedColor = {1, 1, 1, 1};
+  colors.pressedColor = {0.4f, 0.4f, 0.4f, 1};
+  colors.fadeDuration = 0.1f;
+  button->SetColors(colors);
+  Time::SetTimeScale(0.0);  // a paused game still fades its buttons
+
+  auto expectTint = [&](float grey, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_NEAR(image->Tint().r, grey, 1e-4f);
+    EXPECT_NEAR(image->Tint().g, grey, 1e-4f);
+    EXPECT_FLOAT_EQ(image->Tint().a, 1.0f);
+  };
+  InputInjector::TouchDown(0, {150, 120});
+  app.Step(1, 0.025);  // a quarter of the fade
+  expectTint(1.0f - 0.6f * 0.25f, "a quarter in");
+  app.Step(1, 0.025);
+  expectTint(1.0f - 0.6f * 0.5f, "half way");
+  // Released half way: the fade back starts from the tint shown.
+  InputInjector::TouchUp(0, {150, 120});
+  app.Step(1, 0.05);
+  expectTint(0.7f + 0.3f * 0.5f, "half way back");
+  app.Step(1, 0.05);
+  expectTint(1.0f, "back");
+  EXPECT_EQ(image->Mesh().Vertices().at(0).color, Color(1.0f)) << "the mesh shows the end";
+
+  // Switched off, the state shows at once.
+  InputInjector::TouchDown(0, {150, 120});
+  app.Step(1, 0.05);
+  button->SetEnabled(false);
+  expectTint(1.0f, "disabled");
+  app.Step(1, 0.05);
+  expectTint(1.0f, "no fade goes on");
+}
+
 TEST(ControlsTest, TogglesInAGroupKeepOneOn) {
   HeadlessApp app;
   UiScene ui;
@@ -103,6 +149,31 @@ TEST(ControlsTest, TogglesInAGroupKeepOneOn) {
   group->SetAllowSwitchOff(true);
   toggles[1]->SetIsOn(false);
   EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST(ControlsTest, AnInputFieldShowsItsTextOrItsPlaceholder) {
+  HeadlessApp app;
+  UiScene ui;
+  SceneNode* node = ui.BoxAt("field", Rect(0, 0, 300, 40));
+  auto* field = node->AddComponent<InputField>();
+  auto* label = ui.Element("label", Rect(0, 0, 300, 40), node)->AddComponent<Text>();
+  auto* hint = ui.Element("hint", Rect(0, 0, 300, 40), node)->AddComponent<Text>();
+  hint->SetText("Name");
+  field->SetTextComponent(label);
+  field->SetPlaceholder(hint);
+  std::vector<std::string> changes;
+  field->onValueChanged.Add([&](const std::string& t) { changes.push_back(t); });
+  EXPECT_TRUE(hint->Enabled());
+
+  field->SetText("Ada");
+  field->SetText("Ada");
+  field->SetTextWithoutNotify("Grace");
+  EXPECT_EQ(label->GetText(), "Grace");
+  EXPECT_FALSE(hint->Enabled()) << "the placeholder hides while there is text";
+  EXPECT_EQ(changes, (std::vector<std::string>{"Ada"})) << "only a change is reported";
+  field->SetText("");
+  EXPECT_TRUE(hint->Enabled());
+  EXPECT_EQ(label->GetText(), "");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -40,6 +43,11 @@ std::array<std::shared_ptr<Font>, 4>& Defaults() {
   return fonts;
 }
 
+std::uint64_t NextFontId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
 constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr const char* kDefaultFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
                                           "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
@@ -71,6 +79,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return nullptr;
   }
   std::shared_ptr<Font> font(new Font());
+  font->id_ = NextFontId();
   font->name_ = face->family_name ? face->family_name : path;
   font->face_ = new Face{face, static_cast<float>(face->units_per_EM)};
   const float em = font->face_->unitsPerEm;
@@ -95,6 +104,7 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
   if (!slot) {
     Debug::LogWarning("Default font missing (" + error + "); texts use fixed metrics");
     slot = std::shared_ptr<Font>(new Font());
+    slot->id_ = NextFontId();
     slot->name_ = "stand-in";
   }
   return slot;
@@ -127,6 +137,38 @@ const Font::Glyph& Font::GetGlyph(char32_t c) const {
     }
   }
   return glyphs_.emplace(c, g).first->second;
+}
+
+Font::Bitmap Font::Rasterize(char32_t c, int pixelSize) const {
+  Bitmap out;
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  if (!face_) {
+    // The stand-in's box, as its metrics place it.
+    const Glyph& g = GetGlyph(c);
+    if (g.max.x <= g.min.x || g.max.y <= g.min.y) return out;
+    out.left = static_cast<int>(std::floor(g.min.x * pixelSize));
+    out.top = static_cast<int>(std::ceil(g.max.y * pixelSize));
+    out.width = std::max(1, static_cast<int>(std::ceil(g.max.x * pixelSize)) - out.left);
+    out.rows = std::max(1, out.top - static_cast<int>(std::floor(g.min.y * pixelSize)));
+    out.coverage.assign(static_cast<std::size_t>(out.width) * out.rows, 255);
+    return out;
+  }
+  std::lock_guard libLock(DefaultsMutex());
+  FT_Face f = face_->face;
+  if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) != 0) return out;
+  const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
+  if (index == 0 || FT_Load_Glyph(f, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return out;
+  const FT_Bitmap& b = f->glyph->bitmap;
+  if (b.pixel_mode != FT_PIXEL_MODE_GRAY || b.width == 0 || b.rows == 0) return out;
+  out.width = static_cast<int>(b.width);
+  out.rows = static_cast<int>(b.rows);
+  out.left = f->glyph->bitmap_left;
+  out.top = f->glyph->bitmap_top;
+  out.coverage.resize(static_cast<std::size_t>(out.width) * out.rows);
+  for (int y = 0; y < out.rows; ++y)
+    std::copy_n(b.buffer + static_cast<std::ptrdiff_t>(y) * b.pitch, out.width,
+                out.coverage.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+  return out;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {

@@ -4,10 +4,12 @@
 // measurable (with one warning).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -22,6 +24,14 @@ class Font {
     glm::vec2 min{0.0f};   // bounds relative to the pen on the baseline, in em
     glm::vec2 max{0.0f};
     bool present = false;  // the font has the character
+  };
+
+  // A glyph's coverage at a pixel size: `width` x `rows` bytes, rows from the top; `left` and
+  // `top` place it from the pen on the baseline, in pixels (top above the baseline).
+  struct Bitmap {
+    int width = 0, rows = 0;
+    int left = 0, top = 0;
+    std::vector<std::uint8_t> coverage;
   };
 
   ~Font();
@@ -43,11 +53,17 @@ class Font {
   float Ascender() const { return ascender_; }         // in em, above the baseline
   float Descender() const { return descender_; }       // in em, negative below it
   float LineHeight() const { return lineHeight_; }     // in em
+  // The glyph of `c` drawn at `pixelSize` pixels per em (unhinted, so it matches the layout's
+  // unscaled metrics). The stand-in draws its boxes. Empty for blanks and missing glyphs.
+  Bitmap Rasterize(char32_t c, int pixelSize) const;
+  // Tells fonts apart for caches (an address may be reused by a later font).
+  std::uint64_t Id() const { return id_; }
 
  private:
   Font() = default;
   struct Face;
   std::string name_;
+  std::uint64_t id_ = 0;
   Face* face_ = nullptr;
   float ascender_ = 0.8f, descender_ = -0.2f, lineHeight_ = 1.15f;
   mutable std::mutex mutex_;

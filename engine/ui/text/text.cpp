@@ -4,7 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text/glyph_atlas.h"
 
 ORLIN_DEFINE_TYPE(engine::Text, engine::Graphic, "Engine.UI.Text")
 
@@ -159,11 +161,27 @@ float Text::PreferredSize(int axis) const {
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
   const float alpha = CanvasGroupAlpha();
+  // Glyphs are rasterised at the size they take on the screen.
+  const Canvas* canvas = GetCanvas();
+  const float pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1.0f;
+  GlyphAtlas& atlas = GlyphAtlas::Shared();
   for (const TextGlyph& g : Layout().glyphs) {
+    if (!g.font) continue;
+    const GlyphAtlas::Entry& e = atlas.Get(*g.font, g.character, g.size * pixelsPerUnit);
+    if (!e.drawn) continue;
     Color c = g.color;
     c.a *= alpha;
-    vh.AddQuad(g.min, g.max, c);  // glyph texture coordinates are the renderer's atlas
+    vh.AddQuad(g.pen + e.min * g.size, g.pen + e.max * g.size, c, e.uvMin, e.uvMax);
   }
+  atlasGeneration_ = atlas.Generation();
+}
+
+std::shared_ptr<Texture> Text::MainTexture() const {
+  return GlyphAtlas::Shared().GetTexture();
+}
+
+bool Text::MeshOutdated() const {
+  return atlasGeneration_ != GlyphAtlas::Shared().Generation();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // by the default font, with one warning.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ class Text : public Graphic, public LayoutSizeSource {
   float MinSize(int) const override { return 0.0f; }
   float PreferredSize(int axis) const override;
   float FlexibleSize(int) const override { return -1.0f; }
+  // The shared glyph atlas.
+  std::shared_ptr<Texture> MainTexture() const override;
+  bool MeshOutdated() const override;
 
   ORLIN_REFLECT(Text);
 
@@ -88,6 +92,7 @@ class Text : public Graphic, public LayoutSizeSource {
   // Preferred sizes, kept until the text or a setting changes (the height for one width).
   mutable std::optional<float> preferredWidth_;
   mutable std::optional<glm::vec2> preferredHeight_;  // width, height
+  std::uint64_t atlasGeneration_ = 0;                 // of the atlas the mesh was built from
 };
 
 }  // namespace engine

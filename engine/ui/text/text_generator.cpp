@@ -180,7 +180,8 @@ TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& 
       const Font::Glyph& g = c.font->GetGlyph(c.c);
       if (g.max.x > g.min.x && g.max.y > g.min.y)
         out.glyphs.push_back({c.c, glm::vec2(x, baseline) + g.min * c.size,
-                              glm::vec2(x, baseline) + g.max * c.size, c.color});
+                              glm::vec2(x, baseline) + g.max * c.size, c.color, c.font, c.size,
+                              glm::vec2(x, baseline)});
       x += Advance(c, i + 1 < l.chars.size() ? &l.chars[i + 1] : nullptr);
     }
     out.lines.push_back({EncodeUtf8(chars), l.width, top, lh});

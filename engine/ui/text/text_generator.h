@@ -51,6 +51,9 @@ struct TextGlyph {
   char32_t character = 0;
   glm::vec2 min{0.0f}, max{0.0f};  // quad in the rectangle's local space
   glm::vec4 color{1.0f};
+  const Font* font = nullptr;  // the face drawn (alive while the settings' font is)
+  float size = 0.0f;           // its size in canvas units
+  glm::vec2 pen{0.0f};         // the pen on the baseline, in the rectangle's local space
 };
 
 struct TextLine {

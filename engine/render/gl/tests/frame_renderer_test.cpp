@@ -7,6 +7,7 @@
 
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -16,6 +17,9 @@
 #include "engine/render/screen_capture.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/headless_app.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/graphics/image.h"
 
 namespace engine {
 namespace {
@@ -98,6 +102,12 @@ TEST_F(FrameRendererTest, CamerasDrawInDepthOrderWithTheirClearFlags) {
        0,
        CameraClearFlags::SolidColor,
        {255, 0, 0, 255},
+       {255, 0, 0, 255}},
+      {"a skybox clears to its colour",
+       0,
+       1,
+       CameraClearFlags::Skybox,
+       {0, 255, 0, 255},
        {255, 0, 0, 255}},
       {"depth-only clear keeps the colours",
        0,
@@ -254,6 +264,61 @@ TEST_F(FrameRendererTest, TheCullingMaskLeavesOtherLayersOut) {
   camera->SetCullingMask(1 << 5);
   renderer_->RenderFrame();
   ExpectColour(PixelAt(20, 30), {255, 255, 255, 255});
+}
+
+TEST_F(FrameRendererTest, ParticlesAreSquaresFacingTheCamera) {
+  Camera* camera = MakeCamera({0, 0, 0, 1});
+  // The camera looks along x: the squares must face it, not the world's z axis.
+  camera->GetTransform()->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  SceneNode* node = SceneNode::Create("Sparks");
+  node->GetTransform()->SetPosition({5, 0, 0});
+  auto* sparks = node->AddComponent<ParticleSystem>();
+  sparks->Stop();
+  sparks->SetStartSpeed(0.0f);
+  sparks->SetStartSize(1.0f);
+  sparks->SetStartColor({1, 0.5f, 0, 1});
+  sparks->Emit(1);
+  renderer_->RenderFrame();
+  EXPECT_EQ(renderer_->LastFrame().particles, 1);
+  const glm::ivec4 centre = PixelAt(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_NEAR(centre.g, centre.r / 2, 8);
+  ExpectColour(PixelAt(2, 2), {0, 0, 0, 255});  // the spot fades out before its corners
+  node->SetLayer(3);
+  camera->SetCullingMask(~(1 << 3));
+  renderer_->RenderFrame();
+  EXPECT_EQ(renderer_->LastFrame().particles, 0);
+}
+
+TEST_F(FrameRendererTest, CameraCanvasesDrawOverTheirCamerasMeshesWorldCanvasesInDepth) {
+  Camera* camera = MakeCamera({0, 0, 0, 1});
+  // An opaque quad covering the left half, nearer than the world canvas.
+  MeshRenderer* quad = MakeQuad(Coloured({0, 0, 1, 1}), 2.0f, 2.0f);
+  quad->GetTransform()->SetPosition({-1, 0, 2});
+  SceneNode* world = SceneNode::CreateWithRectTransform("World");
+  world->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  world->GetRectTransform()->SetSizeDelta({4, 4});
+  world->GetTransform()->SetPosition({0, 0, 4});
+  world->AddComponent<Image>()->SetColor({0, 1, 0, 1});
+  CanvasUpdateRegistry::PerformUpdate();
+  renderer_->RenderFrame();
+  ExpectColour(PixelAt(5, 30), {0, 0, 255, 255});   // the nearer quad hides the world canvas
+  ExpectColour(PixelAt(35, 30), {0, 255, 0, 255});  // beside it the canvas shows
+
+  SceneNode* hud = SceneNode::CreateWithRectTransform("Hud");
+  Canvas* canvas = hud->AddComponent<Canvas>();
+  canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(camera);
+  canvas->SetPlaneDistance(10);
+  SceneNode* bar = SceneNode::CreateWithRectTransform("Bar", hud);
+  bar->GetRectTransform()->SetAnchorMin({0, 0});
+  bar->GetRectTransform()->SetAnchorMax({1, 0.5f});
+  bar->GetRectTransform()->SetSizeDelta({0, 0});
+  bar->AddComponent<Image>()->SetColor({1, 1, 0, 1});
+  CanvasUpdateRegistry::PerformUpdate();
+  renderer_->RenderFrame();
+  ExpectColour(PixelAt(5, 10), {255, 255, 0, 255});  // over the mesh, though farther
+  ExpectColour(PixelAt(5, 50), {0, 0, 255, 255});
 }
 
 TEST_F(FrameRendererTest, AMeshWithBadIndicesIsSkippedWithAWarning) {

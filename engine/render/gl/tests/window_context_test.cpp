@@ -7,9 +7,12 @@
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
 #include "engine/testing/headless_app.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 
 namespace engine {
 namespace {
@@ -44,11 +47,36 @@ TEST(WindowContextTest, SizeFocusAndCloseReachTheEngine) {
   window->PollEvents();
   EXPECT_TRUE(Application::IsFocused());
 
-  // A resize reaches the Screen with the window's events.
+  // A resize reaches the Screen with the window's events, and the canvas scaler's result
+  // follows in the next frame.
+  SceneNode* root = SceneNode::CreateWithRectTransform("Canvas");
+  Canvas* canvas = root->AddComponent<Canvas>();
+  auto* scaler = root->AddComponent<CanvasScaler>();
+  scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({120, 200});
+  scaler->SetMatchWidthOrHeight(0.0f);  // by width
+  app.Step();
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.0f);
   SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 150, 90);
   window->PollEvents();
   EXPECT_EQ(Screen::Width(), 150);
   EXPECT_EQ(Screen::Height(), 90);
+  app.Step();
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.25f);
+
+  // A click in the window's top-left corner reaches the input as the mouse and a finger.
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 10;
+  click.button.y = 10;
+  click.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  ASSERT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
+  window->PollEvents();
+  app.Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10, 80));
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
