@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
 #include "engine/gesture/motion_gestures.h"
 #include "engine/gesture/press_gestures.h"
 #include "engine/gesture/tests/gesture_test_support.h"
-#include "engine/ui/events/base_raycaster.h"
+#include "engine/physics/colliders.h"
+#include "engine/ui/events/physics_raycaster.h"
 #include "engine/ui/tests/ui_test_scene.h"
 
 namespace engine {
@@ -16,29 +18,18 @@ using testing_gesture::GestureFixture;
 using testing_ui::UiScene;
 using Log = std::vector<std::string>;
 
-// Stands in for a world raycaster: the world object is under every point, behind the UI.
-class WorldRaycaster final : public BaseRaycaster {
- public:
-  SceneNode* hit = nullptr;
-  void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override {
-    RaycastResult r;
-    r.node = hit;
-    r.module = this;
-    r.distance = 10.0f;
-    r.screenPosition = data.position;
-    results.push_back(r);
-  }
-  Camera* EventCamera() const override { return nullptr; }
-};
-
 TEST(GestureManagerTest, ATouchCountsForTheElementOrWorldObjectItBeginsOnAndForTheScreen) {
   GestureFixture f;
   UiScene ui;
   SceneNode* panel = ui.BoxAt("panel", Rect(100, 100, 200, 200));
   ui.BoxAt("button", Rect(150, 150, 40, 40), panel);
   ui.BoxAt("cover", Rect(250, 250, 100, 100));  // on top of the panel's corner
+  // A world object behind the UI, filling the view of the camera that raycasts the world.
+  SceneNode::Create("camera")->AddComponent<Camera>()->Node()->AddComponent<PhysicsRaycaster>();
   SceneNode* tree = SceneNode::Create("tree");
-  SceneNode::Create("world")->AddComponent<WorldRaycaster>()->hit = SceneNode::Create("leaf", tree);
+  SceneNode* leaf = SceneNode::Create("leaf", tree);
+  leaf->GetTransform()->SetPosition({0, 0, 10});
+  leaf->AddComponent<BoxCollider>()->SetSize({40, 40, 1});
   auto screen = f.Add<TapGestureRecognizer>("screen");
   auto onPanel = f.Add<TapGestureRecognizer>("panel");
   onPanel->SetTarget(panel);
@@ -54,7 +45,9 @@ TEST(GestureManagerTest, ATouchCountsForTheElementOrWorldObjectItBeginsOnAndForT
   const Case cases[] = {
       {"on the panel, above the world", {120, 120}, {"screen:ended", "panel:ended"}},
       {"on a child of the panel", {160, 160}, {"screen:ended", "panel:ended"}},
-      {"on the world object's child, outside the panel", {50, 50}, {"screen:ended", "tree:ended"}},
+      {"on the world object's child, outside the panel",
+       {500, 450},
+       {"screen:ended", "tree:ended"}},
       {"on an element that covers the panel", {280, 280}, {"screen:ended"}},
   };
   for (const Case& c : cases) {
