@@ -30,16 +30,21 @@
 
 namespace {
 
-void BM_MeshFrame(benchmark::State& state) {
-  engine::HeadlessApp app;
+// An offscreen renderer at the phone's portrait size; none (and the benchmark skipped) without
+// an offscreen OpenGL context.
+std::unique_ptr<engine::FrameRenderer> OffscreenRenderer(benchmark::State& state) {
   engine::Screen::SetResolution(540, 960);
   std::string error;
   auto renderer =
       engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
-  if (!renderer) {
-    state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
-    return;
-  }
+  if (!renderer) state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
+  return renderer;
+}
+
+void BM_MeshFrame(benchmark::State& state) {
+  engine::HeadlessApp app;
+  auto renderer = OffscreenRenderer(state);
+  if (!renderer) return;
   engine::Camera* camera = engine::SceneNode::Create("Camera")->AddComponent<engine::Camera>();
   camera->GetTransform()->SetPosition({0, 0, -30});
   engine::SceneNode::Create("Light")->AddComponent<engine::Light>();
@@ -94,14 +99,8 @@ std::shared_ptr<engine::Sprite> Frame(glm::u8vec4 edge, glm::u8vec4 fill) {
 
 void BM_UiFrame(benchmark::State& state) {
   engine::HeadlessApp app;
-  engine::Screen::SetResolution(540, 960);
-  std::string error;
-  auto renderer =
-      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
-  if (!renderer) {
-    state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
-    return;
-  }
+  auto renderer = OffscreenRenderer(state);
+  if (!renderer) return;
   engine::SceneNode* root = engine::SceneNode::CreateWithRectTransform("Canvas");
   root->AddComponent<engine::Canvas>();
   root->AddComponent<engine::CanvasScaler>();
