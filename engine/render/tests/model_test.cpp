@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
@@ -49,7 +52,9 @@ std::string TriangleGltf(const std::string& image) {
 
 class ModelTest : public ::testing::Test {
  protected:
-  ModelTest() : dir_(fs::temp_directory_path() / "orlin_model_test") {
+  // A folder of its own per process: each test runs in its own process, and they run at once.
+  ModelTest()
+      : dir_(fs::temp_directory_path() / ("orlin_model_test-" + std::to_string(::getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     const std::vector<char> b = TriangleBuffer();
