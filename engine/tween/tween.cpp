@@ -34,45 +34,6 @@ T CheckedEnd(const T& start, const T& end) {
   return start;
 }
 
-enum class TransformSlot { Position, LocalPosition, LocalScale };
-
-class TransformVectorProperty final : public TweenProperty {
- public:
-  TransformVectorProperty(Transform& t, TransformSlot slot, glm::vec3 end)
-      : transform_(&t), slot_(slot), end_(end) {}
-  void Capture() override {
-    Transform* t = transform_.Get();
-    if (!t) return;
-    start_ = slot_ == TransformSlot::Position        ? t->Position()
-             : slot_ == TransformSlot::LocalPosition ? t->LocalPosition()
-                                                     : t->LocalScale();
-    end_ = CheckedEnd(start_, end_);
-  }
-  void Apply(float p) override {
-    Transform* t = transform_.Get();
-    if (!t) return;
-    const glm::vec3 v = start_ + (end_ - start_) * p;
-    switch (slot_) {
-      case TransformSlot::Position:
-        t->SetPosition(v);
-        break;
-      case TransformSlot::LocalPosition:
-        t->SetLocalPosition(v);
-        break;
-      case TransformSlot::LocalScale:
-        t->SetLocalScale(v);
-        break;
-    }
-  }
-  bool Alive() const override { return static_cast<bool>(transform_); }
-
- private:
-  Ref<Transform> transform_;
-  TransformSlot slot_;
-  glm::vec3 start_{0.0f};
-  glm::vec3 end_;
-};
-
 class RotationProperty final : public TweenProperty {
  public:
   RotationProperty(Transform& t, glm::quat end, bool local)
@@ -179,14 +140,16 @@ Tween& Tween::Add(std::unique_ptr<TweenProperty> property) {
 }
 
 Tween& Tween::Position(Transform& transform, glm::vec3 end) {
-  return Add(std::make_unique<TransformVectorProperty>(transform, TransformSlot::Position, end));
+  return Add(std::make_unique<ComponentProperty<Transform, glm::vec3, &Transform::Position,
+                                                &Transform::SetPosition>>(transform, end));
 }
 Tween& Tween::LocalPosition(Transform& transform, glm::vec3 end) {
-  return Add(
-      std::make_unique<TransformVectorProperty>(transform, TransformSlot::LocalPosition, end));
+  return Add(std::make_unique<ComponentProperty<Transform, glm::vec3, &Transform::LocalPosition,
+                                                &Transform::SetLocalPosition>>(transform, end));
 }
 Tween& Tween::LocalScale(Transform& transform, glm::vec3 end) {
-  return Add(std::make_unique<TransformVectorProperty>(transform, TransformSlot::LocalScale, end));
+  return Add(std::make_unique<ComponentProperty<Transform, glm::vec3, &Transform::LocalScale,
+                                                &Transform::SetLocalScale>>(transform, end));
 }
 Tween& Tween::Rotation(Transform& transform, glm::quat end, bool local) {
   return Add(std::make_unique<RotationProperty>(transform, end, local));
