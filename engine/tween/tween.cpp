@@ -244,6 +244,15 @@ double Tween::EndPosition() const {
   return reversed_ ? 0.0 : TotalDuration();
 }
 
+double Tween::OnTimeline(double position) const {
+  const double total = TotalDuration();
+  position = position < 0.0 ? 0.0 : (position > total ? total : position);
+  // A tween that loops forever keeps its position within two passes (the yoyo's period).
+  if (loops_ < 0 && duration_ > 0.0 && position >= 2.0 * duration_)
+    position = std::fmod(position, 2.0 * duration_);
+  return position;
+}
+
 int Tween::CompletedLoops() const {
   if (duration_ <= 0.0) return 0;
   const double pass = std::floor(elapsed_ / duration_);
@@ -319,11 +328,7 @@ void Tween::Advance(double delta) {
   }
   const int passBefore = CompletedLoops();
   const double total = TotalDuration();
-  elapsed_ += reversed_ ? -delta : delta;
-  if (elapsed_ < 0.0) elapsed_ = 0.0;
-  if (elapsed_ > total) elapsed_ = total;
-  // A tween that loops forever keeps its position within two passes (the yoyo's period).
-  if (loops_ < 0 && elapsed_ >= 2.0 * duration_) elapsed_ = std::fmod(elapsed_, 2.0 * duration_);
+  elapsed_ = OnTimeline(elapsed_ + (reversed_ ? -delta : delta));
   ApplyAt(elapsed_);
   if (onUpdate_) onUpdate_(*this);
   const bool ended = reversed_ ? elapsed_ <= 0.0 : elapsed_ >= total;
@@ -366,10 +371,7 @@ void Tween::Seek(double seconds) {
     Kill();
     return;
   }
-  const double total = TotalDuration();
-  elapsed_ = seconds < 0.0 ? 0.0 : (seconds > total ? total : seconds);
-  if (loops_ < 0 && duration_ > 0.0 && elapsed_ >= 2.0 * duration_)
-    elapsed_ = std::fmod(elapsed_, 2.0 * duration_);
+  elapsed_ = OnTimeline(seconds);
   EnsureStarted();
   ApplyAt(elapsed_);
 }

@@ -142,6 +142,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void ApplyPass(int pass, float t);
   void Finish();
   double EndPosition() const;
+  // `position` clamped to the timeline, and kept within two passes when looping forever.
+  double OnTimeline(double position) const;
 
   std::vector<std::unique_ptr<TweenProperty>> properties_;
   Ref<Object> target_;
