@@ -1,18 +1,11 @@
 #include "engine/anim/animator.h"
 
-#include "engine/anim/animation_runner.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
-#include "engine/core/time.h"
-#include "engine/core/transform.h"
 
 ORLIN_DEFINE_TYPE(engine::Animator, engine::Behaviour, "Engine.Animator")
 
