@@ -110,6 +110,11 @@ float Animator::ClipLength(int layer, int state) const {
   return controller_->Clips()[static_cast<std::size_t>(s->clip)].length;
 }
 
+float Animator::RunLength(int layer, int state) const {
+  const float len = ClipLength(layer, state);
+  return len > 0.0f ? len : kEmptyStateLength;
+}
+
 AnimatorStateInfo Animator::Info(int layer, const Slot& slot) const {
   AnimatorStateInfo info;
   const AnimatorState* s = StateOf(layer, slot.state);
@@ -283,8 +288,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
   run.next = Slot{};
   run.fadeElapsed = run.fadeDuration = 0.0f;
   const int state = controller_->FindState(l, stateHash);
-  const float len = ClipLength(l, state);
-  run.current = Slot{state, normalizedTime * (len > 0.0f ? len : kEmptyStateLength)};
+  run.current = Slot{state, normalizedTime * RunLength(l, state)};
   Exit(l, old);
   Exit(l, fading);
   Enter(l, run.current);
@@ -294,9 +298,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 void Animator::CrossFade(int stateHash, float normalizedDuration, int layer) {
   const int l = ResolveLayer(stateHash, layer);
   if (l < 0) return;
-  const LayerRun& run = layers_[static_cast<std::size_t>(l)];
-  const float len = ClipLength(l, run.current.state);
-  CrossFadeInFixedTime(stateHash, normalizedDuration * (len > 0.0f ? len : kEmptyStateLength), l);
+  const int current = layers_[static_cast<std::size_t>(l)].current.state;
+  CrossFadeInFixedTime(stateHash, normalizedDuration * RunLength(l, current), l);
 }
 
 void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer) {
@@ -308,24 +311,22 @@ void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer) {
 
 void Animator::BeginTransition(int layer, int state, float seconds, float normalizedOffset) {
   LayerRun& run = layers_[static_cast<std::size_t>(layer)];
-  if (run.next.state >= 0) {
-    // A fade already running ends at once in its destination.
-    const Slot old = run.current;
-    run.current = run.next;
-    run.next = Slot{};
-    Exit(layer, old);
-  }
-  const float len = ClipLength(layer, state);
-  run.next = Slot{state, normalizedOffset * (len > 0.0f ? len : kEmptyStateLength)};
+  // A fade already running ends at once in its destination.
+  if (run.next.state >= 0) EndFade(layer);
+  run.next = Slot{state, normalizedOffset * RunLength(layer, state)};
   run.fadeElapsed = 0.0f;
   run.fadeDuration = seconds;
   Enter(layer, run.next);
-  if (seconds <= 0.0f) {
-    const Slot old = run.current;
-    run.current = run.next;
-    run.next = Slot{};
-    Exit(layer, old);
-  }
+  if (seconds <= 0.0f) EndFade(layer);
+}
+
+void Animator::EndFade(int layer) {
+  LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  const Slot old = run.current;
+  run.current = run.next;
+  run.next = Slot{};
+  run.fadeElapsed = run.fadeDuration = 0.0f;
+  Exit(layer, old);
 }
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
@@ -375,13 +376,7 @@ void Animator::Advance(float delta) {
     if (run.next.state >= 0) {
       run.next.time += dt * StateOf(l, run.next.state)->speed;
       run.fadeElapsed += dt;
-      if (run.fadeElapsed >= run.fadeDuration) {
-        const Slot old = run.current;
-        run.current = run.next;
-        run.next = Slot{};
-        run.fadeElapsed = run.fadeDuration = 0.0f;
-        Exit(l, old);
-      }
+      if (run.fadeElapsed >= run.fadeDuration) EndFade(l);
     }
     if (run.next.state < 0) {
       const AnimatorStateInfo info = Info(l, run.current);

@@ -137,9 +137,13 @@ class Animator final : public Behaviour {
   const AnimatorState* StateOf(int layer, int state) const;
   AnimatorStateInfo Info(int layer, const Slot& slot) const;
   float ClipLength(int layer, int state) const;
+  // The seconds a state runs for: its clip's length, or one second for an empty state.
+  float RunLength(int layer, int state) const;
   bool ConditionsHold(const AnimatorStateTransition& t) const;
   void ConsumeTriggers(const AnimatorStateTransition& t);
   void BeginTransition(int layer, int state, float seconds, float normalizedOffset);
+  // The fade ends in its destination: the next state becomes the current one.
+  void EndFade(int layer);
   void Enter(int layer, const Slot& slot);
   void Exit(int layer, const Slot& slot);
   void Evaluate();
