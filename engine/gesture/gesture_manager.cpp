@@ -142,7 +142,7 @@ void GestureManager::Tick() {
     }
   }
 
-  TakeTouches();
+  TakeTouches(now);
 
   for (std::size_t i = 0; i < recognizers_.size(); ++i) {
     GestureRecognizer* r = recognizers_[i].get();
@@ -168,8 +168,7 @@ void GestureManager::Tick() {
   removed_.clear();
 }
 
-void GestureManager::TakeTouches() {
-  const double now = Time::UnscaledTime();
+void GestureManager::TakeTouches(double now) {
   for (const Touch& touch : Input::Touches()) {
     if (touch.phase != TouchPhase::Began) continue;
     bool hitTested = false;

@@ -41,7 +41,8 @@ class GestureManager final : public Behaviour {
   void OnDisable() override;
 
  private:
-  void TakeTouches();
+  // Hands this frame's new touches (taken at unscaled time `now`) to the recognisers.
+  void TakeTouches(double now);
   bool Hits(const GestureRecognizer& r, const Touch& touch);
   void Arbitrate();
   // True when `r` was decided (recognised or failed) in this pass.
