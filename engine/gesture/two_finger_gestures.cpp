@@ -1,8 +1,7 @@
 #include "engine/gesture/two_finger_gestures.h"
 
+#include <algorithm>
 #include <cmath>
-
-#include <glm/gtc/constants.hpp>
 
 namespace engine {
 
