@@ -26,8 +26,8 @@ std::vector<Keyframe> Normalised(std::vector<Keyframe> keys) {
 // Maps `time` into [start, start + length] by the wrap mode.
 float Wrap(float time, float start, float length, WrapMode mode) {
   if (length <= 0.0f || mode == WrapMode::Clamp) return time;
-  float offset = std::fmod(time - start, length);
   if (mode == WrapMode::Loop) {
+    float offset = std::fmod(time - start, length);
     if (offset < 0.0f) offset += length;
     return start + offset;
   }
