@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/layer_mask.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 
@@ -11,7 +12,7 @@ namespace engine {
 namespace {
 bool InMask(const Component& c, int layerMask) {
   const int layer = c.Node()->Layer();
-  return layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) >> layer & 1u) != 0;
+  return layer >= 0 && layer < 32 && LayerMask(layerMask).Contains(layer);
 }
 
 bool SaneRay(const Ray& ray, float maxDistance) {

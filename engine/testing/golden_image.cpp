@@ -108,9 +108,8 @@ GoldenResult GoldenImage::CompareFrame(const std::filesystem::path& stored,
   }
   const int w = FrameBuffer::Width(), h = FrameBuffer::Height();
   if (expected->Width() != w || expected->Height() != h) {
-    result.message = "the frame is " + std::to_string(w) + "x" + std::to_string(h) + ", " +
-                     stored.string() + " is " + std::to_string(expected->Width()) + "x" +
-                     std::to_string(expected->Height());
+    result.message = "the frame is " + SizeText(w, h) + ", " + stored.string() + " is " +
+                     SizeText(expected->Width(), expected->Height());
     return result;
   }
   const auto& actual = FrameBuffer::Pixels();

@@ -77,6 +77,14 @@ struct LoopbackHttpServer::Impl {
     }
     response.set_content(route.body, route.contentType);
   }
+
+  // Serves `path` as `route` from now on; the requests counted so far stay.
+  void SetRoute(std::string path, Route route) {
+    std::lock_guard lock(mutex);
+    Route& r = routes[std::move(path)];
+    route.requests = r.requests;
+    r = std::move(route);
+  }
 };
 
 LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
@@ -108,30 +116,24 @@ std::string LoopbackHttpServer::Url(std::string_view path) const {
 
 void LoopbackHttpServer::Serve(std::string path, int status, std::string body,
                                std::string contentType) {
-  std::lock_guard lock(impl_->mutex);
-  Route& r = impl_->routes[std::move(path)];
-  r = Route{Mode::Plain, status, std::move(body), std::move(contentType), 0, r.requests};
+  impl_->SetRoute(std::move(path),
+                  Route{Mode::Plain, status, std::move(body), std::move(contentType), 0});
 }
 
 void LoopbackHttpServer::ServeCutOff(std::string path, std::string body,
                                      std::size_t declaredLength) {
-  std::lock_guard lock(impl_->mutex);
-  Route& r = impl_->routes[std::move(path)];
-  r = Route{Mode::CutOff,   200,       std::move(body), "application/octet-stream",
-            declaredLength, r.requests};
+  impl_->SetRoute(std::move(path), Route{Mode::CutOff, 200, std::move(body),
+                                         "application/octet-stream", declaredLength});
 }
 
 void LoopbackHttpServer::ServeHeld(std::string path, std::string body) {
-  std::lock_guard lock(impl_->mutex);
-  Route& r = impl_->routes[std::move(path)];
-  r = Route{Mode::Held, 200, std::move(body), "text/plain", 0, r.requests};
+  impl_->SetRoute(std::move(path), Route{Mode::Held, 200, std::move(body), "text/plain", 0});
 }
 
 void LoopbackHttpServer::ServeStalled(std::string path, std::string body, std::size_t sentFirst) {
-  std::lock_guard lock(impl_->mutex);
-  Route& r = impl_->routes[std::move(path)];
   const std::size_t first = std::min(sentFirst, body.size());
-  r = Route{Mode::Stalled, 200, std::move(body), "application/octet-stream", first, r.requests};
+  impl_->SetRoute(std::move(path),
+                  Route{Mode::Stalled, 200, std::move(body), "application/octet-stream", first});
 }
 
 void LoopbackHttpServer::Release() {

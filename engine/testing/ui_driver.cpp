@@ -10,7 +10,6 @@
 #include "engine/render/camera.h"
 #include "engine/testing/headless_app.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text/text.h"
 
@@ -80,10 +79,17 @@ void UiDriver::TapAt(const glm::vec2& point, int finger) {
   app_.Step(3);  // press, release, and the frame that clears the ended touch
 }
 
+namespace {
+// The screen rectangle of the element at `path`; none when it is missing, inactive or not on
+// screen.
+std::optional<Rect> ActiveElementRect(std::string_view path) {
+  const SceneNode* node = UiDriver::Find(path);
+  return node && node->ActiveInHierarchy() ? UiDriver::ScreenRect(node) : std::nullopt;
+}
+}  // namespace
+
 bool UiDriver::Tap(std::string_view path, int finger) {
-  const SceneNode* node = Find(path);
-  if (!node || !node->ActiveInHierarchy()) return false;
-  const auto r = ScreenRect(node);
+  const auto r = ActiveElementRect(path);
   if (!r) return false;
   TapAt(r->Center(), finger);
   return true;
@@ -116,8 +122,7 @@ void UiDriver::Drag(const glm::vec2& from, const glm::vec2& to, int steps, int f
 }
 
 bool UiDriver::Drag(std::string_view path, const glm::vec2& by, int steps) {
-  const SceneNode* node = Find(path);
-  const auto r = node && node->ActiveInHierarchy() ? ScreenRect(node) : std::nullopt;
+  const auto r = ActiveElementRect(path);
   if (!r) return false;
   Drag(r->Center(), r->Center() + by, steps);
   return true;

@@ -150,20 +150,31 @@ void CanvasUpdateRegistry::MarkGraphicForRebuild(Graphic* graphic) {
   if (S().graphicQueued.insert(graphic).second) S().graphicQueue.emplace_back(graphic);
 }
 
-void CanvasUpdateRegistry::MarkSubtreeDirty(SceneNode* node) {
-  if (HasController(node)) MarkLayoutForRebuild(node->GetRectTransform());
-  for (Graphic* g : node->GetComponents<Graphic>())
-    if (g->IsActiveAndEnabled()) MarkGraphicForRebuild(g);
+namespace {
+// Runs `visit` on `node` and on every active node below it, parents first.
+template <class F>
+void VisitActiveSubtree(SceneNode* node, const F& visit) {
+  visit(node);
   for (std::size_t i = 0; i < node->ChildCount(); ++i)
-    if (SceneNode* child = node->Child(i); child->ActiveInHierarchy()) MarkSubtreeDirty(child);
+    if (SceneNode* child = node->Child(i); child->ActiveInHierarchy())
+      VisitActiveSubtree(child, visit);
+}
+
+void MarkOwnGraphics(SceneNode* node) {
+  for (Graphic* g : node->GetComponents<Graphic>())
+    if (g->IsActiveAndEnabled()) CanvasUpdateRegistry::MarkGraphicForRebuild(g);
+}
+}  // namespace
+
+void CanvasUpdateRegistry::MarkSubtreeDirty(SceneNode* node) {
+  VisitActiveSubtree(node, [](SceneNode* n) {
+    if (HasController(n)) MarkLayoutForRebuild(n->GetRectTransform());
+    MarkOwnGraphics(n);
+  });
 }
 
 void CanvasUpdateRegistry::MarkGraphicsDirtyBelow(SceneNode* node) {
-  for (Graphic* g : node->GetComponents<Graphic>())
-    if (g->IsActiveAndEnabled()) MarkGraphicForRebuild(g);
-  for (std::size_t i = 0; i < node->ChildCount(); ++i)
-    if (SceneNode* child = node->Child(i); child->ActiveInHierarchy())
-      MarkGraphicsDirtyBelow(child);
+  VisitActiveSubtree(node, MarkOwnGraphics);
 }
 
 void CanvasUpdateRegistry::ForceRebuildLayoutImmediate(RectTransform* root) {

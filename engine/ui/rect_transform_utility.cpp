@@ -22,10 +22,14 @@ std::array<glm::vec3, 4> RectTransformUtility::GetWorldCorners(const RectTransfo
           map(r.xMax(), r.yMin())};
 }
 
+Ray RectTransformUtility::ScreenPointToRay(const Camera* camera, const glm::vec2& screenPoint) {
+  return camera ? camera->ScreenPointToRay(glm::vec3(screenPoint, 0.0f))
+                : Ray{glm::vec3(screenPoint, -100.0f), glm::vec3(0, 0, 1)};
+}
+
 std::optional<glm::vec3> RectTransformUtility::ScreenPointToWorldPointInRectangle(
     const RectTransform& rt, const glm::vec2& screenPoint, const Camera* camera) {
-  Ray ray = camera ? camera->ScreenPointToRay(glm::vec3(screenPoint, 0.0f))
-                   : Ray{glm::vec3(screenPoint, -100.0f), glm::vec3(0, 0, 1)};
+  const Ray ray = ScreenPointToRay(camera, screenPoint);
   const glm::vec3 normal = rt.Rotation() * glm::vec3(0, 0, -1);
   const glm::vec3 origin = rt.Position();
   const float denom = glm::dot(ray.direction, normal);

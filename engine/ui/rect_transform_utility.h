@@ -21,8 +21,10 @@ class RectTransformUtility {
   static Rect GetRect(const RectTransform& rt);
   // World corners: bottom left, top left, top right, bottom right.
   static std::array<glm::vec3, 4> GetWorldCorners(const RectTransform& rt);
-  // The world point where the ray through `screenPoint` meets the rectangle's plane. Without a
-  // camera (overlay canvases) the ray runs straight along +z from the screen point. None when
+  // The ray through `screenPoint`: the camera's, or without a camera (overlay canvases) one
+  // running straight along +z from the screen point.
+  static Ray ScreenPointToRay(const Camera* camera, const glm::vec2& screenPoint);
+  // The world point where the ray through `screenPoint` meets the rectangle's plane. None when
   // the ray runs parallel to the plane.
   static std::optional<glm::vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rt,
                                                                      const glm::vec2& screenPoint,

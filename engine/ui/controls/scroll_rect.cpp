@@ -283,8 +283,7 @@ void ScrollRect::UpdateScrollbars(const glm::vec2& offset) {
         content > 0.0f
             ? std::clamp((viewBounds_.Size()[a] - std::abs(offset[a])) / content, 0.0f, 1.0f)
             : 1.0f);
-    bar->SetValueWithoutNotify(a == 0 ? HorizontalNormalizedPosition()
-                                      : VerticalNormalizedPosition());
+    bar->SetValueWithoutNotify(GetNormalizedPosition(a));
   }
 }
 
@@ -314,18 +313,11 @@ void ScrollRect::OnDisable() {
   velocity_ = glm::vec2(0.0f);
 }
 
-float ScrollRect::HorizontalNormalizedPosition() {
+float ScrollRect::GetNormalizedPosition(int axis) {
   UpdateBounds();
-  const float hidden = contentBounds_.Size().x - viewBounds_.Size().x;
-  if (hidden <= 0.001f) return viewBounds_.min.x > contentBounds_.min.x ? 1.0f : 0.0f;
-  return (viewBounds_.min.x - contentBounds_.min.x) / hidden;
-}
-
-float ScrollRect::VerticalNormalizedPosition() {
-  UpdateBounds();
-  const float hidden = contentBounds_.Size().y - viewBounds_.Size().y;
-  if (hidden <= 0.001f) return viewBounds_.min.y > contentBounds_.min.y ? 1.0f : 0.0f;
-  return (viewBounds_.min.y - contentBounds_.min.y) / hidden;
+  const float hidden = contentBounds_.Size()[axis] - viewBounds_.Size()[axis];
+  if (hidden <= 0.001f) return viewBounds_.min[axis] > contentBounds_.min[axis] ? 1.0f : 0.0f;
+  return (viewBounds_.min[axis] - contentBounds_.min[axis]) / hidden;
 }
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {

@@ -66,9 +66,9 @@ class ScrollRect : public Script,
   void StopMovement() { velocity_ = glm::vec2(0.0f); }
   bool IsDragging() const { return dragging_; }
 
-  float HorizontalNormalizedPosition();
+  float HorizontalNormalizedPosition() { return GetNormalizedPosition(0); }
   void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
-  float VerticalNormalizedPosition();
+  float VerticalNormalizedPosition() { return GetNormalizedPosition(1); }
   void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
   glm::vec2 NormalizedPosition() {
     return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
@@ -99,6 +99,7 @@ class ScrollRect : public Script,
   void UpdateBounds();
   glm::vec2 CalculateOffset(const glm::vec2& delta) const;
   void SetContentAnchoredPosition(glm::vec2 position);
+  float GetNormalizedPosition(int axis);
   void SetNormalizedPosition(float value, int axis);
   bool LocalCursor(const PointerEventData& e, glm::vec2& out) const;
   void LinkScrollbar(int axis, Scrollbar* bar);

@@ -114,30 +114,36 @@ bool HasAxis(Navigation::Mode mode, Navigation::Mode axis) {
   return (static_cast<int>(mode) & static_cast<int>(axis)) != 0 &&
          mode != Navigation::Mode::Explicit;
 }
+
+// The neighbour along `localDir` (in the node's own axes): the explicit one in explicit mode,
+// else the best one found when the mode navigates along `axis`.
+Selectable* Neighbour(const Selectable& self, Navigation::Mode mode,
+                      const Ref<Selectable>& explicitOne, Navigation::Mode axis,
+                      const glm::vec3& localDir) {
+  if (mode == Navigation::Mode::Explicit) return explicitOne.Get();
+  if (!HasAxis(mode, axis)) return nullptr;
+  return self.FindSelectable(self.Node()->GetTransform()->Rotation() * localDir);
+}
 }  // namespace
 
 Selectable* Selectable::FindSelectableOnLeft() const {
-  if (navigation_.mode == Navigation::Mode::Explicit) return navigation_.selectOnLeft.Get();
-  if (!HasAxis(navigation_.mode, Navigation::Mode::Horizontal)) return nullptr;
-  return FindSelectable(Node()->GetTransform()->Rotation() * glm::vec3(-1, 0, 0));
+  return Neighbour(*this, navigation_.mode, navigation_.selectOnLeft, Navigation::Mode::Horizontal,
+                   glm::vec3(-1, 0, 0));
 }
 
 Selectable* Selectable::FindSelectableOnRight() const {
-  if (navigation_.mode == Navigation::Mode::Explicit) return navigation_.selectOnRight.Get();
-  if (!HasAxis(navigation_.mode, Navigation::Mode::Horizontal)) return nullptr;
-  return FindSelectable(Node()->GetTransform()->Rotation() * glm::vec3(1, 0, 0));
+  return Neighbour(*this, navigation_.mode, navigation_.selectOnRight, Navigation::Mode::Horizontal,
+                   glm::vec3(1, 0, 0));
 }
 
 Selectable* Selectable::FindSelectableOnUp() const {
-  if (navigation_.mode == Navigation::Mode::Explicit) return navigation_.selectOnUp.Get();
-  if (!HasAxis(navigation_.mode, Navigation::Mode::Vertical)) return nullptr;
-  return FindSelectable(Node()->GetTransform()->Rotation() * glm::vec3(0, 1, 0));
+  return Neighbour(*this, navigation_.mode, navigation_.selectOnUp, Navigation::Mode::Vertical,
+                   glm::vec3(0, 1, 0));
 }
 
 Selectable* Selectable::FindSelectableOnDown() const {
-  if (navigation_.mode == Navigation::Mode::Explicit) return navigation_.selectOnDown.Get();
-  if (!HasAxis(navigation_.mode, Navigation::Mode::Vertical)) return nullptr;
-  return FindSelectable(Node()->GetTransform()->Rotation() * glm::vec3(0, -1, 0));
+  return Neighbour(*this, navigation_.mode, navigation_.selectOnDown, Navigation::Mode::Vertical,
+                   glm::vec3(0, -1, 0));
 }
 
 void Selectable::OnMove(AxisEventData& e) {

@@ -87,8 +87,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData,
   std::stable_sort(hits.begin(), hits.end(),
                    [](const Candidate& a, const Candidate& b) { return a.depth > b.depth; });
 
-  const Ray ray = cam ? cam->ScreenPointToRay(glm::vec3(point, 0.0f))
-                      : Ray{glm::vec3(point, -100.0f), glm::vec3(0, 0, 1)};
+  const Ray ray = RectTransformUtility::ScreenPointToRay(cam, point);
   for (const Candidate& h : hits) {
     const Transform* t = h.graphic->GetTransform();
     const glm::vec3 forward = t->Forward();

@@ -222,13 +222,10 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         vh.AddQuad(mn, mx, c, uv.min, uv.max);
         return;
       }
-      glm::vec2 count = glm::ceil(size / tile);
+      const glm::vec2 count = glm::ceil(size / tile);
       glm::vec2 step = tile;
-      if (count.x * count.y > kMaxTiles) {  // keep the look, coarser
-        const float f = std::sqrt(count.x * count.y / kMaxTiles);
-        step *= f;
-        count = glm::ceil(size / step);
-      }
+      if (count.x * count.y > kMaxTiles)  // keep the look, coarser
+        step *= std::sqrt(count.x * count.y / kMaxTiles);
       for (float y = mn.y; y < mx.y - 1e-4f; y += step.y)
         for (float x = mn.x; x < mx.x - 1e-4f; x += step.x) {
           const glm::vec2 a(x, y), z = glm::min(glm::vec2(x, y) + step, mx);

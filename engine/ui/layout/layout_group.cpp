@@ -48,12 +48,6 @@ void GridLayoutGroup::Reflect(ClassBuilder<GridLayoutGroup>& b) {
       .Field<&GridLayoutGroup::constraintCount_>("m_ConstraintCount");
 }
 
-namespace {
-float Sane(float v) {
-  return std::isfinite(v) ? v : 0.0f;
-}
-}  // namespace
-
 // ---- LayoutGroup
 
 void LayoutGroup::SetDirty() {
@@ -93,7 +87,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 
 float LayoutGroup::OwnSize(int axis) const {
   const RectTransform* rt = Node()->GetRectTransform();
-  return rt ? std::max(0.0f, Sane(rt->RectSize()[axis])) : 0.0f;
+  return rt ? std::max(0.0f, RectLayout::Finite(rt->RectSize()[axis])) : 0.0f;
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpace) const {
@@ -104,9 +98,9 @@ float LayoutGroup::StartOffset(int axis, float requiredSpace) const {
 }
 
 void LayoutGroup::SetLayoutInput(float min, float preferred, float flexible, int axis) {
-  totalMin_[axis] = Sane(min);
-  totalPreferred_[axis] = std::max(totalMin_[axis], Sane(preferred));
-  totalFlexible_[axis] = Sane(flexible);
+  totalMin_[axis] = RectLayout::Finite(min);
+  totalPreferred_[axis] = std::max(totalMin_[axis], RectLayout::Finite(preferred));
+  totalFlexible_[axis] = RectLayout::Finite(flexible);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
@@ -116,7 +110,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 // ---- HorizontalOrVerticalLayoutGroup
 
 void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) {
-  spacing_ = Sane(s);
+  spacing_ = RectLayout::Finite(s);
   SetDirty();
 }
 
@@ -125,10 +119,17 @@ void HorizontalOrVerticalLayoutGroup::SetFlag(bool& flag, bool v) {
   SetDirty();
 }
 
+namespace {
+// The size of a child whose size the group does not control: its own, never negative.
+float UncontrolledSize(const RectTransform& child, int axis) {
+  return std::max(0.0f, RectLayout::Finite(child.SizeDelta()[axis]));
+}
+}  // namespace
+
 void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min,
                                                  float& preferred, float& flexible) const {
   if (!control_[axis]) {
-    min = std::max(0.0f, Sane(child.SizeDelta()[axis]));
+    min = UncontrolledSize(child, axis);
     preferred = min;
     flexible = 0.0f;
   } else {
@@ -181,7 +182,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
       if (control_[axis]) {
         SetChildAlongAxis(*child, axis, start, required);
       } else {
-        const float own = std::max(0.0f, Sane(child->SizeDelta()[axis]));
+        const float own = UncontrolledSize(*child, axis);
         SetChildAlongAxis(*child, axis, start + (required - own) * alignment, own);
       }
     }
@@ -208,7 +209,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     if (control_[axis]) {
       SetChildAlongAxis(*child, axis, pos, childSize);
     } else {
-      const float own = std::max(0.0f, Sane(child->SizeDelta()[axis]));
+      const float own = UncontrolledSize(*child, axis);
       SetChildAlongAxis(*child, axis, pos + (childSize - own) * alignment, own);
     }
     pos += childSize + spacing_;
