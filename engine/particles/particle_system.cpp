@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/constants.hpp>
-
 #include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
