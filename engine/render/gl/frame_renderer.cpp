@@ -563,10 +563,10 @@ void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewPro
     if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
       continue;
     const float half = system->StartSize() * 0.5f;
+    const glm::vec3 r = right * half, u = up * half;
     const glm::vec4 colour = system->StartColor();
     for (const ParticleSystem::Particle& p : system->Particles()) {
       const auto base = static_cast<std::uint32_t>(list.vertices.size());
-      const glm::vec3 r = right * half, u = up * half;
       list.vertices.push_back({p.position - r - u, {0, 0}, colour});
       list.vertices.push_back({p.position - r + u, {0, 1}, colour});
       list.vertices.push_back({p.position + r + u, {1, 1}, colour});
