@@ -402,7 +402,9 @@ void FrameRenderer::RenderFrame() {
     if (at != bt) return at;
     return a->Depth() < b->Depth();
   });
-  for (const Camera* camera : cameras) DrawCamera(*camera);
+  // Drawing leaves the canvases as they are: one list serves every camera and the overlay.
+  const std::vector<Canvas*> canvases = UiBatcher::DrawnCanvases();
+  for (const Camera* camera : cameras) DrawCamera(*camera, canvases);
 
   // Overlay canvases (and camera canvases without a camera) over everything, in screen pixels.
   im.current = im.framebuffer;
@@ -410,7 +412,7 @@ void FrameRenderer::RenderFrame() {
   glViewport(0, 0, w, h);
   const glm::mat4 pixels =
       glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -100000.0f, 100000.0f);
-  for (Canvas* canvas : UiBatcher::DrawnCanvases()) {
+  for (Canvas* canvas : canvases) {
     const Canvas* root = canvas->RootCanvas();
     if (!root->WorldCamera() && root->GetRenderMode() != RenderMode::WorldSpace)
       DrawCanvas(*canvas, pixels, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), false);
@@ -422,7 +424,7 @@ void FrameRenderer::RenderFrame() {
   FrameBuffer::MarkStale();
 }
 
-void FrameRenderer::DrawCamera(const Camera& camera) {
+void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases) {
   Impl& im = *impl_;
   const Rect r = camera.PixelRect();
   const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
@@ -531,7 +533,6 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
   // The canvases this camera shows: world-space ones on its culling mask, in the scene's depth,
   // then its camera-space ones over the meshes.
   // A nested canvas that sorts on its own is drawn where its root canvas is.
-  const std::vector<Canvas*> canvases = UiBatcher::DrawnCanvases();
   for (Canvas* canvas : canvases)
     if (canvas->RootCanvas()->GetRenderMode() == RenderMode::WorldSpace &&
         LayerVisible(camera.CullingMask(), canvas->Node()->Layer()))
