@@ -107,7 +107,7 @@ void StartupStatusView::Update() {
 void StartupStatusView::Refresh() {
   // Another camera or canvas means a scene draws: the screen is its own.
   const auto* ownCanvas = Node()->GetComponent<engine::Canvas>();
-  bool other = !engine::Camera::AllCameras().empty();
+  bool other = engine::Camera::AllCamerasCount() > 0;
   for (const engine::Canvas* c : engine::Canvas::LiveCanvases())
     if (c != ownCanvas && c->IsRootCanvas()) other = true;
   content_->SetActive(!other);

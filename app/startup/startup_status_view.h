@@ -4,7 +4,6 @@
 // another camera or canvas is live, so a scene that draws takes the screen.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/core/script.h"

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/constants.hpp>
-
+#include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -27,14 +26,9 @@ void ParticleSystem::Reflect(ClassBuilder<ParticleSystem>& b) {
 
 namespace {
 
-std::vector<ParticleSystem*>& Live() {
-  static std::vector<ParticleSystem*> live;
-  return live;
-}
-
-void Forget(ParticleSystem* s) {
-  auto& live = Live();
-  live.erase(std::remove(live.begin(), live.end(), s), live.end());
+LiveList<ParticleSystem>& Live() {
+  static LiveList<ParticleSystem> list;
+  return list;
 }
 
 // The k-th direction of an even spread over a cone (a sunflower pattern over its disc).
@@ -49,20 +43,19 @@ glm::vec3 ConeDirection(std::size_t k) {
 }  // namespace
 
 ParticleSystem::~ParticleSystem() {
-  Forget(this);
+  Live().Remove(this);
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::LiveSystems() {
-  return Live();
+  return Live().Items();
 }
 
 void ParticleSystem::OnEnable() {
-  Forget(this);
-  Live().push_back(this);
+  Live().Add(this);
 }
 
 void ParticleSystem::OnDisable() {
-  Forget(this);
+  Live().Remove(this);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::ChildSystems() const {

@@ -1,7 +1,5 @@
 #include "engine/render/camera.h"
 
-#include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/live_list.h"

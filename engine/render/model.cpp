@@ -15,17 +15,33 @@ namespace engine {
 
 namespace {
 
+// An accessor with its buffer view and the data of that view's buffer; all null when the
+// accessor, its view or its buffer is missing.
+struct Stored {
+  const tinygltf::Accessor* accessor = nullptr;
+  const tinygltf::BufferView* view = nullptr;
+  const std::vector<unsigned char>* data = nullptr;
+};
+
+Stored Find(const tinygltf::Model& m, int accessorIndex) {
+  if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return {};
+  const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessorIndex)];
+  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) return {};
+  const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
+  if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return {};
+  return {&a, &view, &m.buffers[static_cast<std::size_t>(view.buffer)].data};
+}
+
 // The elements of one accessor as floats, `components` per element; empty when it is not a
 // float (or normalised integer) accessor of that width or its data leaves the buffer.
 std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, int components) {
-  if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return {};
-  const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessorIndex)];
-  if (tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)) != components ||
-      a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
+  const Stored stored = Find(m, accessorIndex);
+  if (!stored.accessor || tinygltf::GetNumComponentsInType(
+                              static_cast<std::uint32_t>(stored.accessor->type)) != components)
     return {};
-  const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
-  if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return {};
-  const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
+  const tinygltf::Accessor& a = *stored.accessor;
+  const tinygltf::BufferView& view = *stored.view;
+  const std::vector<unsigned char>& data = *stored.data;
   const int componentSize =
       tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
   if (componentSize <= 0) return {};
@@ -72,14 +88,11 @@ std::vector<int> ReadIndices(const tinygltf::Model& m, int accessorIndex, std::s
     for (std::size_t i = 0; i < vertexCount; ++i) all[i] = static_cast<int>(i);
     return all;
   }
-  if (accessorIndex >= static_cast<int>(m.accessors.size())) return {};
-  const tinygltf::Accessor& a = m.accessors[static_cast<std::size_t>(accessorIndex)];
-  if (a.type != TINYGLTF_TYPE_SCALAR || a.bufferView < 0 ||
-      a.bufferView >= static_cast<int>(m.bufferViews.size()))
-    return {};
-  const tinygltf::BufferView& view = m.bufferViews[static_cast<std::size_t>(a.bufferView)];
-  if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return {};
-  const std::vector<unsigned char>& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
+  const Stored stored = Find(m, accessorIndex);
+  if (!stored.accessor || stored.accessor->type != TINYGLTF_TYPE_SCALAR) return {};
+  const tinygltf::Accessor& a = *stored.accessor;
+  const tinygltf::BufferView& view = *stored.view;
+  const std::vector<unsigned char>& data = *stored.data;
   const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
   if (size != 1 && size != 2 && size != 4) return {};
   const std::size_t stride = view.byteStride ? view.byteStride : static_cast<std::size_t>(size);

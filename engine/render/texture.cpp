@@ -10,6 +10,17 @@ ORLIN_DEFINE_TYPE(engine::Texture2D, engine::Texture, "Engine.Texture2D")
 
 namespace engine {
 
+namespace {
+
+// Sides within 1..kMaxSide and RGBA pixels that fill them exactly.
+bool Fits(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width < 1 || height < 1 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
+    return false;
+  return rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
 void Texture::Reflect(ClassBuilder<Texture>&) {}
 void Texture2D::Reflect(ClassBuilder<Texture2D>&) {}
 
@@ -67,9 +78,7 @@ glm::u8vec4 Texture2D::GetPixel(int x, int y) const {
 
 std::shared_ptr<Texture2D> Texture2D::FromRgba(int width, int height,
                                                std::vector<std::uint8_t> rgba) {
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
-  if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-    return nullptr;
+  if (!Fits(width, height, rgba)) return nullptr;
   auto texture = std::make_shared<Texture2D>();
   texture->width_ = width;
   texture->height_ = height;
@@ -85,9 +94,7 @@ void Texture2D::SetPixel(int x, int y, glm::u8vec4 colour) {
 }
 
 bool Texture2D::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
-  if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-    return false;
+  if (!Fits(width, height, rgba)) return false;
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);

@@ -101,6 +101,14 @@ bool LayerVisible(std::int32_t cullingMask, int layer) {
   return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(cullingMask) >> layer) & 1u);
 }
 
+// Linear filtering, edges clamped: how the bound 2D texture is sampled.
+void SetSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GLuint UploadTexture(GLuint id, int width, int height, const std::uint8_t* rowsFromTop) {
   if (!id) glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -113,10 +121,7 @@ GLuint UploadTexture(GLuint id, int width, int height, const std::uint8_t* rowsF
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                flipped.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetSampling();
   return id;
 }
 
@@ -190,10 +195,7 @@ struct FrameRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetSampling();
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt->Width(), rt->Height());
@@ -400,7 +402,9 @@ void FrameRenderer::RenderFrame() {
     if (at != bt) return at;
     return a->Depth() < b->Depth();
   });
-  for (const Camera* camera : cameras) DrawCamera(*camera);
+  // Drawing leaves the canvases as they are: one list serves every camera and the overlay.
+  const std::vector<Canvas*> canvases = UiBatcher::DrawnCanvases();
+  for (const Camera* camera : cameras) DrawCamera(*camera, canvases);
 
   // Overlay canvases (and camera canvases without a camera) over everything, in screen pixels.
   im.current = im.framebuffer;
@@ -408,7 +412,7 @@ void FrameRenderer::RenderFrame() {
   glViewport(0, 0, w, h);
   const glm::mat4 pixels =
       glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -100000.0f, 100000.0f);
-  for (Canvas* canvas : UiBatcher::DrawnCanvases()) {
+  for (Canvas* canvas : canvases) {
     const Canvas* root = canvas->RootCanvas();
     if (!root->WorldCamera() && root->GetRenderMode() != RenderMode::WorldSpace)
       DrawCanvas(*canvas, pixels, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), false);
@@ -420,7 +424,7 @@ void FrameRenderer::RenderFrame() {
   FrameBuffer::MarkStale();
 }
 
-void FrameRenderer::DrawCamera(const Camera& camera) {
+void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases) {
   Impl& im = *impl_;
   const Rect r = camera.PixelRect();
   const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
@@ -529,7 +533,6 @@ void FrameRenderer::DrawCamera(const Camera& camera) {
   // The canvases this camera shows: world-space ones on its culling mask, in the scene's depth,
   // then its camera-space ones over the meshes.
   // A nested canvas that sorts on its own is drawn where its root canvas is.
-  const std::vector<Canvas*> canvases = UiBatcher::DrawnCanvases();
   for (Canvas* canvas : canvases)
     if (canvas->RootCanvas()->GetRenderMode() == RenderMode::WorldSpace &&
         LayerVisible(camera.CullingMask(), canvas->Node()->Layer()))
@@ -563,10 +566,10 @@ void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewPro
     if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
       continue;
     const float half = system->StartSize() * 0.5f;
+    const glm::vec3 r = right * half, u = up * half;
     const glm::vec4 colour = system->StartColor();
     for (const ParticleSystem::Particle& p : system->Particles()) {
       const auto base = static_cast<std::uint32_t>(list.vertices.size());
-      const glm::vec3 r = right * half, u = up * half;
       list.vertices.push_back({p.position - r - u, {0, 0}, colour});
       list.vertices.push_back({p.position - r + u, {0, 1}, colour});
       list.vertices.push_back({p.position + r + u, {1, 1}, colour});

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -54,7 +55,8 @@ class FrameRenderer {
   explicit FrameRenderer(std::unique_ptr<GraphicsContext> context);
   void InstallHooks();
   void ReadBack();
-  void DrawCamera(const Camera& camera);
+  // `canvases`: the canvases drawn on their own this frame (UiBatcher::DrawnCanvases).
+  void DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases);
   // Draws `canvas` into the bound target's `viewport` (pixels) through `viewProjection`.
   void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection, const Rect& viewport,
                   bool depthTest);

@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kWidth = 40, kHeight = 60;
 
-glm::ivec4 PixelAt(int x, int y) {
-  const auto& p = FrameBuffer::Pixels();
-  const std::size_t i = (static_cast<std::size_t>(y) * FrameBuffer::Width() + x) * 4;
-  return {p[i], p[i + 1], p[i + 2], p[i + 3]};
-}
-
 void ExpectColour(const glm::ivec4& actual, const glm::ivec4& expected, int tolerance = 3) {
   for (int c = 0; c < 4; ++c)
     EXPECT_NEAR(actual[c], expected[c], tolerance)

@@ -27,12 +27,6 @@ namespace {
 
 const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
 
-glm::ivec4 PixelAt(int x, int y) {
-  const auto& p = FrameBuffer::Pixels();
-  const std::size_t i = (static_cast<std::size_t>(y) * FrameBuffer::Width() + x) * 4;
-  return {p[i], p[i + 1], p[i + 2], p[i + 3]};
-}
-
 class UiDrawingTest : public OffscreenFixture<64, 64> {
  protected:
   void SetUp() override {
