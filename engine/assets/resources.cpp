@@ -167,26 +167,21 @@ void Resources::Clear() {
 }
 
 namespace {
-// Asset references in scene data resolve through the resources.
-template <class T>
+// Asset references in scene data resolve through the resources. `Referenced` is the class the
+// references name: `const T` for kinds shared read-only.
+template <class T, class Referenced = T>
 void ResolveThroughResources() {
-  AssetResolvers::Register<T>([](std::string_view path) { return Resources::Load<T>(path); });
-}
-// Archetypes are shared read-only.
-void ResolveArchetypesThroughResources() {
-  AssetResolvers::Register<const Archetype>(
-      [](std::string_view path) { return Resources::Load<Archetype>(path); });
+  AssetResolvers::Register<Referenced>(
+      [](std::string_view path) { return Resources::Load<T>(path); });
 }
 [[maybe_unused]] const bool g_resolvers = [] {
   ResolveThroughResources<Sprite>();
   ResolveThroughResources<Texture2D>();
-  ResolveArchetypesThroughResources();
+  ResolveThroughResources<Archetype, const Archetype>();
   ResolveThroughResources<TextAsset>();
   ResolveThroughResources<JsonAsset>();
-  AssetResolvers::Register<const AnimatorController>(
-      [](std::string_view path) { return Resources::Load<AnimatorController>(path); });
-  AssetResolvers::Register<const AnimationClipAsset>(
-      [](std::string_view path) { return Resources::Load<AnimationClipAsset>(path); });
+  ResolveThroughResources<AnimatorController, const AnimatorController>();
+  ResolveThroughResources<AnimationClipAsset, const AnimationClipAsset>();
   return true;
 }();
 }  // namespace

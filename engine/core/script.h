@@ -105,38 +105,18 @@ namespace detail {
 // from here at all.
 template <class T>
 struct ScriptHooks {
+  using Own = void (Script::*)();
   static constexpr std::uint8_t Mask() {
     std::uint8_t m = 0;
-    if (Overridden<0>()) m |= kFrameHookFixedUpdate;
-    if (Overridden<1>()) m |= kFrameHookUpdate;
-    if (Overridden<2>()) m |= kFrameHookLateUpdate;
-    if (Overridden<3>()) m |= kFrameHookGui;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Own>; })
+      m |= kFrameHookFixedUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Own>; })
+      m |= kFrameHookUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Own>; })
+      m |= kFrameHookLateUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnGUI), Own>; })
+      m |= kFrameHookGui;
     return m;
-  }
-  template <int Hook>
-  static constexpr bool Overridden() {
-    using Own = void (Script::*)();
-    if constexpr (Hook == 0) {
-      if constexpr (requires { &T::FixedUpdate; })
-        return !std::is_same_v<decltype(&T::FixedUpdate), Own>;
-      else
-        return true;
-    } else if constexpr (Hook == 1) {
-      if constexpr (requires { &T::Update; })
-        return !std::is_same_v<decltype(&T::Update), Own>;
-      else
-        return true;
-    } else if constexpr (Hook == 2) {
-      if constexpr (requires { &T::LateUpdate; })
-        return !std::is_same_v<decltype(&T::LateUpdate), Own>;
-      else
-        return true;
-    } else {
-      if constexpr (requires { &T::OnGUI; })
-        return !std::is_same_v<decltype(&T::OnGUI), Own>;
-      else
-        return true;
-    }
   }
 };
 }  // namespace detail

@@ -75,12 +75,9 @@ void Transform::MarkSubtree(SceneNode* node, std::vector<Component*>& listeners)
   t->worldDirty_ = true;
   t->hasChanged_ = true;
   ++t->changeCount_;
-  if (node->transformListeners_ == 0) {
-    for (const auto& child : node->children_) MarkSubtree(child.get(), listeners);
-    return;
-  }
-  for (const auto& c : node->components_)
-    if (c->listensForTransform_) listeners.push_back(c.get());
+  if (node->transformListeners_ != 0)
+    for (const auto& c : node->components_)
+      if (c->listensForTransform_) listeners.push_back(c.get());
   for (const auto& child : node->children_) MarkSubtree(child.get(), listeners);
 }
 
@@ -90,14 +87,10 @@ void Transform::Changed() {
     worldDirty_ = true;
     return;
   }
-  if (node->transformListeners_ == 0) {
-    std::vector<Component*> none;
-    MarkSubtree(node, none);
-    return;
-  }
   // Listeners run once the whole subtree is marked (they may read any pose in it).
   std::vector<Component*> listeners;
   MarkSubtree(node, listeners);
+  if (listeners.empty()) return;
   std::vector<Ref<Component>> alive(listeners.begin(), listeners.end());
   for (const auto& ref : alive)
     if (Component* c = ref.Get()) Lifecycle::NotifyTransformChanged(c);

@@ -94,6 +94,17 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
   return result;
 }
 
+// The first "<file>.corrupt-N" not in use; with `journalToo`, "<file>.corrupt-N-wal" neither.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file, bool journalToo) {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    const std::filesystem::path aside = WithSuffix(file, ".corrupt-" + std::to_string(n));
+    if (!std::filesystem::exists(aside, ec) &&
+        !(journalToo && std::filesystem::exists(WithSuffix(aside, "-wal"), ec)))
+      return aside;
+  }
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -173,11 +184,7 @@ bool SettingsStore::KeepOrphanJournal() {
       !std::filesystem::exists(*file_, ec) || std::filesystem::file_size(*file_, ec) == 0;
   if (!noDatabase || !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0)
     return true;
-  int n = 1;
-  while (std::filesystem::exists(WithSuffix(*file_, ".corrupt-" + std::to_string(n)), ec) ||
-         std::filesystem::exists(WithSuffix(*file_, ".corrupt-" + std::to_string(n) + "-wal"), ec))
-    ++n;
-  const std::filesystem::path aside = WithSuffix(*file_, ".corrupt-" + std::to_string(n) + "-wal");
+  const std::filesystem::path aside = WithSuffix(FreeAsideName(*file_, true), "-wal");
   std::filesystem::rename(wal, aside, ec);
   if (ec) {
     Debug::LogError("SettingsStore: cannot move the journal " + Quoted(wal) +
@@ -197,9 +204,7 @@ void SettingsStore::CloseFile() {
 
 bool SettingsStore::MoveFileAside() {
   std::error_code ec;
-  int n = 1;
-  while (std::filesystem::exists(WithSuffix(*file_, ".corrupt-" + std::to_string(n)), ec)) ++n;
-  const std::filesystem::path aside = WithSuffix(*file_, ".corrupt-" + std::to_string(n));
+  const std::filesystem::path aside = FreeAsideName(*file_, false);
 
   std::filesystem::rename(*file_, aside, ec);
   if (ec) {
