@@ -1,11 +1,12 @@
 #include "engine/core/frame_pump.h"
 
-#include "engine/core/engine.h"
-
 namespace engine {
 
 FramePump::FramePump(std::function<void()> pump, std::function<void()> reset)
-    : pump_(std::move(pump)) {
+    : FramePump(FramePhase::FrameStart, std::move(pump), std::move(reset)) {}
+
+FramePump::FramePump(FramePhase phase, std::function<void()> pump, std::function<void()> reset)
+    : phase_(phase), pump_(std::move(pump)) {
   Engine::AddResetHook([this, reset = std::move(reset)] {
     hooked_ = false;
     if (reset) reset();
@@ -15,7 +16,7 @@ FramePump::FramePump(std::function<void()> pump, std::function<void()> reset)
 void FramePump::Use() {
   if (hooked_) return;
   hooked_ = true;
-  Engine::AddPhaseHook(FramePhase::FrameStart, [this] { pump_(); });
+  Engine::AddPhaseHook(phase_, [this] { pump_(); });
 }
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/frame_pump.h"
 #include "engine/core/live_list.h"
 #include "engine/core/time.h"
 #include "engine/ui/events/event_system.h"
-#include "engine/ui/ui_phase_hook.h"
 
 ORLIN_DEFINE_TYPE(engine::GestureManager, engine::Behaviour, "Engine.Gestures.GestureManager")
 
@@ -25,8 +25,8 @@ std::vector<GestureManager*>& All() {
   return all;
 }
 
-UiPhaseHook& Hook() {
-  static UiPhaseHook hook(FramePhase::Input, [] {
+FramePump& Hook() {
+  static FramePump hook(FramePhase::Input, [] {
     // A manager disabled by a recogniser's handler leaves the live list during the loop.
     for (std::size_t i = 0; i < Live().Items().size(); ++i) Live().Items()[i]->Tick();
   });

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/frame_pump.h"
 #include "engine/core/live_list.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_phase_hook.h"
 
 namespace engine {
 
@@ -28,8 +28,8 @@ State& S() {
   return state;
 }
 
-UiPhaseHook& Hook() {
-  static UiPhaseHook hook(
+FramePump& Hook() {
+  static FramePump hook(
       FramePhase::Layout, [] { CanvasUpdateRegistry::PerformUpdate(); }, [] { S() = State{}; });
   return hook;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/frame_pump.h"
 #include "engine/core/time.h"
-#include "engine/ui/ui_phase_hook.h"
 
 namespace engine {
 
@@ -41,8 +41,8 @@ void Advance() {
   }
 }
 
-UiPhaseHook& Hook() {
-  static UiPhaseHook hook(FramePhase::Animation, Advance, [] { Fades().clear(); });
+FramePump& Hook() {
+  static FramePump hook(FramePhase::Animation, Advance, [] { Fades().clear(); });
   return hook;
 }
 }  // namespace

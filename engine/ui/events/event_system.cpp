@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/frame_pump.h"
 #include "engine/core/live_list.h"
 #include "engine/ui/events/base_input_module.h"
 #include "engine/ui/events/base_raycaster.h"
 #include "engine/ui/events/event_handlers.h"
 #include "engine/ui/events/execute_events.h"
-#include "engine/ui/ui_phase_hook.h"
 
 ORLIN_DEFINE_TYPE(engine::EventSystem, engine::Behaviour, "Engine.EventSystems.EventSystem")
 
@@ -25,8 +25,8 @@ LiveList<EventSystem>& Live() {
   return list;
 }
 
-UiPhaseHook& Hook() {
-  static UiPhaseHook hook(FramePhase::Input, [] {
+FramePump& Hook() {
+  static FramePump hook(FramePhase::Input, [] {
     if (EventSystem* es = EventSystem::Current()) es->Tick();
   });
   return hook;
