@@ -600,10 +600,10 @@ def ui_texts():
     }
     for key, values in fixed.items():
         text(key, values)
-    for pack_id, _, _ in HC_PACKS:
+    for pack_id, _, acorns in HC_PACKS:
         text("MENU_SHOP_OFFER_" + pack_id,
              fill(("{0} goldene Eicheln", "{0} golden acorns", "{0} glands d'or",
-                   "{0} ghiande d'oro"), dict((p[0], p[2]) for p in HC_PACKS)[pack_id]))
+                   "{0} ghiande d'oro"), acorns))
     for number, _, _, _, _, _ in PACKAGES:
         text("SHOP_PACKAGE_%d" % number,
              fill(("Paket {0}", "Package {0}", "Lot {0}", "Pacchetto {0}"), number))

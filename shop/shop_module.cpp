@@ -15,9 +15,10 @@ void ShopModule::SetController(std::shared_ptr<IStoreController> controller) {
   if (controller_)
     controller_->OnValidationSuccess.Remove(this, &ShopModule::OnStoreValidationSuccess);
   controller_ = std::move(controller);
-  if (controller_) LoadCatalogAndStores();
-  if (controller_)
+  if (controller_) {
+    LoadCatalogAndStores();
     controller_->OnValidationSuccess.Add(this, &ShopModule::OnStoreValidationSuccess);
+  }
 }
 
 void ShopModule::LoadCatalogAndStores() {
@@ -68,25 +69,23 @@ void ShopModule::GetDailyOffers(std::function<void(const nlohmann::json&)> resul
     engine::Debug::LogError("ShopModule: no backend for GetDailyOffers");
     return;
   }
+  const auto failed = [error = std::move(error)](const Backend::BackendError& failure) {
+    engine::Debug::Log("Got error getting daily offers: " + failure.Report());
+    if (error) error(failure);
+  };
   backend->ExecuteFunction(
       Backend::Function("GetDailyOffers"),
       Backend::WhileAlive(
           lifetime_,
-          [this, result = std::move(result), error](const Backend::FunctionResult& answer) {
+          [this, result = std::move(result), failed](const Backend::FunctionResult& answer) {
             if (answer.error) {
-              const Backend::BackendError failure =
-                  Backend::FromScriptError("GetDailyOffers", *answer.error);
-              engine::Debug::Log("Got error getting daily offers: " + failure.Report());
-              if (error) error(failure);
+              failed(Backend::FromScriptError("GetDailyOffers", *answer.error));
               return;
             }
             dailyOffers_ = answer.result.value_or(nlohmann::json());
             if (result) result(dailyOffers_);
           }),
-      [error](const Backend::BackendError& failure) {
-        engine::Debug::Log("Got error getting daily offers: " + failure.Report());
-        if (error) error(failure);
-      });
+      failed);
 }
 
 }  // namespace Orlin::Shop

@@ -35,11 +35,10 @@ std::string Source(const Table& table, int version) {
   return std::string("table ") + table.name + " version " + std::to_string(version);
 }
 
-// Drops rows whose Active is false, walking from the last to the first.
+// Drops rows whose Active is false.
 template <class Row>
 void DropInactive(Rows<Row>& rows) {
-  for (std::size_t i = rows.size(); i-- > 0;)
-    if (!rows[i]->Active) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+  std::erase_if(rows, [](const auto& row) { return !row->Active; });
 }
 
 template <class Row, class Key, class Fn>

@@ -34,10 +34,10 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
  public:
   ORLIN_REFLECT(BackendManager);
 
-  // The number of loads the start-up expects: the configuration, the ad placements and the
-  // seventeen loader steps.
-  static constexpr int kExpectedLoads = 19;
   static constexpr int kLoaderSteps = 17;
+  // The number of loads the start-up expects: the configuration, the ad placements and the
+  // loader steps.
+  static constexpr int kExpectedLoads = kLoaderSteps + 2;
 
   // Progress: (loads still missing, loads expected).
   static inline engine::Event<int, int> OnFilesLoaded;

@@ -12,6 +12,7 @@
 #include "backend/gamedata/game_data_reader.h"
 #include "backend/gamedata/game_data_services.h"
 #include "backend/gamedata/row_names.h"
+#include "backend/hub/backend_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 namespace gd = Orlin::GameData;
 using nlohmann::json;
 
-// Start-up expects the configuration, the ad placements, three title values and 14 tables.
-constexpr int kExpectedLoads = 19;
+// The loads of start-up: the configuration, the ad placements, three title values and 14 tables.
+constexpr int kExpectedLoads = Orlin::Backend::BackendManager::kExpectedLoads;
 constexpr const char* kLocalizerLanguages[] = {"German", "English", "French", "Italian"};
 
 std::string Quoted(const std::string& text) {
