@@ -23,7 +23,7 @@ class BackendBench {
       : dir_(std::filesystem::temp_directory_path() /
              ("orlin-bench-backend-" + engine::Guid::NewGuid().ToString())) {
     backend_ = std::make_unique<LocalGameBackend>(engine::services::LocalBackendOptions{
-        dir_ / "state.db", std::filesystem::path(__FILE__).parent_path().parent_path() /
+        dir_ / "state.db", std::filesystem::path(ORLIN_SOURCE_DIR) /
                                "engine/services/backend/tests/fixtures/backend"});
     Login();
   }

@@ -48,6 +48,20 @@ function(orlin_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# orlin_source_dirs_unit(NAME TESTS_DIR)
+# Writes NAME_source_dirs.cpp, which defines engine/testing/source_dirs.h for one executable. The
+# paths live in this one small unit, so every other unit compiles the same in any checkout (and a
+# compiler cache can share it between checkouts).
+function(orlin_source_dirs_unit name tests_dir)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_source_dirs.cpp CONTENT
+"#include \"engine/testing/source_dirs.h\"
+namespace engine::testing {
+std::filesystem::path ProjectSourceDir() { return \"${PROJECT_SOURCE_DIR}\"; }
+std::filesystem::path TestSourceDir() { return \"${tests_dir}\"; }
+}  // namespace engine::testing
+" @ONLY)
+endfunction()
+
 # orlin_tests(NAME DIR LIBS...)
 # One GoogleTest executable per folder, built from DIR/tests/*.cpp and run by ctest.
 function(orlin_tests name)
@@ -56,7 +70,8 @@ function(orlin_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  orlin_source_dirs_unit(${name} ${ARG_DIR}/tests)
+  add_executable(${name} ${sources} ${CMAKE_CURRENT_BINARY_DIR}/${name}_source_dirs.cpp)
   target_compile_options(${name} PRIVATE ${ORLIN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)

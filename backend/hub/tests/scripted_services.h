@@ -15,13 +15,14 @@
 #include "backend/hub/backend_manager.h"
 #include "engine/runtime/guid.h"
 #include "engine/services/backend/local_game_backend.h"
+#include "engine/testing/source_dirs.h"
 
 namespace Orlin::Backend::Testing {
 
 namespace services = engine::services;
 
 inline std::filesystem::path FixtureFolder() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixture";
+  return engine::testing::ProjectSourceDir() / "backend" / "hub" / "tests" / "fixture";
 }
 
 class ScriptedBackend final : public services::IGameBackend {

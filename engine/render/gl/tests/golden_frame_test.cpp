@@ -18,12 +18,13 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/golden_image.h"
+#include "engine/testing/source_dirs.h"
 #include "engine/testing/headless_app.h"
 
 namespace engine {
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGolden = engine::testing::TestSourceDir() / "golden";
 
 class GoldenFrameTest : public OffscreenFixture<64, 64> {
  protected:

@@ -15,6 +15,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screen_capture.h"
 #include "engine/testing/golden_image.h"
+#include "engine/testing/source_dirs.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/graphics/image.h"
@@ -25,7 +26,7 @@
 namespace engine {
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGolden = engine::testing::TestSourceDir() / "golden";
 
 class UiDrawingTest : public OffscreenFixture<64, 64> {
  protected:

@@ -11,11 +11,12 @@
 #include "engine/runtime/guid.h"
 #include "engine/services/backend/local_game_backend.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/source_dirs.h"
 
 namespace engine::services::testing {
 
 inline std::filesystem::path FixtureContent() {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "backend";
+  return engine::testing::TestSourceDir() / "fixtures" / "backend";
 }
 
 // Catches one call's answer.
