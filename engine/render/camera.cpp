@@ -5,6 +5,7 @@
 #include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 
@@ -67,6 +68,10 @@ int Camera::PixelHeight() const {
 float Camera::Aspect() const {
   Rect r = PixelRect();
   return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+void Camera::Render() {
+  if (RenderBackend* backend = Graphics::Backend()) backend->RenderCamera(*this);
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {

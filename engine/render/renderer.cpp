@@ -46,6 +46,42 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   RecalculateBounds();
 }
 
+void Mesh::UpdateVertices(std::span<const glm::vec3> vertices) {
+  vertices_.assign(vertices.begin(), vertices.end());
+  ++version_;
+  RecalculateBounds();
+}
+
+void Mesh::UpdateNormals(std::span<const glm::vec3> normals) {
+  normals_.assign(normals.begin(), normals.end());
+  ++version_;
+}
+
+void Mesh::UpdateUV(std::span<const glm::vec2> uv) {
+  uv_.assign(uv.begin(), uv.end());
+  ++version_;
+}
+
+void Mesh::UpdateColors(std::span<const glm::vec4> colors) {
+  colors_.assign(colors.begin(), colors.end());
+  ++version_;
+}
+
+void Mesh::UpdateTriangles(std::span<const int> triangles) {
+  triangles_.assign(triangles.begin(), triangles.end());
+  ++version_;
+}
+
+void Mesh::Clear() {
+  vertices_.clear();
+  triangles_.clear();
+  uv_.clear();
+  colors_.clear();
+  normals_.clear();
+  bounds_ = Bounds();
+  ++version_;
+}
+
 void Mesh::RecalculateNormals() {
   std::vector<glm::vec3> normals(vertices_.size(), glm::vec3(0.0f));
   const std::size_t n = vertices_.size();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,17 @@ class Mesh final : public Object {
     colors_ = std::move(colors);
     ++version_;
   }
+  // In-place updates for meshes rebuilt every frame: the data is copied into the mesh's own
+  // buffers, which keep their capacity, so a steady size costs no allocation. Vertices
+  // recompute the bounds.
+  void UpdateVertices(std::span<const glm::vec3> vertices);
+  void UpdateNormals(std::span<const glm::vec3> normals);
+  void UpdateUV(std::span<const glm::vec2> uv);
+  void UpdateColors(std::span<const glm::vec4> colors);
+  void UpdateTriangles(std::span<const int> triangles);
+  // Empties every array (keeping their capacity).
+  void Clear();
+
   const Bounds& LocalBounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   void RecalculateBounds();

@@ -17,10 +17,14 @@
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/blit_shaders.h"
 #include "engine/render/gl/shader_program.h"
 #include "engine/render/gl/ui_batcher.h"
+#include "engine/render/graphics.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -61,9 +65,13 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uAlphaClip;
+uniform int uScreenSpace;
+uniform vec4 uViewport;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uMainTex, vUV);
+  // A screen-space texture (a reflection) is looked up where the fragment lies on the view.
+  vec2 uv = uScreenSpace == 1 ? (gl_FragCoord.xy - uViewport.xy) / uViewport.zw : vUV;
+  vec4 t = texture(uMainTex, uv);
   if (t.a < uAlphaClip) discard;
   vec4 c = t * uColor * vColor;
   if (uLit == 1) {
@@ -83,8 +91,20 @@ struct GpuMesh {
   std::uint64_t version = ~0ull;
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
+  GLsizeiptr vertexBytes = 0, indexBytes = 0;  // the buffers' sizes: kept while the data fits
   bool valid = false;
 };
+
+// Fills a GL buffer, reallocating it only when the data outgrows it (meshes rewritten each frame
+// keep their buffers).
+void FillBuffer(GLenum target, GLsizeiptr& capacity, GLsizeiptr bytes, const void* data) {
+  if (bytes > capacity) {
+    glBufferData(target, bytes, data, GL_DYNAMIC_DRAW);
+    capacity = bytes;
+  } else {
+    glBufferSubData(target, 0, bytes, data);
+  }
+}
 
 struct GpuTexture {
   std::weak_ptr<Texture2D> source;
@@ -155,6 +175,14 @@ struct FrameRenderer::Impl {
   UiDrawList uiList;
   std::shared_ptr<Texture2D> particleTexture = SoftDot();
   GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
+  BlitShaders blit;
+  // Where a null blit destination draws: the screen's buffer, in the viewport of the camera
+  // whose image effects run (the whole screen otherwise).
+  Rect screenViewport;
+  bool inEffects = false;
+  // Reused for every mesh upload.
+  std::vector<float> vertexData;
+  std::vector<GLuint> indexData;
 
   ~Impl() {
     glDeleteVertexArrays(1, &uiVao);
@@ -193,8 +221,13 @@ struct FrameRenderer::Impl {
     if (t.framebuffer) return t;
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    // 5-6-5 targets are kept as 8-bit RGBA: the same picture, always renderable.
+    if (rt->Format() == RenderTextureFormat::ARGBFloat)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rt->Width(), rt->Height(), 0, GL_RGBA, GL_FLOAT,
+                   nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
     SetSampling();
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -254,8 +287,8 @@ struct FrameRenderer::Impl {
       return nullptr;
     }
     if (v.empty() || tri.size() < 3) return nullptr;
-    std::vector<float> data;
-    data.reserve(v.size() * kFloatsPerVertex);
+    std::vector<float>& data = vertexData;
+    data.clear();
     for (std::size_t i = 0; i < v.size(); ++i) {
       const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0.0f);
       const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
@@ -270,8 +303,8 @@ struct FrameRenderer::Impl {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
+    FillBuffer(GL_ARRAY_BUFFER, g.vertexBytes, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+               data.data());
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     const int sizes[] = {3, 3, 2, 4};
     std::size_t offset = 0;
@@ -281,10 +314,11 @@ struct FrameRenderer::Impl {
                             reinterpret_cast<const void*>(offset * sizeof(float)));
       offset += static_cast<std::size_t>(sizes[a]);
     }
-    std::vector<GLuint> indices(tri.begin(), tri.begin() + (tri.size() / 3) * 3);
+    std::vector<GLuint>& indices = indexData;
+    indices.assign(tri.begin(), tri.begin() + static_cast<std::ptrdiff_t>((tri.size() / 3) * 3));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                 indices.data(), GL_STATIC_DRAW);
+    FillBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBytes,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data());
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.valid = true;
@@ -295,6 +329,10 @@ struct FrameRenderer::Impl {
     if (auto rt = std::dynamic_pointer_cast<RenderTexture>(any)) {
       const GLuint id = TargetFor(rt).texture;
       glBindFramebuffer(GL_FRAMEBUFFER, current);
+      glBindTexture(GL_TEXTURE_2D, id);
+      const GLint filter = rt->GetFilterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
       return id;
     }
     const std::shared_ptr<Texture2D> texture = std::dynamic_pointer_cast<Texture2D>(any);
@@ -339,6 +377,7 @@ FrameRenderer::FrameRenderer(std::unique_ptr<GraphicsContext> context)
 
 FrameRenderer::~FrameRenderer() {
   Uninstall();
+  Graphics::Uninstall(this);
   FrameBuffer::SetReadBack(nullptr);
   impl_.reset();  // GL objects go while the context still lives
 }
@@ -350,7 +389,9 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::unique_ptr<GraphicsCon
     return nullptr;
   }
   std::unique_ptr<FrameRenderer> r(new FrameRenderer(std::move(context)));
-  if (!r->impl_->program.Build(kVertexShader, kFragmentShader, error)) return nullptr;
+  if (!r->impl_->program.Build(kVertexShader, kFragmentShader, error) ||
+      !r->impl_->blit.Build(error))
+    return nullptr;
   const std::uint8_t white[4] = {255, 255, 255, 255};
   r->impl_->whiteTexture = UploadTexture(0, 1, 1, white);
   if (!r->impl_->EnsureTarget(Screen::Width(), Screen::Height())) {
@@ -358,6 +399,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::unique_ptr<GraphicsCon
     return nullptr;
   }
   FrameBuffer::SetReadBack([raw = r.get()] { raw->ReadBack(); });
+  Graphics::Install(r.get());
   return r;
 }
 
@@ -424,15 +466,25 @@ void FrameRenderer::RenderFrame() {
   FrameBuffer::MarkStale();
 }
 
-void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases) {
+void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases,
+                               const std::shared_ptr<RenderTexture>& into) {
   Impl& im = *impl_;
-  const Rect r = camera.PixelRect();
+  if (!into && !im.inEffects) {
+    const std::vector<ImageEffect*> effects = ImageEffect::EffectsOf(camera);
+    if (!effects.empty()) {
+      DrawCameraWithEffects(camera, canvases, effects);
+      return;
+    }
+  }
+  const Rect r =
+      into ? Rect(0, 0, static_cast<float>(into->Width()), static_cast<float>(into->Height()))
+           : camera.PixelRect();
   const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
   const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
   if (w <= 0 || h <= 0) return;
   ++stats_.cameras;
-  im.current =
-      camera.TargetTexture() ? im.TargetFor(camera.TargetTexture()).framebuffer : im.framebuffer;
+  const std::shared_ptr<RenderTexture>& target = into ? into : camera.TargetTexture();
+  im.current = target ? im.TargetFor(target).framebuffer : im.framebuffer;
   glBindFramebuffer(GL_FRAMEBUFFER, im.current);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
@@ -493,7 +545,8 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
   glUniform1i(p.Uniform("uMainTex"), 0);
   glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
   glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3f(p.Uniform("uAmbient"), 0.25f, 0.25f, 0.25f);
+  const glm::vec4 ambient = RenderSettings::AmbientLight();
+  glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -518,7 +571,13 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
     glUniform1i(p.Uniform("uLit"), m.IsLit() ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, im.TextureFor(item.texture ? item.texture : m.MainTexture()));
+    const bool mirror = m.ShaderName() == "FX/MirrorReflection";
+    glUniform1i(p.Uniform("uScreenSpace"), mirror ? 1 : 0);
+    glUniform4f(p.Uniform("uViewport"), r.x, r.y, r.width, r.height);
+    const std::shared_ptr<Texture>& shown = mirror         ? m.GetTexture("_ReflectionTex")
+                                            : item.texture ? item.texture
+                                                           : m.MainTexture();
+    glBindTexture(GL_TEXTURE_2D, im.TextureFor(shown));
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -624,6 +683,7 @@ void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const
   glUniformMatrix4fv(p.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
   glUniform4f(p.Uniform("uColor"), 1, 1, 1, 1);
   glUniform1i(p.Uniform("uLit"), 0);
+  glUniform1i(p.Uniform("uScreenSpace"), 0);
   glUniform1i(p.Uniform("uMainTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
@@ -712,6 +772,94 @@ void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glViewport(vx, vy, vw, vh);
+}
+
+void FrameRenderer::DrawCameraWithEffects(const Camera& camera,
+                                          const std::vector<Canvas*>& canvases,
+                                          const std::vector<ImageEffect*>& effects) {
+  Impl& im = *impl_;
+  const Rect r = camera.PixelRect();
+  const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+  if (w <= 0 || h <= 0) return;
+  // The camera draws into a temporary image; each effect turns its source into the next one's,
+  // the last writing the camera's own target.
+  std::shared_ptr<RenderTexture> source = RenderTexture::GetTemporary(w, h, 24);
+  DrawCamera(camera, canvases, source);
+  const Rect before = im.screenViewport;
+  im.screenViewport = r;
+  im.inEffects = true;
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    std::shared_ptr<RenderTexture> destination =
+        last ? camera.TargetTexture() : RenderTexture::GetTemporary(w, h, 0);
+    effects[i]->OnRenderImage(source, destination);
+    RenderTexture::ReleaseTemporary(source);
+    source = last ? nullptr : std::move(destination);
+  }
+  im.inEffects = false;
+  im.screenViewport = before;
+}
+
+void FrameRenderer::Blit(const std::shared_ptr<RenderTexture>& source,
+                         const std::shared_ptr<RenderTexture>& destination,
+                         const Material* material) {
+  BlitMultiTap(source, destination, material, {});
+}
+
+void FrameRenderer::BlitMultiTap(const std::shared_ptr<RenderTexture>& source,
+                                 const std::shared_ptr<RenderTexture>& destination,
+                                 const Material& material, std::span<const glm::vec2> offsets) {
+  BlitMultiTap(source, destination, &material, offsets);
+}
+
+void FrameRenderer::BlitMultiTap(const std::shared_ptr<RenderTexture>& source,
+                                 const std::shared_ptr<RenderTexture>& destination,
+                                 const Material* material, std::span<const glm::vec2> offsets) {
+  Impl& im = *impl_;
+  if (!source) return;
+  // Reading and writing one target at once (a blur in place) goes through a copy.
+  if (destination == source) {
+    const std::shared_ptr<RenderTexture> copy =
+        RenderTexture::GetTemporary(source->Width(), source->Height(), 0, source->Format());
+    BlitMultiTap(source, copy, nullptr, {});
+    BlitMultiTap(copy, destination, material, offsets);
+    RenderTexture::ReleaseTemporary(copy);
+    return;
+  }
+  const GLuint previous = im.current;
+  GLuint velocity = 0;
+  if (material)
+    if (const std::shared_ptr<Texture> v = material->GetTexture("_VelocityBuffer"))
+      velocity = im.TextureFor(v);
+  // The source's texture (made before the destination is bound: making one binds its buffer).
+  glActiveTexture(GL_TEXTURE0);
+  const GLuint texture = im.TextureFor(source);
+  Rect viewport = im.inEffects
+                      ? im.screenViewport
+                      : Rect(0, 0, static_cast<float>(im.width), static_cast<float>(im.height));
+  im.current = im.framebuffer;
+  if (destination) {
+    im.current = im.TargetFor(destination).framebuffer;
+    viewport = Rect(0, 0, static_cast<float>(destination->Width()),
+                    static_cast<float>(destination->Height()));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+  glViewport(static_cast<int>(viewport.x), static_cast<int>(viewport.y),
+             static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+  glBindTexture(GL_TEXTURE_2D, texture);
+  im.blit.Draw(material, glm::vec2(1.0f / source->Width(), 1.0f / source->Height()), offsets,
+               velocity);
+  ++stats_.drawCalls;
+  im.current = previous;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+}
+
+void FrameRenderer::RenderCamera(Camera& camera) {
+  Impl& im = *impl_;
+  const GLuint previous = im.current;
+  DrawCamera(camera, {});
+  im.current = previous;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
 }
 
 void FrameRenderer::ReadBack() {

@@ -1,0 +1,95 @@
+// Image effects drawn offscreen and compared with stored frames (checked by eye once). To make
+// them again: ORLIN_UPDATE_GOLDEN=1 platform_rendering_tests --gtest_filter='*Golden*'.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/scene_node.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/tests/offscreen_fixture.h"
+#include "engine/render/material.h"
+#include "engine/render/model.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/golden_image.h"
+#include "engine/testing/source_dirs.h"
+#include "platform/rendering/image_effects.h"
+
+namespace Quarn::Rendering {
+namespace {
+
+using engine::Camera;
+using engine::SceneNode;
+
+const std::filesystem::path kGolden = engine::testing::TestSourceDir() / "golden";
+
+class ImageEffectGoldenTest : public engine::OffscreenFixture<64, 64> {
+ protected:
+  // A camera before three coloured cubes with sharp edges.
+  Camera* MakeScene() {
+    Camera* camera = SceneNode::Create("Camera")->AddComponent<Camera>();
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0.1f, 0.1f, 0.15f, 1});
+    camera->GetTransform()->SetPosition({0, 0, -4});
+    const glm::vec4 colours[] = {{1, 0.2f, 0.2f, 1}, {0.2f, 1, 0.3f, 1}, {0.3f, 0.4f, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+      SceneNode* cube = SceneNode::Create("Cube");
+      cube->GetTransform()->SetPosition({-1.2f + 1.2f * i, 0.3f * (i - 1), 0});
+      cube->GetTransform()->SetRotation(glm::quat(glm::radians(glm::vec3(0, 0, 20.0f * i))));
+      cube->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Model::CubeMesh());
+      auto m = std::make_shared<engine::Material>("Unlit/Color");
+      m->SetColor(colours[i]);
+      cube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+    }
+    return camera;
+  }
+  void ExpectFrame(const char* name) {
+    renderer_->RenderFrame();
+    const engine::GoldenResult r = engine::GoldenImage::CompareFrame(kGolden / name);
+    EXPECT_TRUE(r.matches) << r.message;
+    // The chain gives back every temporary it took.
+    EXPECT_EQ(engine::RenderTexture::TemporariesInUse(), 0u);
+  }
+};
+
+TEST_F(ImageEffectGoldenTest, BlurredFrame) {
+  MakeScene()->Node()->AddComponent<BlurImageEffect>();
+  ExpectFrame("blurred_frame.png");
+}
+
+TEST_F(ImageEffectGoldenTest, PixelatedFrame) {
+  MakeScene()->Node()->AddComponent<PixelationImageEffect>()->strength = 8;
+  ExpectFrame("pixelated_frame.png");
+}
+
+// Two effects chain: the pixelated image is blurred, and the camera draws into its own target.
+TEST_F(ImageEffectGoldenTest, ChainedEffectsIntoTargetTexture) {
+  Camera* camera = MakeScene();
+  camera->Node()->AddComponent<PixelationImageEffect>()->strength = 8;
+  camera->Node()->AddComponent<BlurImageEffect>();
+  auto target = std::make_shared<engine::RenderTexture>(64, 64);
+  camera->SetTargetTexture(target);
+  // A second camera shows the target on a quad filling the screen.
+  Camera* viewer = SceneNode::Create("Viewer")->AddComponent<Camera>();
+  viewer->SetOrthographic(true);
+  viewer->SetOrthographicSize(0.5f);
+  viewer->SetCullingMask(1 << 5);
+  viewer->GetTransform()->SetPosition({0, 0, -1});
+  SceneNode* quad = SceneNode::Create("Quad");
+  quad->SetLayer(5);
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
+  mesh->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  mesh->SetTriangles({0, 1, 2, 2, 3, 0});
+  quad->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+  auto m = std::make_shared<engine::Material>("Unlit/Texture");
+  m->SetMainTexture(target);
+  quad->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+  ExpectFrame("pixelated_blurred_target.png");
+}
+
+}  // namespace
+}  // namespace Quarn::Rendering
