@@ -2,6 +2,7 @@
 
 #include "engine/core/live_list.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 
 ORLIN_DEFINE_TYPE(engine::Mesh, engine::Object, "Engine.Mesh")
 ORLIN_DEFINE_TYPE(engine::MeshFilter, engine::Component, "Engine.MeshFilter")
@@ -114,6 +115,29 @@ void Mesh::RecalculateBounds() {
     mx = glm::max(mx, v);
   }
   bounds_.SetMinMax(mn, mx);
+}
+
+bool Renderer::IsVisible() const {
+  if (!IsActiveAndEnabled()) return false;
+  const Bounds b = WorldBounds();
+  const int layer = Node()->Layer();
+  for (const Camera* camera : Camera::AllCameras()) {
+    if (layer < 0 || layer >= 32 ||
+        !((static_cast<std::uint32_t>(camera->CullingMask()) >> layer) & 1u))
+      continue;
+    // The frustum's six planes from the view-projection matrix; the box is outside when it
+    // lies wholly behind one of them.
+    const glm::mat4 m = glm::transpose(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
+    bool inside = true;
+    for (int i = 0; i < 6 && inside; ++i) {
+      const glm::vec4 plane = m[3] + (i % 2 ? -1.0f : 1.0f) * m[i / 2];
+      const glm::vec3 n(plane);
+      const float reach = glm::dot(glm::abs(n), b.extents);
+      inside = glm::dot(n, b.center) + plane.w + reach >= 0.0f;
+    }
+    if (inside) return true;
+  }
+  return false;
 }
 
 Bounds TransformBounds(const Bounds& local, const glm::mat4& matrix) {

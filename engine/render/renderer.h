@@ -104,6 +104,9 @@ class Renderer : public Behaviour {
   // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
   // node's transform; a zero-size box at the node's position when it draws nothing known.
   virtual Bounds WorldBounds() const;
+  // Live and inside the view of at least one enabled camera whose culling mask has its layer
+  // (its world bounds meet the camera's frustum).
+  bool IsVisible() const;
   // The mesh it draws: the one of the node's mesh filter; null when none.
   virtual std::shared_ptr<Mesh> DrawnMesh() const;
   // Drawn in place of the material's main texture; null keeps the material's.
