@@ -2,10 +2,12 @@
 // them again: ORLIN_UPDATE_GOLDEN=1 platform_rendering_tests --gtest_filter='*Golden*'.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/gradient.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -16,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/testing/golden_image.h"
 #include "engine/testing/source_dirs.h"
+#include "platform/rendering/extended_trail_renderer.h"
 #include "platform/rendering/image_effects.h"
 
 namespace Quarn::Rendering {
@@ -89,6 +92,33 @@ TEST_F(ImageEffectGoldenTest, ChainedEffectsIntoTargetTexture) {
   m->SetMainTexture(target);
   quad->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
   ExpectFrame("pixelated_blurred_target.png");
+}
+
+// A trail behind an object moved along a circle, fading and narrowing with age, seen from in
+// front (facing the camera's -z).
+TEST_F(ImageEffectGoldenTest, TrailAlongACircle) {
+  Camera* camera = SceneNode::Create("Camera")->AddComponent<Camera>();
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.1f, 0.1f, 0.15f, 1});
+  camera->GetTransform()->SetPosition({0, 0, -6});
+  SceneNode* emitter = SceneNode::Create("Emitter");
+  emitter->SetActive(false);
+  auto* trail = emitter->AddComponent<ExtendedTrailRenderer>();
+  trail->time = 1.0f;
+  trail->startWidth = 0.6f;
+  trail->endWidth = 0.1f;
+  trail->minVertexDistance = 0.05f;
+  trail->gradient =
+      engine::Gradient({{{1, 0.8f, 0.2f}, 0}, {{0.9f, 0.2f, 0.6f}, 1}}, {{1, 0}, {0.1f, 1}});
+  trail->material = std::make_shared<engine::Material>("Unlit/Color");
+  trail->material->SetRenderQueue(engine::Material::kTransparentQueue);
+  emitter->SetActive(true);
+  for (int i = 0; i <= 45; ++i) {
+    const float a = 0.1f * static_cast<float>(i);
+    emitter->GetTransform()->SetPosition({std::cos(a) * 2, std::sin(a) * 2, 0});
+    app_.Step(1, 1.0 / 30);
+  }
+  ExpectFrame("trail_circle.png");
 }
 
 }  // namespace
