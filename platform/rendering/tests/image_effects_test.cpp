@@ -20,6 +20,7 @@
 #include "engine/testing/source_dirs.h"
 #include "platform/rendering/extended_trail_renderer.h"
 #include "platform/rendering/image_effects.h"
+#include "platform/rendering/spline_renderer.h"
 
 namespace Quarn::Rendering {
 namespace {
@@ -119,6 +120,28 @@ TEST_F(ImageEffectGoldenTest, TrailAlongACircle) {
     app_.Step(1, 1.0 / 30);
   }
   ExpectFrame("trail_circle.png");
+}
+
+// A Catmull-Rom ribbon through five points, its ends faded.
+TEST_F(ImageEffectGoldenTest, RibbonWithFadedEnds) {
+  Camera* camera = SceneNode::Create("Camera")->AddComponent<Camera>();
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.1f, 0.1f, 0.15f, 1});
+  camera->GetTransform()->SetPosition({0, 0, -6});
+  SceneNode* node = SceneNode::Create("Ribbon");
+  auto* ribbon = node->AddComponent<SplineRenderer>();
+  ribbon->Points() = {{-4, -2, 0}, {-2.5f, -1, 0}, {-1, 1.5f, 0},
+                      {1, -1, 0},  {2.5f, 1, 0},   {4, 2, 0}};
+  ribbon->steps = 40;
+  ribbon->width = 0.5f;
+  ribbon->fadeInDistance = 1.5f;
+  ribbon->fadeOutDistance = 1.5f;
+  ribbon->SetColor({0.3f, 0.9f, 1.0f, 1});
+  auto material = std::make_shared<engine::Material>("Unlit/Color");
+  material->SetRenderQueue(engine::Material::kTransparentQueue);
+  ribbon->MeshRenderer()->SetSharedMaterial(material);
+  app_.Step();
+  ExpectFrame("ribbon_faded.png");
 }
 
 }  // namespace
