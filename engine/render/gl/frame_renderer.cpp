@@ -624,10 +624,12 @@ void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewPro
   for (const ParticleSystem* system : ParticleSystem::LiveSystems()) {
     if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
       continue;
-    const float half = system->StartSize() * 0.5f;
-    const glm::vec3 r = right * half, u = up * half;
-    const glm::vec4 colour = system->StartColor();
+    // One command per system: each may have its own texture.
+    const std::size_t firstIndex = list.indices.size();
     for (const ParticleSystem::Particle& p : system->Particles()) {
+      const float half = system->SizeOf(p) * 0.5f;
+      const glm::vec3 r = right * half, u = up * half;
+      const glm::vec4 colour = system->ColorOf(p);
       const auto base = static_cast<std::uint32_t>(list.vertices.size());
       list.vertices.push_back({p.position - r - u, {0, 0}, colour});
       list.vertices.push_back({p.position - r + u, {0, 1}, colour});
@@ -635,12 +637,13 @@ void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewPro
       list.vertices.push_back({p.position + r - u, {1, 0}, colour});
       list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
     }
+    UiDrawCommand cmd;
+    cmd.texture = system->ParticleTexture() ? system->ParticleTexture() : im.particleTexture;
+    cmd.firstIndex = firstIndex;
+    cmd.indexCount = list.indices.size() - firstIndex;
+    list.commands.push_back(std::move(cmd));
   }
   if (list.indices.empty()) return;
-  UiDrawCommand cmd;
-  cmd.texture = im.particleTexture;
-  cmd.indexCount = list.indices.size();
-  list.commands.push_back(std::move(cmd));
   stats_.particles += static_cast<int>(list.vertices.size() / 4);
   DrawList(list, viewProjection, viewport, true);
 }
