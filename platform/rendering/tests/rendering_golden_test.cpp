@@ -1,4 +1,4 @@
-// Image effects drawn offscreen and compared with stored frames (checked by eye once). To make
+// Rendering scripts drawn offscreen and compared with stored frames (checked by eye once). To make
 // them again: ORLIN_UPDATE_GOLDEN=1 platform_rendering_tests --gtest_filter='*Golden*'.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "engine/testing/source_dirs.h"
 #include "platform/rendering/extended_trail_renderer.h"
 #include "platform/rendering/image_effects.h"
+#include "platform/rendering/reflection_fx.h"
 #include "platform/rendering/spline_renderer.h"
 
 namespace Quarn::Rendering {
@@ -30,7 +31,7 @@ using engine::SceneNode;
 
 const std::filesystem::path kGolden = engine::testing::TestSourceDir() / "golden";
 
-class ImageEffectGoldenTest : public engine::OffscreenFixture<64, 64> {
+class RenderingGoldenTest : public engine::OffscreenFixture<64, 64> {
  protected:
   // A camera before three coloured cubes with sharp edges.
   Camera* MakeScene() {
@@ -59,18 +60,18 @@ class ImageEffectGoldenTest : public engine::OffscreenFixture<64, 64> {
   }
 };
 
-TEST_F(ImageEffectGoldenTest, BlurredFrame) {
+TEST_F(RenderingGoldenTest, BlurredFrame) {
   MakeScene()->Node()->AddComponent<BlurImageEffect>();
   ExpectFrame("blurred_frame.png");
 }
 
-TEST_F(ImageEffectGoldenTest, PixelatedFrame) {
+TEST_F(RenderingGoldenTest, PixelatedFrame) {
   MakeScene()->Node()->AddComponent<PixelationImageEffect>()->strength = 8;
   ExpectFrame("pixelated_frame.png");
 }
 
 // Two effects chain: the pixelated image is blurred, and the camera draws into its own target.
-TEST_F(ImageEffectGoldenTest, ChainedEffectsIntoTargetTexture) {
+TEST_F(RenderingGoldenTest, ChainedEffectsIntoTargetTexture) {
   Camera* camera = MakeScene();
   camera->Node()->AddComponent<PixelationImageEffect>()->strength = 8;
   camera->Node()->AddComponent<BlurImageEffect>();
@@ -97,7 +98,7 @@ TEST_F(ImageEffectGoldenTest, ChainedEffectsIntoTargetTexture) {
 
 // A trail behind an object moved along a circle, fading and narrowing with age, seen from in
 // front (facing the camera's -z).
-TEST_F(ImageEffectGoldenTest, TrailAlongACircle) {
+TEST_F(RenderingGoldenTest, TrailAlongACircle) {
   Camera* camera = SceneNode::Create("Camera")->AddComponent<Camera>();
   camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
   camera->SetBackgroundColor({0.1f, 0.1f, 0.15f, 1});
@@ -123,7 +124,7 @@ TEST_F(ImageEffectGoldenTest, TrailAlongACircle) {
 }
 
 // A Catmull-Rom ribbon through five points, its ends faded.
-TEST_F(ImageEffectGoldenTest, RibbonWithFadedEnds) {
+TEST_F(RenderingGoldenTest, RibbonWithFadedEnds) {
   Camera* camera = SceneNode::Create("Camera")->AddComponent<Camera>();
   camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
   camera->SetBackgroundColor({0.1f, 0.1f, 0.15f, 1});
@@ -142,6 +143,48 @@ TEST_F(ImageEffectGoldenTest, RibbonWithFadedEnds) {
   ribbon->MeshRenderer()->SetSharedMaterial(material);
   app_.Step();
   ExpectFrame("ribbon_faded.png");
+}
+
+// A mirrored floor under a coloured cube: the reflection camera renders the cube mirrored about
+// the floor into the floor's reflection texture.
+TEST_F(RenderingGoldenTest, MirroredPlaneReflectsACube) {
+  Camera* camera = SceneNode::Create("Main")->AddComponent<Camera>();
+  camera->Node()->SetTag("MainCamera");
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.1f, 0.1f, 0.15f, 1});
+  camera->GetTransform()->SetPosition({0, 1.6f, -4});
+  camera->GetTransform()->SetRotation(glm::quat(glm::radians(glm::vec3(22, 0, 0))));
+  camera->Node()->SetActive(false);
+  auto* fx = camera->Node()->AddComponent<ReflectionFx>();
+  fx->reflectionMask = 1 << 0;
+  fx->quality = ReflectionFx::Quality::Ultra;
+  fx->clearColor = {0.05f, 0.05f, 0.1f, 1};
+  auto mirror = std::make_shared<engine::Material>("FX/MirrorReflection");
+  mirror->SetColor({0.8f, 0.85f, 0.9f, 1});
+  fx->reflectiveMaterials = {mirror};
+  camera->Node()->SetActive(true);
+
+  SceneNode* floor = SceneNode::Create("Floor");
+  floor->SetLayer(4);
+  auto plane = std::make_shared<engine::Mesh>();
+  plane->SetVertices({{-3, 0, -3}, {-3, 0, 3}, {3, 0, 3}, {3, 0, -3}});
+  plane->SetTriangles({0, 1, 2, 2, 3, 0});
+  floor->AddComponent<engine::MeshFilter>()->SetSharedMesh(plane);
+  floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mirror);
+  floor->AddComponent<ReflectiveObject>();
+
+  SceneNode* cube = SceneNode::Create("Cube");
+  cube->GetTransform()->SetPosition({0, 0.7f, 0});
+  cube->GetTransform()->SetRotation(glm::quat(glm::radians(glm::vec3(0, 35, 0))));
+  cube->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Model::CubeMesh());
+  auto red = std::make_shared<engine::Material>("Standard");
+  red->SetColor({0.9f, 0.3f, 0.2f, 1});
+  cube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(red);
+
+  app_.Step();
+  ASSERT_NE(fx->ReflectionCamera(), nullptr);
+  EXPECT_EQ(mirror->GetTexture("_ReflectionTex"), fx->ReflectionCamera()->TargetTexture());
+  ExpectFrame("mirrored_plane_cube.png");
 }
 
 }  // namespace
