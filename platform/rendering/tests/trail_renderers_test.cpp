@@ -1,8 +1,11 @@
+#include "platform/rendering/advanced_trail_renderer.h"
 #include "platform/rendering/extended_trail_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
@@ -170,6 +173,27 @@ TEST_F(TrailTest, SteadyLongTrailAllocatesNothingPerFrame) {
   for (int i = 0; i < 60; ++i) step();
   EXPECT_EQ(engine::test::StopCountingAllocations(), 0);
   EXPECT_GE(Indices(t), 998u * 6u);
+}
+
+// The advanced trail lies along the emitter's up axis (here turned to world x) with its right
+// axis as the normal, in the emitter's local space.
+TEST_F(TrailTest, AdvancedTrailFollowsTheEmittersAxes) {
+  node_ = engine::SceneNode::Create("Trail");
+  node_->GetTransform()->SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+  auto* t = node_->AddComponent<AdvancedTrailRenderer>();
+  for (int i = 0; i < 3; ++i) {
+    MoveTo({0, 0, float(i)});
+    app_.Step();
+  }
+  const auto& mesh = t->BufferedMesh();
+  ASSERT_EQ(mesh->Triangles().size(), 12u);
+  const glm::vec3 up = node_->GetTransform()->Up();
+  ASSERT_NEAR(glm::distance(up, glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+  // Local offsets of the newest sample's two vertices: +/- half width along local y.
+  EXPECT_NEAR(glm::distance(mesh->Vertices()[4], glm::vec3(0, 0.5f, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(mesh->Vertices()[5], glm::vec3(0, -0.5f, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(mesh->Normals()[4], glm::vec3(1, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_GT(mesh->LocalBounds().Size().z, 1.9f);
 }
 
 }  // namespace
