@@ -8,6 +8,18 @@ void Material::Reflect(ClassBuilder<Material>& b) {
   b.Field<&Material::shaderName_>("shaderName").Field<&Material::renderQueue_>("renderQueue");
 }
 
+std::shared_ptr<Material> Material::Clone() const {
+  auto m = std::make_shared<Material>(shaderName_);
+  m->color_ = color_;
+  m->mainTexture_ = mainTexture_;
+  m->renderQueue_ = renderQueue_;
+  m->textures_ = textures_;
+  m->floats_ = floats_;
+  m->ints_ = ints_;
+  m->matrices_ = matrices_;
+  return m;
+}
+
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> t) {
   if (name == "_MainTex")
     mainTexture_ = std::move(t);

@@ -24,6 +24,9 @@ class Material final : public Object {
   Material() = default;
   explicit Material(std::string shaderName) : shaderName_(std::move(shaderName)) {}
 
+  // A new material with the same shader, colour, textures, parameters and queue.
+  std::shared_ptr<Material> Clone() const;
+
   const std::string& ShaderName() const { return shaderName_; }
   void SetShaderName(std::string name) { shaderName_ = std::move(name); }
   // True for the lit shader.

@@ -117,6 +117,14 @@ void Mesh::RecalculateBounds() {
   bounds_.SetMinMax(mn, mx);
 }
 
+const std::shared_ptr<Material>& Renderer::GetMaterial() {
+  if (!ownMaterial_ || ownMaterial_ != sharedMaterial_) {
+    ownMaterial_ = sharedMaterial_ ? sharedMaterial_->Clone() : std::make_shared<Material>();
+    sharedMaterial_ = ownMaterial_;
+  }
+  return sharedMaterial_;
+}
+
 bool Renderer::IsVisible() const {
   if (!IsActiveAndEnabled()) return false;
   const Bounds b = WorldBounds();

@@ -101,6 +101,9 @@ class Renderer : public Behaviour {
   // What it is drawn with; null draws with the default material (unlit white).
   const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial_; }
   void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial_ = std::move(m); }
+  // This renderer's own material: a copy of the shared one made on first use (then drawn in its
+  // place), so per-object parameters stay with this object.
+  const std::shared_ptr<Material>& GetMaterial();
   // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
   // node's transform; a zero-size box at the node's position when it draws nothing known.
   virtual Bounds WorldBounds() const;
@@ -125,6 +128,7 @@ class Renderer : public Behaviour {
  private:
   int sortingOrder_ = 0;
   std::shared_ptr<Material> sharedMaterial_;
+  std::shared_ptr<Material> ownMaterial_;  // the copy GetMaterial made
 };
 
 class MeshRenderer final : public Renderer {

@@ -24,6 +24,7 @@
 #include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/render_object_listener.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
@@ -82,6 +83,33 @@ void main() {
   fragColor = c;
 }
 )";
+
+// The velocity replacement shader: each object's screen-space motion since its previous
+// velocity render, in texture units, from its own "ModelViewProjection" and "_Previous_MV".
+constexpr const char* kVelocityVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMVP;
+uniform mat4 uPreviousMVP;
+out vec4 vCurrent;
+out vec4 vPrevious;
+void main() {
+  vCurrent = uMVP * vec4(aPosition, 1.0);
+  vPrevious = uPreviousMVP * vec4(aPosition, 1.0);
+  gl_Position = vCurrent;
+}
+)";
+
+constexpr const char* kVelocityFragmentShader = R"(#version 330 core
+in vec4 vCurrent;
+in vec4 vPrevious;
+out vec4 fragColor;
+void main() {
+  vec2 v = (vCurrent.xy / vCurrent.w - vPrevious.xy / vPrevious.w) * 0.5;
+  fragColor = vec4(v, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kVelocityShaderName = "Hidden/MotionBlur/SSVBMotionBlurVelocity";
 
 // Position, normal, UV, colour.
 constexpr int kFloatsPerVertex = 3 + 3 + 2 + 4;
@@ -163,6 +191,7 @@ std::shared_ptr<Texture2D> SoftDot() {
 
 struct FrameRenderer::Impl {
   ShaderProgram program;
+  ShaderProgram velocity;
   GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
   int width = 0, height = 0;
   GLuint current = 0;  // the frame-buffer object being drawn into
@@ -390,7 +419,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::unique_ptr<GraphicsCon
   }
   std::unique_ptr<FrameRenderer> r(new FrameRenderer(std::move(context)));
   if (!r->impl_->program.Build(kVertexShader, kFragmentShader, error) ||
-      !r->impl_->blit.Build(error))
+      !r->impl_->blit.Build(error) ||
+      !r->impl_->velocity.Build(kVelocityVertexShader, kVelocityFragmentShader, error))
     return nullptr;
   const std::uint8_t white[4] = {255, 255, 255, 255};
   r->impl_->whiteTexture = UploadTexture(0, 1, 1, white);
@@ -515,6 +545,9 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
   std::vector<Item> items;
   for (const Renderer* renderer : Renderer::LiveRenderers()) {
     if (!LayerVisible(camera.CullingMask(), renderer->Node()->Layer())) continue;
+    // Listeners may set per-object parameters (on the renderer's own material) before the
+    // material is read.
+    RenderObjectListener::NotifyWillRender(renderer->Node(), const_cast<Camera&>(camera));
     std::shared_ptr<Mesh> mesh = renderer->DrawnMesh();
     if (!mesh) continue;
     const Material* material =
@@ -552,6 +585,29 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+  if (camera.ReplacementShader() == kVelocityShaderName) {
+    // Only materials that carry the per-object matrices draw velocity.
+    ShaderProgram& vp = im.velocity;
+    vp.Use();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const Item& item : items) {
+      const Material& m = *item.material;
+      if (!m.HasMatrix("ModelViewProjection")) continue;
+      GpuMesh* g = im.Upload(item.mesh);
+      if (!g) continue;
+      const glm::mat4 mvp = m.GetMatrix("ModelViewProjection");
+      const glm::mat4 previous = m.GetMatrix("_Previous_MV");
+      glUniformMatrix4fv(vp.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
+      glUniformMatrix4fv(vp.Uniform("uPreviousMVP"), 1, GL_FALSE, glm::value_ptr(previous));
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
   for (const Item& item : items) {
     GpuMesh* g = im.Upload(item.mesh);
     if (!g) continue;

@@ -20,6 +20,7 @@
 #include "engine/testing/source_dirs.h"
 #include "platform/rendering/extended_trail_renderer.h"
 #include "platform/rendering/image_effects.h"
+#include "platform/rendering/motion_blur.h"
 #include "platform/rendering/reflection_fx.h"
 #include "platform/rendering/spline_renderer.h"
 
@@ -185,6 +186,28 @@ TEST_F(RenderingGoldenTest, MirroredPlaneReflectsACube) {
   ASSERT_NE(fx->ReflectionCamera(), nullptr);
   EXPECT_EQ(mirror->GetTexture("_ReflectionTex"), fx->ReflectionCamera()->TargetTexture());
   ExpectFrame("mirrored_plane_cube.png");
+}
+
+// A cube moving fast to the right, smeared along its motion by the velocity-buffer blur.
+TEST_F(RenderingGoldenTest, MotionBlurredCube) {
+  SceneNode* cube = SceneNode::Create("Cube");
+  cube->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Model::CubeMesh());
+  auto m = std::make_shared<engine::Material>("Unlit/Color");
+  m->SetColor({1, 0.8f, 0.2f, 1});
+  cube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+  Camera* camera = SceneNode::Create("Main")->AddComponent<Camera>();
+  camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor({0.1f, 0.1f, 0.15f, 1});
+  camera->GetTransform()->SetPosition({0, 0, -5});
+  camera->Node()->SetActive(false);
+  auto* fx = camera->Node()->AddComponent<SSVBMotionBlurEffect>();
+  fx->maxVelocity = 30;
+  fx->velocityScale = 10;
+  fx->numSamples = 12;
+  camera->Node()->SetActive(true);
+  renderer_->RenderFrame();
+  cube->GetTransform()->SetPosition({0.6f, 0, 0});
+  ExpectFrame("motion_blurred_cube.png");
 }
 
 }  // namespace
