@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/runtime/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -184,7 +186,7 @@ TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& 
                               glm::vec2(x, baseline)});
       x += Advance(c, i + 1 < l.chars.size() ? &l.chars[i + 1] : nullptr);
     }
-    out.lines.push_back({EncodeUtf8(chars), l.width, top, lh});
+    out.lines.push_back({Utf8Encode(chars), l.width, top, lh});
     top -= lh;
   }
   return out;
