@@ -41,7 +41,10 @@ class LayoutGroup : public Behaviour, public LayoutController, public LayoutSize
 
  protected:
   LayoutGroup() = default;
-  void OnEnable() override { SetDirty(); }
+  void OnEnable() override {
+    children_.clear();  // children may have come and gone while it was off
+    SetDirty();
+  }
   void OnDisable() override { SetDirty(); }
   void OnTransformChildrenChanged() override {
     children_.clear();
