@@ -11,10 +11,20 @@ ORLIN_DEFINE_TYPE(engine::MeshRenderer, engine::Renderer, "Engine.MeshRenderer")
 
 namespace engine {
 
-void Mesh::Reflect(ClassBuilder<Mesh>&) {}
-void MeshFilter::Reflect(ClassBuilder<MeshFilter>&) {}
+void Mesh::Reflect(ClassBuilder<Mesh>& b) {
+  b.Field<&Mesh::vertices_>("vertices")
+      .Field<&Mesh::triangles_>("triangles")
+      .Field<&Mesh::uv_>("uv")
+      .Field<&Mesh::colors_>("colors")
+      .Field<&Mesh::normals_>("normals");
+}
+void MeshFilter::Reflect(ClassBuilder<MeshFilter>& b) {
+  b.Field<&MeshFilter::sharedMesh_>("sharedMesh");
+}
 void Renderer::Reflect(ClassBuilder<Renderer>& b) {
-  b.Field<&Renderer::enabled_>("enabled").Field<&Renderer::sortingOrder_>("sortingOrder");
+  b.Field<&Renderer::enabled_>("enabled")
+      .Field<&Renderer::sortingOrder_>("sortingOrder")
+      .Field<&Renderer::sharedMaterial_>("sharedMaterial");
 }
 void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>&) {}
 
@@ -118,11 +128,11 @@ void Mesh::RecalculateBounds() {
 }
 
 const std::shared_ptr<Material>& Renderer::GetMaterial() {
-  if (!ownMaterial_ || ownMaterial_ != sharedMaterial_) {
+  if (!ownMaterial_ || ownMaterial_ != sharedMaterial_.Shared()) {
     ownMaterial_ = sharedMaterial_ ? sharedMaterial_->Clone() : std::make_shared<Material>();
     sharedMaterial_ = ownMaterial_;
   }
-  return sharedMaterial_;
+  return ownMaterial_;
 }
 
 bool Renderer::IsVisible() const {
