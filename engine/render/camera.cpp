@@ -71,6 +71,22 @@ float Camera::Aspect() const {
   return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
+void Camera::AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer) {
+  if (buffer) commandBuffers_.emplace_back(event, std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
+  std::erase_if(commandBuffers_,
+                [&](const auto& e) { return e.first == event && e.second == buffer; });
+}
+
+std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent event) const {
+  std::vector<std::shared_ptr<CommandBuffer>> out;
+  for (const auto& [e, b] : commandBuffers_)
+    if (e == event) out.push_back(b);
+  return out;
+}
+
 void Camera::Render() {
   if (RenderBackend* backend = Graphics::Backend()) backend->RenderCamera(*this);
 }

@@ -17,6 +17,7 @@
 
 #include "engine/core/asset_ref.h"
 #include "engine/core/script.h"
+#include "engine/render/command_buffer.h"
 #include "engine/render/geometry.h"
 
 namespace engine {
@@ -120,6 +121,11 @@ class Camera : public Script {
   const std::string& ReplacementShader() const { return replacementShader_; }
   const std::string& ReplacementTag() const { return replacementTag_; }
 
+  // Command buffers run at camera events while it draws, in the order added.
+  void AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer);
+  void RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer);
+  std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraEvent event) const;
+
   // The enabled cameras, in the order they were enabled.
   static std::vector<Camera*> AllCameras();
   static std::size_t AllCamerasCount();
@@ -149,6 +155,7 @@ class Camera : public Script {
   std::optional<glm::mat4> projection_;
   std::optional<glm::mat4> worldToCamera_;
   std::string replacementShader_, replacementTag_;
+  std::vector<std::pair<CameraEvent, std::shared_ptr<CommandBuffer>>> commandBuffers_;
 };
 
 }  // namespace engine

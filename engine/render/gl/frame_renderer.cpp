@@ -209,6 +209,8 @@ struct FrameRenderer::Impl {
   // whose image effects run (the whole screen otherwise).
   Rect screenViewport;
   bool inEffects = false;
+  // Temporaries the cameras' command buffers took, given back when the camera is drawn.
+  std::vector<std::shared_ptr<RenderTexture>> commandTemporaries;
   // Reused for every mesh upload.
   std::vector<float> vertexData;
   std::vector<GLuint> indexData;
@@ -608,10 +610,23 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     glDisable(GL_DEPTH_TEST);
     return;
   }
+  RunCommandBuffers(camera, {CameraEvent::BeforeForwardOpaque}, r);
+  bool opaqueDone = false;
+  auto afterOpaque = [&] {
+    if (opaqueDone) return;
+    opaqueDone = true;
+    RunCommandBuffers(camera,
+                      {CameraEvent::AfterForwardOpaque, CameraEvent::AfterSkybox,
+                       CameraEvent::BeforeForwardAlpha},
+                      r);
+    p.Use();
+    glEnable(GL_DEPTH_TEST);
+  };
   for (const Item& item : items) {
+    const Material& m = *item.material;
+    if (m.IsTransparent()) afterOpaque();
     GpuMesh* g = im.Upload(item.mesh);
     if (!g) continue;
-    const Material& m = *item.material;
     if (m.IsTransparent()) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -628,9 +643,11 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
     glUniform1i(p.Uniform("uLit"), m.IsLit() ? 1 : 0);
     const bool mirror = m.ShaderName() == "FX/MirrorReflection";
-    glUniform1i(p.Uniform("uScreenSpace"), mirror ? 1 : 0);
+    const bool grab = m.ShaderName() == "FX/Refraction";
+    glUniform1i(p.Uniform("uScreenSpace"), mirror || grab ? 1 : 0);
     glUniform4f(p.Uniform("uViewport"), r.x, r.y, r.width, r.height);
-    const std::shared_ptr<Texture>& shown = mirror         ? m.GetTexture("_ReflectionTex")
+    const std::shared_ptr<Texture>& shown = mirror ? m.GetTexture("_ReflectionTex")
+                                            : grab ? Shader::GetGlobalTexture("_GrabTexture")
                                             : item.texture ? item.texture
                                                            : m.MainTexture();
     glBindTexture(GL_TEXTURE_2D, im.TextureFor(shown));
@@ -638,12 +655,16 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }
+  afterOpaque();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
 
   DrawParticles(camera, viewProjection, r);
+  RunCommandBuffers(camera, {CameraEvent::AfterForwardAlpha, CameraEvent::AfterEverything}, r);
+  for (const auto& t : im.commandTemporaries) RenderTexture::ReleaseTemporary(t);
+  im.commandTemporaries.clear();
 
   // The canvases this camera shows: world-space ones on its culling mask, in the scene's depth,
   // then its camera-space ones over the meshes.
@@ -911,6 +932,53 @@ void FrameRenderer::BlitMultiTap(const std::shared_ptr<RenderTexture>& source,
   ++stats_.drawCalls;
   im.current = previous;
   glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+}
+
+void FrameRenderer::RunCommandBuffers(const Camera& camera,
+                                      std::initializer_list<CameraEvent> events,
+                                      const Rect& viewport) {
+  Impl& im = *impl_;
+  std::vector<std::pair<std::string, std::shared_ptr<RenderTexture>>> named;
+  auto find = [&](const std::string& name) -> std::shared_ptr<RenderTexture> {
+    for (auto it = named.rbegin(); it != named.rend(); ++it)
+      if (it->first == name) return it->second;
+    return nullptr;
+  };
+  const int vx = static_cast<int>(viewport.x), vy = static_cast<int>(viewport.y);
+  const int vw = static_cast<int>(viewport.width), vh = static_cast<int>(viewport.height);
+  for (CameraEvent event : events)
+    for (const std::shared_ptr<CommandBuffer>& buffer : camera.GetCommandBuffers(event))
+      for (const CommandBuffer::Command& c : buffer->Commands()) switch (c.kind) {
+          case CommandBuffer::Command::Kind::GetTemporary: {
+            auto t = RenderTexture::GetTemporary(c.width < 0 ? vw : c.width,
+                                                 c.height < 0 ? vh : c.height, c.depthBits);
+            t->SetFilterMode(c.bilinear ? FilterMode::Bilinear : FilterMode::Point);
+            named.emplace_back(c.name, t);
+            im.commandTemporaries.push_back(t);
+            break;
+          }
+          case CommandBuffer::Command::Kind::Blit: {
+            // The camera's picture so far, copied as it is (materials are not applied here).
+            const std::shared_ptr<RenderTexture> t = find(c.name);
+            if (!t) break;
+            const GLuint target = im.TargetFor(t).framebuffer;
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, im.current);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, t->Width(), t->Height(),
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+            glEnable(GL_SCISSOR_TEST);
+            break;
+          }
+          case CommandBuffer::Command::Kind::SetGlobalTexture:
+            Shader::SetGlobalTexture(c.name, find(c.target));
+            break;
+          case CommandBuffer::Command::Kind::ReleaseTemporary:
+            std::erase_if(named, [&](const auto& e) { return e.first == c.name; });
+            break;
+        }
+  glViewport(vx, vy, vw, vh);
 }
 
 void FrameRenderer::RenderCamera(Camera& camera) {

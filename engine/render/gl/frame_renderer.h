@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/command_buffer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/graphics.h"
 
@@ -72,6 +74,9 @@ class FrameRenderer final : public RenderBackend {
   // run only when it is not given.
   void DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases,
                   const std::shared_ptr<RenderTexture>& into = nullptr);
+  // Runs the camera's command buffers of these events, `viewport` being its picture so far.
+  void RunCommandBuffers(const Camera& camera, std::initializer_list<CameraEvent> events,
+                         const Rect& viewport);
   void DrawCameraWithEffects(const Camera& camera, const std::vector<Canvas*>& canvases,
                              const std::vector<ImageEffect*>& effects);
   void BlitMultiTap(const std::shared_ptr<RenderTexture>& source,

@@ -22,6 +22,7 @@
 #include "platform/rendering/image_effects.h"
 #include "platform/rendering/motion_blur.h"
 #include "platform/rendering/reflection_fx.h"
+#include "platform/rendering/refraction.h"
 #include "platform/rendering/spline_renderer.h"
 
 namespace Quarn::Rendering {
@@ -208,6 +209,28 @@ TEST_F(RenderingGoldenTest, MotionBlurredCube) {
   renderer_->RenderFrame();
   cube->GetTransform()->SetPosition({0.6f, 0, 0});
   ExpectFrame("motion_blurred_cube.png");
+}
+
+// A tinted glass pane over the scene: drawn with the copy of the image behind it, darkened.
+TEST_F(RenderingGoldenTest, RefractingPaneShowsTheGrabbedImage) {
+  Camera* camera = MakeScene();
+  SceneNode* glass = SceneNode::Create("Glass");
+  glass->GetTransform()->SetPosition({0.6f, 0, -1});
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->SetVertices({{-1, -0.8f, 0}, {-1, 0.8f, 0}, {1, 0.8f, 0}, {1, -0.8f, 0}});
+  mesh->SetTriangles({0, 1, 2, 2, 3, 0});
+  glass->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+  auto m = std::make_shared<engine::Material>("FX/Refraction");
+  m->SetColor({0.5f, 0.6f, 1.0f, 1});
+  m->SetRenderQueue(engine::Material::kTransparentQueue);
+  glass->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+  glass->AddComponent<Refraction>();
+  ExpectFrame("refracting_pane.png");
+  // The green cube behind the pane, tinted: (0.2, 1, 0.3) x (0.5, 0.6, 1).
+  const glm::ivec4 behind = engine::PixelAt(32, 32);
+  EXPECT_NEAR(behind.g, 153, 8) << behind.r << " " << behind.g << " " << behind.b;
+  EXPECT_NEAR(behind.r, 26, 8);
+  EXPECT_EQ(camera->GetCommandBuffers(engine::CameraEvent::AfterSkybox).size(), 1u);
 }
 
 }  // namespace
