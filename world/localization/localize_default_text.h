@@ -1,0 +1,29 @@
+// Puts a keyed game text into the plain UI text on the same scene object, when created and
+// whenever the language is set.
+#pragma once
+
+#include <string>
+
+#include "foundation/core/cached_scene_behaviour.h"
+
+namespace Orlin::GameLogic {
+
+class LocalizeDefaultText : public Quarn::CachedSceneBehaviour {
+ public:
+  ORLIN_REFLECT(LocalizeDefaultText);
+
+  void Localize();
+
+  std::string locaKey;
+
+ protected:
+  void OnCachedAwake() override;
+  void OnDestroy() override;
+
+ private:
+  bool subscribed_ = false;
+};
+
+}  // namespace Orlin::GameLogic
+
+ORLIN_DECLARE_TYPE(Orlin::GameLogic::LocalizeDefaultText)
