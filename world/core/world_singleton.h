@@ -1,9 +1,8 @@
 // The game's plain-object managers: created on first access through Instance() and kept for the
-// run. An engine reset (a test's fresh engine) drops the instance, so the next access starts
+// run (never destroyed at exit: it may hold subscriptions to static events destroyed before
+// it). An engine reset (a test's fresh engine) deletes the instance, so the next access starts
 // from a new one.
 #pragma once
-
-#include <memory>
 
 #include "engine/core/engine.h"
 
@@ -15,11 +14,15 @@ class WorldSingleton {
   static T& Instance() {
     if (!instance_) {
       static const bool hooked = [] {
-        engine::Engine::AddResetHook([] { instance_.reset(); });
+        engine::Engine::AddResetHook([] {
+          T* old = instance_;
+          instance_ = nullptr;
+          delete old;
+        });
         return true;
       }();
       (void)hooked;
-      instance_.reset(new T());
+      instance_ = new T();
       instance_->OnCreated();
     }
     return *instance_;
@@ -36,7 +39,7 @@ class WorldSingleton {
   virtual void OnCreated() {}
 
  private:
-  static inline std::unique_ptr<T> instance_;
+  static inline T* instance_ = nullptr;
 };
 
 }  // namespace Orlin::GameLogic

@@ -17,6 +17,10 @@ void LocalizeDefaultText::OnCachedAwake() {
   Localize();
 }
 
+void LocalizeDefaultText::Start() {
+  Localize();
+}
+
 void LocalizeDefaultText::OnDestroy() {
   // Unsubscribed when destroyed, so a later language change never reaches a dead script.
   if (subscribed_)

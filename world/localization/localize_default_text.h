@@ -1,5 +1,6 @@
-// Puts a keyed game text into the plain UI text on the same scene object, when created and
-// whenever the language is set.
+// Puts a keyed game text into the plain UI text on the same scene object: when created, at its
+// first frame (the loading scene's built-in texts are installed in the loader's first frame,
+// after the labels were created) and whenever the language is set.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ class LocalizeDefaultText : public Quarn::CachedSceneBehaviour {
 
  protected:
   void OnCachedAwake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:
