@@ -73,8 +73,8 @@ TEST_F(WorldTest, DueGlobalTimersAreHandledLastFirstOnceStrictlyPastAndSavedWith
   EXPECT_FALSE(clock.HasTimerWithId("edge"));
 
   // What was saved comes back with the next start of the clock.
-  const auto stored =
-      Quarn::StashManager::GetObject(OrlinTimeManager::kGlobalTimersKey, std::vector<GlobalTimer>{});
+  const auto stored = Quarn::StashManager::GetObject(OrlinTimeManager::kGlobalTimersKey,
+                                                     std::vector<GlobalTimer>{});
   ASSERT_EQ(stored.size(), 4u);
   EXPECT_EQ(stored[2].Id(), "daily");
   EXPECT_EQ(stored[2].TimerType(), GlobalTimerType::DailyOffer);
@@ -87,7 +87,7 @@ TEST_F(WorldTest, AutosaveRunsEveryThirtyTicksOneSavablePerFrameAndRestartsOnARe
   CountingSavable first, second;
   clock.AddSavable(&first);
   clock.AddSavable(&second);
-  clock.AddSavable(&first);  // once only
+  clock.AddSavable(&first);                        // once only
   ASSERT_EQ(clock.SavableInstances().size(), 3u);  // the manager itself comes first
 
   Seconds(29);
