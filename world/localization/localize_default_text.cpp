@@ -21,11 +21,11 @@ void LocalizeDefaultText::Start() {
   Localize();
 }
 
-void LocalizeDefaultText::OnDestroy() {
-  // Unsubscribed when destroyed, so a later language change never reaches a dead script.
+// Unsubscribed when destroyed (also when a world is torn down without its hooks), so a later
+// language change never reaches a dead script.
+LocalizeDefaultText::~LocalizeDefaultText() {
   if (subscribed_)
     LocalizationManager::OnLanguageChanged.Remove(this, &LocalizeDefaultText::Localize);
-  subscribed_ = false;
 }
 
 void LocalizeDefaultText::Localize() {

@@ -13,6 +13,7 @@ class LocalizeDefaultText : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(LocalizeDefaultText);
 
+  ~LocalizeDefaultText() override;
   void Localize();
 
   std::string locaKey;
@@ -20,7 +21,6 @@ class LocalizeDefaultText : public Quarn::CachedSceneBehaviour {
  protected:
   void OnCachedAwake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   bool subscribed_ = false;
