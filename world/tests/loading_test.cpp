@@ -118,6 +118,12 @@ TEST_F(LoadingTest, TheConsentIsAskedBeforeAnyLoginAndAgreeingLoadsTheGame) {
       << "a built-in key the backend does not list keeps its text";
   // The game scene was loaded by build index 1.
   EXPECT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), 1);
+  // A second "ready" is not handled: the clock asked for the server time once.
+  const std::size_t timeRequests = services_.backend->Count("GetTime");
+  EXPECT_EQ(timeRequests, 1u);
+  Backend::BackendManager::OnReady.Invoke();
+  app_.Step(3);
+  EXPECT_EQ(services_.backend->Count("GetTime"), timeRequests);
 }
 
 TEST_F(LoadingTest, WithTheConsentGivenThePanelNeverShowsAndTheHubStartsInTheFirstFrame) {

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
+#include "engine/core/scene_node.h"
+#include "engine/testing/headless_app.h"
+#include "engine/ui/text/text.h"
 #include "world/localization/localization_manager.h"
+#include "world/localization/localize_default_text.h"
 
 namespace Orlin::GameLogic {
 namespace {
@@ -44,6 +49,34 @@ TEST(LocalizationManager, OnlyFrenchGermanAndItalianAreChosenBesideEnglish) {
   for (const auto& [system, game] : cases) {
     EXPECT_EQ(LocalizationManager::LanguageFor(system), game) << static_cast<int>(system);
   }
+}
+
+}  // namespace
+}  // namespace Orlin::GameLogic
+
+namespace Orlin::GameLogic {
+namespace {
+
+TEST(LocalizeDefaultText, FollowsTheLanguageAndADestroyedOneIsNotCalledAgain) {
+  engine::HeadlessApp app;
+  auto& manager = LocalizationManager::Instance();
+  manager.SetLocaDatas({Row("title", "Baum", "Tree", "Arbre", "Albero")});
+  manager.SetCurrentLanguage(Language::English);
+  engine::SceneNode* node = engine::SceneNode::CreateWithRectTransform("Label");
+  auto* text = node->AddComponent<engine::Text>();
+  auto* script = node->AddComponent<LocalizeDefaultText>();
+  EXPECT_EQ(text->GetText(), "") << "an empty key shows itself";
+  script->locaKey = "title";
+  script->Localize();
+  EXPECT_EQ(text->GetText(), "Tree");
+  manager.SetCurrentLanguage(Language::French);
+  EXPECT_EQ(text->GetText(), "Arbre");
+  // A destroyed script is unsubscribed, so a later language change cannot reach it.
+  const std::size_t subscribed = LocalizationManager::OnLanguageChanged.Count();
+  engine::Object::DestroyImmediate(node);
+  EXPECT_EQ(LocalizationManager::OnLanguageChanged.Count(), subscribed - 1);
+  manager.SetCurrentLanguage(Language::German);
+  EXPECT_EQ(manager.GetLocalization("title"), "Baum");
 }
 
 }  // namespace
