@@ -114,8 +114,12 @@ TEST_F(LoadingTest, TheConsentIsAskedBeforeAnyLoginAndAgreeingLoadsTheGame) {
   EXPECT_TRUE(OrlinTimeManager::Instance().IsInitialized());
   EXPECT_TRUE(LocalPlayer::Instance().IsInitialized());
   EXPECT_EQ(LocalizationManager::Instance().GetLocalization("hello"), "Hello");
-  EXPECT_EQ(LocalizationManager::Instance().GetLocalization("LOADING_LABEL"), "Loading…")
+  EXPECT_EQ(LocalizationManager::Instance().GetLocalization("PRIVACY_DIALOGUE_AGREE_BUTTON"),
+            "Agree")
       << "a built-in key the backend does not list keeps its text";
+  EXPECT_EQ(LocalizationManager::Instance().GetLocalization("LOADING_LABEL"),
+            "The forest is loading…")
+      << "the backend's row overrides the built-in one";
   // The game scene was loaded by build index 1.
   EXPECT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), 1);
   // A second "ready" is not handled: the clock asked for the server time once.
