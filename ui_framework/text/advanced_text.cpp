@@ -1,0 +1,48 @@
+#include "ui_framework/text/advanced_text.h"
+
+namespace Quarn {
+
+void ReferenceFont::SetFont(std::shared_ptr<engine::Font> value) {
+  font = std::move(value);
+  onFontChanged.Invoke();
+}
+
+void ReferenceFont::Reflect(engine::ClassBuilder<ReferenceFont>& b) {
+  b.NotSaved<&ReferenceFont::onFontChanged>("onFontChanged");
+}
+
+void AdvancedText::SetReferenceFont(std::shared_ptr<Quarn::ReferenceFont> value) {
+  if (referenceFont) referenceFont->onFontChanged.Remove(this, &AdvancedText::UpdateFont);
+  referenceFont = std::move(value);
+  if (referenceFont) {
+    referenceFont->onFontChanged.Remove(this, &AdvancedText::UpdateFont);
+    referenceFont->onFontChanged.Add(this, &AdvancedText::UpdateFont);
+  }
+  UpdateFont();
+}
+
+void AdvancedText::UpdateFont() {
+  if (referenceFont) SetFont(referenceFont->Font());
+}
+
+void AdvancedText::OnEnable() {
+  engine::Text::OnEnable();
+  if (!referenceFont) return;
+  referenceFont->onFontChanged.Remove(this, &AdvancedText::UpdateFont);
+  referenceFont->onFontChanged.Add(this, &AdvancedText::UpdateFont);
+  UpdateFont();
+}
+
+void AdvancedText::OnDisable() {
+  engine::Text::OnDisable();
+  if (referenceFont) referenceFont->onFontChanged.Remove(this, &AdvancedText::UpdateFont);
+}
+
+void AdvancedText::Reflect(engine::ClassBuilder<AdvancedText>& b) {
+  b.NotSaved<&AdvancedText::referenceFont>("referenceFont");
+}
+
+}  // namespace Quarn
+
+ORLIN_CLASS(Quarn::ReferenceFont, "Quarn.ReferenceFont")
+ORLIN_CLASS(Quarn::AdvancedText, "Quarn.AdvancedText")
