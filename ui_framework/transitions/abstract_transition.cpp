@@ -60,12 +60,18 @@ void AbstractTransition::Play(bool forwards, engine::EaseType ease,
   SetDelay(d);
   // A new play replaces both callbacks, so an interrupted play never reports its end.
   Callback start = WrapStart(std::move(onStart));
+  // A callback may start the next play, which replaces the running closure: each works on a
+  // copy of what it captured.
   tween.OnStart([this, start = std::move(start)](engine::Tween&) {
+    AbstractTransition* self = this;
+    const Callback run = start;
     UiAudio::Play(audioObject);
-    if (start) start(this);
+    if (run) run(self);
   });
   tween.OnComplete([this, onComplete = std::move(onComplete)](engine::Tween&) {
-    if (onComplete) onComplete(this);
+    AbstractTransition* self = this;
+    const Callback run = onComplete;
+    if (run) run(self);
   });
   tween.SetReversed(!forwards);
   tween.Play();
