@@ -79,7 +79,7 @@ void MenuManager::ActivateMenu(Quarn::Menu* menu, Action onCompleted,
       return;
     }
     if (current->IsPending()) {
-      activationQueue_.push_back(
+      activationQueue.push_back(
           {engine::Ref<Quarn::Menu>(menu), std::move(onCompleted), deactivateCurrent});
       return;
     }
@@ -129,7 +129,7 @@ void MenuManager::ActivateInternal(Quarn::Menu* menu, Action onCompleted) {
 void MenuManager::CompleteActivation(Quarn::Menu* menu, const Action& onCompleted) {
   if (onCompleted) onCompleted();
   PlayMusic(menu);
-  if (activationQueue_.empty()) return;
+  if (activationQueue.empty()) return;
   if (!menu->IsPending()) {
     RunNextQueued();
     return;
@@ -145,9 +145,9 @@ void MenuManager::CompleteActivation(Quarn::Menu* menu, const Action& onComplete
 }
 
 void MenuManager::RunNextQueued() {
-  if (activationQueue_.empty()) return;
-  MenuActivationDelegate next = std::move(activationQueue_.front());
-  activationQueue_.pop_front();
+  if (activationQueue.empty()) return;
+  MenuActivationDelegate next = std::move(activationQueue.front());
+  activationQueue.pop_front();
   ActivateMenu(next.Menu.Get(), std::move(next.OnCompleted), next.DeactivateCurrent);
 }
 

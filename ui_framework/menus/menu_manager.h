@@ -63,7 +63,7 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
   Quarn::Menu* CurrentMenu() const { return currentMenu_.Get(); }
   bool IsPendingTransition() const { return isPendingTransition_; }
   const std::unordered_map<std::string, engine::Ref<Quarn::Menu>>& Menus() const { return menus_; }
-  std::size_t QueuedRequests() const { return activationQueue_.size(); }
+  std::size_t QueuedRequests() const { return activationQueue.size(); }
 
   bool IsAnyDialogActive();
   bool IsAnyBlockingDialogActive();
@@ -107,7 +107,7 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
   engine::Ref<Quarn::Menu> currentMenu_;
   bool isPendingTransition_ = false;
   std::unordered_map<std::string, engine::Ref<Quarn::Menu>> menus_;
-  std::deque<MenuActivationDelegate> activationQueue_;
+  std::deque<MenuActivationDelegate> activationQueue;
   std::string currentMusic_;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
 #include "foundation/core/cached_scene_behaviour.h"
+#include "foundation/core/i_reset.h"
 
 ORLIN_ENUM(engine::EaseType, "Quarn.Tweening.EaseType")
 ORLIN_ENUM(engine::TweenUpdateMode, "Quarn.Tweening.TweenUpdateMode")
@@ -25,7 +26,7 @@ namespace Quarn {
 // Which directions a transition takes part in (flags).
 enum class TransitionType : int { None = 0, In = 1, Out = 2, InOut = 3 };
 
-class AbstractTransition : public CachedSceneBehaviour {
+class AbstractTransition : public CachedSceneBehaviour, public IReset {
  public:
   using Callback = std::function<void(AbstractTransition*)>;
 
@@ -40,7 +41,7 @@ class AbstractTransition : public CachedSceneBehaviour {
   // transition's own delay is used.
   void SetDelay(float value);
   // Pauses at the end the transition starts from: the hidden end for one that shows its node.
-  virtual void DoReset();
+  void DoReset() override;
 
   bool ShouldTweenIn() const { return (static_cast<int>(type) & 1) != 0; }
   bool ShouldTweenOut() const { return (static_cast<int>(type) & 2) != 0; }
