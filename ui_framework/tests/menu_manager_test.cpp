@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/particles/particle_system.h"
+#include "ui_framework/core/ui_audio.h"
 #include "ui_framework/menus/splash_screen.h"
 #include "ui_framework/tests/menu_scene.h"
 
@@ -182,6 +184,36 @@ TEST(MenuManagerTest, SplashHandsOverAfterItsDurationAndGoes) {
   s.app.Step();
   EXPECT_FALSE(splashNode) << "destroyed after it finished";
   EXPECT_EQ(s.manager->GetMenu("Splash"), nullptr);
+}
+
+TEST(MenuManagerTest, MenuMusicChangesOnlyForAnotherSoundEvent) {
+  MenuScene s;
+  std::vector<std::string> faded;
+  UiAudio::SetMusicHook([&](const std::string& e) { faded.push_back(e); });
+  s.AddMenu("A", 0.0f)->music = "theme";
+  s.AddMenu("B", 0.0f)->music = "theme";
+  s.AddMenu("C", 0.0f);
+  s.AddMenu("D", 0.0f)->music = "shop";
+  s.Start("A");
+  for (const char* name : {"B", "C", "D"}) s.manager->ActivateMenu(name);
+  EXPECT_EQ(faded, (std::vector<std::string>{"theme", "shop"}));
+}
+
+TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {
+  MenuScene s;
+  engine::SceneNode* effects = s.ui.Element("Effects", engine::Rect(0, 0, 800, 600));
+  s.Start("");
+  s.manager->uiVfxCanvasTransform = effects->GetTransform();
+  engine::SceneNode* sparkle = engine::SceneNode::Create("Sparkle");
+  sparkle->AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+  s.manager->PlayUiVfx(sparkle, glm::vec3(10, 20, 0));
+  ASSERT_EQ(effects->ChildCount(), 1u);
+  engine::SceneNode* copy = effects->Child(0);
+  EXPECT_TRUE(copy->ActiveSelf());
+  s.app.AdvanceSeconds(1.1);
+  EXPECT_FALSE(copy->ActiveSelf()) << "returned to its pool";
+  s.manager->PlayUiVfx(sparkle, glm::vec3(30, 40, 0));
+  EXPECT_TRUE(copy->ActiveSelf()) << "the returned copy is used again";
 }
 
 }  // namespace
