@@ -2,10 +2,16 @@
 // sounds bound to one pointer event.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/scene_data.h"
+#include "engine/core/application.h"
 #include "engine/core/system_info.h"
 #include "platform/core/resource_asset.h"
 #include "platform/localization/localizer.h"
@@ -133,6 +139,34 @@ TEST_F(TextComponentsTest, ButtonSoundPlaysOnItsEventOnly) {
     s_.driver.Tap("Canvas/" + name);
     EXPECT_TRUE(played.empty()) << "a locked button is silent";
   }
+}
+
+TEST_F(TextComponentsTest, SceneDataNamesOneSharedReferenceFont) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("orlin-uifw-fonts-" + std::to_string(getpid()));
+  std::filesystem::create_directories(data / "Resources" / "UI");
+  {
+    std::ofstream out(data / "Resources" / "UI" / "InterfaceFont.asset.json");
+    out << R"({"class": "Quarn.ReferenceFont", "fields": {"font": null}})";
+  }
+  engine::Application::SetDataPath(data.string());
+  const auto scene = engine::SceneData::Parse(R"({"nodes": [{"name": "Texts", "children": [
+      {"name": "A", "rectTransform": {}, "components": [
+        {"class": "Quarn.AdvancedText", "fields": {"referenceFont": "UI/InterfaceFont"}}]},
+      {"name": "B", "rectTransform": {}, "components": [
+        {"class": "Quarn.AdvancedText", "fields": {"referenceFont": "UI/InterfaceFont"}}]}]}]})");
+  ASSERT_TRUE(scene.Ok()) << scene.Errors().front();
+  const engine::SceneInstance built = scene.Instantiate(s_.ui.canvas);
+  ASSERT_TRUE(built.Ok() && built.roots.size() == 1);
+  engine::SceneNode* root = built.roots.front();
+  auto* a = root->FindChild("A")->GetComponent<AdvancedText>();
+  auto* b = root->FindChild("B")->GetComponent<AdvancedText>();
+  ASSERT_TRUE(a->ReferenceFont());
+  EXPECT_EQ(a->ReferenceFont(), b->ReferenceFont());
+  auto bold = engine::Font::Default(engine::FontStyle::Bold);
+  a->ReferenceFont()->SetFont(bold);
+  EXPECT_EQ(b->GetFont(), bold);
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "ui_framework/text/advanced_text.h"
 
+#include "engine/assets/asset_loaders.h"
+#include "engine/assets/resources.h"
+
 namespace Quarn {
 
 void ReferenceFont::SetFont(std::shared_ptr<engine::Font> value) {
@@ -8,8 +11,22 @@ void ReferenceFont::SetFont(std::shared_ptr<engine::Font> value) {
 }
 
 void ReferenceFont::Reflect(engine::ClassBuilder<ReferenceFont>& b) {
-  b.NotSaved<&ReferenceFont::onFontChanged>("onFontChanged");
+  b.NotSaved<&ReferenceFont::onFontChanged>("onFontChanged").Field<&ReferenceFont::font>("font");
 }
+
+namespace {
+// Scene data names a reference font by its resource path; every text naming it shares the one
+// loaded asset, so changing its font reaches them all.
+std::shared_ptr<ReferenceFont> LoadReferenceFont(const engine::AssetPath& path) {
+  if (!path.bundle.empty() || !path.sub.empty()) return nullptr;
+  return engine::Resources::Load<ReferenceFont>(path.name);
+}
+
+[[maybe_unused]] const bool g_referenceFontLoader = [] {
+  engine::AssetLoaders::Register<ReferenceFont>(&LoadReferenceFont);
+  return true;
+}();
+}  // namespace
 
 void AdvancedText::SetReferenceFont(std::shared_ptr<Quarn::ReferenceFont> value) {
   if (referenceFont) referenceFont->onFontChanged.Remove(this, &AdvancedText::UpdateFont);
@@ -39,7 +56,7 @@ void AdvancedText::OnDisable() {
 }
 
 void AdvancedText::Reflect(engine::ClassBuilder<AdvancedText>& b) {
-  b.NotSaved<&AdvancedText::referenceFont>("referenceFont");
+  b.Field<&AdvancedText::referenceFont>("referenceFont");
 }
 
 }  // namespace Quarn

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/assets/asset_types.h"
+#include "engine/core/asset_ref.h"
 #include "engine/core/event.h"
 #include "engine/ui/text/font.h"
 #include "engine/ui/text/text.h"
@@ -18,19 +19,21 @@ class ReferenceFont : public engine::DataAsset {
 
   FontDelegate onFontChanged;
 
-  const std::shared_ptr<engine::Font>& Font() const { return font; }
+  const std::shared_ptr<engine::Font>& Font() const { return font.Shared(); }
   // Stores the font and tells every follower.
   void SetFont(std::shared_ptr<engine::Font> value);
 
   ORLIN_REFLECT(ReferenceFont);
 
  private:
-  std::shared_ptr<engine::Font> font;
+  engine::AssetRef<engine::Font> font;
 };
 
 class AdvancedText : public engine::Text {
  public:
-  const std::shared_ptr<Quarn::ReferenceFont>& ReferenceFont() const { return referenceFont; }
+  const std::shared_ptr<Quarn::ReferenceFont>& ReferenceFont() const {
+    return referenceFont.Shared();
+  }
   // Follows `value` from now on (an empty reference stops following and keeps the font).
   void SetReferenceFont(std::shared_ptr<Quarn::ReferenceFont> value);
   // Takes the reference's font when there is a reference.
@@ -43,7 +46,8 @@ class AdvancedText : public engine::Text {
   void OnDisable() override;
 
  private:
-  std::shared_ptr<Quarn::ReferenceFont> referenceFont;
+  // A data asset of the resources, shared by every text that names it.
+  engine::AssetRef<Quarn::ReferenceFont> referenceFont;
 };
 
 }  // namespace Quarn
