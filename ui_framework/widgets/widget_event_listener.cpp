@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_node.h"
 #include "engine/ui/events/event_data.h"
+#include "foundation/collections/cached_list.h"
 #include "foundation/extensions/scene_node_extension.h"
 
 namespace Quarn {
@@ -125,9 +126,9 @@ void WidgetEventListener::Reflect(engine::ClassBuilder<WidgetEventListener>& b) 
 // Declared with the other node helpers; lives here because it switches the listeners.
 void SceneNodeExtension::SetInteractable(engine::SceneNode* node, bool value) {
   if (!node) return;
-  std::vector<WidgetEventListener*> listeners;
-  node->GetComponentsInChildren(listeners, true);
-  for (WidgetEventListener* l : listeners) l->SetInteractable(value);
+  auto listeners = CachedList<WidgetEventListener*>::Get();
+  node->GetComponentsInChildren(*listeners, true);
+  for (WidgetEventListener* l : *listeners) l->SetInteractable(value);
 }
 
 }  // namespace Quarn
