@@ -118,7 +118,11 @@ void ReflectionFx::OnDisable() {
        ++i)
     if (reflectiveMaterials[i])
       reflectiveMaterials[i]->SetTexture(reflectionSampler, initialReflectionTextures[i]);
-  if (engine::Camera* r = reflectionCamera.Get()) engine::Object::Destroy(r->Node());
+  if (engine::Camera* r = reflectionCamera.Get()) {
+    // Gone at the end of the frame: renamed so that an enable in this frame makes a new one.
+    r->Node()->SetName(r->Node()->Name() + " (destroyed)");
+    engine::Object::Destroy(r->Node());
+  }
   reflectionCamera = {};
   if (Main() == this) SetMain(OnMainCamera() == this ? nullptr : OnMainCamera());
 }

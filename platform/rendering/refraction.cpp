@@ -30,7 +30,11 @@ void Refraction::OnWillRenderObject(engine::Camera& camera) {
     Cleanup();
     return;
   }
-  if (cameras.count(&camera)) return;
+  // An entry of a destroyed camera at the same address does not count.
+  if (auto it = cameras.find(&camera); it != cameras.end()) {
+    if (it->second.first) return;
+    cameras.erase(it);
+  }
   auto buffer = std::make_shared<engine::CommandBuffer>("Grab screen");
   cameras[&camera] = {engine::Ref<engine::Camera>(&camera), buffer};
   if (!material && !shader.empty()) material = std::make_shared<engine::Material>(shader);

@@ -99,7 +99,6 @@ TEST_F(ReflectionFxTest, TextureSizeFollowsTheQuality) {
     EXPECT_EQ(material_->GetTexture("_ReflectionTex"), initial_);
     engine::Object::DestroyImmediate(fx);
     engine::Object::DestroyImmediate(s);
-    app_.Step();  // the reflection camera's node goes at the end of the frame
   }
 }
 
