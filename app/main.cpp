@@ -234,7 +234,13 @@ int main(int argc, char** argv) {
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(pinnedCulture, *settings));
 
   // The device id the backend logs in with: made once per data folder and kept in it.
-  std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
+  try {
+    std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
+  } catch (const engine::DeviceIdError& e) {
+    std::fprintf(stderr, "orlin: %s\n", e.what());
+    engine::SettingsStore::SetDefault(nullptr);
+    return 1;
+  }
 
   // Every library has registered its classes by now.
   for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);
