@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/services/backend/bounded_json.h"
 
 namespace engine::services {
 namespace {
@@ -22,11 +23,13 @@ std::optional<json> ReadJson(const std::filesystem::path& file, bool required) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return json::parse(text.str());
+    return ParseBoundedJson(text.str());
   } catch (const json::exception& e) {
     Debug::LogError("Backend: content file '" + file.string() + "' is not valid JSON: " + e.what());
-    return std::nullopt;
+  } catch (const JsonTooDeep& e) {
+    Debug::LogError("Backend: content file '" + file.string() + "' is refused: " + e.what());
   }
+  return std::nullopt;
 }
 
 std::map<std::string, std::uint32_t> Prices(const json& object, const char* key) {

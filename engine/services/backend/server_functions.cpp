@@ -1,5 +1,7 @@
 #include "engine/services/backend/server_functions.h"
 
+#include "engine/services/backend/bounded_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -177,14 +179,14 @@ std::optional<FunctionResult> ServerFunctions::Run(const std::string& playerId,
 json ServerFunctions::UpdateProgress(const std::string& playerId, const json& args, const char* key,
                                      const char* userDataKey) {
   const std::string text = TextArg(args, key);
-  const json list = json::parse(text, nullptr, false);
+  const json list = ParseBoundedJsonOrDiscarded(text);
   if (!list.is_array()) {
     throw ScriptFailure{"InvalidArguments", std::string("'") + key + "' is not a JSON list"};
   }
   store_.SetUserData(playerId, userDataKey, text);
   if (std::string(userDataKey) == "Trees") {
     // Remember since when each tree stands at its level: the upgrade price is counted from there.
-    json trees = json::parse(store_.Document(playerId, "trees").value_or("{}"), nullptr, false);
+    json trees = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "trees").value_or("{}"));
     if (!trees.is_object()) trees = json::object();
     for (const json& tree : list) {
       if (!tree.is_object() || !tree.contains("Name") || !tree.contains("Level")) continue;
@@ -210,7 +212,7 @@ json ServerFunctions::ClaimOnce(const std::string& playerId, const char* kind,
 
 json ServerFunctions::DailyLoginClaim(const std::string& playerId, std::optional<int> day) {
   const json rows = content_.Table("DailyLoginBonus");
-  json state = json::parse(store_.Document(playerId, "daily_login").value_or("{}"), nullptr, false);
+  json state = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "daily_login").value_or("{}"));
   if (!state.is_object()) state = json::object();
 
   // The row claimed: the one of the given day (0 is the calendar's last day), else the row after
@@ -344,7 +346,7 @@ json ServerFunctions::DrawOffers(const std::string& playerId, std::int64_t day, 
 
 json ServerFunctions::TodaysOffers(const std::string& playerId) {
   const json stored =
-      json::parse(store_.Document(playerId, "daily_offers").value_or("{}"), nullptr, false);
+      ParseBoundedJsonOrDiscarded(store_.Document(playerId, "daily_offers").value_or("{}"));
   if (stored.is_object() && stored.value("Day", std::int64_t{-1}) == Day() &&
       stored.contains("Offers")) {
     return stored.at("Offers");
@@ -364,7 +366,7 @@ json ServerFunctions::Reroll(const std::string& playerId, const json& args) {
   const int done = offers.value("CurrentRerolls", 0);
   if (reroll != done + 1) Refuse("the reroll count does not follow today's rerolls");
   const json table =
-      json::parse(content_.TitleValue("dailyOffersRerollItems").value_or("[]"), nullptr, false);
+      ParseBoundedJsonOrDiscarded(content_.TitleValue("dailyOffersRerollItems").value_or("[]"));
   if (!table.is_array() || static_cast<std::size_t>(done) >= table.size()) {
     Refuse("no reroll left today");
   }
@@ -402,7 +404,7 @@ json ServerFunctions::UpdateOffer(const std::string& playerId, const json& args)
 
 json ServerFunctions::PayForTreeUpgrade(const std::string& playerId, const json& args) {
   const int costs = IntArg(args, "costs");
-  json trees = json::parse(store_.Document(playerId, "trees").value_or("{}"), nullptr, false);
+  json trees = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "trees").value_or("{}"));
   const json table = content_.Table("Trees");
   if (!trees.is_object()) Refuse("no tree is known");
   // The tree with a timed next step that is not paid yet.

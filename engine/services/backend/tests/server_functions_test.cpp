@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/services/backend/backend_content.h"
 #include "engine/services/backend/server_functions.h"
 #include "engine/services/backend/tests/backend_fixture.h"
 
@@ -220,6 +224,41 @@ TEST_F(ServerRulesTest, FunctionsAnswerBadCallsInTheirOwnWays) {
   Wait(unknown);
   ASSERT_TRUE(unknown.error);
   EXPECT_EQ(unknown.error->code, BackendErrorCode::FunctionNotFound);
+}
+
+// JSON nested far deeper than any document is refused with one error, from a call or a file,
+// before anything copies or dumps it (both recurse as deep as the value).
+TEST_F(ServerRulesTest, DeeplyNestedJsonIsRefusedWithOneError) {
+  const std::string deepText = std::string(100000, '[') + std::string(100000, ']');
+  // Built by moves only: a copy in the test would recurse as well.
+  json args = json::object();
+  args["itemData"] = json::parse(deepText);
+  const FunctionRequest request{"UpdateItemUserData", std::move(args), true, false};
+  Answer<FunctionResult> call;
+  backend_->ExecuteFunction(request, call.OnResult(), call.OnError());
+  Wait(call);
+  ASSERT_TRUE(call.error);
+  EXPECT_EQ(call.error->code, BackendErrorCode::InvalidParams);
+  EXPECT_NE(call.error->message.find("nested deeper"), std::string::npos);
+  Answer<EmptyResult> event;
+  const std::optional<json> body = json::parse(deepText);
+  backend_->WritePlayerEvent("deep", body, event.OnResult(), event.OnError());
+  Wait(event);
+  EXPECT_TRUE(event.error);
+
+  // As a text argument, parsed by the function.
+  const FunctionResult asText = Run("UpdateItemUserData", json{{"itemData", deepText}});
+  EXPECT_TRUE(asText.error);
+
+  const std::filesystem::path folder = dir_ / "deep-content";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "title_data.json")
+      << R"({"dailyOffersRerollItems": )" << std::string(50000, '[') << std::string(50000, ']')
+      << "}";
+  app_.Log().Clear();
+  const BackendContent content(folder);
+  EXPECT_FALSE(content.TitleValue("dailyOffersRerollItems"));
+  EXPECT_TRUE(app_.Log().Contains(LogType::Error, "nested deeper than 64 levels"));
 }
 
 TEST_F(ServerRulesTest, SwitchesAndMirrorsAreStored) {
