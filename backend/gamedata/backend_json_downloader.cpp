@@ -20,13 +20,18 @@ GameDataServices& GameDataServices::Current() {
 
 namespace {
 
-// A "file://" address (content served from a local folder) is read at once.
+// A "file://" address (content served from a local folder) is read at once; its path is
+// percent-encoded (a space is "%20").
 WebResponse ReadFileUrl(const std::string& url) {
   WebResponse response;
-  const std::string path = url.substr(7);
-  std::ifstream in(path, std::ios::binary);
+  const std::optional<std::filesystem::path> path = engine::FileUrlPath(url);
+  if (!path) {
+    response.error = "Not a file address: " + url;
+    return response;
+  }
+  std::ifstream in(*path, std::ios::binary);
   if (!in) {
-    response.error = "Cannot open " + path;
+    response.error = "Cannot open " + path->string();
     return response;
   }
   std::ostringstream text;

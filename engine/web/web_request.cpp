@@ -260,6 +260,24 @@ void WebClient::StopAll() {
   st.active.clear();
 }
 
+std::optional<fs::path> FileUrlPath(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return std::nullopt;
+  std::optional<fs::path> path;
+  char* scheme = nullptr;
+  char* decoded = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      std::string_view(scheme) == "file" &&
+      curl_url_get(parsed, CURLUPART_PATH, &decoded, CURLU_URLDECODE) == CURLUE_OK) {
+    path = fs::path(decoded);
+  }
+  curl_free(decoded);
+  curl_free(scheme);
+  curl_url_cleanup(parsed);
+  return path;
+}
+
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@ enum class WebRequestResult {
 };
 
 class WebRequest;
+
+// The local path of a "file://" address with its percent-encoding decoded ("%20" is a space);
+// none when the address is not a file address or not a valid one.
+std::optional<std::filesystem::path> FileUrlPath(const std::string& url);
 
 // What Send returns: awaitable by a routine, done when the answer has been delivered.
 class WebRequestAsyncOperation : public AsyncOperation {

@@ -202,6 +202,28 @@ namespace {
 
 using namespace Orlin::GameData;
 
+// The backend hands out percent-encoded file addresses; a content folder whose path holds a
+// space is read all the same.
+TEST_F(TableCache, PercentEncodedFileAddressesAreDecoded) {
+  const std::filesystem::path folder = Root() / "content with space";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Tasks_v2.json") << R"([{"ID":7}])";
+  auto services = GameDataServices::Current();
+  services.httpGet = nullptr;
+  services.getContentDownloadUrl = [&folder](const std::string& key, auto onUrl, auto) {
+    std::string url = "file://" + (folder / key.substr(5)).string();
+    for (std::size_t at; (at = url.find(' ')) != std::string::npos;) url.replace(at, 1, "%20");
+    onUrl(url);
+  };
+  GameDataServices::Set(services);
+  bool done = false;
+  module.GetTasksData(
+      Entry("Tasks"), 2, [&] { done = true; }, nullptr);
+  EXPECT_TRUE(done);
+  ASSERT_NE(module.GetTaskDataById(7), nullptr);
+  EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
+}
+
 // Without a scripted web client the engine's web requests fetch http addresses; the answer
 // comes on a later frame, and a body cut off in transit is neither used nor stored.
 TEST_F(TableCache, DownloadsThroughTheEngineWebRequestsByDefault) {
