@@ -1,5 +1,6 @@
 #include "engine/services/backend/backend_content.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,23 @@ std::optional<int> TableVersion(const std::string& fileName, const std::string& 
 BackendContent::BackendContent(std::filesystem::path folder) : folder_(std::move(folder)) {
   if (auto title = ReadJson(folder_ / "title_data.json", true); title && title->is_object()) {
     titleData_ = std::move(*title);
+  }
+  if (const auto it = titleData_.find("android_config_NEW"); it != titleData_.end()) {
+    // The configurations travel as a list or as the text of one.
+    const json configs =
+        it->is_string() ? ParseBoundedJsonOrDiscarded(it->get<std::string>()) : *it;
+    std::optional<std::int64_t> shortest;
+    for (const json& config : configs.is_array() ? configs : json::array()) {
+      const json* setup =
+          config.is_object() && config.contains("SetupData") ? &config.at("SetupData") : nullptr;
+      if (setup == nullptr || !setup->is_object() || !setup->contains("FreeOfferCooldown"))
+        continue;
+      const json& cooldown = setup->at("FreeOfferCooldown");
+      if (!cooldown.is_number() || cooldown.get<double>() < 0) continue;
+      const auto seconds = static_cast<std::int64_t>(std::min(cooldown.get<double>(), 1e12));
+      if (!shortest || seconds < *shortest) shortest = seconds;
+    }
+    if (shortest) freeOfferCooldown_ = *shortest;
   }
   try {
     if (auto catalog = ReadJson(folder_ / "catalog.json", true)) {

@@ -215,20 +215,21 @@ json ServerFunctions::DailyLoginClaim(const std::string& playerId, std::optional
   json state = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "daily_login").value_or("{}"));
   if (!state.is_object()) state = json::object();
 
-  // The row claimed: the one of the given day (0 is the calendar's last day), else the row after
-  // the one claimed last.
-  const json* row = nullptr;
-  std::size_t index = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const bool match = day ? (*day == 0 ? i + 1 == rows.size() : rows[i].value("Day", -1) == *day)
-                           : i == static_cast<std::size_t>(state.value("Next", 0)) % rows.size();
-    if (match) {
-      row = &rows[i];
-      index = i;
-      break;
+  // The row claimed is always the one after the row claimed last: the server's own counter. A
+  // day the client names (0 for the calendar's last day) must be that row's day, so a client
+  // cannot claim a later day's rewards early.
+  if (rows.empty()) return json{{"error", "no such day in the daily login calendar"}};
+  const int next = state.value("Next", 0);
+  const std::size_t index = static_cast<std::size_t>(next < 0 ? 0 : next) % rows.size();
+  const json* row = &rows[index];
+  if (day) {
+    const bool isLast = index + 1 == rows.size();
+    if (*day == 0 ? !isLast : row->value("Day", -1) != *day) {
+      return json{{"error", "day " + std::to_string(*day) + " is not the next day (" +
+                                std::to_string(row->value("Day", -1)) +
+                                ") of the daily login calendar"}};
     }
   }
-  if (row == nullptr) return json{{"error", "no such day in the daily login calendar"}};
 
   json claimed = ClaimOnce(playerId, "daily_login", std::to_string(Day()));
   if (claimed.contains("error")) return claimed;
@@ -483,9 +484,28 @@ std::variant<PurchaseResult, BackendError> ServerFunctions::Purchase(const std::
       }
     }
   }
+  // A free offer may be taken once per cooldown, as the shop shows it; the server keeps the time.
+  const bool freeOffer = price == 0 && itemId.find("FREE_ECO_OFFER") != std::string::npos;
+  json taken;
+  if (freeOffer) {
+    taken = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "free_offers").value_or("{}"));
+    if (!taken.is_object()) taken = json::object();
+    const std::int64_t cooldown = content_.FreeOfferCooldownSeconds() * kTicksPerSecond;
+    if (const auto last = taken.find(itemId); last != taken.end() && last->is_number_integer() &&
+                                              now_() - last->get<std::int64_t>() < cooldown) {
+      const std::int64_t left = (cooldown - (now_() - last->get<std::int64_t>())) / kTicksPerSecond;
+      return BackendError::Make(
+          BackendErrorCode::ItemNotAvailable,
+          "'" + itemId + "' is free again in " + std::to_string(left + 1) + " s");
+    }
+  }
   if (store_.Balance(playerId, currency) < price) {
     return BackendError::Make(BackendErrorCode::InsufficientFunds,
                               "not enough " + currency + " for '" + itemId + "'");
+  }
+  if (freeOffer) {
+    taken[itemId] = now_();
+    store_.SetDocument(playerId, "free_offers", taken.dump());
   }
 
   store_.AddBalance(playerId, currency, -price);

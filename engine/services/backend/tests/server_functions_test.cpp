@@ -155,6 +155,44 @@ TEST_F(ServerRulesTest, RewardItemsAreGivenOnlyAgainstARecordedDailyLogin) {
   EXPECT_EQ(Uses("reward_consumable_2"), 2);
 }
 
+// The calendar day is the server's: the row after the one claimed last, whatever day the client
+// names ("0" is the last day).
+TEST_F(ServerRulesTest, DailyLoginDayIsCheckedAgainstTheServersCounter) {
+  const struct {
+    int day;
+    bool accepted;
+  } firstClaims[] = {{2, false}, {0, false}, {7, false}, {1, true}};
+  for (const auto& c : firstClaims) {
+    const json answer =
+        Run("SetLastDailyLoginWithDay", json{{"day", c.day}}).result.value_or(json());
+    EXPECT_EQ(answer.contains("error"), !c.accepted) << "day " << c.day << ": " << answer.dump();
+  }
+  NextDay();
+  // Day 2 is the fixture calendar's last: named as 0 or as 2.
+  EXPECT_TRUE(Run("SetLastDailyLoginWithDay", json{{"day", 1}}).result->contains("error"));
+  EXPECT_FALSE(Run("SetLastDailyLoginWithDay", json{{"day", 0}}).result->contains("error"));
+  NextDay();
+  EXPECT_FALSE(Run("SetLastDailyLoginWithDay", json{{"day", 1}}).result->contains("error"))
+      << "the calendar starts again";
+}
+
+// A free offer costs nothing but may be taken once per cooldown of the configuration (an hour
+// in the fixture).
+TEST_F(ServerRulesTest, FreeOffersAreLimitedByTheirCooldown) {
+  ASSERT_TRUE(Buy("FREE_ECO_OFFER_1", 0).value);
+  const Answer<PurchaseResult> again = Buy("FREE_ECO_OFFER_1", 0);
+  ASSERT_TRUE(again.error);
+  EXPECT_EQ(again.error->code, BackendErrorCode::ItemNotAvailable);
+  app_.WallClock().AdvanceSeconds(3599);
+  EXPECT_TRUE(Buy("FREE_ECO_OFFER_1", 0).error);
+  app_.WallClock().AdvanceSeconds(1);
+  EXPECT_TRUE(Buy("FREE_ECO_OFFER_1", 0).value);
+  // Kept by the server across a restart.
+  Restart();
+  Login();
+  EXPECT_TRUE(Buy("FREE_ECO_OFFER_1", 0).error);
+}
+
 TEST_F(ServerRulesTest, TreeUpgradePaymentMustMatchTheServersPrice) {
   Run("UpdateTreeUserData", json{{"treeData", R"([{"Name":"Oak","Level":1}])"}});
   // The next step takes 3600 s; half of it has passed on the server's clock: the price lies
