@@ -129,6 +129,21 @@ TEST_F(TableCache, ContentTheServerDoesNotHaveIsALoggedFailure) {
   EXPECT_TRUE(LocalFiles().empty());
 }
 
+// A stored text that no longer reads is dropped and the table loaded again, so that no later
+// start stops at it.
+TEST_F(TableCache, StoredTextThatNoLongerReadsIsDroppedAndLoadedAgain) {
+  StashManager::SetInt("TreesVersionData", 6);
+  StashManager::SetString("TreesJSONData", R"([{"Name": 5}])");
+  Serve("Trees_v6.json", kTrees8);
+  auto entry = Entry("Trees");
+  ASSERT_TRUE(LoadTrees(entry, 6));
+  EXPECT_EQ(StashManager::GetString("TreesJSONData"), kTrees8);
+  EXPECT_TRUE(
+      app_.Log().Contains(engine::LogType::Warning, "dropped the stored text of version 6"));
+  // The next start reads the new text.
+  ASSERT_TRUE(LoadTrees(Entry("Trees"), 6));
+}
+
 TEST_F(TableCache, StoredVersionWithoutTextIsDownloadedAgain) {
   StashManager::SetInt("TreesVersionData", 6);
   Serve("Trees_v6.json", kTrees8);
