@@ -85,7 +85,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   auto* sink = static_cast<Sink*>(user);
   const std::size_t n = size * count;
   if (sink->transfer->stop.load() != kKeepGoing) return 0;
-  if (n > sink->transfer->maxBytes - sink->transfer->downloaded) {
+  if (sink->transfer->maxBytes > 0 && n > sink->transfer->maxBytes - sink->transfer->downloaded) {
     sink->transfer->tooLarge = true;
     return 0;
   }

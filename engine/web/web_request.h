@@ -82,7 +82,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // Set before Send. Seconds the connection may take to be made (0: the library's default).
   void SetConnectTimeout(double seconds) { connectTimeout_ = seconds > 0 ? seconds : 0; }
   // Set before Send. A body longer than this (announced or received) ends the request as a
-  // DataProcessingError, keeping nothing of it.
+  // DataProcessingError, keeping nothing of it; 0 sets no limit.
   void SetMaxBytes(std::uint64_t bytes) { maxBytes_ = bytes; }
   std::uint64_t MaxBytes() const { return maxBytes_; }
   // Writes the body to `path` instead of keeping it in memory: under a temporary name beside it
