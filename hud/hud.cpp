@@ -9,6 +9,7 @@
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/widgets/widget_event_listener.h"
 #include "world/localization/localization_manager.h"
+#include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
 
 ORLIN_CLASS(Orlin::UI::HUD, "Orlin.UI.HUD")
@@ -48,8 +49,8 @@ void HUD::OnDestroy() {
 void HUD::UpdateLevelLabel() {
   if (!updateToTreeLevelText) return;
   std::string text = GameLogic::LocalizationManager::Instance().GetLocalization("HUD_LEVEL_LABEL");
-  if (treeLevelSource) {
-    if (std::optional<int> level = treeLevelSource()) text += " " + std::to_string(*level);
+  if (GameLogic::TreeRecord* tree = GameLogic::TreeManager::Instance().CurrentTree()) {
+    text += " " + std::to_string(tree->treeLevel);
   }
   updateToTreeLevelText->SetText(std::move(text));
 }

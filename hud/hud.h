@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/core/asset_ref.h"
@@ -62,8 +61,7 @@ class HUD : public AbstractMenuSingleton<HUD> {
   bool AllInteractionsEnabled() const { return allInteractionsEnabled_; }
   void SetAllInteractionsEnabled(bool value) { allInteractionsEnabled_ = value; }
 
-  // The current tree's level; none while no tree exists yet (the label then shows no level).
-  static inline std::function<std::optional<int>()> treeLevelSource;
+  // "<label> <current tree's level>"; only the label while no tree exists yet.
   void UpdateLevelLabel();
 
   // The HUD stays on screen when another menu becomes current.

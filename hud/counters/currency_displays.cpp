@@ -18,6 +18,14 @@ namespace Orlin::UI {
 
 using GameLogic::LocalPlayer;
 
+namespace {
+// The balance; 0 while the player has no record yet (a HUD woken before the player).
+double CurrentEcoPoints() {
+  LocalPlayer& player = LocalPlayer::Instance();
+  return player.Record() ? player.EcoPoints() : 0.0;
+}
+}  // namespace
+
 void EcoPointsDisplay::Reflect(engine::ClassBuilder<EcoPointsDisplay>& b) {
   ORLIN_FIELDS(b, ecoPointsDisplayText)
 }
@@ -25,12 +33,12 @@ void EcoPointsDisplay::Reflect(engine::ClassBuilder<EcoPointsDisplay>& b) {
 void EcoPointsDisplay::OnCachedAwake() {
   LocalPlayer::OnEcoPointsChanged.Add(this, &EcoPointsDisplay::HandleEcoPointsChanged);
   subscribed_ = true;
-  const double balance = LocalPlayer::Instance().EcoPoints();
+  const double balance = CurrentEcoPoints();
   HandleEcoPointsChanged(balance, balance);
 }
 
 void EcoPointsDisplay::OnCachedEnable() {
-  const double balance = LocalPlayer::Instance().EcoPoints();
+  const double balance = CurrentEcoPoints();
   HandleEcoPointsChanged(balance, balance);
 }
 
