@@ -9,11 +9,13 @@
 #include "engine/core/rect_transform.h"
 #include "engine/render/screen.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/ui_driver.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/tests/ui_test_scene.h"
 #include "hud/widgets/progress_bar.h"
 #include "hud/widgets/screen_fitters.h"
+#include "hud/widgets/small_widgets.h"
 #include "hud/widgets/upgrade_button.h"
 #include "ui_framework/text/advanced_text.h"
 
@@ -169,6 +171,35 @@ TEST(ScreenFittersTest, SafeAreaAnchorsFollowOnlyChanges) {
   s.app.Step();
   EXPECT_EQ(adjuster->AnchorWrites(), 2);
   EXPECT_FLOAT_EQ(node->GetRectTransform()->AnchorMin().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace Orlin::UI
+
+namespace Orlin::UI {
+namespace {
+
+TEST(ToggleButtonTest, TapFlipsAndEverySetRaisesTheEvent) {
+  engine::HeadlessApp app;
+  engine::testing_ui::UiScene ui{540, 960};
+  engine::UiDriver driver{app};
+  engine::SceneNode* node = ui.BoxAt("Toggle", engine::Rect(100, 100, 80, 40));
+  auto* toggle = node->AddComponent<ToggleButton>();
+  int changes = 0;
+  toggle->OnValueChanged.Add([&] { ++changes; });
+  app.Step();
+  ASSERT_TRUE(driver.Tap("Canvas/Toggle"));
+  EXPECT_TRUE(toggle->IsOn());
+  toggle->SetIsOn(true);  // the same value still raises it
+  ASSERT_TRUE(driver.Tap("Canvas/Toggle"));
+  EXPECT_FALSE(toggle->IsOn());
+  EXPECT_EQ(changes, 3);
+
+  int planted = 0;
+  engine::EventHandle h = ChooseSeedItem::OnPlantSeedClicked.Add([&] { ++planted; });
+  node->AddComponent<ChooseSeedItem>()->OnClick();
+  ChooseSeedItem::OnPlantSeedClicked.Remove(h);
+  EXPECT_EQ(planted, 1);
 }
 
 }  // namespace
