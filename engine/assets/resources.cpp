@@ -33,10 +33,11 @@ std::vector<std::string_view> SuffixesOf(AssetKind kind) {
               ".archetype.json",
               ".scene.json",
               ".controller.json",
-              ".anim.json"};
+              ".anim.json",
+              ".mixer.json"};
     case AssetKind::Json:
-      return {".json",       ".asset.json",      ".archetype.json",
-              ".scene.json", ".controller.json", ".anim.json"};
+      return {".json",      ".asset.json", ".archetype.json", ".scene.json", ".controller.json",
+              ".anim.json", ".mixer.json"};
     case AssetKind::Texture:
     case AssetKind::Sprite:
       return {".png"};
@@ -50,6 +51,10 @@ std::vector<std::string_view> SuffixesOf(AssetKind kind) {
       return {".controller.json"};
     case AssetKind::Clip:
       return {".anim.json"};
+    case AssetKind::Audio:
+      return {".wav", ".ogg", ".flac"};
+    case AssetKind::Mixer:
+      return {".mixer.json"};
   }
   return {};
 }
@@ -182,6 +187,17 @@ void ResolveThroughResources() {
   ResolveThroughResources<JsonAsset>();
   ResolveThroughResources<AnimatorController, const AnimatorController>();
   ResolveThroughResources<AnimationClipAsset, const AnimationClipAsset>();
+  ResolveThroughResources<AudioClip>();
+  ResolveThroughResources<AudioMixer>();
+  // A mixer group is "<mixer path>#<group name>"; the reference keeps its mixer alive.
+  AssetResolvers::Register<AudioMixerGroup>(
+      [](std::string_view path) -> std::shared_ptr<AudioMixerGroup> {
+        const auto hash = path.rfind('#');
+        if (hash == std::string_view::npos) return nullptr;
+        auto mixer = Resources::Load<AudioMixer>(path.substr(0, hash));
+        AudioMixerGroup* group = mixer ? mixer->FindGroup(path.substr(hash + 1)) : nullptr;
+        return group ? std::shared_ptr<AudioMixerGroup>(mixer, group) : nullptr;
+      });
   return true;
 }();
 }  // namespace
