@@ -212,7 +212,11 @@ bool AudioObjectComponent::Pause() {
 bool AudioObjectComponent::Continue() {
   if (!isPaused) return false;
   if (playbackTasklet) playbackTasklet->Continue();
-  if (cachedAudio) cachedAudio->UnPause();
+  if (engine::AudioSource* source = cachedAudio.Get()) {
+    source->UnPause();
+    // A source stopped at an application pause starts again from its restored place.
+    if (!source->IsPlaying() && source->Clip() && source->IsActiveAndEnabled()) source->Play();
+  }
   isPaused = false;
   return true;
 }
