@@ -69,8 +69,9 @@ void AudioSource::OnDisable() {
 
 void AudioSource::SetClip(AssetRef<AudioClip> clip) {
   if (clip == clip_) return;
-  Stop();
   clip_ = std::move(clip);
+  started_ = false;
+  if (!clip_ || position_ >= static_cast<double>(clip_->Samples())) position_ = 0.0;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {

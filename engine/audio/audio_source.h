@@ -31,7 +31,8 @@ class AudioSource final : public Behaviour {
 
   AudioClip* Clip() const { return clip_.Get(); }
   const AssetRef<AudioClip>& ClipRef() const { return clip_; }
-  // Changing the clip of a playing source stops it.
+  // A playing source goes on with the new clip (from its play position when the new clip is
+  // that long, else from 0); no clip stops it.
   void SetClip(AssetRef<AudioClip> clip);
   void SetClip(std::shared_ptr<AudioClip> clip);
 
