@@ -162,6 +162,7 @@ AudioObjectComponent* AudioManager::PlayInternal(const std::shared_ptr<AudioObje
 
   engine::SceneNode* node = SceneNodePool::Instantiate(defaultArchetype.Get(), cachedSceneNode());
   if (!node) return nullptr;
+  node->SetActive(true);  // copies made on demand come from the inactive template
   node->GetTransform()->SetLocalPosition(glm::vec3(0.0f));
   node->GetTransform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   auto* player = node->GetComponent<AudioObjectComponent>();
