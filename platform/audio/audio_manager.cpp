@@ -35,7 +35,7 @@ EngineResetStatic<engine::Event<AudioObjectCategory*>>& Muted() {
   return event;
 }
 // Look-ups of assets by name, misses included (an empty entry).
-EngineResetStatic<Cache>& ClipNameAudioObjectDictionary() {
+EngineResetStatic<Cache>& clipNameAudioObjectDictionary() {
   static EngineResetStatic<Cache> cache;
   return cache;
 }
@@ -204,7 +204,7 @@ void AudioManager::Uncount(AudioObjectComponent* player) {
 AudioObjectComponent* AudioManager::Play(std::string_view audioObjectId,
                                          engine::Transform* parent) {
   AudioManager* m = Instance();
-  Cache& cache = *ClipNameAudioObjectDictionary();
+  Cache& cache = *clipNameAudioObjectDictionary();
   auto it = cache.find(audioObjectId);
   if (it == cache.end())
     it = cache.emplace(std::string(audioObjectId), m->GetAudioObject(audioObjectId)).first;
