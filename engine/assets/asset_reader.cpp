@@ -44,6 +44,13 @@ std::optional<AssetKind> AssetKindFromName(std::string_view name) {
 
 namespace detail {
 
+void LogReadFailure(AssetKind kind, const std::string& error) {
+  if (kind == AssetKind::Audio)
+    Debug::LogWarning(error);
+  else
+    Debug::LogError(error);
+}
+
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);

@@ -121,7 +121,7 @@ AnyAsset Resources::Load(std::string_view path, AssetKind kind, const ClassInfo*
   const std::string name = fs::path(std::string(path)).filename().string();
   AnyAsset asset = detail::ReadAssetFile(kind, file, name, {}, error, texture);
   if (!asset) {
-    Debug::LogError(error);
+    detail::LogReadFailure(kind, error);
     return {};
   }
   c.assets.emplace(key, asset);

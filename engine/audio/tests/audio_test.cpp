@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <cstdint>
@@ -142,16 +143,49 @@ TEST_F(AudioAssetTest, ClipsLoadThroughResourcesSharedByPath) {
   EXPECT_EQ(AssetRef<AudioClip>::Load("Audio/Beep").Shared(), clip);
 }
 
-TEST_F(AudioAssetTest, DamagedOrAbsurdFilesGiveOneErrorAndNoClip) {
+TEST_F(AudioAssetTest, DamagedOrAbsurdFilesGiveOneWarningAndNoClip) {
   Write("Noise.wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk");
   Write("Many.wav", Wav(64, 48000, std::vector<float>(64 * 10)));
   for (const char* name : {"Noise", "Many"}) {
     app_.Log().Clear();
     EXPECT_FALSE(Resources::Load<AudioClip>(std::string("Audio/") + name)) << name;
-    EXPECT_EQ(app_.Log().Count(LogType::Error), 1u) << name;
-    EXPECT_TRUE(app_.Log().Contains(LogType::Error, std::string(name) + ".wav")) << name;
+    EXPECT_EQ(app_.Log().Count(LogType::Warning), 1u) << name;
+    EXPECT_EQ(app_.Log().Count(LogType::Error), 0u) << name;
+    EXPECT_TRUE(app_.Log().Contains(LogType::Warning, std::string(name) + ".wav")) << name;
   }
   EXPECT_FALSE(Resources::Load<AudioClip>("Audio/Missing"));
+}
+
+// Ogg Vorbis and FLAC files decode too (written here through libsndfile itself).
+TEST_F(AudioAssetTest, OggAndFlacClipsDecode) {
+  struct Case {
+    const char* file;
+    int format;
+    float tolerance;
+  } cases[] = {{"Vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.05f},
+               {"Lossless.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1e-3f}};
+  for (const Case& c : cases) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = c.format;
+    const auto path = folder_ / "Resources/Audio" / c.file;
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(out) << sf_strerror(nullptr);
+    std::vector<float> tone(44100);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+      tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 44100.0f);
+    sf_writef_float(out, tone.data(), static_cast<sf_count_t>(tone.size()));
+    sf_close(out);
+    const std::string name = std::filesystem::path(c.file).stem().string();
+    auto clip = Resources::Load<AudioClip>("Audio/" + name);
+    ASSERT_TRUE(clip) << c.file;
+    EXPECT_EQ(clip->Frequency(), 44100) << c.file;
+    EXPECT_NEAR(clip->Length(), 1.0f, 0.01f) << c.file;
+    float peak = 0.0f;
+    for (float v : clip->Data()) peak = std::max(peak, std::fabs(v));
+    EXPECT_NEAR(peak, 0.5f, c.tolerance) << c.file;
+  }
 }
 
 TEST_F(AudioAssetTest, MixerGroupsResolveByPathAndExposedVolumesSilence) {
