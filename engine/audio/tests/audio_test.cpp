@@ -15,6 +15,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
@@ -327,6 +328,25 @@ TEST_F(AudioTest, DisabledSourcesStopAndRefuseToPlay) {
   EXPECT_TRUE(app_.Log().Contains(LogType::Warning, "disabled audio source"));
   Run(0.2);
   EXPECT_EQ(device_->Peak(0.15, 0.3), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The sound-card path through SDL's dummy driver (no card needed): the queue is topped up when
+// low and left to drain when far ahead.
+TEST(SdlAudioDeviceTest, KeepsItsQueueAheadOfThePlayback) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto card = engine::SdlAudioDevice::Open(error);
+  ::unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(card) << error;
+  EXPECT_GT(card->Rate(), 0);
+  EXPECT_GT(card->FramesWanted(100), 100);  // empty: asks for more than is due
+  const std::vector<float> block(static_cast<std::size_t>(card->Rate()) * 2 * 2);
+  card->Submit(block.data(), card->Rate() * 2);  // two seconds ahead
+  EXPECT_EQ(card->FramesWanted(100), 0);
 }
 
 }  // namespace
