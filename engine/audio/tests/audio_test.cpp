@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -142,6 +143,26 @@ TEST_F(AudioAssetTest, ClipsLoadThroughResourcesSharedByPath) {
   EXPECT_NEAR(clip->Data()[1], -0.25f, 1e-3f);
   EXPECT_EQ(Resources::Load<AudioClip>("Audio/Beep"), clip);
   EXPECT_EQ(AssetRef<AudioClip>::Load("Audio/Beep").Shared(), clip);
+}
+
+TEST_F(AudioAssetTest, BundlesHoldClipsAndMixers) {
+  const auto bundle = folder_ / "StreamingAssets/AssetBundles/sounds";
+  std::filesystem::create_directories(bundle);
+  std::ofstream(bundle / "hit.wav", std::ios::binary) << Wav(1, 16000, std::vector<float>(1600));
+  std::ofstream(bundle / "mix.mixer.json") << R"({"groups": [{"name": "Master"}]})";
+  std::ofstream(bundle / "manifest.json")
+      << R"({"assets": {"Hit": {"kind": "audio", "file": "hit.wav"},
+                        "Mix": {"kind": "mixer", "file": "mix.mixer.json"}}})";
+  auto sounds = AssetBundle::LoadFromFile("AssetBundles/sounds");
+  ASSERT_TRUE(sounds);
+  auto hit = sounds->LoadAsset<AudioClip>("Hit");
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Name(), "Hit");
+  EXPECT_EQ(hit->Samples(), 1600);
+  auto mix = sounds->LoadAsset<AudioMixer>("Mix");
+  ASSERT_TRUE(mix);
+  EXPECT_TRUE(mix->FindGroup("Master"));
+  sounds->Unload(true);
 }
 
 TEST_F(AudioAssetTest, DamagedOrAbsurdFilesGiveOneWarningAndNoClip) {
