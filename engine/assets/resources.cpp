@@ -171,35 +171,4 @@ void Resources::Clear() {
   C().assets.clear();
 }
 
-namespace {
-// Asset references in scene data resolve through the resources. `Referenced` is the class the
-// references name: `const T` for kinds shared read-only.
-template <class T, class Referenced = T>
-void ResolveThroughResources() {
-  AssetResolvers::Register<Referenced>(
-      [](std::string_view path) { return Resources::Load<T>(path); });
-}
-[[maybe_unused]] const bool g_resolvers = [] {
-  ResolveThroughResources<Sprite>();
-  ResolveThroughResources<Texture2D>();
-  ResolveThroughResources<Archetype, const Archetype>();
-  ResolveThroughResources<TextAsset>();
-  ResolveThroughResources<JsonAsset>();
-  ResolveThroughResources<AnimatorController, const AnimatorController>();
-  ResolveThroughResources<AnimationClipAsset, const AnimationClipAsset>();
-  ResolveThroughResources<AudioClip>();
-  ResolveThroughResources<AudioMixer>();
-  // A mixer group is "<mixer path>#<group name>"; the reference keeps its mixer alive.
-  AssetResolvers::Register<AudioMixerGroup>(
-      [](std::string_view path) -> std::shared_ptr<AudioMixerGroup> {
-        const auto hash = path.rfind('#');
-        if (hash == std::string_view::npos) return nullptr;
-        auto mixer = Resources::Load<AudioMixer>(path.substr(0, hash));
-        AudioMixerGroup* group = mixer ? mixer->FindGroup(path.substr(hash + 1)) : nullptr;
-        return group ? std::shared_ptr<AudioMixerGroup>(mixer, group) : nullptr;
-      });
-  return true;
-}();
-}  // namespace
-
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/audio/audio_object.h"
 
-#include "engine/assets/resources.h"
 #include "platform/audio/audio_manager.h"
+#include "platform/audio/data_asset_loader.h"
 
 ORLIN_DEFINE_TYPE(Quarn::AudioObjectClip, engine::NoBase, "Quarn.Audio.AudioObjectClip")
 ORLIN_DEFINE_TYPE(Quarn::AudioObject, engine::DataAsset, "Quarn.Audio.AudioObject")
@@ -56,8 +56,7 @@ void AudioObject::Reflect(engine::ClassBuilder<AudioObject>& b) {
 namespace {
 // Sound assets referenced from scene data and other assets load through the resources.
 [[maybe_unused]] const bool g_resolver = [] {
-  engine::AssetResolvers::Register<AudioObject>(
-      [](std::string_view path) { return engine::Resources::Load<AudioObject>(path); });
+  engine::AssetLoaders::Register<AudioObject>(&Quarn::LoadDataAsset<AudioObject>);
   return true;
 }();
 }  // namespace

@@ -1,6 +1,6 @@
 #include "world/audio/sfx_audio_collection.h"
 
-#include "engine/assets/resources.h"
+#include "platform/audio/data_asset_loader.h"
 
 ORLIN_DEFINE_TYPE(Orlin::Audio::SfxAudioCollection, engine::DataAsset,
                   "Orlin.Audio.SfxAudioCollection")
@@ -15,8 +15,7 @@ void SfxAudioCollection::Reflect(engine::ClassBuilder<SfxAudioCollection>& b) {
 namespace {
 // Collections referenced from scene data load through the resources.
 [[maybe_unused]] const bool g_resolver = [] {
-  engine::AssetResolvers::Register<SfxAudioCollection>(
-      [](std::string_view path) { return engine::Resources::Load<SfxAudioCollection>(path); });
+  engine::AssetLoaders::Register<SfxAudioCollection>(&Quarn::LoadDataAsset<SfxAudioCollection>);
   return true;
 }();
 }  // namespace

@@ -162,6 +162,10 @@ TEST_F(AudioAssetTest, BundlesHoldClipsAndMixers) {
   auto mix = sounds->LoadAsset<AudioMixer>("Mix");
   ASSERT_TRUE(mix);
   EXPECT_TRUE(mix->FindGroup("Master"));
+  // References name bundle assets and their mixer groups by path too.
+  EXPECT_EQ(AssetRef<AudioClip>::Load("bundle:sounds/Hit").Shared(), hit);
+  EXPECT_EQ(AssetRef<AudioMixerGroup>::Load("bundle:sounds/Mix#Master").Get(),
+            mix->FindGroup("Master"));
   sounds->Unload(true);
 }
 
