@@ -109,7 +109,7 @@ def write_json(path, document):
 def main():
     rng = random.Random(26)
     collections = []
-    for value, (name, recipes) in enumerate(EFFECTS):
+    for name, recipes in EFFECTS:
         clips = []
         for n, recipe in enumerate(recipes, start=1):
             samples = []
@@ -119,7 +119,7 @@ def main():
             clips.append(f"Audio/Sfx/{name}_{n}")
         write_json(os.path.join(AUDIO, "Collections", f"{name}.asset.json"),
                    {"class": "Orlin.Audio.SfxAudioCollection",
-                    "fields": {"sfxType": value, "soundEffects": clips}})
+                    "fields": {"sfxType": name, "soundEffects": clips}})
         collections.append(f"Audio/Collections/{name}")
 
     samples, rate = ambient()

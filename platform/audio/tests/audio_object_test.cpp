@@ -69,7 +69,7 @@ TEST_F(AudioObjectTest, AssetFilesReferTheirClipsByPath) {
   }
   std::ofstream(folder / "Resources/Sounds/TickSound.asset.json") << R"({
     "class": "Quarn.Audio.AudioObject",
-    "fields": {"volume": 0.5, "maxSimultaneousPlaybacks": 3, "loopType": 5, "categoryType": 1,
+    "fields": {"volume": 0.5, "maxSimultaneousPlaybacks": 3, "loopType": "SequenceOnce", "categoryType": "Music",
                "audioClips": [{"name": "tick", "clip": "Sounds/Tick", "fadeOut": 0.2,
                                "randomPitch": {"min": -0.1, "max": 0.1}}]}})";
   const std::string saved = engine::Application::DataPath();
