@@ -1,12 +1,13 @@
 // A small HTTP server on 127.0.0.1 for tests of code that talks to the network: it picks a
 // free port, serves on its own threads, and answers the paths a test sets up. Requests to
-// paths nobody set up get 404 "not found".
+// paths nobody set up (GET or POST) get 404 "not found".
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,8 +33,10 @@ class LoopbackHttpServer {
   // Release (or destruction).
   void ServeStalled(std::string path, std::string body, std::size_t sentFirst);
   void Release();
-  // GET requests seen for `path`.
+  // GET and POST requests seen for `path` (set up), and the bodies of its POSTs in arrival
+  // order.
   int RequestCount(std::string_view path) const;
+  std::vector<std::string> PostedBodies(std::string_view path) const;
 
   // A port of 127.0.0.1 with nothing listening on it: a connection there is refused.
   static int RefusedPort();
