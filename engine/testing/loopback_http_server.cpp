@@ -40,6 +40,7 @@ struct LoopbackHttpServer::Impl {
   int port = 0;
   mutable std::mutex mutex;
   std::condition_variable released;
+  std::condition_variable arrived;
   bool isReleased = false;
   std::map<std::string, Route, std::less<>> routes;
 
@@ -54,6 +55,7 @@ struct LoopbackHttpServer::Impl {
     Route& route = it->second;
     ++route.requests;
     if (request.method == "POST") route.bodies.push_back(request.body);
+    arrived.notify_all();
     if (route.mode == Mode::Held) released.wait(lock, [&] { return isReleased; });
     response.status = route.status;
     if (route.mode == Mode::CutOff) {
@@ -158,6 +160,15 @@ std::vector<std::string> LoopbackHttpServer::PostedBodies(std::string_view path)
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->routes.find(path);
   return it == impl_->routes.end() ? std::vector<std::string>{} : it->second.bodies;
+}
+
+bool LoopbackHttpServer::WaitForRequests(std::string_view path, int count,
+                                         std::chrono::milliseconds limit) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->arrived.wait_for(lock, limit, [&] {
+    auto it = impl_->routes.find(path);
+    return it != impl_->routes.end() && it->second.requests >= count;
+  });
 }
 
 int LoopbackHttpServer::RefusedPort() {

@@ -3,6 +3,7 @@
 // paths nobody set up (GET or POST) get 404 "not found".
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ class LoopbackHttpServer {
   // order.
   int RequestCount(std::string_view path) const;
   std::vector<std::string> PostedBodies(std::string_view path) const;
+  // Blocks until `path` has seen `count` requests in all, or `limit` has passed; true when it
+  // has.
+  bool WaitForRequests(std::string_view path, int count, std::chrono::milliseconds limit) const;
 
   // A port of 127.0.0.1 with nothing listening on it: a connection there is refused.
   static int RefusedPort();
