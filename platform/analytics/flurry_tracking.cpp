@@ -11,8 +11,8 @@ namespace {
 using engine::PluginValue;
 
 bool& SessionRunning() {
-  static EngineResetStatic<bool> running{false};
-  return *running;
+  static EngineResetStatic<bool> isSessionRunning{false};
+  return *isSessionRunning;
 }
 
 }  // namespace

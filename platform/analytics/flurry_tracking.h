@@ -30,7 +30,8 @@ class FlurryTracking : public SceneBehaviourSingleton<FlurryTracking> {
       "Flurry: No Platform specific type found in assembly.";
 
   // The event's name and its parameters (null when it has none).
-  engine::Event<const std::string&, const TrackingParameters*> OnTrackingEvent;
+  using TrackingEvent = engine::Event<const std::string&, const TrackingParameters*>;
+  TrackingEvent OnTrackingEvent;
 
   std::string iOSKey;
   std::string googleKey;

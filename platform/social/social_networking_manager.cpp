@@ -1,5 +1,6 @@
 #include "platform/social/social_networking_manager.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,7 +18,8 @@ using engine::PluginValue;
 using Status = SocialNetworkingManager::LoginStatus;
 
 struct State {
-  std::optional<bool> sessionQueryBound;  // whether the binding has the validity query
+  // The binding's session-validity query, bound on first use (empty when it has none).
+  std::optional<std::function<bool()>> isSessionValidMethod;
   Status twitterLoginStatus = Status::None;
 };
 
@@ -84,8 +86,15 @@ SocialNetworkingManager::LoginStatus SocialNetworkingManager::TwitterLoginStatus
 bool SocialNetworkingManager::IsFacebookSessionValid() {
   auto binding = Find(kFacebookBinding);
   if (!binding) return false;
-  if (!S().sessionQueryBound) S().sessionQueryBound = binding->HasOperation("isSessionValid", {});
-  return *S().sessionQueryBound && AsBool(binding->Invoke("isSessionValid"));
+  if (!S().isSessionValidMethod) {
+    S().isSessionValidMethod = std::function<bool()>();
+    if (binding->HasOperation("isSessionValid", {}))
+      S().isSessionValidMethod = [weak = std::weak_ptr<engine::PluginObject>(binding)] {
+        auto bound = weak.lock();
+        return bound && AsBool(bound->Invoke("isSessionValid"));
+      };
+  }
+  return *S().isSessionValidMethod && (*S().isSessionValidMethod)();
 }
 
 bool SocialNetworkingManager::IsTwitterLoggedIn() {
