@@ -6,12 +6,14 @@
 //
 // Start-up: the data folder (locked for the run: a second process on it is refused; data paths
 // and the settings store in it), the culture, the content folder, the build scenes, then the
-// backend start-up on the local services (login and the game data, with a progress line per
-// load). Shut-down: the optional screenshot, the engine's quit (whose subscribers save the
-// settings, as they do on a loss of focus), the status line (with the game data's state and the
-// scene as it was at the quit), then the settings are saved again for what the quit hooks
-// changed. Exit codes: 0 done, 1 the run failed (data folder, build scenes, backend state,
-// screenshot, settings save), 2 bad arguments or content without the backend's files.
+// backend services and the loading scene, whose loader asks for the privacy consent and then
+// runs the backend start-up (login and the game data, with a progress line per load) and loads
+// the game scene. Shut-down: the optional screenshot, the engine's quit (whose subscribers save
+// the settings, as they do on a loss of focus), the status line (with the game data's state, the
+// logins that reached the backend and the scene as it was at the quit), then the settings are
+// saved again for what the quit hooks changed. Exit codes: 0 done, 1 the run failed (data
+// folder, build scenes, backend state, screenshot, settings save), 2 bad arguments or content
+// without the backend's files.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -278,7 +280,8 @@ int main(int argc, char** argv) {
     if (!focus) settings->Save();
   });
   // The backend start-up: log in, then the configuration and the game-data tables, one report
-  // per load.
+  // per load. The loading scene (build index 0) runs it through its loader, after the privacy
+  // consent; content without build scenes has the hub started here.
   auto startup = std::make_unique<orlin::GameStartup>(contentFolder, dataFolder);
   // One line per load: the start (nothing loaded) and repeated counts are not loads.
   startup->onProgress = [shown = 0](int left, int total) mutable {
@@ -287,10 +290,12 @@ int main(int argc, char** argv) {
     std::printf("orlin: game data %d of %d loaded\n", shown, total);
     std::fflush(stdout);
   };
+  const bool loadingScene = engine::SceneManager::SceneCountInBuildSettings() > 0;
   // Without its backend the game cannot load; the run goes on (the settings are still saved)
   // and ends as failed.
-  const bool started = startup->Start();
+  const bool started = startup->Start(/*startHub=*/!loadingScene);
   if (!started) std::fprintf(stderr, "orlin: %s\n", startup->Error().c_str());
+  if (started && loadingScene) engine::SceneManager::LoadScene(0);
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
   // While the content shows nothing, the screen shows the start-up's progress.
   if (renderer) orlin::StartupStatusView::Create(*startup);
@@ -321,10 +326,10 @@ int main(int argc, char** argv) {
   // The status line comes last.
   if (!engine::Engine::HasQuit()) engine::Application::Quit();
   std::printf(
-      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, data in %s, "
-      "culture %s\n",
+      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, %zu "
+      "logins, data in %s, culture %s\n",
       static_cast<long long>(frames), engine::Time::TimeSinceStart(), sceneName.c_str(), sceneRoots,
-      orlin::StartupStatusView::StatusText(*startup).c_str(),
+      orlin::StartupStatusView::StatusText(*startup).c_str(), startup->Logins(),
       engine::Application::PersistentDataPath().c_str(),
       engine::CultureInfo::CurrentCulture().Name().c_str());
   std::fflush(stdout);
