@@ -157,3 +157,33 @@ TEST_F(SocialManagerTest, EmptyLoadsAreLoggedAndStillAnnounced) {
 
 }  // namespace
 }  // namespace Quarn
+
+namespace Quarn {
+namespace {
+
+TEST_F(SocialManagerTest, TheGamesServiceActivatesItsPluginAndAuthenticatesOnlyWhenNeeded) {
+  int activations = 0;
+  auto games =
+      std::make_shared<engine::PluginObject>(GPGSSocialPlatformManager::kPlayGamesPlatformType);
+  games->AddOperation("Activate", {}, [&](auto&) {
+    ++activations;
+    return PluginValue{};
+  });
+  engine::PluginRegistry::Register(games);
+
+  std::vector<bool> answers;
+  GPGSSocialPlatformManager fresh;
+  fresh.Initialize(nullptr, nullptr, [&](bool ok) { answers.push_back(ok); });
+  EXPECT_EQ(activations, 1);
+  EXPECT_EQ(answers, std::vector<bool>{true});       // authenticated through the platform
+  EXPECT_TRUE(fresh.ShowDefaultAchievementPopup());  // no settings: the banner may show
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Log, "GPGS: initialize"));
+
+  GPGSSocialPlatformManager again;  // the platform already has the user
+  again.Initialize(nullptr, nullptr, [&](bool ok) { answers.push_back(ok); });
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(again.AuthenticationState(), AbstractSocialPlatformManager::State::Authenticated);
+}
+
+}  // namespace
+}  // namespace Quarn
