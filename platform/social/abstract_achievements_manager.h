@@ -61,16 +61,14 @@ class AchievementsManagerCore : public IAchievementsManager {
 
   virtual void ResetAchievements();
   void CheckPendingAchievements();
-  virtual void CheckAllAchievements(bool notify = true) { (void)notify; }
+  virtual void CheckAllAchievements(bool /*notify*/ = true) {}
 
  protected:
   virtual std::string GetAchievementsIdForReport(const IAchievement& achievement) const {
     return achievement.AchievementsReportId();
   }
-  virtual void OnAchievementReported(const std::string& id, float percentCompleted,
-                                     bool displayed) {
-    (void)id, (void)percentCompleted, (void)displayed;
-  }
+  virtual void OnAchievementReported(const std::string& /*id*/, float /*percentCompleted*/,
+                                     bool /*displayed*/) {}
   // The class-wide events of the game's manager class.
   virtual void RaiseAuthenticated() = 0;
   virtual void RaiseAuthenticationFailed() = 0;

@@ -38,6 +38,9 @@ class AbstractSocialPlatformManager : public ISocialManager {
   IAchievementsManager* Manager() const { return manager_; }
   State AuthenticationState() const { return authenticationState; }
 
+  using ISocialManager::Initialize;
+  // The shared part of every back-end's set-up: the owner and the banner flag (true without
+  // settings).
   void Initialize(IAchievementsManager* manager, const SocialSettings* settings);
   void Authenticate(SuccessCallback onSuccess) override;
   virtual void LoadAchievements();
