@@ -33,6 +33,9 @@ class LoopbackHttpServer {
   // Announces the whole body, sends its first `sentFirst` bytes, and sends the rest only after
   // Release (or destruction).
   void ServeStalled(std::string path, std::string body, std::size_t sentFirst);
+  // Answers with a body that never ends (chunks of `chunk` until the client goes away, or a
+  // gigabyte at most, so that the server always stops).
+  void ServeEndless(std::string path, std::string chunk);
   void Release();
   // GET and POST requests seen for `path` (set up), and the bodies of its POSTs in arrival
   // order.
