@@ -30,7 +30,7 @@ struct WebRequest::Transfer {
   // Set before the worker starts, read-only afterwards.
   std::string url;
   bool post = false;
-  std::string body;                  // of a POST
+  std::string postBody;              // of a POST
   std::vector<std::string> headers;  // "Name: value"
   fs::path file;
 
@@ -151,8 +151,8 @@ void WebRequest::Transfer::Run() {
       curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
       curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody.c_str());
     }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
@@ -200,8 +200,8 @@ void WebRequest::Transfer::Run() {
   } else if (tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     result = WebRequestResult::DataProcessingError;
     error = "The response is larger than " + std::to_string(maxBytes) + " bytes";
-    body.clear();
-    body.shrink_to_fit();
+    answer.clear();
+    answer.shrink_to_fit();
   } else if (fileFailed || rc == CURLE_WRITE_ERROR) {
     result = WebRequestResult::DataProcessingError;
     error = "Could not write the download file " + file.string();
@@ -343,7 +343,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::Send() {
   transfer_ = std::make_shared<Transfer>();
   transfer_->url = url_;
   transfer_->post = post_;
-  transfer_->body = body_;
+  transfer_->postBody = body_;
   for (const auto& [name, value] : headers_) transfer_->headers.push_back(name + ": " + value);
   transfer_->file = downloadFile_;
   transfer_->sentFrame = Engine::FrameCount();
