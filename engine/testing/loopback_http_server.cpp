@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,7 @@ struct Route {
   std::string contentType = "text/plain";
   std::size_t declaredLength = 0;  // cut off: the length announced; stalled: the bytes sent first
   int requests = 0;
+  std::vector<std::string> bodies;  // of the POSTs, in arrival order
 };
 
 }  // namespace
@@ -38,6 +40,7 @@ struct LoopbackHttpServer::Impl {
   int port = 0;
   mutable std::mutex mutex;
   std::condition_variable released;
+  std::condition_variable arrived;
   bool isReleased = false;
   std::map<std::string, Route, std::less<>> routes;
 
@@ -51,6 +54,8 @@ struct LoopbackHttpServer::Impl {
     }
     Route& route = it->second;
     ++route.requests;
+    if (request.method == "POST") route.bodies.push_back(request.body);
+    arrived.notify_all();
     if (route.mode == Mode::Held) released.wait(lock, [&] { return isReleased; });
     response.status = route.status;
     if (route.mode == Mode::CutOff) {
@@ -92,12 +97,15 @@ struct LoopbackHttpServer::Impl {
     std::lock_guard lock(mutex);
     Route& r = routes[std::move(path)];
     route.requests = r.requests;
+    route.bodies = std::move(r.bodies);
     r = std::move(route);
   }
 };
 
 LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
   impl_->server.Get(
+      ".*", [this](const httplib::Request& rq, httplib::Response& rs) { impl_->Handle(rq, rs); });
+  impl_->server.Post(
       ".*", [this](const httplib::Request& rq, httplib::Response& rs) { impl_->Handle(rq, rs); });
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) throw std::runtime_error("the loopback server could not bind a port");
@@ -161,6 +169,21 @@ int LoopbackHttpServer::RequestCount(std::string_view path) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->routes.find(path);
   return it == impl_->routes.end() ? 0 : it->second.requests;
+}
+
+std::vector<std::string> LoopbackHttpServer::PostedBodies(std::string_view path) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->routes.find(path);
+  return it == impl_->routes.end() ? std::vector<std::string>{} : it->second.bodies;
+}
+
+bool LoopbackHttpServer::WaitForRequests(std::string_view path, int count,
+                                         std::chrono::milliseconds limit) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->arrived.wait_for(lock, limit, [&] {
+    auto it = impl_->routes.find(path);
+    return it != impl_->routes.end() && it->second.requests >= count;
+  });
 }
 
 int LoopbackHttpServer::RefusedPort() {

@@ -1,12 +1,14 @@
 // A small HTTP server on 127.0.0.1 for tests of code that talks to the network: it picks a
 // free port, serves on its own threads, and answers the paths a test sets up. Requests to
-// paths nobody set up get 404 "not found".
+// paths nobody set up (GET or POST) get 404 "not found".
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -35,8 +37,13 @@ class LoopbackHttpServer {
   // gigabyte at most, so that the server always stops).
   void ServeEndless(std::string path, std::string chunk);
   void Release();
-  // GET requests seen for `path`.
+  // GET and POST requests seen for `path` (set up), and the bodies of its POSTs in arrival
+  // order.
   int RequestCount(std::string_view path) const;
+  std::vector<std::string> PostedBodies(std::string_view path) const;
+  // Blocks until `path` has seen `count` requests in all, or `limit` has passed; true when it
+  // has.
+  bool WaitForRequests(std::string_view path, int count, std::chrono::milliseconds limit) const;
 
   // A port of 127.0.0.1 with nothing listening on it: a connection there is refused.
   static int RefusedPort();

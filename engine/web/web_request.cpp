@@ -29,6 +29,8 @@ std::once_flag curlInitialised;
 struct WebRequest::Transfer {
   // Set before the worker starts, read-only afterwards.
   std::string url;
+  bool post = false;
+  std::string postBody;              // of a POST
   std::vector<std::string> headers;  // "Name: value"
   fs::path file;
 
@@ -55,7 +57,7 @@ struct WebRequest::Transfer {
   WebRequestResult result = WebRequestResult::InProgress;
   long code = 0;
   std::string error;
-  std::string body;
+  std::string answer;
 
   void RequestStop(int why) {
     int expected = kKeepGoing;
@@ -92,7 +94,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   if (sink->file) {
     if (std::fwrite(data, 1, n, sink->file) != n) return 0;
   } else {
-    sink->transfer->body.append(data, n);
+    sink->transfer->answer.append(data, n);
   }
   // The size is known once the headers are in, before the progress callback may have run.
   curl_off_t length = -1;
@@ -144,6 +146,14 @@ void WebRequest::Transfer::Run() {
     if (connectTimeout > 0)
       curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout * 1000));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    if (post) {
+      // A POST goes to the network only; redirects would turn it into a GET.
+      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody.c_str());
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
@@ -190,8 +200,8 @@ void WebRequest::Transfer::Run() {
   } else if (tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     result = WebRequestResult::DataProcessingError;
     error = "The response is larger than " + std::to_string(maxBytes) + " bytes";
-    body.clear();
-    body.shrink_to_fit();
+    answer.clear();
+    answer.shrink_to_fit();
   } else if (fileFailed || rc == CURLE_WRITE_ERROR) {
     result = WebRequestResult::DataProcessingError;
     error = "Could not write the download file " + file.string();
@@ -310,6 +320,14 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
 }
 
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& form) {
+  auto request = std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
+  request->post_ = true;
+  request->body_ = form.Encoded();
+  request->SetRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+  return request;
+}
+
 WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
 
 WebRequest::~WebRequest() = default;
@@ -324,6 +342,8 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::Send() {
   operation_ = operation;
   transfer_ = std::make_shared<Transfer>();
   transfer_->url = url_;
+  transfer_->post = post_;
+  transfer_->postBody = body_;
   for (const auto& [name, value] : headers_) transfer_->headers.push_back(name + ": " + value);
   transfer_->file = downloadFile_;
   transfer_->sentFrame = Engine::FrameCount();
@@ -362,7 +382,7 @@ void WebRequest::Deliver() {
   Transfer& t = *transfer_;
   responseCode_ = t.code;
   error_ = std::move(t.error);
-  text_ = std::move(t.body);
+  text_ = std::move(t.answer);
   result_ = t.result;
   auto operation = operation_.lock();  // null when nobody waits on it any more
   Completed.InvokeIsolated([](std::exception_ptr e) { Debug::LogException(e); }, *this);

@@ -1,4 +1,5 @@
-// Web requests: GET of http://, https:// and file:// addresses on libcurl. The transfer runs on
+// Web requests: GET of http://, https:// and file:// addresses, and POST of a form body to
+// http:// and https:// addresses, on libcurl. The transfer runs on
 // a worker thread; the answer is delivered on the main thread, in a frame after the one the
 // request was sent in, never inside the call that sent it. A request can time out (measured on
 // the engine's real clock, so tests drive it by hand), be aborted, and write its body to a file
@@ -16,6 +17,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/routine_async_operation.h"
+#include "engine/web/web_form.h"
 
 namespace engine {
 
@@ -64,11 +66,15 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   static constexpr double kDefaultConnectTimeout = 30;
 
   static std::shared_ptr<WebRequest> Get(std::string url);
+  // A POST of `form`, sent as "application/x-www-form-urlencoded" in the order of its fields.
+  static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
   const std::string& Url() const { return url_; }
+  // "GET" or "POST".
+  const char* Method() const { return post_ ? "POST" : "GET"; }
 
   // Set before Send. Seconds of real time from Send until the request fails with
   // kTimeoutError; 0 (the default) waits for ever.
@@ -128,6 +134,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void Deliver();
 
   std::string url_;
+  bool post_ = false;
+  std::string body_;  // the encoded form of a POST
   double timeout_ = 0;
   double stallTimeout_ = kDefaultStallTimeout;
   double connectTimeout_ = kDefaultConnectTimeout;
