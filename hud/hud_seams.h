@@ -6,14 +6,22 @@
 
 namespace Orlin::GameLogic {
 
-// The always-present screen (seam): every interaction is allowed.
+// The always-present screen (seam): keeps its shown, interactable and interaction-gate states.
 class HUD : public WorldSingleton<HUD> {
  public:
-  bool AllInteractionsEnabled() const { return true; }
+  bool AllInteractionsEnabled() const { return allInteractionsEnabled; }
+  void SetAllInteractionsEnabled(bool enabled) { allInteractionsEnabled = enabled; }
+  bool IsActive() const { return active; }
+  void SetActive(bool value) { active = value; }
+  bool IsInteractable() const { return interactable; }
+  void SetInteractable(bool value) { interactable = value; }
 
  private:
   friend class WorldSingleton<HUD>;
   HUD() = default;
+  bool allInteractionsEnabled = true;
+  bool active = true;
+  bool interactable = true;
 };
 
 // The rate-the-app dialog (seam): never shown until it is built.
