@@ -9,6 +9,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ui_content  # noqa: E402  (the framework screens, beside this script)
+
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
 LANGS = ("DE", "EN", "FR", "IT")
@@ -705,6 +708,7 @@ def localizer_table():
     rows += [(s[0], s[4]) for s in SOCKETS]
     rows += [(a[0], a[9]) for a in ANIMALS]
     rows.append(("privacyPolicyUrl", ("https://example.org/orlin/privacy",) * 4))
+    rows += list(ui_content.SAMPLE_MENU_TEXTS.items())
     return {
         "$type": "Quarn.XLSXLocalizationDatabase",
         "settings": {"automatic": True, "defaultLanguage": "English", "ignoredLanguages": []},
@@ -871,6 +875,8 @@ def main():
     write_scenes()
     write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {
         "localizationAsset": localizer_table()}})
+    for path, document in ui_content.ui_archetypes():
+        write(path, document)
     # The pair values are empty: the bridges that read them are inert in this build, and no
     # secret belongs in shipped content.
     write("Resources/RuntimePlayerSettings.asset.json", {
