@@ -1,6 +1,7 @@
 #include "world/scene/world_input_gate.h"
 
 #include "engine/core/engine.h"
+#include "ui_framework/menus/menu_manager.h"
 
 namespace Orlin::GameLogic::WorldInputGate {
 

@@ -15,6 +15,7 @@
 #include "hud/hud_seams.h"
 #include "world/scene/world_input_gate.h"
 #include "world/time/orlin_time_manager.h"
+#include "world/trees/seed_planting.h"
 #include "world/trees/tree_controller.h"
 
 namespace Orlin::GameLogic {
@@ -159,6 +160,11 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
   if (currentTree->TreeLevel() >= 2) {
     currentTreeController->OnTreeUpgradeEffect();
     OnTreeUpgradeEffect.Invoke();
+  } else if (currentTree->TreeLevel() == 1) {
+    // Planting rebuilds the world without the effect: the HUD and input come back at once.
+    GiveInputBack();
+  } else {
+    SeedPlanting::OnSeedShown();
   }
 }
 
