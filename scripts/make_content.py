@@ -832,7 +832,8 @@ def game_scene():
             {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]},
         {"name": "WorldCamera", "transform": {"position": [0, 0.9, -3.2], "rotation": [7, 0, 0]},
          "components": [{"class": "Camera", "fields": {
-             "fieldOfView": 50, "clearFlags": 1, "backgroundColor": SKY}}]},
+             "fieldOfView": 50, "clearFlags": 1, "backgroundColor": SKY}},
+             {"class": "Orlin.GameLogic.AngleLookAtCameraController"}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
          "components": [{"class": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1}}]},
         {"name": "Ground", "children": [{"name": "Grass", "components": [

@@ -15,6 +15,7 @@
 #include "hud/hud_seams.h"
 #include "world/scene/world_input_gate.h"
 #include "world/time/orlin_time_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/trees/seed_planting.h"
 #include "world/trees/tree_controller.h"
 
@@ -156,6 +157,7 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
   }
   currentTreeController->Initialize(currentTree);
   OnCurrentTreeChanged.Invoke(currentTreeController);
+  if (auto* camera = AbstractCameraController::Instance()) camera->Init();
   SpawnSockets();
   if (currentTree->TreeLevel() >= 2) {
     currentTreeController->OnTreeUpgradeEffect();
