@@ -119,9 +119,11 @@ engine::Routine AbstractCameraController::MoveTo(std::function<void()> onComplet
 
 void AbstractCameraController::ReturnToPreviousPosition(CameraState targetState,
                                                         bool moveInstantly) {
+  // Copies: the move saves the pose it starts from over the previous pose.
+  const glm::vec3 position = previousPosition;
+  const glm::quat rotation = previousRotation;
   SetTarget(
-      previousPosition, previousRotation, [this, targetState] { currentState = targetState; },
-      moveInstantly);
+      position, rotation, [this, targetState] { currentState = targetState; }, moveInstantly);
 }
 
 void AbstractCameraController::SetBaseAndLookAt(const glm::vec3& lookAt, const glm::vec3& position,
