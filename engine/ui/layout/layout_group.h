@@ -127,7 +127,7 @@ class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
   ORLIN_REFLECT(VerticalLayoutGroup);
 };
 
-class GridLayoutGroup final : public LayoutGroup {
+class GridLayoutGroup : public LayoutGroup {
  public:
   enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
   enum class Axis { Horizontal = 0, Vertical = 1 };
