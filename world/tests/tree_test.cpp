@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/hub/backend_manager.h"
+#include "engine/assets/scene_data.h"
 #include "engine/core/scene_node.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_seams.h"
@@ -268,6 +269,32 @@ TEST_F(TreeTest, TheUpgradeEffectGivesTheHudAndInputBackAfterItsWait) {
   WorldInputGate::SetInputBlocked(true);
   tree.OnTreeUpgradeEffect();  // no effect set: at once
   EXPECT_TRUE(HUD::Instance().IsActive());
+  EXPECT_FALSE(WorldInputGate::IsInputBlocked());
+}
+
+TEST_F(TreeTest, WithAnEffectTheHudAndInputComeBackAfterTheEffectsWait) {
+  engine::SceneData data = engine::SceneData::Parse(R"({"nodes": [{"name": "Tree",
+    "components": [{"class": "Orlin.GameLogic.TreeController", "fields": {
+      "upgradeEffect": {"$ref": "Tree/Upgrade"}, "upgradeEffectWaitDurationInSeconds": 2}}],
+    "children": [{"name": "Upgrade"}]}]})");
+  ASSERT_TRUE(data.Ok()) << data.Errors()[0];
+  engine::SceneNode* node = data.Instantiate().roots.at(0);
+  auto* tree = node->GetComponent<TreeController>();
+  ASSERT_NE(tree, nullptr);
+  Tree()->SetTreeLevel(2);
+  tree->Initialize(Tree());
+  engine::SceneNode* effect = node->FindChild("Upgrade");
+  EXPECT_FALSE(effect->ActiveSelf()) << "inactive until played";
+  HUD::Instance().SetActive(false);
+  WorldInputGate::SetInputBlocked(true);
+  tree->OnTreeUpgradeEffect();
+  EXPECT_TRUE(effect->ActiveSelf());
+  Seconds(1.5);
+  EXPECT_FALSE(HUD::Instance().IsActive());
+  EXPECT_TRUE(WorldInputGate::IsInputBlocked());
+  Seconds(1);
+  EXPECT_TRUE(HUD::Instance().IsActive());
+  EXPECT_TRUE(HUD::Instance().IsInteractable());
   EXPECT_FALSE(WorldInputGate::IsInputBlocked());
 }
 
