@@ -281,6 +281,8 @@ TEST_F(TreeTest, WithAnEffectTheHudAndInputComeBackAfterTheEffectsWait) {
   engine::SceneNode* node = data.Instantiate().roots.at(0);
   auto* tree = node->GetComponent<TreeController>();
   ASSERT_NE(tree, nullptr);
+  // The fixture's world build would give input back when its model fails to load.
+  TreeManager::Instance().ShutDown();
   Tree()->SetTreeLevel(2);
   tree->Initialize(Tree());
   engine::SceneNode* effect = node->FindChild("Upgrade");
