@@ -1,20 +1,22 @@
-// Seams of the HUD and the rate-me dialog that the game calls before the screen shell is built:
-// the real classes' names and calls, showing nothing. Each is replaced by the real class later.
+// What the world calls of the screen shell: the HUD's gate, and the rate-me dialog (a seam that
+// never shows until it is built).
 #pragma once
 
 #include "world/core/world_singleton.h"
 
 namespace Orlin::GameLogic {
 
-// The always-present screen (seam): keeps its shown, interactable and interaction-gate states.
+// The world's view of the HUD: its interaction gate, shown and interactable states. Follows the
+// game scene's HUD when one exists; without one (scenes without it, before it wakes) it keeps
+// its own states, the gate open by default.
 class HUD : public WorldSingleton<HUD> {
  public:
-  bool AllInteractionsEnabled() const { return allInteractionsEnabled; }
-  void SetAllInteractionsEnabled(bool enabled) { allInteractionsEnabled = enabled; }
+  bool AllInteractionsEnabled() const;
+  void SetAllInteractionsEnabled(bool enabled);
   bool IsActive() const { return active; }
-  void SetActive(bool value) { active = value; }
+  void SetActive(bool value);
   bool IsInteractable() const { return interactable; }
-  void SetInteractable(bool value) { interactable = value; }
+  void SetInteractable(bool value);
 
  private:
   friend class WorldSingleton<HUD>;

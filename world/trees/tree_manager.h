@@ -51,6 +51,8 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   void SaveTreeRDB() { Save(); }
 
   const std::shared_ptr<TreeRecord>& CurrentTree() const { return currentTree; }
+  // Chooses the tree in play without a start (screens tested on their own).
+  void SetCurrentTree(std::shared_ptr<TreeRecord> tree) { currentTree = std::move(tree); }
   TreeController* CurrentTreeController() const { return currentTreeController; }
   const std::shared_ptr<TreeRuntimeDatabase>& TreeRDB() const { return treeRDB; }
   // The records in set order (none before the first initialisation).
