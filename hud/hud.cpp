@@ -49,8 +49,8 @@ void HUD::OnDestroy() {
 void HUD::UpdateLevelLabel() {
   if (!updateToTreeLevelText) return;
   std::string text = GameLogic::LocalizationManager::Instance().GetLocalization("HUD_LEVEL_LABEL");
-  if (GameLogic::TreeRecord* tree = GameLogic::TreeManager::Instance().CurrentTree()) {
-    text += " " + std::to_string(tree->treeLevel);
+  if (const auto& tree = GameLogic::TreeManager::Instance().CurrentTree()) {
+    text += " " + std::to_string(tree->TreeLevel());
   }
   updateToTreeLevelText->SetText(std::move(text));
 }
@@ -160,7 +160,22 @@ namespace Orlin::GameLogic {
 
 bool HUD::AllInteractionsEnabled() const {
   const UI::HUD* hud = UI::HUD::Instance();
-  return !hud || hud->AllInteractionsEnabled();
+  return hud ? hud->AllInteractionsEnabled() : allInteractionsEnabled;
+}
+
+void HUD::SetAllInteractionsEnabled(bool enabled) {
+  allInteractionsEnabled = enabled;
+  if (UI::HUD* hud = UI::HUD::Instance()) hud->SetAllInteractionsEnabled(enabled);
+}
+
+void HUD::SetActive(bool value) {
+  active = value;
+  if (UI::HUD* hud = UI::HUD::Instance()) hud->SetActive(value);
+}
+
+void HUD::SetInteractable(bool value) {
+  interactable = value;
+  if (UI::HUD* hud = UI::HUD::Instance()) hud->SetInteractable(value);
 }
 
 }  // namespace Orlin::GameLogic

@@ -6,15 +6,24 @@
 
 namespace Orlin::GameLogic {
 
-// The world's view of the HUD's interaction gate: open while no HUD exists (scenes without
-// one, and before the game scene's HUD wakes), else the HUD's own gate.
+// The world's view of the HUD: its interaction gate, shown and interactable states. Follows the
+// game scene's HUD when one exists; without one (scenes without it, before it wakes) it keeps
+// its own states, the gate open by default.
 class HUD : public WorldSingleton<HUD> {
  public:
   bool AllInteractionsEnabled() const;
+  void SetAllInteractionsEnabled(bool enabled);
+  bool IsActive() const { return active; }
+  void SetActive(bool value);
+  bool IsInteractable() const { return interactable; }
+  void SetInteractable(bool value);
 
  private:
   friend class WorldSingleton<HUD>;
   HUD() = default;
+  bool allInteractionsEnabled = true;
+  bool active = true;
+  bool interactable = true;
 };
 
 // The rate-the-app dialog (seam): never shown until it is built.

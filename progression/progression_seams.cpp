@@ -32,8 +32,8 @@ bool FeatureLockerManager::IsFeatureUnlocked(FeatureLockType type) const {
 
 bool OfflineScoreDialogue::CanBeShown() const {
   if (isWatchingAd) return false;
-  const TreeRecord* tree = TreeManager::Instance().CurrentTree();
-  if (tree == nullptr || tree->treeLevel <= 0) return false;
+  const TreeRecord* tree = TreeManager::Instance().CurrentTree().get();
+  if (tree == nullptr || tree->TreeLevel() <= 0) return false;
   auto* hub = Backend::BackendManager::Instance();
   if (hub == nullptr || !hub->GameData().Config()) return false;
   const double away = (OrlinTimeManager::Instance().CurrentTime() -

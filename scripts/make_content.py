@@ -898,6 +898,9 @@ def signifiers():
         "signifierArchetype": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"}}}], [archetype])
 
 
+SKY = [0.62, 0.80, 0.95, 1]
+
+
 def game_scene():
     canvas = {"name": "Canvas", "rectTransform": {}, "components": [
         {"class": "Engine.Canvas", "fields": {"renderMode": 0}},
@@ -910,8 +913,22 @@ def game_scene():
     events = {"name": "EventSystem", "components": [
         {"class": "Engine.EventSystems.EventSystem"},
         {"class": "Engine.EventSystems.StandaloneInputModule"}]}
+    # The world the tree grows in: the camera (its pose follows the tree's anchors once the tree
+    # is built), the sun, the ground; the tree and its sockets come from the tree's bundle.
+    world = [
+        {"name": "WorldCamera", "transform": {"position": [0, 0.9, -3.2], "rotation": [7, 0, 0]},
+         "components": [{"class": "Camera", "fields": {
+             "fieldOfView": 50, "clearFlags": 1, "backgroundColor": SKY}},
+             {"class": "Orlin.GameLogic.AngleLookAtCameraController"}]},
+        {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
+         "components": [{"class": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1}}]},
+        {"name": "Ground", "children": [{"name": "Grass", "components": [
+            {"class": "MeshFilter", "fields": {"sharedMesh": "Models/World/Ground.gltf#Mesh0"}},
+            {"class": "MeshRenderer", "fields": {
+                "sharedMaterial": "Models/World/Ground.gltf#Material0"}}]}]},
+    ]
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
-        {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}, canvas, events]}
+        {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]}
 
 
 def write_scenes():

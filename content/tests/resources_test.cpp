@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/assets/archetype.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_types.h"
 #include "engine/assets/resources.h"
 #include "engine/core/application.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_node.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/headless_app.h"
 #include "platform/localization/localizer.h"
@@ -52,20 +55,32 @@ TEST_F(ShippedResources, PreLocaIsATextResource) {
   EXPECT_NE(text->Text().find("PRIVACY_DIALOGUE_AGREE_BUTTON"), std::string::npos);
 }
 
-TEST_F(ShippedResources, EveryBundleOpensAndEveryAssetIsASprite) {
+TEST_F(ShippedResources, EveryBundleOpensAndEveryAssetIsASpriteOrAWorkingArchetype) {
   const fs::path bundles = fs::path(ORLIN_CONTENT_DIR) / "StreamingAssets/AssetBundles";
   int sprites = 0;
+  int archetypes = 0;
   for (const auto& entry : fs::directory_iterator(bundles)) {
     const std::string path = "AssetBundles/" + entry.path().filename().string();
     const auto bundle = engine::AssetBundle::LoadFromFile(path);
     ASSERT_TRUE(bundle) << path;
     for (const std::string& name : bundle->GetAllAssetNames()) {
-      EXPECT_TRUE(bundle->LoadAsset<engine::Sprite>(name)) << path << " " << name;
-      ++sprites;
+      if (bundle->LoadAsset<engine::Sprite>(name)) {
+        ++sprites;
+        continue;
+      }
+      const auto archetype = bundle->LoadAsset<engine::Archetype>(name);
+      ASSERT_TRUE(archetype) << path << " " << name << " is neither a sprite nor an archetype";
+      engine::SceneNode* node = archetype->Instantiate();
+      EXPECT_NE(node, nullptr) << path << " " << name;
+      if (node) engine::Object::DestroyImmediate(node);
+      ++archetypes;
     }
   }
   EXPECT_GT(sprites, 0);
+  // Every level of the tree table has its model: 21 tree archetypes and a socket per band.
+  EXPECT_EQ(archetypes, 21 + 2);
   EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
+  EXPECT_EQ(app_.Log().Count(engine::LogType::Warning), 0u) << "a model that cannot be read warns";
 }
 
 }  // namespace

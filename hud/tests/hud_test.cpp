@@ -26,7 +26,7 @@ struct HudScene : Quarn::testing_menus::MenuScene {
   engine::Image *zen = nullptr, *topBar = nullptr;
 
   HudScene() {
-    GameLogic::TreeManager::Instance().Records().clear();
+    GameLogic::TreeManager::Instance().SetCurrentTree(nullptr);
     hud = AddMenu<HUD>("HUD", 0.0f);
     engine::SceneNode* n = hud->Node();
     n->SetActive(false);
@@ -144,11 +144,11 @@ TEST(HudTest, LevelLabelFollowsTheTree) {
   HudScene s;
   const std::string label = s.level->GetText();
   auto tree = std::make_shared<GameLogic::TreeRecord>();
-  tree->treeLevel = 7;
-  GameLogic::TreeManager::Instance().Records() = {tree};
+  tree->SetTreeLevel(7);
+  GameLogic::TreeManager::Instance().SetCurrentTree(tree);
   s.hud->UpdateLevelLabel();
   EXPECT_EQ(s.level->GetText(), label + " 7");
-  GameLogic::TreeManager::Instance().Records().clear();
+  GameLogic::TreeManager::Instance().SetCurrentTree(nullptr);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ void LocalPlayer::OnPauseStatusChanged() {
     offline.SetOfflineGeneratedPoints(CalculateOfflineEcoPoints());
     offline.Show();
   }
-  if (TreeRecord* tree = TreeManager::Instance().CurrentTree()) {
+  if (const auto& tree = TreeManager::Instance().CurrentTree()) {
     tree->CheckOfflineWaterLevel();
     tree->CheckSpawnItemsOfflineCapacity();
   }
@@ -185,7 +185,7 @@ double LocalPlayer::CalculateOfflineEcoPoints() const {
   if (auto* hub = Backend::BackendManager::Instance(); hub && hub->GameData().Config())
     maxDuration = hub->GameData().Config()->SetupData->MaxOfflineBonusDuration;
   const double capped = std::min(away, maxDuration);
-  const TreeRecord* tree = TreeManager::Instance().CurrentTree();
+  const TreeRecord* tree = TreeManager::Instance().CurrentTree().get();
   const GameData::UpdateSteps* step = tree ? tree->GetCurrentTreeData() : nullptr;
   const double raw = capped * (step ? step->PointsPerSecond : 0.0) / 60.0;
   // Rounded up in double precision: a float would round large amounts below the raw value.

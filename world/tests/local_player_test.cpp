@@ -34,9 +34,7 @@ class PlayerTest : public WorldTest {
   PlayerTest() {
     settingsFile_ = dataDir_ / "settings.db";
     UseSettingsFile();
-    TreeManager::Instance().Records().clear();
   }
-  ~PlayerTest() override { TreeManager::Instance().Records().clear(); }
 
   void UseSettingsFile() {
     engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(settingsFile_));
@@ -47,16 +45,26 @@ class PlayerTest : public WorldTest {
     ASSERT_EQ(readyCount_, 1);
     ASSERT_TRUE(StartClock());
   }
-  TreeRecord& PlantTree(double pointsPerSecond) {
-    auto tree = std::make_shared<TreeRecord>();
-    tree->treeLevel = 1;
-    tree->settings = std::make_shared<GameData::TreeData>();
+  // Stores a level-1 tree of the first tree row's ID, its tables up to date, with 80 of 100
+  // water; the next Load starts the tree manager with it.
+  void PlantTree(double pointsPerSecond) {
+    TreeManager::Instance().ShutDown();
+    auto row = std::make_shared<GameData::TreeData>();
+    row->ID = hub_->GameData().Trees().front()->ID;
     GameData::UpdateSteps step;
     step.Level = 1;
     step.PointsPerSecond = pointsPerSecond;
-    tree->settings->TreeUpdateSteps = {step};
-    TreeManager::Instance().Records() = {tree};
-    return *tree;
+    step.WaterCapacity = 100;
+    row->TreeUpdateSteps = {step};
+    auto tree = std::make_shared<TreeRecord>(row);
+    tree->SetTreeLevel(1);
+    tree->SetWaterLevel(80);
+    const auto& versions = hub_->GameData().Config()->JsonVersions;
+    tree->Sockets()->SetDataVersion(versions->SocketsVersion);
+    auto db = std::make_shared<TreeRuntimeDatabase>();
+    db->SetDataVersion(versions->TreesVersion);
+    db->Add(tree);
+    Quarn::StashManager::SetObject(TreeManager::kRecordKey, db);
   }
   // Time passes with no frame (the app is in the background).
   void Away(double seconds) {
@@ -78,14 +86,16 @@ TEST_F(PlayerTest, AFirstStartStoresANewRecordAndStartsTheWorld) {
   StartGame();
   int initialized = 0;
   const auto handle = LocalPlayer::OnInitialize.Add([&] { ++initialized; });
-  const int treeStarts = TreeManager::Instance().initializeCalls;
   LocalPlayer& player = LocalPlayer::Instance();
   player.Load();
   LocalPlayer::OnInitialize.Remove(handle);
 
   EXPECT_TRUE(player.IsInitialized());
   EXPECT_EQ(initialized, 1);
-  EXPECT_EQ(TreeManager::Instance().initializeCalls, treeStarts + 1);
+  ASSERT_TRUE(TreeManager::Instance().IsInitialized());
+  ASSERT_NE(TreeManager::Instance().CurrentTree(), nullptr);
+  EXPECT_EQ(TreeManager::Instance().CurrentTree()->TreeLevel(), 0);
+  EXPECT_TRUE(Quarn::StashManager::HasKey(TreeManager::kRecordKey));
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_EQ(engine::Screen::SleepTimeout(), 3600);
   EXPECT_TRUE(Quarn::StashManager::HasKey(LocalPlayer::kRecordKey));
@@ -137,10 +147,11 @@ TEST_F(PlayerTest, EcoPointsReportProgressBeforeTheEventAndRefuseNonFiniteAmount
 
 TEST_F(PlayerTest, FocusLossWritesEverySavableToDiskAtOnceAndOnlyAReturnAfterItCatchesUp) {
   StartGame();
-  TreeRecord& tree = PlantTree(10);
+  PlantTree(10);
   LocalPlayer& player = LocalPlayer::Instance();
   player.Load();
-  EXPECT_EQ(tree.offlineWaterChecks, 1);  // the start-up's return step
+  const auto& tree = TreeManager::Instance().CurrentTree();
+  ASSERT_NE(tree, nullptr);
   player.AddEcoPoints(42);
   OrlinTimeManager::Instance().TryAddNewGlobalTimer(GlobalTimerType::FreeOffer, "Free_Offer_1",
                                                     OrlinTimeManager::Instance().CurrentTime());
@@ -160,8 +171,7 @@ TEST_F(PlayerTest, FocusLossWritesEverySavableToDiskAtOnceAndOnlyAReturnAfterItC
 
   DetectApplicationQuit::RaiseApplicationFocusEvent(true);
   DetectApplicationQuit::RaiseApplicationFocusEvent(true);  // a repeated report
-  EXPECT_EQ(tree.offlineWaterChecks, 2);
-  EXPECT_EQ(tree.offlineCapacityChecks, 2);
+  EXPECT_EQ(tree->WaterLevel(), 80) << "water is kept under 60 s away";
   EXPECT_EQ(OfflineScoreDialogue::Instance().shownCount, 0) << "1 s away is below 60 s";
 }
 

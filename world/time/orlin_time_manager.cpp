@@ -202,7 +202,7 @@ void OrlinTimeManager::ResetAllRDBs() {
   BoosterManager::Instance().Records().clear();
   AnimalManager::Instance().Records().clear();
   ItemManager::Instance().Records().clear();
-  TreeManager::Instance().Records().clear();
+  if (const auto& trees = TreeManager::Instance().TreeRDB()) trees->Clear();
 }
 
 }  // namespace Orlin::GameLogic

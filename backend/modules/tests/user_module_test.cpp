@@ -18,7 +18,7 @@ class UserModuleTest : public BackendTest {
   ~UserModuleTest() override {
     GameLogic::AnimalManager::Instance().Records().clear();
     GameLogic::ItemManager::Instance().Records().clear();
-    GameLogic::TreeManager::Instance().Records().clear();
+    GameLogic::TreeManager::Instance().TreeRDB()->Clear();
   }
   // The text sent under `key` by the last call of the server function.
   std::string Sent(const std::string& function, const std::string& key) const {
@@ -50,9 +50,11 @@ TEST_F(UserModuleTest, MirrorsSendOnlyWhatCounts) {
   auto tree = [](const char* name, int level) {
     auto row = std::make_shared<GameData::TreeData>();
     row->Name = name;
-    return std::make_shared<GameLogic::TreeRecord>(GameLogic::TreeRecord{level, row});
+    auto record = std::make_shared<GameLogic::TreeRecord>(row);
+    record->SetTreeLevel(level);
+    return record;
   };
-  GameLogic::TreeManager::Instance().Records() = {tree("Oak", 0)};
+  GameLogic::TreeManager::Instance().TreeRDB()->Add(tree("Oak", 0));
 
   user_.SetAnimalUserData();
   user_.SetItemUserData();
@@ -66,7 +68,7 @@ TEST_F(UserModuleTest, MirrorsSendOnlyWhatCounts) {
       services_.backend->LastArgs("ExecuteFunction/UpdateTreeUserData")["generatePlayerEvent"]
           .get<bool>());
 
-  GameLogic::TreeManager::Instance().Records().push_back(tree("Birch", 4));
+  GameLogic::TreeManager::Instance().TreeRDB()->Add(tree("Birch", 4));
   user_.SetTreeUserData();
   EXPECT_EQ(Sent("UpdateTreeUserData", "treeData"), R"([{"Name":"Birch","Level":4}])");
 

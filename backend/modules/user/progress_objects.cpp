@@ -8,13 +8,22 @@ namespace Orlin::Backend {
 
 namespace {
 
+// The record's game-data row (the tree record keeps its own behind an accessor).
+template <class Record>
+const auto& RowOf(const Record& record) {
+  if constexpr (requires { record.Settings(); })
+    return record.Settings();
+  else
+    return record.settings;
+}
+
 template <class Record, class Object, class Keep, class Make>
 std::vector<Object> Select(const std::vector<std::shared_ptr<Record>>& records, const char* kind,
                            Keep keep, Make make) {
   std::vector<Object> out;
   for (const auto& record : records) {
     if (!record || !keep(*record)) continue;
-    if (!record->settings) {
+    if (!RowOf(*record)) {
       engine::Debug::LogError(std::string("Mirror: a ") + kind + " record without its row");
       continue;
     }
@@ -59,9 +68,9 @@ std::vector<ItemObject> SelectItems(
 std::vector<TreeObject> SelectTrees(
     const std::vector<std::shared_ptr<GameLogic::TreeRecord>>& records) {
   return Select<GameLogic::TreeRecord, TreeObject>(
-      records, "tree", [](const auto& r) { return r.treeLevel > 0; },
+      records, "tree", [](const auto& r) { return r.TreeLevel() > 0; },
       [](const auto& r) {
-        return TreeObject{r.settings->Name, r.treeLevel};
+        return TreeObject{r.Settings()->Name, r.TreeLevel()};
       });
 }
 

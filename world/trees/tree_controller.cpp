@@ -1,0 +1,125 @@
+#include "world/trees/tree_controller.h"
+
+#include "backend/gamedata/tree_data.h"
+#include "engine/core/routine.h"
+#include "foundation/jobs/time_tracker.h"
+#include "hud/hud_seams.h"
+#include "progression/progression_seams.h"
+#include "world/player/local_player.h"
+#include "world/scene/world_input_gate.h"
+#include "world/time/orlin_time_manager.h"
+#include "world/trees/tree_manager.h"
+#include "world/trees/tree_record.h"
+
+ORLIN_DEFINE_TYPE(Orlin::GameLogic::SocketTransformData, engine::NoBase,
+                  "Orlin.GameLogic.SocketTransformData")
+ORLIN_DEFINE_TYPE(Orlin::GameLogic::TreeController,
+                  Orlin::GameLogic::AbstractClickableSceneBehaviour,
+                  "Orlin.GameLogic.TreeController")
+ORLIN_DEFINE_TYPE(Orlin::GameLogic::TreeWateringArea,
+                  Orlin::GameLogic::AbstractClickableSceneBehaviour,
+                  "Orlin.GameLogic.TreeWateringArea")
+
+namespace Orlin::GameLogic {
+
+void SocketTransformData::Reflect(engine::ClassBuilder<SocketTransformData>& b) {
+  ORLIN_FIELDS(b, transform, settings, socketArchetype)
+}
+
+void TreeController::Reflect(engine::ClassBuilder<TreeController>& b) {
+  ORLIN_PRIVATE_FIELDS(b, baseCameraTransform, lookAtTransform, socketTransforms, fireflyTransforms,
+                       moleSpawnTransform, mythicalTransform, waterEffect, upgradeEffect,
+                       upgradeEffectWaitDurationInSeconds)
+}
+
+void TreeWateringArea::Reflect(engine::ClassBuilder<TreeWateringArea>&) {}
+
+void TreeController::Initialize(std::shared_ptr<TreeRecord> record) {
+  if (upgradeEffect) upgradeEffect->SetActive(false);
+  Unsubscribe();
+  treeRecord = std::move(record);
+  currentTreeData = treeRecord ? treeRecord->GetCurrentTreeData() : nullptr;
+  // A tree without a seed neither produces nor loses water.
+  if (treeRecord && treeRecord->TreeLevel() > 0 && currentTreeData) Subscribe();
+}
+
+void TreeController::Subscribe() {
+  auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker();
+  if (!tracker || subscribed) return;
+  tracker->OnTimerInterval.Add(this, &TreeController::HandleTreeTimer);
+  subscribed = true;
+}
+
+void TreeController::Unsubscribe() {
+  if (!subscribed) return;
+  subscribed = false;
+  if (!OrlinTimeManager::Exists()) return;
+  if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
+    tracker->OnTimerInterval.Remove(this, &TreeController::HandleTreeTimer);
+}
+
+void TreeController::OnDisable() {
+  Unsubscribe();
+}
+void TreeController::OnDestroy() {
+  Unsubscribe();
+}
+
+void TreeController::HandleTreeTimer() {
+  if (!treeRecord || !currentTreeData) return;
+  const GameData::UpdateSteps& step = *currentTreeData;
+  const double water = treeRecord->WaterLevel();
+  // Boosters and mythical creatures are not in the game yet: their factors are neutral.
+  const bool booster = false;
+  if (water >= step.MinWaterLevel) {
+    const double factor = water > step.PerfectWaterLevel ? step.BonusFactor : 1.0;
+    const double mythical = 1.0;
+    LocalPlayer::Instance().AddEcoPoints(mythical * factor * step.PointsPerSecond);
+  }
+  if (booster) {
+    treeRecord->AddWater(step.WaterGainPerClick);
+    return;
+  }
+  const double sinceWatered =
+      (OrlinTimeManager::Instance().CurrentTime() - treeRecord->LastTimeWaterAdded())
+          .TotalSeconds();
+  if (treeRecord->WaterLevel() > 0 && sinceWatered > step.WaterDrainCooldown)
+    treeRecord->DrainWater(step.WaterDrainPerSecond);
+}
+
+void TreeController::HandleClickEvent(const engine::PointerEventData&) {
+  if (!HUD::Instance().AllInteractionsEnabled()) return;
+  if (!treeRecord || !currentTreeData) return;
+  treeRecord->AddWater(currentTreeData->WaterGainPerClick);
+  AchievementManager::Instance().Track(GameData::AchievementType::Watering, 1, 1);
+  if (waterEffect) {
+    waterEffect->SetActive(false);
+    waterEffect->SetActive(true);
+  }
+}
+
+void TreeController::GiveInputBack() {
+  HUD::Instance().SetActive(true);
+  HUD::Instance().SetInteractable(true);
+  WorldInputGate::SetInputBlocked(false);
+}
+
+void TreeController::OnTreeUpgradeEffect() {
+  if (!upgradeEffect) {
+    GiveInputBack();
+    return;
+  }
+  upgradeEffect->SetActive(true);
+  const double wait = upgradeEffectWaitDurationInSeconds;
+  upgradeRoutine = StartRoutine([](double seconds) -> engine::Routine {
+    co_await engine::WaitForSeconds{seconds};
+    GiveInputBack();
+  }(wait));
+}
+
+void TreeWateringArea::HandleClickEvent(const engine::PointerEventData& eventData) {
+  if (TreeController* tree = TreeManager::Instance().CurrentTreeController())
+    tree->HandleClickEvent(eventData);
+}
+
+}  // namespace Orlin::GameLogic

@@ -1,0 +1,94 @@
+// Owns the tree records ("TreeRDB"), knows the tree in play, brings stored records up to date
+// with the game data's versions, ticks running upgrades and builds the world around the tree;
+// tears the world down and builds it again after every level-up.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "backend/art/art_lists.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "world/core/world_singleton.h"
+#include "world/time/i_savable.h"
+#include "world/trees/tree_record.h"
+
+namespace Quarn {
+class Tasklet;
+}
+
+namespace Orlin::GameLogic {
+
+class TreeController;
+
+class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
+ public:
+  static constexpr const char* kRecordKey = "TreeRDB";
+
+  // Raised at the end of a world build from tree level 2 on (the upgrade effect plays).
+  engine::Event<> OnTreeUpgradeEffect;
+  // Raised when the tree's scene object has been created and initialised.
+  engine::Event<TreeController*> OnCurrentTreeChanged;
+  // Raised for every socket loaded or created in a world build, with the current tree's count.
+  engine::Event<int> OnSocketAdded;
+  engine::Event<SocketRecord*> OnEcoPointsChanged;
+
+  // Delay before the rebuild after a level-up.
+  static inline float upgradeTreeDelayInSeconds = 0;
+
+  ~TreeManager() override;
+
+  // Loads the records, chooses (or creates) the current tree, applies game-data version
+  // changes and starts the world build. Does nothing when initialised.
+  void Initialize();
+  // Saves, returns the world's objects and stops the upgrade ticks (when initialised).
+  void ShutDown();
+  bool IsInitialized() const { return isInitialized; }
+
+  // ISavable: the records under "TreeRDB", then a queued flush.
+  void Save() override;
+  void SaveTreeRDB() { Save(); }
+
+  const std::shared_ptr<TreeRecord>& CurrentTree() const { return currentTree; }
+  // Chooses the tree in play without a start (screens tested on their own).
+  void SetCurrentTree(std::shared_ptr<TreeRecord> tree) { currentTree = std::move(tree); }
+  TreeController* CurrentTreeController() const { return currentTreeController; }
+  const std::shared_ptr<TreeRuntimeDatabase>& TreeRDB() const { return treeRDB; }
+  // The records in set order (none before the first initialisation).
+  std::vector<std::shared_ptr<TreeRecord>> Records() const;
+
+  void LevelUpCurrentTree();
+  // Rebuilds the world for the new level after `upgradeTreeDelayInSeconds`.
+  void HandleTreeLevelUpgradedEvent(int newTreeLevel);
+  // Every second: the upgrade tick of every tree record.
+  void HandleUpgradeTick();
+
+ private:
+  friend class WorldSingleton<TreeManager>;
+  TreeManager() = default;
+  void OnCreated() override;
+
+  void ChooseCurrentTree();
+  void UpdateTreeData();
+  void UpdateSocketData();
+  void SubscribeHandlers();
+  void UnsubscribeHandlers();
+  engine::Routine TreeTasklet();
+  void SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype);
+  void SpawnSockets();
+  void DestroyWorld();
+
+  std::shared_ptr<TreeRuntimeDatabase> treeRDB = std::make_shared<TreeRuntimeDatabase>();
+  std::shared_ptr<TreeRecord> currentTree;
+  TreeController* currentTreeController = nullptr;
+  bool isInitialized = false;
+  bool handlersSubscribed = false;
+  // The tree's scene object and the socket objects of the built world.
+  engine::SceneNode* treeNode = nullptr;
+  std::vector<std::pair<std::shared_ptr<SocketRecord>, engine::SceneNode*>> spawnedSceneNodes;
+  std::shared_ptr<Quarn::Tasklet> treeTasklet;
+  std::shared_ptr<Quarn::Tasklet> rebuildTasklet;
+};
+
+}  // namespace Orlin::GameLogic
