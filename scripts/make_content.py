@@ -928,7 +928,16 @@ def game_scene():
                 "sharedMaterial": "Models/World/Ground.gltf#Material0"}}]}]},
     ]
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
-        {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]}
+        {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]
+        + game_audio_nodes()}
+
+
+def game_audio_nodes():
+    """The game-audio manager's nodes, taken from its archetype (written by make_sounds.py):
+    scene data cannot instance an archetype yet, so the scene holds a copy of it."""
+    path = os.path.join(CONTENT, "archetypes", "Audio", "OrlinAudioManager.json")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)["nodes"]
 
 
 def write_scenes():
