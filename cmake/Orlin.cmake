@@ -38,6 +38,34 @@ else()
   set(ORLIN_NO_UNDEFINED -Wl,--no-undefined)
 endif()
 
+# Precompiled headers for the heavy headers most units of a target include. GCC's precompiled
+# headers differ byte for byte on every build, and a compiler cache keys each unit on them: with
+# a cache, every checkout and every clean build would compile everything again. So they are on
+# where no compiler cache is (a fresh machine, CI) and off where one is (the cache then gives
+# more).
+if(ORLIN_CCACHE)
+  set(pch_default OFF)
+else()
+  set(pch_default ON)
+endif()
+option(ORLIN_PCH "Precompile the heavy shared headers" ${pch_default})
+
+# orlin_precompile(TARGET MIN_UNITS n HEADERS header...)
+# Precompiles HEADERS for TARGET when ORLIN_PCH is on and the target has at least MIN_UNITS
+# sources (a precompiled header costs about as much as two units).
+function(orlin_precompile target)
+  cmake_parse_arguments(ARG "" "MIN_UNITS" "HEADERS" ${ARGN})
+  if(NOT ORLIN_PCH OR NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources units)
+  if(ARG_MIN_UNITS AND units LESS ARG_MIN_UNITS)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+endfunction()
+
 # orlin_layer_owner(TARGET DIRS dir... [RECURSE])
 # Records which folders' files belong to TARGET, for the layer check (scripts/check_layers.py):
 # an #include must name a header of TARGET or of a library TARGET links.
@@ -155,6 +183,8 @@ function(orlin_tests name)
   target_compile_options(${name} PRIVATE ${ORLIN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   orlin_layer_owner(${name} DIRS ${ARG_DIR}/tests RECURSE)
+  orlin_precompile(${name} MIN_UNITS 5 HEADERS <gtest/gtest.h> <gmock/gmock.h>
+    engine/core/type_registry.h)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
