@@ -28,6 +28,17 @@ endif()
 
 add_link_options(-Wl,--no-as-needed)
 
+# lld links our large debug libraries two to three times faster than the default linker (a
+# changed framework source relinks one library of some 50 MB): used when installed.
+find_program(ORLIN_LLD ld.lld)
+if(ORLIN_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ORLIN_LINKER_LLD)
+  if(ORLIN_LINKER_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # A shared library must resolve every symbol it uses from the libraries it links: a call across
 # the layers (the engine into the framework or the game, the framework into the game) fails to
 # link. Clang links no sanitizer run-time into shared libraries, so its sanitizer builds cannot
