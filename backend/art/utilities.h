@@ -13,6 +13,7 @@
 #include "backend/art/art_lists.h"
 #include "backend/gamedata/game_data_enums.h"
 #include "backend/gamedata/game_random.h"
+#include "engine/core/asset_ref.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/sprite.h"
 #include "foundation/core/singleton_scene_behaviour.h"
@@ -20,26 +21,28 @@
 namespace Orlin {
 
 using SpritePtr = std::shared_ptr<engine::Sprite>;
+// A sprite set in the scene: scene data names it by asset path.
+using SpriteRef = engine::AssetRef<engine::Sprite>;
 
 class AnimalGalleryPolaroids {
  public:
   ORLIN_REFLECT(AnimalGalleryPolaroids);
   GameData::AnimalEnum::AnimalRarity rarity = GameData::AnimalEnum::AnimalRarity::Normal;
-  SpritePtr unlocked, locked, shop;
+  SpriteRef unlocked, locked, shop;
 };
 
 class AnimalCategoryIcon {
  public:
   ORLIN_REFLECT(AnimalCategoryIcon);
   GameData::AnimalEnum::AnimalType type = GameData::AnimalEnum::AnimalType::Insect;
-  SpritePtr whiteIcon, darkIcon;
+  SpriteRef whiteIcon, darkIcon;
 };
 
 class ItemCategoryIcon {
  public:
   ORLIN_REFLECT(ItemCategoryIcon);
   GameData::ItemEnum::ItemType type = GameData::ItemEnum::ItemType::Root;
-  SpritePtr whiteIcon, darkIcon;
+  SpriteRef whiteIcon, darkIcon;
 };
 
 class Utilities : public Quarn::SingletonSceneBehaviour<Utilities> {
@@ -47,13 +50,13 @@ class Utilities : public Quarn::SingletonSceneBehaviour<Utilities> {
   ORLIN_REFLECT(Utilities);
 
   // Set in the scene data.
-  SpritePtr ecoIcon, hcIcon;
+  SpriteRef ecoIcon, hcIcon;
   std::vector<AnimalGalleryPolaroids> animalGalleryPolaroids;
   std::vector<AnimalCategoryIcon> animalCategoryIcons;
   std::vector<ItemCategoryIcon> itemCategoryIcons;
-  SpritePtr normalBigPolaroid, rareBigPolaroid, epicBigPolaroid, legendaryBigPolaroid;
-  SpritePtr normalCloseUpPolaroid, rareClosePolaroid, epicClosePolaroid, legendaryClosePolaroid;
-  SpritePtr normalLockedPolaroid, rareLockedPolaroid, epicLockedPolaroid, legendaryLockedPolaroid;
+  SpriteRef normalBigPolaroid, rareBigPolaroid, epicBigPolaroid, legendaryBigPolaroid;
+  SpriteRef normalCloseUpPolaroid, rareClosePolaroid, epicClosePolaroid, legendaryClosePolaroid;
+  SpriteRef normalLockedPolaroid, rareLockedPolaroid, epicLockedPolaroid, legendaryLockedPolaroid;
   glm::vec4 normalColor{1, 1, 1, 1}, fullColor{1, 1, 1, 1};
 
   const glm::vec4& NormalColor() const { return normalColor; }

@@ -57,6 +57,8 @@ class SceneAsset final : public Object {
 // holds {"class": "Full.Class.Name", "fields": {...}} with the fields as scene data writes them.
 class DataAsset : public Object {
  public:
+  // Data assets may also be written inline, as nested objects of a scene or another asset.
+  using SavedInline = void;
   // Runs once the asset's fields have been read (the asset's enable hook).
   virtual void OnEnable() {}
 

@@ -166,24 +166,4 @@ void Resources::Clear() {
   C().assets.clear();
 }
 
-namespace {
-// Asset references in scene data resolve through the resources. `Referenced` is the class the
-// references name: `const T` for kinds shared read-only.
-template <class T, class Referenced = T>
-void ResolveThroughResources() {
-  AssetResolvers::Register<Referenced>(
-      [](std::string_view path) { return Resources::Load<T>(path); });
-}
-[[maybe_unused]] const bool g_resolvers = [] {
-  ResolveThroughResources<Sprite>();
-  ResolveThroughResources<Texture2D>();
-  ResolveThroughResources<Archetype, const Archetype>();
-  ResolveThroughResources<TextAsset>();
-  ResolveThroughResources<JsonAsset>();
-  ResolveThroughResources<AnimatorController, const AnimatorController>();
-  ResolveThroughResources<AnimationClipAsset, const AnimationClipAsset>();
-  return true;
-}();
-}  // namespace
-
 }  // namespace engine

@@ -50,6 +50,11 @@ class AssetRef {
   AssetRef() = default;
   AssetRef(std::string path, std::shared_ptr<T> asset)
       : path_(std::move(path)), asset_(std::move(asset)) {}
+  // An asset made or found by code: it has no path of its own.
+  template <class U>
+  requires std::is_convertible_v<U*, T*> AssetRef(std::shared_ptr<U> asset)  // NOLINT: implicit
+      : asset_(std::move(asset)) {}
+  AssetRef(std::nullptr_t) {}  // NOLINT
 
   // Resolves `path`; an empty handle when nothing is found.
   static AssetRef Load(std::string_view path) {
@@ -62,6 +67,7 @@ class AssetRef {
   T& operator*() const { return *asset_; }
   explicit operator bool() const { return asset_ != nullptr; }
   const std::shared_ptr<T>& Shared() const { return asset_; }
+  operator const std::shared_ptr<T>&() const { return asset_; }  // NOLINT: implicit on purpose
   const std::string& Path() const { return path_; }
   void Reset() {
     path_.clear();

@@ -467,6 +467,22 @@ bool InvokeMethod(void* object, const MessageValue* arg) {
 }
 }  // namespace detail
 
+// Engine objects (sprites, textures, meshes, materials, ...) are shared assets: a saved field
+// names them through an asset reference (asset_ref.h), never by a plain shared pointer, so that
+// scene data writes their path and a clone shares them. Classes saved inline by design (stored
+// data assets written as nested objects) say so with `using SavedInline = void;`.
+namespace detail {
+template <class T>
+struct IsEngineAssetPtr : std::false_type {};
+template <class T>
+requires(std::is_class_v<T> &&
+         !requires { typename T::SavedInline; }) struct IsEngineAssetPtr<std::shared_ptr<T>>
+    : std::bool_constant<std::is_base_of_v<Object, std::remove_cv_t<T>>> {
+};
+template <class T>
+struct IsEngineAssetPtr<std::vector<T>> : IsEngineAssetPtr<T> {};
+}  // namespace detail
+
 template <class C>
 class ClassBuilder {
  public:
@@ -482,6 +498,9 @@ class ClassBuilder {
                   "this field's type has no engine::TypeTraits, so it could not be saved: "
                   "register it with NotSaved<...> (or include the registration of the class a "
                   "std::shared_ptr points to, or specialise engine::TypeTraits for the type)");
+    static_assert(!detail::IsEngineAssetPtr<M>::value,
+                  "a saved field holds an engine object (an asset) through engine::AssetRef<T>, "
+                  "not a std::shared_ptr: scene data names it by path and clones share it");
     detail::AddField(info_, name, &TypeOf<M>, &detail::FieldAddress<C, Member>, flags, access);
     return *this;
   }

@@ -21,7 +21,8 @@ void Camera::Reflect(ClassBuilder<Camera>& b) {
       .Field<&Camera::cullingMask_>("cullingMask")
       .Field<&Camera::depth_>("depth")
       .Field<&Camera::clearFlags_>("clearFlags")
-      .Field<&Camera::backgroundColor_>("backgroundColor");
+      .Field<&Camera::backgroundColor_>("backgroundColor")
+      .Field<&Camera::targetTexture_>("targetTexture");
 }
 
 namespace {

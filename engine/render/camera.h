@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/script.h"
 #include "engine/render/geometry.h"
 
@@ -61,7 +62,7 @@ class Camera : public Script {
   // Where it draws: a render texture, or the screen when null. The viewport (and so the
   // projection's aspect) is then in that texture's pixels.
   const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
-  void SetTargetTexture(std::shared_ptr<RenderTexture> t) { targetTexture_ = std::move(t); }
+  void SetTargetTexture(AssetRef<RenderTexture> t) { targetTexture_ = std::move(t); }
 
   // The viewport in pixels of the current screen (or of the target texture).
   Rect PixelRect() const;
@@ -111,7 +112,7 @@ class Camera : public Script {
   float depth_ = 0.0f;
   std::int32_t clearFlags_ = static_cast<std::int32_t>(CameraClearFlags::Skybox);
   glm::vec4 backgroundColor_{0.192f, 0.302f, 0.475f, 0.0f};
-  std::shared_ptr<RenderTexture> targetTexture_;
+  AssetRef<RenderTexture> targetTexture_;
   std::optional<glm::mat4> projection_;
   std::optional<glm::mat4> worldToCamera_;
 };

@@ -8,7 +8,8 @@ ORLIN_DEFINE_TYPE(engine::Light, engine::Behaviour, "Engine.Light")
 namespace engine {
 
 void Light::Reflect(ClassBuilder<Light>& b) {
-  b.Field<&Light::enabled_>("enabled").Field<&Light::intensity_>("intensity");
+  b.Field<&Light::enabled_>("enabled").Field<&Light::color_>("color").Field<&Light::intensity_>(
+      "intensity");
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/object.h"
 #include "engine/render/texture.h"
 
@@ -32,7 +33,8 @@ class Material final : public Object {
   void SetColor(const glm::vec4& c) { color_ = c; }
   // A picture or a render texture.
   const std::shared_ptr<Texture>& MainTexture() const { return mainTexture_; }
-  void SetMainTexture(std::shared_ptr<Texture> t) { mainTexture_ = std::move(t); }
+  void SetMainTexture(AssetRef<Texture> t) { mainTexture_ = std::move(t); }
+  const AssetRef<Texture>& MainTextureRef() const { return mainTexture_; }
 
   int RenderQueue() const { return renderQueue_; }
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
@@ -43,7 +45,7 @@ class Material final : public Object {
  private:
   std::string shaderName_ = "Unlit/Color";
   glm::vec4 color_{1.0f};
-  std::shared_ptr<Texture> mainTexture_;
+  AssetRef<Texture> mainTexture_;
   int renderQueue_ = kGeometryQueue;
 };
 

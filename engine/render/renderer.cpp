@@ -10,10 +10,20 @@ ORLIN_DEFINE_TYPE(engine::MeshRenderer, engine::Renderer, "Engine.MeshRenderer")
 
 namespace engine {
 
-void Mesh::Reflect(ClassBuilder<Mesh>&) {}
-void MeshFilter::Reflect(ClassBuilder<MeshFilter>&) {}
+void Mesh::Reflect(ClassBuilder<Mesh>& b) {
+  b.Field<&Mesh::vertices_>("vertices")
+      .Field<&Mesh::triangles_>("triangles")
+      .Field<&Mesh::uv_>("uv")
+      .Field<&Mesh::colors_>("colors")
+      .Field<&Mesh::normals_>("normals");
+}
+void MeshFilter::Reflect(ClassBuilder<MeshFilter>& b) {
+  b.Field<&MeshFilter::sharedMesh_>("sharedMesh");
+}
 void Renderer::Reflect(ClassBuilder<Renderer>& b) {
-  b.Field<&Renderer::enabled_>("enabled").Field<&Renderer::sortingOrder_>("sortingOrder");
+  b.Field<&Renderer::enabled_>("enabled")
+      .Field<&Renderer::sortingOrder_>("sortingOrder")
+      .Field<&Renderer::sharedMaterial_>("sharedMaterial");
 }
 void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>&) {}
 

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/behaviour.h"
 #include "engine/render/geometry.h"
 #include "engine/render/material.h"
@@ -71,12 +72,13 @@ class MeshFilter final : public Component {
  public:
   MeshFilter() = default;
   const std::shared_ptr<Mesh>& SharedMesh() const { return sharedMesh_; }
-  void SetSharedMesh(std::shared_ptr<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
+  void SetSharedMesh(AssetRef<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
+  const AssetRef<Mesh>& SharedMeshRef() const { return sharedMesh_; }
 
   ORLIN_REFLECT(MeshFilter);
 
  private:
-  std::shared_ptr<Mesh> sharedMesh_;
+  AssetRef<Mesh> sharedMesh_;
 };
 
 // A renderer counts among the live renderers while it is enabled on a node active in the
@@ -88,7 +90,8 @@ class Renderer : public Behaviour {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   // What it is drawn with; null draws with the default material (unlit white).
   const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial_; }
-  void SetSharedMaterial(std::shared_ptr<Material> m) { sharedMaterial_ = std::move(m); }
+  void SetSharedMaterial(AssetRef<Material> m) { sharedMaterial_ = std::move(m); }
+  const AssetRef<Material>& SharedMaterialRef() const { return sharedMaterial_; }
   // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
   // node's transform; a zero-size box at the node's position when it draws nothing known.
   virtual Bounds WorldBounds() const;
@@ -109,7 +112,7 @@ class Renderer : public Behaviour {
 
  private:
   int sortingOrder_ = 0;
-  std::shared_ptr<Material> sharedMaterial_;
+  AssetRef<Material> sharedMaterial_;
 };
 
 class MeshRenderer final : public Renderer {

@@ -5,7 +5,10 @@ ORLIN_DEFINE_TYPE(engine::SpriteRenderer, engine::Renderer, "Engine.SpriteRender
 namespace engine {
 
 void SpriteRenderer::Reflect(ClassBuilder<SpriteRenderer>& b) {
-  b.Field<&SpriteRenderer::flipX_>("flipX").Field<&SpriteRenderer::flipY_>("flipY");
+  b.Field<&SpriteRenderer::sprite_>("sprite")
+      .Field<&SpriteRenderer::color_>("color")
+      .Field<&SpriteRenderer::flipX_>("flipX")
+      .Field<&SpriteRenderer::flipY_>("flipY");
 }
 
 namespace {
@@ -29,7 +32,7 @@ std::shared_ptr<Texture> SpriteRenderer::DrawnTexture() const {
 
 std::shared_ptr<Mesh> SpriteRenderer::DrawnMesh() const {
   if (!sprite_ || !sprite_->GetTexture()) return nullptr;
-  if (mesh_ && meshSprite_ == sprite_.get() && meshColor_ == color_ && meshFlipX_ == flipX_ &&
+  if (mesh_ && meshSprite_ == sprite_.Get() && meshColor_ == color_ && meshFlipX_ == flipX_ &&
       meshFlipY_ == flipY_)
     return mesh_;
   const Rect r = sprite_->GetRect();
@@ -48,7 +51,7 @@ std::shared_ptr<Mesh> SpriteRenderer::DrawnMesh() const {
   mesh->SetTriangles({0, 3, 2, 0, 2, 1});
   mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
   mesh_ = std::move(mesh);
-  meshSprite_ = sprite_.get();
+  meshSprite_ = sprite_.Get();
   meshColor_ = color_;
   meshFlipX_ = flipX_;
   meshFlipY_ = flipY_;

@@ -17,7 +17,7 @@ class SpriteRenderer final : public Renderer {
   SpriteRenderer();
 
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(AssetRef<Sprite> sprite) { sprite_ = std::move(sprite); }
   // RGBA, 0 to 1.
   const glm::vec4& Color() const { return color_; }
   void SetColor(const glm::vec4& c) { color_ = c; }
@@ -34,7 +34,7 @@ class SpriteRenderer final : public Renderer {
   ORLIN_REFLECT(SpriteRenderer);
 
  private:
-  std::shared_ptr<Sprite> sprite_;
+  AssetRef<Sprite> sprite_;
   glm::vec4 color_{1.0f};
   bool flipX_ = false, flipY_ = false;
   // The last built quad and what it was built from.

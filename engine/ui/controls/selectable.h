@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/behaviour.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas_group.h"
@@ -29,10 +30,10 @@ struct ColorBlock {
 };
 
 struct SpriteState {
-  std::shared_ptr<Sprite> highlightedSprite;
-  std::shared_ptr<Sprite> pressedSprite;
-  std::shared_ptr<Sprite> selectedSprite;
-  std::shared_ptr<Sprite> disabledSprite;
+  AssetRef<Sprite> highlightedSprite;
+  AssetRef<Sprite> pressedSprite;
+  AssetRef<Sprite> selectedSprite;
+  AssetRef<Sprite> disabledSprite;
   ORLIN_REFLECT(SpriteState);
 };
 

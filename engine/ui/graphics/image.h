@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/asset_ref.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout/layout_element_source.h"
@@ -31,7 +32,7 @@ class Image : public Graphic, public LayoutSizeSource {
   void SetOverrideSprite(std::shared_ptr<Sprite> sprite);
   // The sprite drawn: the override when set, else the sprite.
   const std::shared_ptr<Sprite>& ActiveSprite() const {
-    return overrideSprite_ ? overrideSprite_ : sprite_;
+    return overrideSprite_ ? overrideSprite_ : sprite_.Shared();
   }
   Type GetType() const { return type_; }
   void SetType(Type t);
@@ -73,8 +74,8 @@ class Image : public Graphic, public LayoutSizeSource {
  private:
   void Changed(bool layout);
 
-  std::shared_ptr<Sprite> sprite_;
-  std::shared_ptr<Sprite> overrideSprite_;
+  AssetRef<Sprite> sprite_;
+  std::shared_ptr<Sprite> overrideSprite_;  // set by code at run time, never saved
   Type type_ = Type::Simple;
   bool preserveAspect_ = false;
   bool fillCenter_ = true;
@@ -103,7 +104,7 @@ class RawImage final : public Graphic {
   void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
-  std::shared_ptr<Texture> texture_;
+  AssetRef<Texture> texture_;
   glm::vec4 uvRect_{0, 0, 1, 1};  // x, y, width, height
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 
 void Text::Reflect(ClassBuilder<Text>& b) {
   b.Field<&Text::text_>("m_Text")
-      .Field<&Text::fontPath_>("m_Font")
+      .Field<&Text::font_>("m_Font")
       .Field<&Text::fontSize_>("m_FontSize")
       .Field<&Text::fontStyle_>("m_FontStyle")
       .Field<&Text::lineSpacing_>("m_LineSpacing")
@@ -40,7 +40,7 @@ void Text::SetText(std::string text) {
 }
 
 std::shared_ptr<Font> Text::GetFont() const {
-  return font_ ? font_ : Font::Default(fontStyle_);
+  return font_ ? font_.Shared() : Font::Default(fontStyle_);
 }
 
 void Text::SetFont(std::shared_ptr<Font> font) {
@@ -50,10 +50,10 @@ void Text::SetFont(std::shared_ptr<Font> font) {
 
 void Text::SetFontPath(const std::string& path) {
   fontPath_ = path;
-  font_.reset();
+  font_.Reset();
   if (!path.empty()) {
     std::string error;
-    font_ = Font::Load(path, error);
+    font_ = AssetRef<Font>(path, Font::Load(path, error));
     if (!font_)
       Debug::LogWarning("Font not loaded (" + error + "); the default font is used", this);
   }
@@ -107,7 +107,6 @@ void Text::FieldsWritten() {
   preferredHeight_.reset();
   fontSize_ = Sane(fontSize_, 14.0f);
   if (!std::isfinite(lineSpacing_)) lineSpacing_ = 1.0f;
-  if (!fontPath_.empty() && !font_) SetFontPath(fontPath_);
 }
 
 TextSettings Text::Settings() const {

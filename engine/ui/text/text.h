@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/asset_ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout/layout_element_source.h"
 #include "engine/ui/text/text_generator.h"
@@ -77,8 +78,8 @@ class Text : public Graphic, public LayoutSizeSource {
   }
 
   std::string text_;
-  std::string fontPath_;
-  std::shared_ptr<Font> font_;
+  std::string fontPath_;  // the file SetFontPath loaded
+  AssetRef<Font> font_;   // scene data names it by asset path ("Fonts/Title")
   float fontSize_ = 14.0f;
   FontStyle fontStyle_ = FontStyle::Normal;
   float lineSpacing_ = 1.0f;

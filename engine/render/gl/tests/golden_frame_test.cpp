@@ -18,8 +18,8 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/golden_image.h"
-#include "engine/testing/source_dirs.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/source_dirs.h"
 
 namespace engine {
 namespace {
