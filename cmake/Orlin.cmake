@@ -62,7 +62,7 @@ endif()
 option(ORLIN_PCH "Precompile the heavy shared headers" ${pch_default})
 
 # orlin_precompile(TARGET MIN_UNITS n HEADERS header...)
-# Precompiles HEADERS for TARGET when ORLIN_PCH is on and the target has at least MIN_UNITS
+# Precompiles HEADERS (ours by their path from the source root, or <system>) for TARGET when ORLIN_PCH is on and the target has at least MIN_UNITS
 # sources (a precompiled header costs about as much as two units).
 function(orlin_precompile target)
   cmake_parse_arguments(ARG "" "MIN_UNITS" "HEADERS" ${ARGN})
@@ -74,7 +74,16 @@ function(orlin_precompile target)
   if(ARG_MIN_UNITS AND units LESS ARG_MIN_UNITS)
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+  # Our headers by their path from the source root; <system> headers as they are.
+  set(headers)
+  foreach(header ${ARG_HEADERS})
+    if(header MATCHES "^<")
+      list(APPEND headers ${header})
+    else()
+      list(APPEND headers ${PROJECT_SOURCE_DIR}/${header})
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # orlin_layer_owner(TARGET DIRS dir... [RECURSE])
