@@ -1,16 +1,19 @@
 // The orlin executable. With --frames N or --seconds S it runs the engine on simulated clocks
 // (frames of 1/60 s, as fast as the machine allows) and stops; without them it runs in real
-// time until it is asked to quit (SIGINT or SIGTERM, or closing the window). It draws into a
-// window where a display exists (not with --headless), else offscreen through EGL, else not at
-// all (said once). It ends with a one-line status.
+// time until it is asked to quit (SIGINT or SIGTERM, or closing the window). Either way it draws
+// into a window where a display exists (not with --headless), else offscreen through EGL, else not
+// at all (said once). It ends with a one-line status.
 //
 // Start-up: the data folder (locked for the run: a second process on it is refused; data paths
 // and the settings store in it), the culture, the content folder, the build scenes, then the
-// backend start-up on the local services (login and the game data, with a progress line per
-// load). Shut-down: the optional screenshot, the status line (with the game data's state), the
-// engine's quit (whose subscribers save the settings, as they do on a loss of focus), then the
-// settings are saved again for what the quit hooks changed. Exit codes: 0 done, 1 the run
-// failed (data folder, build scenes, backend state, screenshot, settings save), 2 bad arguments.
+// backend services and the loading scene, whose loader asks for the privacy consent and then
+// runs the backend start-up (login and the game data, with a progress line per load) and loads
+// the game scene. Shut-down: the optional screenshot, the engine's quit (whose subscribers save
+// the settings, as they do on a loss of focus), the status line (with the game data's state, the
+// logins that reached the backend and the scene as it was at the quit), then the settings are
+// saved again for what the quit hooks changed. Exit codes: 0 done, 1 the run failed (data
+// folder, build scenes, backend state, screenshot, settings save), 2 bad arguments or content
+// without the backend's files.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/startup/console_log.h"
 #include "app/startup/game_startup.h"
 #include "app/startup/startup_status_view.h"
 #include "engine/assets/archetype.h"
@@ -51,6 +55,9 @@ constexpr const char* kDefaultCulture = "en-US";
 constexpr const char* kSettingsFile = "settings.db";
 // Held for the whole run, so that two processes never share one data folder.
 constexpr const char* kLockFile = "orlin.lock";
+// What the local backend reads from the content folder; without it the game cannot load.
+constexpr const char* kBackendFiles[] = {"backend/title_data.json", "backend/catalog.json",
+                                         "backend/stores.json"};
 
 std::atomic<bool> stopRequested{false};
 
@@ -183,6 +190,16 @@ int main(int argc, char** argv) {
   } else {
     contentFolder = DefaultContentFolder();
   }
+  for (const char* file : kBackendFiles) {
+    std::error_code ec;
+    if (!fs::is_regular_file(contentFolder / file, ec)) {
+      std::fprintf(stderr, "orlin: the content folder '%s' has no backend content (%s)\n",
+                   contentFolder.c_str(), file);
+      return 2;
+    }
+  }
+  // One line per log event from here on.
+  orlin::ConsoleLog console;
 
   // Real-time runs stop on a signal from here on, so the settings are saved even then.
   if (!options.Simulated()) {
@@ -246,6 +263,14 @@ int main(int argc, char** argv) {
     engine::SettingsStore::SetDefault(nullptr);
     return 1;
   }
+  // The scene as the run ends, taken at the quit (which destroys it) in every kind of run.
+  std::string sceneName;
+  std::size_t sceneRoots = 0;
+  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add([&sceneName, &sceneRoots] {
+    const engine::Scene scene = engine::SceneManager::GetActiveScene();
+    sceneName = scene.Name();
+    sceneRoots = scene.RootCount();
+  });
   // Quit and loss of focus are where the player's data is saved (a phone may kill the program
   // in the background without a quit).
   Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add([&settings] {
@@ -255,16 +280,22 @@ int main(int argc, char** argv) {
     if (!focus) settings->Save();
   });
   // The backend start-up: log in, then the configuration and the game-data tables, one report
-  // per load.
+  // per load. The loading scene (build index 0) runs it through its loader, after the privacy
+  // consent; content without build scenes has the hub started here.
   auto startup = std::make_unique<orlin::GameStartup>(contentFolder, dataFolder);
-  startup->onProgress = [](int left, int total) {
-    std::printf("orlin: game data %d of %d loaded\n", total - left, total);
+  // One line per load: the start (nothing loaded) and repeated counts are not loads.
+  startup->onProgress = [shown = 0](int left, int total) mutable {
+    if (total - left <= shown) return;
+    shown = total - left;
+    std::printf("orlin: game data %d of %d loaded\n", shown, total);
     std::fflush(stdout);
   };
+  const bool loadingScene = engine::SceneManager::SceneCountInBuildSettings() > 0;
   // Without its backend the game cannot load; the run goes on (the settings are still saved)
   // and ends as failed.
-  const bool started = startup->Start();
+  const bool started = startup->Start(/*startHub=*/!loadingScene);
   if (!started) std::fprintf(stderr, "orlin: %s\n", startup->Error().c_str());
+  if (started && loadingScene) engine::SceneManager::LoadScene(0);
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
   // While the content shows nothing, the screen shows the start-up's progress.
   if (renderer) orlin::StartupStatusView::Create(*startup);
@@ -291,18 +322,17 @@ int main(int argc, char** argv) {
 
   renderer.reset();
 
-  engine::Scene scene = engine::SceneManager::GetActiveScene();
+  // Quit first (a real-time run has quit already): the quit hooks may still change settings.
+  // The status line comes last.
+  if (!engine::Engine::HasQuit()) engine::Application::Quit();
   std::printf(
-      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, data in %s, "
-      "culture %s\n",
-      static_cast<long long>(frames), engine::Time::TimeSinceStart(), scene.Name().c_str(),
-      scene.RootCount(), orlin::StartupStatusView::StatusText(*startup).c_str(),
+      "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, %zu "
+      "logins, data in %s, culture %s\n",
+      static_cast<long long>(frames), engine::Time::TimeSinceStart(), sceneName.c_str(), sceneRoots,
+      orlin::StartupStatusView::StatusText(*startup).c_str(), startup->Logins(),
       engine::Application::PersistentDataPath().c_str(),
       engine::CultureInfo::CurrentCulture().Name().c_str());
   std::fflush(stdout);
-
-  // Quit first: the quit hooks may still change settings.
-  if (!engine::Engine::HasQuit()) engine::Application::Quit();
   startup.reset();
   if (!settings->Save()) {
     std::fputs("orlin: could not save the settings\n", stderr);

@@ -1,31 +1,20 @@
 #include "app/options.h"
 
+#include <getopt.h>
+
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace orlin {
 
 namespace {
 
-bool ParseNumber(std::string_view text, double& out) {
-  std::string s(text);
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
-}
-
 // A whole number in plain decimal digits: no sign, spaces, hex or exponent.
 bool ParseWholeNumber(std::string_view text, long long& out) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool TakesValue(std::string_view arg) {
-  return arg == "--frames" || arg == "--seconds" || arg == "--data-dir" || arg == "--culture" ||
-         arg == "--screenshot" || arg == "--content" || arg == "--resolution";
 }
 
 // Stores a non-empty text value; false (after a message) when it is empty.
@@ -58,8 +47,8 @@ void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: orlin [--frames N | --seconds S] [--data-dir DIR] [--culture NAME]\n"
       "             [--screenshot FILE] [--content DIR] [--headless] [--resolution WxH]\n"
-      "  --frames N        run N frames headless, then stop\n"
-      "  --seconds S       run S seconds of game time headless, then stop\n"
+      "  --frames N        run N frames of 1/60 s as fast as possible, then stop\n"
+      "  --seconds S       run S whole seconds of game time the same way, then stop\n"
       "  --data-dir DIR    keep the player's data in DIR (created if missing)\n"
       "  --culture NAME    use the culture NAME (such as de-DE) instead of the device culture\n"
       "  --screenshot FILE write a PNG screenshot to FILE after the run\n"
@@ -67,58 +56,97 @@ void PrintUsage(std::FILE* out) {
       "  --headless        open no window even where a display exists\n"
       "  --resolution WxH  the window's (or offscreen frame's) size, default 540x960\n"
       "  --help            print this text\n"
-      "Without --frames or --seconds it runs in real time until interrupted.\n",
+      "Without --frames or --seconds it runs in real time until interrupted. It draws in a\n"
+      "window where a display exists (not with --headless), else offscreen.\n",
       out);
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") return ParseResult::Help;
-    if (arg == "--headless") {
-      options.headless = true;
-      continue;
+  enum Id { kFrames = 1, kSeconds, kDataDir, kCulture, kScreenshot, kContent, kHeadless, kRes };
+  static const option kLong[] = {
+      {"frames", required_argument, nullptr, kFrames},
+      {"seconds", required_argument, nullptr, kSeconds},
+      {"data-dir", required_argument, nullptr, kDataDir},
+      {"culture", required_argument, nullptr, kCulture},
+      {"screenshot", required_argument, nullptr, kScreenshot},
+      {"content", required_argument, nullptr, kContent},
+      {"headless", no_argument, nullptr, kHeadless},
+      {"resolution", required_argument, nullptr, kRes},
+      {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0},
+  };
+  // getopt_long keeps its place in globals: start afresh, print nothing itself, stop at the
+  // first word that is not an option (no reordering).
+  optind = 0;
+  opterr = 0;
+  auto* args = const_cast<char* const*>(argv);
+  for (;;) {
+    const int at = optind == 0 ? 1 : optind;
+    int index = -1;
+    const int id = getopt_long(argc, args, "+:h", kLong, &index);
+    if (id == -1) break;
+    // Options are spelled out in full: getopt_long would take an unambiguous abbreviation.
+    if (index >= 0 && at < argc) {
+      const std::string_view given = argv[at];
+      const std::string_view name = given.substr(0, given.find('='));
+      if (name != "--" + std::string(kLong[index].name)) {
+        std::fprintf(stderr, "orlin: unknown option '%s'\n", argv[at]);
+        return ParseResult::Error;
+      }
     }
-    if (!TakesValue(arg)) {
-      std::fprintf(stderr, "orlin: unknown option '%s'\n", argv[i]);
-      return ParseResult::Error;
-    }
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "orlin: missing value for %s\n", argv[i]);
-      return ParseResult::Error;
-    }
-    std::string_view value = argv[++i];
-    double number = 0;
-    long long frames = 0;
+    const char* value = optarg;
     bool ok = true;
-    if (arg == "--frames") {
-      ok = ParseWholeNumber(value, frames);
-      if (!ok)
-        std::fprintf(stderr, "orlin: --frames needs a whole number, not '%s'\n", argv[i]);
-      else
-        options.frames = frames;
-    } else if (arg == "--seconds") {
-      ok = ParseNumber(value, number);
-      if (!ok)
-        std::fprintf(stderr, "orlin: --seconds needs a number of seconds, not '%s'\n", argv[i]);
-      else
-        options.seconds = number;
-    } else if (arg == "--data-dir") {
-      ok = SetText(options.dataDir, value, "--data-dir", "a folder");
-    } else if (arg == "--culture") {
-      ok = SetText(options.culture, value, "--culture", "a culture name");
-    } else if (arg == "--resolution") {
-      ok = ParseResolution(value, options.width, options.height);
-      if (!ok)
-        std::fprintf(stderr,
-                     "orlin: --resolution needs WIDTHxHEIGHT in pixels (1 to 16384), not '%s'\n",
-                     argv[i]);
-    } else if (arg == "--screenshot") {
-      ok = SetText(options.screenshot, value, "--screenshot", "a file");
-    } else {
-      ok = SetText(options.contentDir, value, "--content", "a folder");
+    switch (id) {
+      case 'h':
+        return ParseResult::Help;
+      case kHeadless:
+        options.headless = true;
+        break;
+      case kFrames:
+      case kSeconds: {
+        // Both in plain decimal digits: a count of frames, a count of game seconds.
+        const char* option = id == kFrames ? "--frames" : "--seconds";
+        long long count = 0;
+        ok = ParseWholeNumber(value, count);
+        if (!ok)
+          std::fprintf(stderr, "orlin: %s needs a whole number, not '%s'\n", option, value);
+        else if (id == kFrames)
+          options.frames = count;
+        else
+          options.seconds = static_cast<double>(count);
+        break;
+      }
+      case kDataDir:
+        ok = SetText(options.dataDir, value, "--data-dir", "a folder");
+        break;
+      case kCulture:
+        ok = SetText(options.culture, value, "--culture", "a culture name");
+        break;
+      case kRes:
+        ok = ParseResolution(value, options.width, options.height);
+        if (!ok)
+          std::fprintf(stderr,
+                       "orlin: --resolution needs WIDTHxHEIGHT in pixels (1 to 16384), not '%s'\n",
+                       value);
+        break;
+      case kScreenshot:
+        ok = SetText(options.screenshot, value, "--screenshot", "a file");
+        break;
+      case kContent:
+        ok = SetText(options.contentDir, value, "--content", "a folder");
+        break;
+      case ':':
+        std::fprintf(stderr, "orlin: missing value for %s\n", argv[optind - 1]);
+        return ParseResult::Error;
+      default:
+        std::fprintf(stderr, "orlin: unknown option '%s'\n", argv[optind - 1]);
+        return ParseResult::Error;
     }
     if (!ok) return ParseResult::Error;
+  }
+  if (optind < argc) {
+    std::fprintf(stderr, "orlin: unknown option '%s'\n", argv[optind]);
+    return ParseResult::Error;
   }
   if (options.frames >= 0 && options.seconds >= 0) {
     std::fputs("orlin: give --frames or --seconds, not both\n", stderr);

@@ -7,8 +7,8 @@
 namespace orlin {
 
 struct Options {
-  long long frames = -1;   // run this many frames headless (negative: not asked)
-  double seconds = -1;     // run this many game seconds headless (negative: not asked)
+  long long frames = -1;   // run this many simulated frames (negative: not asked)
+  double seconds = -1;     // run this many whole game seconds simulated (negative: not asked)
   std::string dataDir;     // the player's data folder; empty for the user's data directory
   std::string culture;     // pinned culture; empty to use the device culture setting
   std::string screenshot;  // PNG file written after the run; empty for none

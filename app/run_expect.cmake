@@ -1,7 +1,9 @@
 # Runs a command and checks its exit code, its output and the file it should leave behind.
 #   cmake -DEXPECT_CODE=N [-DEXPECT_OUTPUT=regex] [-DEXPECT_FILE=path] [-DEXPECT_PNG=ON]
 #         [-DEXPECT_PNG_SIZE=WxH] [-DREMOVE=path] -P run_expect.cmake -- command args...
-# REMOVE is deleted before the run, so a file left by an earlier run does not count.
+# REMOVE is deleted before the run, so a file left by an earlier run does not count. With
+# -DWRITE_SETTING=exe -DSETTING_FILE=file -DSETTING_KEY=key -DSETTING_VALUE=value, an integer
+# setting is written into that settings file before the run (after REMOVE).
 set(command)
 set(take OFF)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -17,6 +19,15 @@ if(NOT command)
 endif()
 if(DEFINED REMOVE)
   file(REMOVE_RECURSE "${REMOVE}")
+endif()
+if(DEFINED WRITE_SETTING)
+  get_filename_component(setting_dir "${SETTING_FILE}" DIRECTORY)
+  file(MAKE_DIRECTORY "${setting_dir}")
+  execute_process(COMMAND "${WRITE_SETTING}" "${SETTING_FILE}" "${SETTING_KEY}" "${SETTING_VALUE}"
+                          int RESULT_VARIABLE setting_code)
+  if(NOT setting_code EQUAL 0)
+    message(FATAL_ERROR "could not write the setting ${SETTING_KEY}")
+  endif()
 endif()
 
 execute_process(COMMAND ${command} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,5 +1,5 @@
 // The UI's per-frame paths on a shop-like scroll list of 2,000 elements in nested layout
-// groups: a relayout after one text changed, a frame in which nothing changed (no layout work),
+// groups: a relayout after one text changed, the full layout of the same list, a frame in which nothing changed (no layout work),
 // a raycast at a point, and one frame that scrolls the list by the wheel.
 #include <benchmark/benchmark.h>
 
@@ -103,6 +103,18 @@ void BM_RelayoutAfterOneChange(benchmark::State& state) {
   state.counters["elements"] = kRows * 5;
 }
 BENCHMARK(BM_RelayoutAfterOneChange)->Unit(benchmark::kMicrosecond);
+
+// The same 2,000 elements laid out from scratch: what one change must cost a small part of.
+void BM_FullLayout(benchmark::State& state) {
+  ShopList shop;
+  RectTransform* content = shop.scroll->Content();
+  for (auto _ : state) {
+    CanvasUpdateRegistry::ForceRebuildLayoutImmediate(content);
+    CanvasUpdateRegistry::PerformUpdate();
+  }
+  state.counters["elements"] = kRows * 5;
+}
+BENCHMARK(BM_FullLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_UnchangedFrame(benchmark::State& state) {
   ShopList shop;

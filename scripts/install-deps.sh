@@ -9,7 +9,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev nettle-dev uuid-dev libicu-dev libglm-dev libpng-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libtinygltf-dev
-  libfreetype-dev fonts-dejavu-core libstb-dev xvfb xauth
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libstb-dev xvfb xauth zlib1g-dev
+  libfontconfig-dev
 )
 
 missing=()

@@ -9,6 +9,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ui_content  # noqa: E402  (the framework screens, beside this script)
+
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
 LANGS = ("DE", "EN", "FR", "IT")
@@ -622,6 +625,10 @@ PRE_LOCA = {
                                       "Conditions d'utilisation", "Termini d'uso"),
     "PRIVACY_DIALOGUE_PRIVACY_BUTTON": ("Datenschutz", "Privacy policy", "Confidentialité",
                                         "Privacy"),
+    "LOADING_ERROR_TEXT": (
+        "Keine Verbindung zum Spielserver.", "The game server does not answer.",
+        "Le serveur de jeu ne répond pas.", "Il server di gioco non risponde."),
+    "LOADING_RETRY_BUTTON": ("Erneut versuchen", "Retry", "Réessayer", "Riprova"),
     "TERMS_OF_USE_URL": ("https://example.org/orlin/terms",) * 4,
     "PRIVACY_POLICY_URL": ("https://example.org/orlin/privacy",) * 4,
 }
@@ -701,6 +708,7 @@ def localizer_table():
     rows += [(s[0], s[4]) for s in SOCKETS]
     rows += [(a[0], a[9]) for a in ANIMALS]
     rows.append(("privacyPolicyUrl", ("https://example.org/orlin/privacy",) * 4))
+    rows += list(ui_content.SAMPLE_MENU_TEXTS.items())
     return {
         "$type": "Quarn.XLSXLocalizationDatabase",
         "settings": {"automatic": True, "defaultLanguage": "English", "ignoredLanguages": []},
@@ -717,6 +725,111 @@ def write(path, value):
     with open(full, "w", encoding="utf-8") as out:
         json.dump(value, out, ensure_ascii=False, indent=1)
         out.write("\n")
+
+
+# The build's scenes: the loading scene (build index 0) with the loader, its bar, the consent
+# panel, the error panel and the backend hub; the game scene (index 1) with the player's starter.
+SCREEN = (540, 960)
+DARK_GREEN = [0.11, 0.23, 0.16, 1]
+PANEL = [0.06, 0.12, 0.09, 0.96]
+BUTTON = [0.36, 0.62, 0.30, 1]
+
+
+def ui_node(name, anchor_min, anchor_max, position, size, components=(), children=(),
+            active=True):
+    node = {"name": name, "rectTransform": {
+        "anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": [0.5, 0.5],
+        "anchoredPosition": position, "sizeDelta": size},
+        "components": list(components)}
+    if not active:
+        node["active"] = False
+    if children:
+        node["children"] = list(children)
+    return node
+
+
+def centred(name, y, size, components=(), children=(), active=True):
+    return ui_node(name, [0.5, 0.5], [0.5, 0.5], [0, y], size, components, children, active)
+
+
+def stretched(name, components=(), children=(), active=True):
+    return ui_node(name, [0, 0], [1, 1], [0, 0], [0, 0], components, children, active)
+
+
+def label(name, y, size, font_size, loca_key=None, text=""):
+    components = [{"class": "Engine.UI.Text", "fields": {
+        "m_Text": text, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}}]
+    if loca_key:
+        components.append({"class": "Orlin.GameLogic.LocalizeDefaultText",
+                           "fields": {"locaKey": loca_key}})
+    return centred(name, y, size, components)
+
+
+def button(name, y, loca_key, width=300):
+    return centred(name, y, [width, 70], [
+        {"class": "Engine.UI.Image", "fields": {"color": BUTTON}},
+        {"class": "Engine.UI.Button"}], [label("Label", 0, [width, 70], 26, loca_key)])
+
+
+def loading_scene():
+    canvas = {"name": "Canvas", "rectTransform": {}, "components": [
+        {"class": "Engine.Canvas", "fields": {"renderMode": 0}},
+        {"class": "Engine.UI.CanvasScaler", "fields": {
+            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0.5}},
+        {"class": "Engine.UI.GraphicRaycaster"}], "children": [
+        stretched("Background", [{"class": "Engine.UI.Image", "fields": {"color": DARK_GREEN}}]),
+        label("Title", 240, [500, 120], 72, text="Orlin"),
+        label("LoadingLabel", -260, [400, 50], 28, "LOADING_LABEL"),
+        centred("LoadingBar", -320, [400, 28], [
+            {"class": "Engine.UI.Image", "fields": {"color": PANEL}}], [
+            stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
+                "color": BUTTON, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}])]),
+        label("PercentageText", -370, [200, 50], 28, text="0%"),
+        stretched("PrivacyDialogue", [
+            {"class": "Engine.UI.Image", "fields": {"color": PANEL}},
+            {"class": "Orlin.GameLogic.PrivacyDialogue", "fields": {
+                "agreeButton": {"$ref": "Canvas/PrivacyDialogue/AgreeButton"},
+                "termsOfUseButton": {"$ref": "Canvas/PrivacyDialogue/TermsButton"},
+                "privacyPolicyButton": {"$ref": "Canvas/PrivacyDialogue/PrivacyButton"},
+                "termsOfUseLocaKey": "TERMS_OF_USE_URL",
+                "privacyPolicyLocaKey": "PRIVACY_POLICY_URL"}}], [
+            label("Text", 120, [460, 200], 28, "PRIVACY_DIALOGUE_TEXT"),
+            button("AgreeButton", -40, "PRIVACY_DIALOGUE_AGREE_BUTTON"),
+            button("TermsButton", -140, "PRIVACY_DIALOGUE_TERMS_BUTTON"),
+            button("PrivacyButton", -230, "PRIVACY_DIALOGUE_PRIVACY_BUTTON")], active=False),
+        stretched("ErrorPanel", [{"class": "Engine.UI.Image", "fields": {"color": PANEL}}], [
+            label("Text", 80, [460, 160], 28, "LOADING_ERROR_TEXT"),
+            button("RetryButton", -60, "LOADING_RETRY_BUTTON")], active=False)]}
+    events = {"name": "EventSystem", "components": [
+        {"class": "Engine.EventSystems.EventSystem"},
+        {"class": "Engine.EventSystems.StandaloneInputModule"}]}
+    # The hub's deployment settings of the desktop build: the local services accept any title
+    # id and app key, so these are placeholders, not an account.
+    hub = {"name": "BackendManager", "components": [
+        {"class": "Orlin.Backend.BackendManager", "fields": {
+            "titleId": "ORLIN", "AdTestMode": True, "AndroidAdNetworkAppKey": "00000000",
+            "iOSAdNetworkAppKey": "00000000"}},
+        {"class": "Orlin.Backend.ReferralManager"}]}
+    loader = {"name": "Loading", "components": [{"class": "Orlin.GameLogic.OrlinLoading", "fields": {
+        "percentageText": {"$ref": "Canvas/PercentageText"},
+        "loadingFill": {"$ref": "Canvas/LoadingBar/Fill"},
+        "privacyDialogue": {"$ref": "Canvas/PrivacyDialogue"},
+        "errorPanel": {"$ref": "Canvas/ErrorPanel"},
+        "retryButton": {"$ref": "Canvas/ErrorPanel/RetryButton"}}}]}
+    # The loader comes first: its first frame installs the built-in texts before the labels'
+    # first frame.
+    return {"nodes": [loader, canvas, events, hub]}
+
+
+def game_scene():
+    return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
+        {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}]}
+
+
+def write_scenes():
+    write("scenes/build.json", {"scenes": ["Loading", "Game"]})
+    write("scenes/Loading.json", loading_scene())
+    write("scenes/Game.json", game_scene())
 
 
 TABLES = [
@@ -759,8 +872,11 @@ def main():
 
     write("backend/server.json", SERVER)
     write("Resources/PreLoca.json", loca_rows(PRE_LOCA))
+    write_scenes()
     write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {
         "localizationAsset": localizer_table()}})
+    for path, document in ui_content.ui_archetypes():
+        write(path, document)
     # The pair values are empty: the bridges that read them are inert in this build, and no
     # secret belongs in shipped content.
     write("Resources/RuntimePlayerSettings.asset.json", {

@@ -10,12 +10,14 @@
 #include "engine/services/ads/ad_network.h"
 #include "engine/services/analytics/analytics_service.h"
 #include "engine/services/attribution/attribution_service.h"
+#include "world/notifications/orlin_notification_manager.h"
 
 namespace orlin {
 
 namespace {
 
-// The hub's deployment settings, which the first scene will carry. The local services accept
+// The hub's deployment settings for content without a loading scene (the loading scene carries
+// its own). The local services accept
 // any title id and app key; these are placeholders of the desktop build, not a real account.
 Orlin::Backend::BackendHubSettings HubSettings() {
   return {"ORLIN", /*adTestMode=*/true, /*androidAdNetworkAppKey=*/"00000000",
@@ -35,9 +37,11 @@ GameStartup::~GameStartup() {
   if (hub_ && BackendManager::Instance() == hub_) engine::Object::DestroyImmediate(hub_->Node());
   BackendManager::InstallServices({});
   Orlin::GameData::GameDataServices::Set({});
+  if (Orlin::GameLogic::OrlinNotificationManager::Service() == notifications_)
+    Orlin::GameLogic::OrlinNotificationManager::SetService(nullptr);
 }
 
-bool GameStartup::Start() {
+bool GameStartup::Start(bool startHub) {
   using Orlin::Backend::BackendManager;
   namespace svc = engine::services;
   auto backend = std::make_shared<svc::LocalGameBackend>(
@@ -53,15 +57,22 @@ bool GameStartup::Start() {
   services.ads = std::make_shared<svc::LocalAdNetwork>();
   services.attribution = std::make_shared<svc::LocalAttributionService>();
   BackendManager::InstallServices(std::move(services));
+  notifications_ = std::make_shared<svc::LocalNotificationService>();
+  Orlin::GameLogic::OrlinNotificationManager::SetService(notifications_);
   progress_ = BackendManager::OnFilesLoaded.Add([this](int left, int total) {
     left_ = left;
     total_ = total;
     if (onProgress) onProgress(left, total);
   });
   ready_handle_ = BackendManager::OnReady.Add([this] { ready_ = true; });
+  if (!startHub) return true;
   hub_ = Orlin::Backend::CreateBackendHub(HubSettings());
   hub_->Init();
   return true;
+}
+
+std::size_t GameStartup::Logins() const {
+  return backend_ ? backend_->CallsOf("LoginWithDeviceId").size() : 0;
 }
 
 std::size_t GameStartup::ContentDownloads() const {

@@ -1,7 +1,7 @@
-// The game's backend start-up while the game has no start-up loader scene of its own: installs
-// the engine's local services (the local game backend, analytics with push, the ad network,
-// attribution), puts the backend hub in place, starts it and follows its progress until the
-// game data is ready.
+// The game's backend start-up: installs the engine's local services (the local game backend,
+// analytics with push, the ad network, attribution, local notifications) and follows the hub's
+// progress until the game data is ready. The loading scene's loader creates and starts the hub;
+// for content without a loading scene Start puts a hub in place and starts it itself.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "engine/core/event.h"
 #include "engine/services/backend/local_game_backend.h"
+#include "engine/services/notifications/local_notifications.h"
 
 namespace Orlin::Backend {
 class BackendManager;
@@ -29,9 +30,9 @@ class GameStartup {
   GameStartup(const GameStartup&) = delete;
   GameStartup& operator=(const GameStartup&) = delete;
 
-  // Installs the services, creates the hub and starts it. False, with the reason in Error(),
-  // when the backend's state cannot be used (another process holds it).
-  bool Start();
+  // Installs the services and, with `startHub`, creates the hub and starts it. False, with the
+  // reason in Error(), when the backend's state cannot be used (another process holds it).
+  bool Start(bool startHub = true);
 
   // Called with every progress report: loads still missing, loads expected.
   std::function<void(int left, int total)> onProgress;
@@ -41,12 +42,19 @@ class GameStartup {
   int Total() const { return total_; }
   // The content files the backend was asked to deliver (tables not yet in the device cache).
   std::size_t ContentDownloads() const;
+  // The logins that reached the backend.
+  std::size_t Logins() const;
   const std::string& Error() const { return error_; }
+  // The phone's local notifications as the game scheduled them.
+  const engine::services::LocalNotificationService* Notifications() const {
+    return notifications_.get();
+  }
 
  private:
   std::filesystem::path contentFolder_;
   std::filesystem::path dataFolder_;
   std::shared_ptr<engine::services::LocalGameBackend> backend_;
+  std::shared_ptr<engine::services::LocalNotificationService> notifications_;
   Orlin::Backend::BackendManager* hub_ = nullptr;
   engine::EventHandle progress_;
   engine::EventHandle ready_handle_;

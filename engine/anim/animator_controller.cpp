@@ -1,5 +1,7 @@
 #include "engine/anim/animator_controller.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
@@ -138,12 +140,14 @@ std::vector<const ClassInfo*> ReadBehaviours(const Json& sj, const std::string& 
 }  // namespace
 
 int AnimatorStringToHash(std::string_view name) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : name) {
-    crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  // CRC-32 (the zip and PNG checksum) of the name's bytes, as a signed number.
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t chunk = std::min<std::size_t>(name.size() - at, 1u << 30);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(name.data() + at), static_cast<uInt>(chunk));
+    at += chunk;
   }
-  return static_cast<int>(crc ^ 0xFFFFFFFFu);
+  return static_cast<int>(static_cast<std::uint32_t>(crc));
 }
 
 int AnimatorController::FindParameter(int nameHash) const {

@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/asset_reader.h"
+#include "engine/assets/scene_data.h"
 #include "engine/assets/scene_files.h"
 #include "engine/core/scene_manager.h"
 
@@ -44,6 +45,11 @@ std::vector<std::string> RegisterBuildScenes(const fs::path& contentFolder) {
     fs::path file = folder / (name + ".json");
     if (!fs::is_regular_file(file, ec)) {
       errors.push_back(where + ": no scene file " + file.string());
+      continue;
+    }
+    // A scene that cannot be read would fail only when it loads: refused with the list.
+    if (const SceneData data = SceneData::LoadFile(file); !data.Ok()) {
+      errors.push_back(where + ": " + data.Errors().front());
       continue;
     }
     scenes.emplace_back(name, std::move(file));

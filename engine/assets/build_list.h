@@ -11,7 +11,7 @@
 namespace engine {
 
 // Registers the content's build scenes; returns the errors (a missing or damaged list, a name
-// that could leave the folder or is listed twice, a missing scene file), with nothing
+// that could leave the folder or is listed twice, a missing or unreadable scene file), with nothing
 // registered when there is any. A content folder without a build list registers nothing and
 // is no error.
 std::vector<std::string> RegisterBuildScenes(const std::filesystem::path& contentFolder);

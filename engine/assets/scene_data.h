@@ -27,12 +27,13 @@
 //      "children": [ ...nodes... ]}]}
 //
 // Field values follow the field's kind in the type registry:
-//   bool: true/false. Integers, enums, date-times and time spans (raw ticks): JSON integers,
-//   range-checked. char: an integer or a one-character string. float, double: numbers.
-//   string: strings. Registered structs: objects of their fields. shared_ptr objects: null or an
-//   object of fields with an optional "$type" naming the (derived) class to create. Lists and
-//   arrays: JSON arrays. glm vec2/vec3/vec4: arrays of 2/3/4 numbers; quat: [x, y, z, w].
-//   Engine-object handles: null, {"$ref": "World/Tree/Crown"} for a node, or
+//   bool: true/false. Integers, date-times and time spans (raw ticks): JSON integers,
+//   range-checked. Enums: the member's name ("Sliced") or its integer. char: an integer or a
+//   one-character string. float, double: numbers. string: strings. Registered structs: objects of
+//   their fields. shared_ptr objects: null or an object of fields with an optional "$type" naming
+//   the (derived) class to create. Lists and arrays: JSON arrays. glm vec2/vec3/vec4: arrays of
+//   2/3/4 numbers; quat: [x, y, z, w]. Engine-object handles: null, {"$ref": "World/Tree/Crown"}
+//   for a node, or
 //   {"$ref": "World/Tree", "component": "TreeView"} for a component of that node. A path names a
 //   root node and then children, by name; it must name exactly one node of the same document. A
 //   reference without "component" to a field that holds components picks the node's first

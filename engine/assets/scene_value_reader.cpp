@@ -6,6 +6,7 @@
 
 #include "engine/core/asset_ref.h"
 #include "engine/core/component.h"
+#include "engine/core/persistent_call.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
@@ -174,6 +175,8 @@ bool SceneValueReader::ReadClassFields(const Site& site, const ClassInfo& cls, c
     void* address = object ? f->AddressIn(cls.Upcast(object, *f->owner)) : nullptr;
     if (!Read(site, *f->type, value, address, prefix + key, depth + 1)) ok = false;
   }
+  // The class's after-read hook (as the object stream runs it), once its fields are in place.
+  if (ok && object) cls.AfterDeserialize(object);
   return ok;
 }
 
@@ -203,6 +206,8 @@ bool SceneValueReader::Read(const Site& site, const TypeDesc& type, const json& 
     case TypeKind::Int64:
     case TypeKind::UInt64:
     case TypeKind::Enum:
+      if (value.is_string() && type.enumMembers) return ReadEnumName(site, type, value, dst, field);
+      return ReadInteger(site, type, value, dst, field);
     case TypeKind::DateTime:
     case TypeKind::TimeSpan:
       return ReadInteger(site, type, value, dst, field);
@@ -220,7 +225,9 @@ bool SceneValueReader::Read(const Site& site, const TypeDesc& type, const json& 
       return true;
     case TypeKind::Struct:
       if (!value.is_object()) return Fail(site, field, "expected an object" + Got(value));
-      return ReadClassFields(site, type.classInfo(), value, dst, field + ".", depth, false);
+      if (!ReadClassFields(site, type.classInfo(), value, dst, field + ".", depth, false))
+        return false;
+      return &type.classInfo() != &ClassOf<PersistentCall>() || CheckListener(site, value, field);
     case TypeKind::Object: {
       if (value.is_null()) {
         if (dst) type.objectPtr->set(dst, AnyObject{});
@@ -289,8 +296,67 @@ bool SceneValueReader::ReadInteger(const Site& site, const TypeDesc& type, const
   return true;
 }
 
+bool SceneValueReader::ReadEnumName(const Site& site, const TypeDesc& type, const json& value,
+                                    void* dst, const std::string& field) {
+  const std::string& name = value.get_ref<const std::string&>();
+  const std::vector<EnumMember>& members = type.enumMembers();
+  for (const EnumMember& member : members) {
+    if (member.name != name) continue;
+    if (dst) type.setInt(dst, member.value);
+    return true;
+  }
+  std::string known;
+  for (const EnumMember& member : members) known += (known.empty() ? "" : ", ") + member.name;
+  return Fail(site, field,
+              "'" + name + "' is not a member of " + type.enumName() + " (" + known + ")");
+}
+
+bool SceneValueReader::CheckListener(const Site& site, const json& value,
+                                     const std::string& field) {
+  auto method = value.find("method");
+  if (method == value.end() || !method->is_string() ||
+      method->get_ref<const std::string&>().empty())
+    return Fail(site, field, "a listener needs a \"method\"");
+  auto target = value.find("target");
+  if (target == value.end() || target->is_null())
+    return Fail(site, field, "a listener needs a \"target\"");
+  const std::string& name = method->get_ref<const std::string&>();
+  std::string error;
+  const NodeDescription* node = FindPath(target->at("$ref").get_ref<const std::string&>(), error);
+  if (!node) return Fail(site, field, error);
+  auto has = [&](const ClassInfo& cls) { return cls.FindMethod(name) != nullptr; };
+  if (auto component = target->find("component"); component != target->end()) {
+    const ClassInfo* cls =
+        FindSceneClass(component->get_ref<const std::string&>(), ClassOf<Component>(), error);
+    if (cls && has(*cls)) return true;
+  } else {
+    for (const ComponentDescription& c : node->components)
+      if (has(*c.cls)) return true;
+  }
+  return Fail(site, field,
+              "the listener's target '" + node->path + "' has no method '" + name + "'");
+}
+
 bool SceneValueReader::ReadOpaque(const Site& site, const TypeDesc& type, const json& value,
                                   void* dst, const std::string& field) {
+  if (type.type == std::type_index(typeid(PersistentArgument))) {
+    PersistentArgument::Value v;
+    if (value.is_boolean())
+      v = value.get<bool>();
+    else if (value.is_number_integer() && !value.is_number_unsigned())
+      v = value.get<std::int64_t>();
+    else if (value.is_number_unsigned() &&
+             value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX))
+      v = static_cast<std::int64_t>(value.get<std::uint64_t>());
+    else if (value.is_number_float())
+      v = value.get<double>();
+    else if (value.is_string())
+      v = value.get<std::string>();
+    else if (!value.is_null())
+      return Fail(site, field, "expected null, a bool, a number or a string" + Got(value));
+    if (dst) *static_cast<PersistentArgument*>(dst) = PersistentArgument(std::move(v));
+    return true;
+  }
   if (type.assetRef) {
     // An asset path, resolved now so that a missing asset is an error of the document.
     if (value.is_null()) {

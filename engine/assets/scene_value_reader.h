@@ -57,6 +57,10 @@ class SceneValueReader {
             const std::string& field, int depth);
   bool ReadInteger(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
                    const std::string& field);
+  // A saved listener names a node of the document with a component that has its method.
+  bool CheckListener(const Site& site, const nlohmann::json& value, const std::string& field);
+  bool ReadEnumName(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
+                    const std::string& field);
   bool ReadReference(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
                      const std::string& field);
   bool ReadOpaque(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,

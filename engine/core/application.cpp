@@ -1,25 +1,15 @@
 #include "engine/core/application.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_system.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
 namespace {
-
-std::string HomeDir() {
-  const char* home = std::getenv("HOME");
-  return home && *home ? home : std::filesystem::temp_directory_path().string();
-}
-
-std::string FromEnv(const char* var, const std::string& fallback) {
-  const char* v = std::getenv(var);
-  return v && *v ? std::string(v) : fallback;
-}
 
 struct State {
   bool quitting = false;
@@ -39,8 +29,8 @@ State& S() {
   static State state;
   if (!state.pathsSet) {
     state.pathsSet = true;
-    state.persistentDataPath = FromEnv("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/orlin";
-    state.temporaryCachePath = FromEnv("XDG_CACHE_HOME", HomeDir() + "/.cache") + "/orlin";
+    state.persistentDataPath = FileSystem::XdgFolder("XDG_DATA_HOME", ".local/share") + "/orlin";
+    state.temporaryCachePath = FileSystem::XdgFolder("XDG_CACHE_HOME", ".cache") + "/orlin";
     std::error_code ec;
     std::filesystem::path cwd = std::filesystem::current_path(ec);
     state.dataPath = (ec ? std::filesystem::path(".") : cwd / "content").string();

@@ -1,6 +1,7 @@
 #include "engine/core/file_system.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -21,16 +23,28 @@ std::array<std::string, 3>& Overrides() {
   return paths;
 }
 
-std::string Home() {
-  const char* home = std::getenv("HOME");
-  return home && *home ? std::string(home) : std::string(".");
-}
-
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : fallback;
+bool IsAbsolute(const char* path) {
+  return path && *path && fs::path(path).is_absolute();
 }
 }  // namespace
+
+std::string FileSystem::HomeFolder() {
+  if (const char* home = std::getenv("HOME"); IsAbsolute(home)) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      IsAbsolute(found->pw_dir))
+    return found->pw_dir;
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : temp.string();
+}
+
+std::string FileSystem::XdgFolder(const char* variable, std::string_view underHome) {
+  if (const char* value = std::getenv(variable); IsAbsolute(value)) return value;
+  return Combine(HomeFolder(), underHome);
+}
 
 bool FileSystem::FileExists(const std::string& path) {
   std::error_code ec;
@@ -70,11 +84,11 @@ std::string FileSystem::GetFolderPath(SpecialFolder folder) {
   if (!over.empty()) return over;
   switch (folder) {
     case SpecialFolder::MyPictures:
-      return EnvOr("XDG_PICTURES_DIR", Combine(Home(), "Pictures"));
+      return XdgFolder("XDG_PICTURES_DIR", "Pictures");
     case SpecialFolder::MyDocuments:
-      return EnvOr("XDG_DOCUMENTS_DIR", Combine(Home(), "Documents"));
+      return XdgFolder("XDG_DOCUMENTS_DIR", "Documents");
     case SpecialFolder::LocalApplicationData:
-      return EnvOr("XDG_DATA_HOME", Combine(Home(), ".local/share"));
+      return XdgFolder("XDG_DATA_HOME", ".local/share");
   }
   return {};
 }

@@ -22,8 +22,15 @@ class FileSystem {
   // `a` and `b` joined by one separator; `b` alone when it is absolute or `a` is empty.
   static std::string Combine(std::string_view a, std::string_view b);
 
+  // The user's home folder: $HOME when it is an absolute path, else the account's home from
+  // the user database, else the system's temporary folder.
+  static std::string HomeFolder();
+  // A folder named by an XDG variable: its value when that is an absolute path (a relative
+  // one is ignored, as the XDG rule says), else `underHome` inside the home folder.
+  static std::string XdgFolder(const char* variable, std::string_view underHome);
+
   // The user's folder: the override when set, else $XDG_PICTURES_DIR / ~/Pictures,
-  // ~/Documents, $XDG_DATA_HOME / ~/.local/share.
+  // $XDG_DOCUMENTS_DIR / ~/Documents, $XDG_DATA_HOME / ~/.local/share.
   static std::string GetFolderPath(SpecialFolder folder);
   // Points a special folder elsewhere (the app, tests); an empty path removes the override.
   static void SetFolderPath(SpecialFolder folder, std::string path);

@@ -298,4 +298,21 @@ void RegisterClass(ClassInfo* info) {
 }
 }  // namespace detail
 
+namespace detail {
+std::string EnumMemberNameIn(std::string_view signature) {
+  // "... [with E = Ns::E; E V = Ns::E::Member; ...]" (GCC) or "... [E = Ns::E, V = Member]"
+  // (Clang); an unnamed value is written as a cast, "(Ns::E)5".
+  const std::size_t at = signature.rfind("V = ");
+  if (at == std::string_view::npos) return {};
+  std::string_view value = signature.substr(at + 4);
+  value = value.substr(0, value.find_first_of(";,]"));
+  if (value.empty() || value.front() == '(' || value.front() == '-' ||
+      (value.front() >= '0' && value.front() <= '9'))
+    return {};
+  if (const std::size_t colons = value.rfind("::"); colons != std::string_view::npos)
+    value.remove_prefix(colons + 2);
+  return std::string(value);
+}
+}  // namespace detail
+
 }  // namespace engine

@@ -37,6 +37,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/fwd.hpp>
@@ -118,20 +119,28 @@ struct EngineObjectOps {
   bool (*set)(void* field, Object* value);  // false when value is not of the handle's type
 };
 
+// A named member of an enumeration.
+struct EnumMember {
+  std::string name;
+  std::int64_t value = 0;
+};
+
 // Describes one C++ type as a field kind plus the operations the serializers need.
 struct TypeDesc {
   TypeKind kind = TypeKind::Opaque;
   std::string_view cppName;  // for messages only
   std::type_index type = typeid(void);
-  std::size_t size = 0;                                // sizeof(T)
-  bool isSigned = false;                               // for Enum: the underlying type's signedness
-  std::string (*enumName)() = nullptr;                 // for Enum: the enumeration's full name
-  const ClassInfo& (*classInfo)() = nullptr;           // Struct, Object: the declared class
-  const TypeDesc& (*element)() = nullptr;              // List, Array: element; Dictionary: value
-  const TypeDesc& (*key)() = nullptr;                  // Dictionary: key
-  void (*reset)(void* value) = nullptr;                // assigns the zero value
-  void (*copy)(void* dst, const void* src) = nullptr;  // assignment
-  std::shared_ptr<void> (*make)() = nullptr;           // a new value-initialised value
+  std::size_t size = 0;                 // sizeof(T)
+  bool isSigned = false;                // for Enum: the underlying type's signedness
+  std::string (*enumName)() = nullptr;  // for Enum: the enumeration's full name
+  // For Enum: its named members, in value order (those from -8 to 255; see EnumMembersOf).
+  const std::vector<EnumMember>& (*enumMembers)() = nullptr;
+  const ClassInfo& (*classInfo)() = nullptr;            // Struct, Object: the declared class
+  const TypeDesc& (*element)() = nullptr;               // List, Array: element; Dictionary: value
+  const TypeDesc& (*key)() = nullptr;                   // Dictionary: key
+  void (*reset)(void* value) = nullptr;                 // assigns the zero value
+  void (*copy)(void* dst, const void* src) = nullptr;   // assignment
+  std::shared_ptr<void> (*make)() = nullptr;            // a new value-initialised value
   std::int64_t (*getInt)(const void* value) = nullptr;  // Enum, DateTime, TimeSpan, integers
   void (*setInt)(void* value, std::int64_t v) = nullptr;
   const SequenceOps* sequence = nullptr;
@@ -706,6 +715,45 @@ struct TypeTraits<std::string> {
   }
 };
 
+namespace detail {
+// The compiler's name of the template argument: "Ns::E::Member" for a named value, a cast such
+// as "(Ns::E)5" for an unnamed one (GCC and Clang both write it so).
+template <class E, E V>
+const char* EnumValueSignature() {
+  return __PRETTY_FUNCTION__;
+}
+// The member name in a signature from EnumValueSignature; empty for an unnamed value.
+std::string EnumMemberNameIn(std::string_view signature);
+inline constexpr int kEnumProbeMin = -8;
+inline constexpr int kEnumProbeMax = 255;
+template <class E, int... I>
+std::vector<EnumMember> ProbeEnumMembers(std::integer_sequence<int, I...>) {
+  using U = std::underlying_type_t<E>;
+  std::vector<EnumMember> members;
+  const char* signatures[] = {
+      (std::is_signed_v<U> || I + kEnumProbeMin >= 0
+           ? EnumValueSignature<E, static_cast<E>(static_cast<U>(I + kEnumProbeMin))>()
+           : "")...};
+  int value = kEnumProbeMin;
+  for (const char* signature : signatures) {
+    std::string name = EnumMemberNameIn(signature);
+    if (!name.empty()) members.push_back({std::move(name), value});
+    ++value;
+  }
+  return members;
+}
+}  // namespace detail
+
+// The named members of an enumeration whose values lie from -8 to 255, found from the compiler's
+// own names of the values: members outside that range read and write as integers only.
+template <class E>
+requires std::is_enum_v<E>
+const std::vector<EnumMember>& EnumMembersOf() {
+  static const std::vector<EnumMember> members = detail::ProbeEnumMembers<E>(
+      std::make_integer_sequence<int, detail::kEnumProbeMax - detail::kEnumProbeMin + 1>());
+  return members;
+}
+
 template <class E>
 requires std::is_enum_v<E>
 struct TypeTraits<E> {
@@ -714,6 +762,7 @@ struct TypeTraits<E> {
       TypeDesc x = detail::MakeDesc<E>(TypeKind::Enum);
       x.isSigned = std::is_signed_v<std::underlying_type_t<E>>;
       x.enumName = []() { return std::string(EnumReflection<E>::Name()); };
+      x.enumMembers = &EnumMembersOf<E>;
       x.getInt = &detail::GetIntValue<E>;
       x.setInt = &detail::SetIntValue<E>;
       return x;

@@ -325,6 +325,16 @@ bool Input::GetButtonDown(std::string_view name) {
   return false;
 }
 
+// Released this frame: with two keys behind one button, the button is up only when neither
+// key is still held.
+bool Input::GetButtonUp(std::string_view name) {
+  if (name == "Submit")
+    return (GetKeyUp(KeyCode::Return) || GetKeyUp(KeyCode::Space)) && !GetButton("Submit");
+  if (name == "Cancel") return GetKeyUp(KeyCode::Escape);
+  if (name == "Fire1") return GetMouseButtonUp(0);
+  return false;
+}
+
 glm::vec3 Input::Acceleration() {
   return S().acceleration;
 }

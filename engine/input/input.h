@@ -95,6 +95,7 @@ class Input {
   // button).
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
+  static bool GetButtonUp(std::string_view name);
 
   // The device's acceleration in g (set by the platform layer; zero on the desktop).
   static glm::vec3 Acceleration();

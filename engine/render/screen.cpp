@@ -7,6 +7,7 @@ int width = 1280;
 int height = 720;
 float dpi = 96.0f;
 Rect safeArea;  // empty: the whole screen
+int sleepTimeout = Screen::SystemSetting;
 }  // namespace
 
 int Screen::Width() {
@@ -33,8 +34,15 @@ Rect Screen::SafeArea() {
 void Screen::SetSafeArea(Rect area) {
   safeArea = area;
 }
+int Screen::SleepTimeout() {
+  return sleepTimeout;
+}
+void Screen::SetSleepTimeout(int seconds) {
+  sleepTimeout = seconds;
+}
 void Screen::Reset() {
   safeArea = Rect();
+  sleepTimeout = SystemSetting;
   width = 1280;
   height = 720;
   dpi = 96.0f;

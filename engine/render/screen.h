@@ -22,6 +22,15 @@ class Screen {
   // safe-area inset.
   static void SetResolution(int width, int height);
   static void SetDpi(float dpi);
+
+  // Seconds without input before the device may dim and sleep; NeverSleep (-1) or
+  // SystemSetting (-2, the default: the device's own setting). A plain value here: no desktop
+  // or headless run sleeps.
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+  static int SleepTimeout();
+  static void SetSleepTimeout(int seconds);
+
   static void Reset();
 };
 

@@ -880,10 +880,7 @@ namespace {
 }
 
 std::size_t CodePoints(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
+  return Utf8Length(s);
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ namespace {
 struct State {
   std::vector<Ref<RectTransform>> layoutQueue;
   std::unordered_set<const Object*> layoutQueued;
+  // The nodes a change reached: each marked element and the layout parents above it, up to its
+  // queued root. A rebuild lays out these and whatever their layout resizes, nothing else.
+  std::unordered_set<const SceneNode*> layoutDirty;
+  // While a rebuild measures or places: what it reaches (none: everything).
+  const std::unordered_set<const SceneNode*>* passDirty = nullptr;
   std::vector<Ref<Graphic>> graphicQueue;
   std::unordered_set<const Object*> graphicQueued;
   CanvasUpdateRegistry::Counters counters;
@@ -88,35 +93,66 @@ bool HasController(const SceneNode* node) {
   return !list.empty();
 }
 
-void CalculateInput(const SceneNode* node, int axis, std::vector<LayoutController*>& scratch) {
+// One axis of a rebuild. With a dirty set only the nodes in it (and nodes their layout resized)
+// are laid out; without one, everything below the root.
+struct LayoutPass {
+  const std::unordered_set<const SceneNode*>* dirty = nullptr;
+  std::unordered_set<const SceneNode*> visited;
+  std::vector<LayoutController*> scratch;
+  bool Dirty(const SceneNode* node) const { return !dirty || dirty->contains(node); }
+};
+
+void CalculateInput(const SceneNode* node, int axis, LayoutPass& pass) {
   for (std::size_t i = 0; i < node->ChildCount(); ++i)
-    if (const SceneNode* child = node->Child(i); child->ActiveInHierarchy())
-      CalculateInput(child, axis, scratch);
-  Controllers(node, scratch);
-  for (LayoutController* c : scratch) {
+    if (const SceneNode* child = node->Child(i); child->ActiveInHierarchy() && pass.Dirty(child))
+      CalculateInput(child, axis, pass);
+  Controllers(node, pass.scratch);
+  for (LayoutController* c : pass.scratch) {
     c->CalculateLayoutInput(axis);
     ++S().counters.controllerCalls;
   }
 }
 
-void SetLayout(const SceneNode* node, int axis, std::vector<LayoutController*>& scratch) {
-  Controllers(node, scratch);
-  for (LayoutController* c : scratch) {
+bool Stretches(const RectTransform& rt) {
+  return rt.AnchorMin() != rt.AnchorMax();
+}
+
+// Lays out `node` and goes on to the children that are dirty or whose size changed: by the
+// node's controllers, or with the node itself (`resized`) where their anchors stretch. A child
+// that only moved keeps its layout: its own children are placed relative to it.
+void SetLayout(const SceneNode* node, int axis, bool resized, LayoutPass& pass) {
+  pass.visited.insert(node);
+  std::vector<glm::vec2> before(node->ChildCount());
+  for (std::size_t i = 0; i < node->ChildCount(); ++i)
+    if (const RectTransform* rt = node->Child(i)->GetRectTransform()) before[i] = rt->RectSize();
+  Controllers(node, pass.scratch);
+  for (LayoutController* c : pass.scratch) {
     c->SetLayout(axis);
     ++S().counters.controllerCalls;
   }
-  for (std::size_t i = 0; i < node->ChildCount(); ++i)
-    if (const SceneNode* child = node->Child(i); child->ActiveInHierarchy())
-      SetLayout(child, axis, scratch);
+  for (std::size_t i = 0; i < node->ChildCount() && i < before.size(); ++i) {
+    const SceneNode* child = node->Child(i);
+    if (!child->ActiveInHierarchy()) continue;
+    const RectTransform* rt = child->GetRectTransform();
+    const bool childResized = rt && (rt->RectSize() != before[i] || (resized && Stretches(*rt)));
+    if (childResized || pass.Dirty(child)) SetLayout(child, axis, childResized, pass);
+  }
 }
 
-void RebuildLayout(RectTransform* root) {
+// Sizes children before parents, then places parents before children, the horizontal axis
+// first. What the horizontal pass reached is redone along the vertical axis, whose sizes may
+// follow from the widths (wrapped text).
+void RebuildLayout(RectTransform* root, const std::unordered_set<const SceneNode*>* dirty) {
   ++S().counters.layoutRoots;
-  std::vector<LayoutController*> scratch;
-  for (int axis = 0; axis < 2; ++axis) {
-    CalculateInput(root->Node(), axis, scratch);
-    SetLayout(root->Node(), axis, scratch);
-  }
+  LayoutPass horizontal{dirty, {}, {}};
+  S().passDirty = dirty;
+  CalculateInput(root->Node(), 0, horizontal);
+  SetLayout(root->Node(), 0, false, horizontal);
+  LayoutPass vertical{dirty ? &horizontal.visited : nullptr, {}, {}};
+  S().passDirty = vertical.dirty;
+  CalculateInput(root->Node(), 1, vertical);
+  SetLayout(root->Node(), 1, false, vertical);
+  S().passDirty = nullptr;
 }
 
 }  // namespace
@@ -130,7 +166,13 @@ const CanvasUpdateRegistry::Counters& CanvasUpdateRegistry::Stats() {
 }
 
 void CanvasUpdateRegistry::MarkLayoutForRebuild(RectTransform* rt) {
-  if (!rt || !rt->Node() || !rt->Node()->ActiveInHierarchy()) return;
+  if (!rt || !rt->Node()) return;
+  if (!rt->Node()->ActiveInHierarchy()) {
+    // An element that went inactive leaves its parent's layout: that one is rebuilt.
+    SceneNode* parent = rt->Node()->Parent();
+    if (!parent || !parent->ActiveInHierarchy() || !parent->GetRectTransform()) return;
+    rt = parent->GetRectTransform();
+  }
   // The root is the topmost of the chain of layout groups above the element: a change of one
   // element's size can change every group's size up that chain.
   SceneNode* root = rt->Node();
@@ -140,8 +182,15 @@ void CanvasUpdateRegistry::MarkLayoutForRebuild(RectTransform* rt) {
   }
   if (root == rt->Node() && !HasController(root)) return;
   Use();
+  for (const SceneNode* n = rt->Node(); n != root; n = n->Parent()) S().layoutDirty.insert(n);
+  S().layoutDirty.insert(root);
   RectTransform* rootRect = root->GetRectTransform();
   if (S().layoutQueued.insert(rootRect).second) S().layoutQueue.emplace_back(rootRect);
+}
+
+bool CanvasUpdateRegistry::IsLayoutDirty(const SceneNode* node) {
+  const auto* dirty = S().passDirty;
+  return !dirty || dirty->contains(node);
 }
 
 void CanvasUpdateRegistry::MarkGraphicForRebuild(Graphic* graphic) {
@@ -179,7 +228,7 @@ void CanvasUpdateRegistry::MarkGraphicsDirtyBelow(SceneNode* node) {
 
 void CanvasUpdateRegistry::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root || !root->Node() || !root->Node()->ActiveInHierarchy()) return;
-  RebuildLayout(root);
+  RebuildLayout(root, nullptr);
   NotifyLayoutComplete({Ref<RectTransform>(root)});
 }
 
@@ -206,18 +255,22 @@ void CanvasUpdateRegistry::PerformUpdate() {
     std::vector<Ref<RectTransform>> queue;
     queue.swap(s.layoutQueue);
     s.layoutQueued.clear();
-    // Parents before their descendants: a parent's rebuild covers its subtree.
-    std::vector<RectTransform*> roots;
+    const std::unordered_set<const SceneNode*> dirty = std::move(s.layoutDirty);
+    s.layoutDirty.clear();
+    // Parents before their descendants: a root inside another is reached by the outer rebuild
+    // only where the outer one resizes it, so it is rebuilt after it on its own.
+    std::vector<std::pair<int, RectTransform*>> roots;
     for (const Ref<RectTransform>& r : queue)
-      if (RectTransform* rt = r.Get(); rt && rt->Node()->ActiveInHierarchy()) roots.push_back(rt);
-    for (RectTransform* rt : roots) {
-      const bool covered = std::any_of(roots.begin(), roots.end(), [&](RectTransform* other) {
-        return other != rt && rt->Node()->IsChildOf(other->Node());
-      });
-      if (!covered) {
-        RebuildLayout(rt);
-        rebuilt.emplace_back(rt);
+      if (RectTransform* rt = r.Get(); rt && rt->Node()->ActiveInHierarchy()) {
+        int depth = 0;
+        for (const SceneNode* n = rt->Node(); n->Parent(); n = n->Parent()) ++depth;
+        roots.emplace_back(depth, rt);
       }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, rt] : roots) {
+      RebuildLayout(rt, &dirty);
+      rebuilt.emplace_back(rt);
     }
   }
   NotifyLayoutComplete(rebuilt);

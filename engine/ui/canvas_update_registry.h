@@ -54,6 +54,9 @@ class CanvasUpdateRegistry {
   static void MarkSubtreeDirty(SceneNode* node);
   // Queues the graphics of `node` and its subtree (their rectangles changed size).
   static void MarkGraphicsDirtyBelow(SceneNode* node);
+  // False only while a layout rebuild runs that a change of `node` did not reach: groups keep
+  // the sizes they measured of such a child.
+  static bool IsLayoutDirty(const SceneNode* node);
   // Runs the Layout phase's work at once (the frame calls it; tests may too).
   static void PerformUpdate();
   // Rebuilds the layout under `root` at once (the controllers of its subtree).

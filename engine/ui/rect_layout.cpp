@@ -46,8 +46,16 @@ void RectLayout::SetInsetAndSizeFromParentEdge(RectTransform& rt, int axis, floa
   const float anchored =
       axis == 0 ? inset + size * rt.Pivot()[axis] : -inset - size * (1.0f - rt.Pivot()[axis]);
   if (rt.AnchorMin()[axis] == edge && rt.AnchorMax()[axis] == edge &&
-      Near(rt.SizeDelta()[axis], size) && Near(rt.AnchoredPosition()[axis], anchored))
-    return;  // already there: nothing below needs to move or rebuild
+      Near(rt.SizeDelta()[axis], size)) {
+    // Only moved (or already there): what is below keeps its place relative to it, and meshes
+    // are built in the rectangle's own space.
+    if (!Near(rt.AnchoredPosition()[axis], anchored)) {
+      glm::vec2 position = rt.AnchoredPosition();
+      position[axis] = anchored;
+      rt.SetAnchoredPosition(position);
+    }
+    return;
+  }
   ChangeKeepingChildren(rt, [&] {
     glm::vec2 anchorMin = rt.AnchorMin();
     glm::vec2 anchorMax = rt.AnchorMax();

@@ -76,6 +76,9 @@ class SceneNodeExtension {
   // Nothing when the node's own flag already equals `active`. Otherwise, in play mode,
   // broadcasts "OnParentBeingActivated" or "OnParentBeingDeactivated" with the node first.
   static void SetActiveAndNotifyChildren(engine::SceneNode* node, bool active);
+  // Sets the interactable flag of every widget event listener on the node and below it,
+  // inactive ones included (defined with the listener, in ui_framework/widgets).
+  static void SetInteractable(engine::SceneNode* node, bool value);
 
   // The node's world position through the camera that renders its layer.
   static glm::vec3 WorldToScreenPoint(const engine::SceneNode* node);

@@ -21,32 +21,11 @@ namespace Quarn {
 
 namespace {
 
-// Decodes one code point at `i` and advances `i`; a malformed byte reads as itself.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  const std::size_t len = engine::Utf8SequenceLength(b0);
-  if (len == 1 || i + len > s.size()) {
-    ++i;
-    return b0;
-  }
-  char32_t cp = len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return b0;
-    }
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  i += len;
-  return cp;
-}
+using engine::IsWhiteSpace;
 
-// The run-time's white-space characters.
-bool IsWhiteSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+// Decodes one code point at `i` and advances `i`.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  return engine::Utf8Next(s, i);
 }
 
 // Length in UTF-16 code units, as the run-time counts text lengths.

@@ -52,57 +52,109 @@ glm::vec2 SutherlandHodgman::ComputeIntersection(glm::vec2 p, glm::vec2 q, const
   return {0.0f, 0.0f};
 }
 
+namespace {
+
+float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Whether the closed polygon turns the same way (or not at all) at every corner.
+bool IsConvex(const std::vector<Point>& polygon) {
+  bool positive = false;
+  bool negative = false;
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float turn =
+        Cross(polygon[i].position, polygon[(i + 1) % n].position, polygon[(i + 2) % n].position);
+    positive = positive || turn > 0.0f;
+    negative = negative || turn < 0.0f;
+  }
+  return !(positive && negative);
+}
+
+std::vector<Point> ClipPolygon(std::vector<Point> polygon, const engine::Rect& rect) {
+  using Side = SutherlandHodgman::Side;
+  for (Side side : {Side::Left, Side::Right, Side::Top, Side::Bottom}) {
+    if (polygon.empty()) break;  // clipped away entirely
+    std::vector<Point> output;
+    const Point* s = &polygon.back();
+    for (const Point& e : polygon) {
+      const bool eInside = SutherlandHodgman::IsPointInside(e.position, rect, side);
+      const bool sInside = SutherlandHodgman::IsPointInside(s->position, rect, side);
+      if (eInside) {
+        if (!sInside)
+          output.push_back(
+              {SutherlandHodgman::ComputeIntersection(s->position, e.position, rect, side), e.uv,
+               e.color});
+        output.push_back(e);
+      } else if (sInside) {
+        output.push_back(
+            {SutherlandHodgman::ComputeIntersection(s->position, e.position, rect, side), e.uv,
+             e.color});
+      }
+      s = &e;
+    }
+    polygon = std::move(output);
+  }
+  return polygon;
+}
+
+}  // namespace
+
 void SutherlandHodgman::ClipTriangles(
     const engine::Rect& rect, const std::vector<glm::vec3>& vertices,
     const std::vector<int>& triangles, const std::vector<glm::vec2>& uvs,
     const std::vector<glm::vec4>& colors, std::vector<glm::vec3>& outVertices,
     std::vector<int>& outTriangles, std::vector<glm::vec2>& outUVs,
     std::vector<glm::vec4>& outColors) {
-  std::vector<Point> polygon;
-  polygon.reserve(triangles.size());
-  for (int index : triangles) {
+  if (triangles.size() % 3 != 0)
+    throw engine::ArgumentException("the triangle list has " + std::to_string(triangles.size()) +
+                                    " indices, not a multiple of three");
+  const auto corner = [&](int index) -> Point {
     const auto i = static_cast<std::size_t>(index);
     if (index < 0 || i >= vertices.size() || i >= uvs.size() || i >= colors.size()) {
       throw engine::ArgumentException("triangle index " + std::to_string(index) +
                                       " has no vertex, texture coordinate or colour");
     }
-    polygon.push_back({glm::vec2(vertices[i]), uvs[i], colors[i]});
-  }
-
-  for (Side side : {Side::Left, Side::Right, Side::Top, Side::Bottom}) {
-    if (polygon.empty()) break;  // clipped away entirely
-    std::vector<Point> output;
-    const Point* s = &polygon.back();
-    for (const Point& e : polygon) {
-      const bool eInside = IsPointInside(e.position, rect, side);
-      const bool sInside = IsPointInside(s->position, rect, side);
-      if (eInside) {
-        if (!sInside)
-          output.push_back(
-              {ComputeIntersection(s->position, e.position, rect, side), e.uv, e.color});
-        output.push_back(e);
-      } else if (sInside) {
-        output.push_back({ComputeIntersection(s->position, e.position, rect, side), e.uv, e.color});
-      }
-      s = &e;
-    }
-    polygon = std::move(output);
-  }
+    return {glm::vec2(vertices[i]), uvs[i], colors[i]};
+  };
 
   outVertices.clear();
   outUVs.clear();
   outColors.clear();
   outTriangles.clear();
-  for (const Point& p : polygon) {
-    outVertices.emplace_back(p.position, 0.0f);
-    outUVs.push_back(p.uv);
-    outColors.push_back(p.color);
-  }
-  // A fan from the first point: the clipped polygon of a convex input is convex.
-  for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
-    outTriangles.push_back(0);
-    outTriangles.push_back(static_cast<int>(i));
-    outTriangles.push_back(static_cast<int>(i + 1));
+  std::size_t t = 0;
+  while (t < triangles.size()) {
+    // One triangle, extended by the following triangles that continue its fan while it stays
+    // convex.
+    std::vector<Point> polygon{corner(triangles[t]), corner(triangles[t + 1]),
+                               corner(triangles[t + 2])};
+    const int apex = triangles[t];
+    int last = triangles[t + 2];
+    t += 3;
+    while (t < triangles.size() && triangles[t] == apex && triangles[t + 1] == last) {
+      polygon.push_back(corner(triangles[t + 2]));
+      if (!IsConvex(polygon)) {
+        polygon.pop_back();
+        break;
+      }
+      last = triangles[t + 2];
+      t += 3;
+    }
+
+    const std::vector<Point> clipped = ClipPolygon(std::move(polygon), rect);
+    const int first = static_cast<int>(outVertices.size());
+    for (const Point& p : clipped) {
+      outVertices.emplace_back(p.position, 0.0f);
+      outUVs.push_back(p.uv);
+      outColors.push_back(p.color);
+    }
+    // A fan from the first point: the clipped polygon of a convex input is convex.
+    for (std::size_t i = 1; i + 1 < clipped.size(); ++i) {
+      outTriangles.push_back(first);
+      outTriangles.push_back(first + static_cast<int>(i));
+      outTriangles.push_back(first + static_cast<int>(i + 1));
+    }
   }
 }
 

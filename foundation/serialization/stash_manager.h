@@ -26,10 +26,16 @@ class StashManager {
   StashManager() = delete;
 
   // A secret passed on its own, without a default value: GetString(key, Secret("pw")). A text in
-  // that place would be read as the default value, so the secret has its own type.
+  // that place would be read as the default value, so the secret has its own type. It owns its
+  // text: one made from a temporary may be kept.
   struct Secret {
     explicit Secret(std::string_view value) : text(value) {}
-    std::string_view text;
+    std::string text;
+  };
+  // A default text passed on its own, without a secret: GetString(key, Default("none")).
+  struct Default {
+    explicit Default(std::string_view value) : text(value) {}
+    std::string text;
   };
 
   static engine::Event<const std::string&> OnChanged;
@@ -78,13 +84,18 @@ class StashManager {
   static bool GetBool(std::string_view key, bool defaultValue = false,
                       std::string_view encryptionSecret = {});
   // With a secret and no default: the default is "" or false.
-  static std::string GetString(std::string_view key, Secret encryptionSecret) {
+  static std::string GetString(std::string_view key, const Secret& encryptionSecret) {
     return GetString(key, {}, encryptionSecret.text);
   }
-  static bool GetBool(std::string_view key, Secret encryptionSecret) {
+  static bool GetBool(std::string_view key, const Secret& encryptionSecret) {
     return GetBool(key, false, encryptionSecret.text);
   }
-  // A text where the default bool belongs would silently read as true: pass Secret(text).
+  static std::string GetString(std::string_view key, const Default& defaultValue) {
+    return GetString(key, defaultValue.text, {});
+  }
+  // A lone text after the key is ambiguous (a default, or a secret without one): pass
+  // Secret(text) or Default(text). Where the default bool belongs it would read as true.
+  static std::string GetString(std::string_view key, const char* secretOrDefault) = delete;
   static bool GetBool(std::string_view key, const char* encryptionSecret) = delete;
   // 0 when absent or not a number.
   static std::uint64_t GetULong(std::string_view key, std::string_view encryptionSecret = {});

@@ -220,8 +220,10 @@ void Localizer::OnParsingLocalizationFinished(bool success, bool performLocaliza
   // A language the caller chose before the first initialization is kept.
   if (!(S().languageChosenBeforeInitialization && !S().isInitialized)) InitializeData();
   S().languageChosenBeforeInitialization = false;
-  if (performLocalization) PerformLocalization();
+  // Initialized before the menus are localized: their "OnLocalize" receivers read
+  // CurrentLanguage, which must not start a second initialization inside this one.
   S().isInitialized = true;
+  if (performLocalization) PerformLocalization();
 }
 
 void Localizer::InitializeData() {

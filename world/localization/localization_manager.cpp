@@ -6,21 +6,27 @@
 
 namespace Orlin::GameLogic {
 
-GameLanguage LocalizationManager::LanguageFor(engine::SystemLanguage language) {
+Language LocalizationManager::LanguageFor(engine::SystemLanguage language) {
   switch (language) {
     case engine::SystemLanguage::French:
-      return GameLanguage::French;
+      return Language::French;
     case engine::SystemLanguage::German:
-      return GameLanguage::German;
+      return Language::German;
     case engine::SystemLanguage::Italian:
-      return GameLanguage::Italian;
+      return Language::Italian;
     default:
-      return GameLanguage::English;
+      return Language::English;
   }
 }
 
-LocalizationManager::LocalizationManager()
-    : language_(LanguageFor(engine::SystemInfo::Language())) {}
+void LocalizationManager::OnCreated() {
+  SetCurrentLanguage(LanguageFor(engine::SystemInfo::Language()));
+}
+
+void LocalizationManager::SetCurrentLanguage(Language language) {
+  language_ = language;
+  OnLanguageChanged.Invoke();
+}
 
 void LocalizationManager::SetLocaDatas(std::vector<std::shared_ptr<GameData::LocaData>> rows) {
   rows_ = std::move(rows);
@@ -33,7 +39,9 @@ void LocalizationManager::SetLocaDatas(std::vector<std::shared_ptr<GameData::Loc
 std::string LocalizationManager::GetLocalization(const std::string& key) const {
   const auto it = table_.find(key);
   if (it == table_.end()) return key;
-  return it->second[static_cast<std::size_t>(language_)];
+  const auto index = static_cast<std::size_t>(language_);
+  // A language without texts (Spanish) shows an empty text, as a row leaving it out would.
+  return index < it->second.size() ? it->second[index] : std::string();
 }
 
 }  // namespace Orlin::GameLogic

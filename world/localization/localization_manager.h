@@ -1,6 +1,6 @@
-// The game's text manager (stand-in): the table from text key to language to text that the
-// start-up loader and the backend hub fill, and the look-up in the current language. The
-// world's own text manager replaces it.
+// The game's text store: a table from text key to one text per language, filled with the
+// built-in rows at start and merged with the backend's rows later, and the language of the run,
+// chosen from the device's system language.
 #pragma once
 
 #include <array>
@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "backend/gamedata/game_data_enums.h"
 #include "backend/gamedata/loca_data.h"
+#include "engine/core/event.h"
 #include "engine/core/system_info.h"
-#include "foundation/core/abstract_singleton.h"
+#include "world/core/world_singleton.h"
 
 namespace Orlin::GameLogic {
 
-enum class GameLanguage : int { German = 0, English = 1, French = 2, Italian = 3 };
+using GameData::Language;
 
-class LocalizationManager : public Quarn::AbstractSingleton<LocalizationManager> {
+class LocalizationManager : public WorldSingleton<LocalizationManager> {
  public:
+  // Raised whenever the current language is set.
+  static inline engine::Event<> OnLanguageChanged;
+
   const std::vector<std::shared_ptr<GameData::LocaData>>& LocaDatas() const { return rows_; }
   // Stores the rows and merges them, in order, into the table: a later row of a key overwrites
   // its four texts; keys not in the rows keep theirs.
@@ -27,18 +32,20 @@ class LocalizationManager : public Quarn::AbstractSingleton<LocalizationManager>
   std::string GetLocalization(const std::string& key) const;
 
   // French, German or Italian for those system languages, English for every other.
-  static GameLanguage LanguageFor(engine::SystemLanguage language);
+  static Language LanguageFor(engine::SystemLanguage language);
 
-  GameLanguage Language() const { return language_; }
-  void SetLanguage(GameLanguage language) { language_ = language; }
+  Language CurrentLanguage() const { return language_; }
+  void SetCurrentLanguage(Language language);
 
  private:
-  friend class Quarn::AbstractSingleton<LocalizationManager>;
-  // Chooses the language after the device's system language.
-  LocalizationManager();
+  friend class WorldSingleton<LocalizationManager>;
+  LocalizationManager() = default;
+  // Chooses the language after the device's system language (raising OnLanguageChanged).
+  void OnCreated() override;
 
-  GameLanguage language_ = GameLanguage::English;
+  Language language_ = Language::English;
   std::vector<std::shared_ptr<GameData::LocaData>> rows_;
+  // Texts by key, indexed by the languages that have texts (German to Italian).
   std::map<std::string, std::array<std::string, 4>, std::less<>> table_;
 };
 

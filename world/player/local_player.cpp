@@ -1,18 +1,195 @@
 #include "world/player/local_player.h"
 
+#include <cmath>
+
+#include "backend/hub/backend_manager.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/render/screen.h"
+#include "foundation/extensions/object_extension.h"
+#include "foundation/serialization/stash_manager.h"
+#include "hud/hud_seams.h"
+#include "platform/lifecycle/detect_application_quit.h"
+#include "progression/progression_seams.h"
+#include "world/managers/progress_managers.h"
+#include "world/time/orlin_time_manager.h"
+
 namespace Orlin::GameLogic {
 
-void LocalPlayer::AddEcoPoints(double ecoPoints) {
-  const double old = ecoPoints_;
-  ecoPoints_ += ecoPoints;
-  highScore_ += ecoPoints;
-  OnEcoPointsChanged.Invoke(old, ecoPoints_);
+void AbstractPlayer::SetRecord(std::shared_ptr<PlayerRecord> record) {
+  if (playerRecord) playerRecord->SetPlayer(nullptr);
+  playerRecord = std::move(record);
+  if (playerRecord) playerRecord->SetPlayer(this);
 }
 
-void LocalPlayer::SetEcoPoints(double ecoPoints) {
-  const double old = ecoPoints_;
-  ecoPoints_ = ecoPoints;
-  OnEcoPointsChanged.Invoke(old, ecoPoints_);
+LocalPlayer::LocalPlayer() = default;
+
+LocalPlayer::~LocalPlayer() {
+  Unsubscribe();
+  if (OrlinTimeManager::Exists()) OrlinTimeManager::Instance().RemoveSavable(this);
+}
+
+void LocalPlayer::OnCreated() {
+  // Until Load, eco points land in a fresh record (the backend may set the balance first).
+  SetRecord(PlayerRecord::Create());
+  OrlinTimeManager::Instance().AddSavable(this);
+}
+
+void LocalPlayer::Load() {
+  if (isInitialized) Shutdown();
+  NotifierManager::Instance().Initialize();
+  AchievementManager::Instance().Initialize();
+  AnimalManager::Instance().Initialize();
+  ItemManager::Instance().Initialize();
+  Initialize(LoadRecord());
+}
+
+std::shared_ptr<PlayerRecord> LocalPlayer::LoadRecord() {
+  return Quarn::StashManager::GetObject(kRecordKey, PlayerRecord::Create());
+}
+
+void LocalPlayer::SaveRecord(const std::shared_ptr<PlayerRecord>& record) {
+  Quarn::StashManager::SetObject(kRecordKey, record);
+}
+
+void LocalPlayer::Subscribe() {
+  if (subscribed_) return;
+  subscribed_ = true;
+  Quarn::DetectApplicationQuit::OnApplicationPauseEvent().Add(
+      this, &LocalPlayer::HandleApplicationPauseEvent);
+  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add(
+      this, &LocalPlayer::HandleApplicationQuitEvent);
+  Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Add(
+      this, &LocalPlayer::HandleApplicationFocusEvent);
+}
+
+void LocalPlayer::Unsubscribe() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  Quarn::DetectApplicationQuit::OnApplicationPauseEvent().Remove(
+      this, &LocalPlayer::HandleApplicationPauseEvent);
+  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Remove(
+      this, &LocalPlayer::HandleApplicationQuitEvent);
+  Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Remove(
+      this, &LocalPlayer::HandleApplicationFocusEvent);
+}
+
+void LocalPlayer::Initialize(const std::shared_ptr<PlayerRecord>& record) {
+  if (isInitialized) return;
+  Subscribe();
+  std::shared_ptr<PlayerRecord> copy = Quarn::ObjectExtension::Clone(record);
+  SetRecord(copy ? copy : PlayerRecord::Create());
+  BoosterManager::Instance().Initialize();
+  TreeManager::Instance().Initialize();
+  TaskManager::Instance().Initialize();
+  InitializeWorld();
+  if (record && record->ShouldShowRateMe())
+    playerRecord->SetAppStartsSinceRateMeDialogue(playerRecord->AppStartsSinceRateMeDialogue() + 1);
+  if (!OfflineScoreDialogue::Instance().CanBeShown() && !RateMeDialogue::Instance().TryShow() &&
+      DailyLoginMenu::Instance().NeedToShowUp())
+    DailyLoginMenu::Instance().Show();
+  isPaused = false;
+  OnPauseStatusChanged();
+  isInitialized = true;
+}
+
+void LocalPlayer::InitializeWorld() {
+  engine::Application::SetTargetFrameRate(kTargetFrameRate);
+  engine::Screen::SetSleepTimeout(kSleepTimeoutSeconds);
+  OnInitialize.Invoke();
+}
+
+void LocalPlayer::Shutdown() {
+  Unsubscribe();
+  TreeManager::Instance().ShutDown();
+  NotifierManager::Instance().Shutdown();
+  BoosterManager::Instance().Shutdown();
+  AnimalManager::Instance().Shutdown();
+  isInitialized = false;
+}
+
+void LocalPlayer::Save() {
+  SaveRecord(playerRecord);
+  QueueSettingsFlush();
+}
+
+double LocalPlayer::EcoPoints() const {
+  return playerRecord->EcoPoints();
+}
+
+double LocalPlayer::HighScore() const {
+  return playerRecord->EcoPointsHighScore();
+}
+
+void LocalPlayer::AddEcoPoints(double amount) {
+  const double old = playerRecord->EcoPoints();
+  if (!playerRecord->AddEcoPoints(amount)) return;
+  TaskManager::Instance().ProgressTask(GameData::TaskEnum::TaskType::CollectEP, amount);
+  AchievementManager::Instance().Track(GameData::AchievementType::Collect, 1, amount);
+  OnEcoPointsChanged.Invoke(old, playerRecord->EcoPoints());
+}
+
+void LocalPlayer::ReduceEcoPoints(double amount) {
+  const double old = playerRecord->EcoPoints();
+  if (!playerRecord->ReduceEcoPoints(amount)) return;
+  OnEcoPointsChanged.Invoke(old, playerRecord->EcoPoints());
+}
+
+void LocalPlayer::SetEcoPoints(double value) {
+  const double old = playerRecord->EcoPoints();
+  if (!playerRecord->SetEcoPoints(value)) return;
+  OnEcoPointsChanged.Invoke(old, playerRecord->EcoPoints());
+}
+
+void LocalPlayer::HandleApplicationFocusEvent(bool focus) {
+  // A focus report without a loss before it (a repeated "focus gained") changes nothing: the
+  // return step would empty the water and refill the stores a second time.
+  if (focus && !isPaused) return;
+  isPaused = !focus;
+  OnPauseStatusChanged();
+}
+
+void LocalPlayer::HandleApplicationPauseEvent(bool paused) {
+  if (!paused && !isPaused) return;
+  isPaused = paused;
+  OnPauseStatusChanged();
+}
+
+void LocalPlayer::HandleApplicationQuitEvent() {
+  playerRecord->SetOfflineBonusStartTime(OrlinTimeManager::Instance().CurrentTime());
+  OrlinTimeManager::Instance().SaveEverything(true);
+}
+
+void LocalPlayer::OnPauseStatusChanged() {
+  if (isPaused) {
+    playerRecord->SetOfflineBonusStartTime(OrlinTimeManager::Instance().CurrentTime());
+    OrlinTimeManager::Instance().SaveEverything(true);
+    return;
+  }
+  OfflineScoreDialogue& offline = OfflineScoreDialogue::Instance();
+  if (offline.CanBeShown()) {
+    offline.SetOfflineGeneratedPoints(CalculateOfflineEcoPoints());
+    offline.Show();
+  }
+  if (TreeRecord* tree = TreeManager::Instance().CurrentTree()) {
+    tree->CheckOfflineWaterLevel();
+    tree->CheckSpawnItemsOfflineCapacity();
+  }
+}
+
+double LocalPlayer::CalculateOfflineEcoPoints() const {
+  const double away =
+      (OrlinTimeManager::Instance().CurrentTime() - playerRecord->OfflineBonusStartTime())
+          .TotalSeconds();
+  double maxDuration = away;
+  if (auto* hub = Backend::BackendManager::Instance(); hub && hub->GameData().Config())
+    maxDuration = hub->GameData().Config()->SetupData->MaxOfflineBonusDuration;
+  const double capped = std::min(away, maxDuration);
+  const TreeRecord* tree = TreeManager::Instance().CurrentTree();
+  const GameData::UpdateSteps* step = tree ? tree->GetCurrentTreeData() : nullptr;
+  const double raw = capped * (step ? step->PointsPerSecond : 0.0) / 60.0;
+  // Rounded up in double precision: a float would round large amounts below the raw value.
+  return std::ceil(raw);
 }
 
 }  // namespace Orlin::GameLogic

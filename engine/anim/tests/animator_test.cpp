@@ -118,6 +118,13 @@ TEST_F(AnimatorTest, ParametersByNameAndHashWithDefaults) {
   EXPECT_EQ(animator->GetInteger("level"), 7);
   EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 0.5f);
   EXPECT_EQ(Animator::StringToHash("Go"), AnimatorStringToHash("Go"));
+  // The hash is the CRC-32 of the name's bytes, read as a signed number.
+  const struct {
+    const char* name;
+    std::uint32_t crc;
+  } hashes[] = {{"", 0u}, {"a", 0xE8B7BE43u}, {"123456789", 0xCBF43926u}};
+  for (const auto& h : hashes)
+    EXPECT_EQ(AnimatorStringToHash(h.name), static_cast<int>(h.crc)) << h.name;
   EXPECT_NE(Animator::StringToHash("Go"), Animator::StringToHash("go"));
 }
 

@@ -16,6 +16,7 @@ class BuildListTest : public ContentFolderTest {
   BuildListTest() {
     Write("scenes/Loading.json", R"({"nodes": [{"name": "Loader"}]})");
     Write("scenes/Game.json", R"({"nodes": [{"name": "World"}, {"name": "Hud"}]})");
+    Write("scenes/Broken.json", R"({"nodes": [{"name": "World")");
   }
 };
 
@@ -46,6 +47,7 @@ TEST_F(BuildListTest, ABadListRegistersNothing) {
       {R"({"scenes": ["Game", "Game"]})", "'Game' is listed twice"},
       {R"({"scenes": ["../Game"]})", "scene 0: expected a scene name"},
       {R"({"scenes": [3]})", "scene 0: expected a scene name"},
+      {R"({"scenes": ["Game", "Broken"]})", "scene 1: "},
   };
   for (const Case& c : cases) {
     SceneManager::ClearRegistry();

@@ -84,5 +84,24 @@ TEST(InputTest, ButtonsKeysAndAxes) {
   EXPECT_TRUE(InputInjector::Idle());
 }
 
+TEST(InputTest, ButtonUpIsTheFrameOfTheRelease) {
+  HeadlessApp app;
+  InputInjector::Key(KeyCode::Escape, true);
+  InputInjector::Key(KeyCode::Return, true);
+  InputInjector::Key(KeyCode::Space, true);
+  app.Step();
+  EXPECT_FALSE(Input::GetButtonUp("Cancel"));
+  InputInjector::Key(KeyCode::Escape, false);
+  InputInjector::Key(KeyCode::Return, false);
+  app.Step();
+  EXPECT_TRUE(Input::GetButtonUp("Cancel")) << "Escape released: the back key";
+  EXPECT_FALSE(Input::GetButtonUp("Submit")) << "Space still holds the button";
+  InputInjector::Key(KeyCode::Space, false);
+  app.Step();
+  EXPECT_FALSE(Input::GetButtonUp("Cancel")) << "only in the frame of the release";
+  EXPECT_TRUE(Input::GetButtonUp("Submit"));
+  EXPECT_FALSE(Input::GetButtonUp("No Such Button"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -109,7 +109,9 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateWindow(const std::string
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(0);
+  // Present in step with the display where the window has it (adaptive first: a late frame is
+  // shown at once); the frame loop's pacing to the target rate covers the rest.
+  if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   return std::make_unique<WindowContext>(window, context);
 }
 

@@ -10,20 +10,37 @@ ORLIN_DEFINE_TYPE(engine::ToggleGroup, engine::Behaviour, "Engine.UI.ToggleGroup
 
 namespace engine {
 
-void Button::Reflect(ClassBuilder<Button>&) {}
+void Button::Reflect(ClassBuilder<Button>& b) {
+  b.Field<&Button::onClickCalls>("m_OnClick");
+}
 
 void Button::OnPointerClick(PointerEventData& e) {
   if (e.button != InputButton::Left || !IsActiveAndEnabled() || !IsInteractable()) return;
-  onClick.Invoke();
+  Press();
 }
 
 void Button::OnSubmit(BaseEventData&) {
-  if (IsActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+  if (IsActiveAndEnabled() && IsInteractable()) Press();
+}
+
+void Button::Press() {
+  Ref<Button> self(this);  // a listener may destroy the button
+  onClick.Invoke();
+  if (self) onClickCalls.Invoke();
 }
 
 void Toggle::Reflect(ClassBuilder<Toggle>& b) {
-  b.Field<&Toggle::isOn_>("m_IsOn").Field<&Toggle::group_>("m_Group").Field<&Toggle::graphic_>(
-      "graphic");
+  b.Field<&Toggle::isOn_>("m_IsOn")
+      .Field<&Toggle::group_>("m_Group")
+      .Field<&Toggle::graphic_>("graphic")
+      .Field<&Toggle::onValueChangedCalls>("m_OnValueChanged");
+}
+
+void Toggle::Notify() {
+  Ref<Toggle> self(this);  // a listener may destroy the toggle
+  const bool on = isOn_;
+  onValueChanged.Invoke(on);
+  if (self) onValueChangedCalls.InvokeWith(on);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
@@ -54,7 +71,7 @@ void Toggle::Set(bool on, bool notify) {
   ShowCheck();
   if (on && group && group->IsActiveAndEnabled() && IsActiveAndEnabled())
     group->NotifyToggleOn(this, notify);
-  if (notify) onValueChanged.Invoke(isOn_);
+  if (notify) Notify();
 }
 
 void Toggle::ShowCheck() {
@@ -120,7 +137,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
     if (!t || t == toggle || !t->isOn_) continue;
     t->isOn_ = false;
     t->ShowCheck();
-    if (notify) t->onValueChanged.Invoke(false);
+    if (notify) t->Notify();
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/core/persistent_call.h"
 #include "engine/ui/controls/selectable.h"
 
 namespace engine {
@@ -11,9 +12,14 @@ class Button : public Selectable, public PointerClickHandler, public SubmitHandl
  public:
   Button() = default;
   Event<> onClick;
+  // The listeners saved in scene data ("m_OnClick"), called after onClick's.
+  PersistentCallList onClickCalls;
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit(BaseEventData& e) override;
   ORLIN_REFLECT(Button);
+
+ private:
+  void Press();
 };
 
 // A selectable that is on or off; a tap flips it. In a group, at most one is on (exactly one
@@ -34,6 +40,7 @@ class Toggle : public Selectable, public PointerClickHandler, public SubmitHandl
   void SetCheckGraphic(Graphic* g);
 
   Event<bool> onValueChanged;
+  PersistentCallList onValueChangedCalls;  // "m_OnValueChanged", after onValueChanged's
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit(BaseEventData& e) override;
   ORLIN_REFLECT(Toggle);
@@ -45,6 +52,7 @@ class Toggle : public Selectable, public PointerClickHandler, public SubmitHandl
  private:
   friend class ToggleGroup;
   void Set(bool on, bool notify);
+  void Notify();
   void ShowCheck();
   bool isOn_ = true;
   Ref<ToggleGroup> group_;

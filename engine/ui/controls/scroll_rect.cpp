@@ -25,7 +25,8 @@ void ScrollRect::Reflect(ClassBuilder<ScrollRect>& b) {
       .Field<&ScrollRect::decelerationRate_>("m_DecelerationRate")
       .Field<&ScrollRect::scrollSensitivity_>("m_ScrollSensitivity")
       .Field<&ScrollRect::horizontalScrollbar_>("m_HorizontalScrollbar")
-      .Field<&ScrollRect::verticalScrollbar_>("m_VerticalScrollbar");
+      .Field<&ScrollRect::verticalScrollbar_>("m_VerticalScrollbar")
+      .Field<&ScrollRect::onValueChangedCalls>("m_OnValueChanged");
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -237,7 +238,10 @@ void ScrollRect::LateUpdate() {
   UpdateScrollbars(offset);
   if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
       content->AnchoredPosition() != prevPosition_) {
-    onValueChanged.Invoke(NormalizedPosition());
+    Ref<ScrollRect> self(this);  // a listener may destroy the view
+    const glm::vec2 position = NormalizedPosition();
+    onValueChanged.Invoke(position);
+    if (self) onValueChangedCalls.InvokeWith(position);
     prevPosition_ = content->AnchoredPosition();
     prevViewBounds_ = viewBounds_;
     prevContentBounds_ = contentBounds_;

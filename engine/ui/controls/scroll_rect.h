@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/event.h"
+#include "engine/core/persistent_call.h"
 #include "engine/core/script.h"
 #include "engine/render/geometry.h"
 #include "engine/ui/canvas_update_registry.h"
@@ -76,6 +77,7 @@ class ScrollRect : public Script,
 
   // Raised with the normalised position whenever the content or the view moved.
   Event<glm::vec2> onValueChanged;
+  PersistentCallList onValueChangedCalls;  // "m_OnValueChanged", after onValueChanged's
 
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;

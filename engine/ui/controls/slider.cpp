@@ -18,7 +18,8 @@ void Slider::Reflect(ClassBuilder<Slider>& b) {
       .Field<&Slider::minValue_>("m_MinValue")
       .Field<&Slider::maxValue_>("m_MaxValue")
       .Field<&Slider::wholeNumbers_>("m_WholeNumbers")
-      .Field<&Slider::value_>("m_Value");
+      .Field<&Slider::value_>("m_Value")
+      .Field<&Slider::onValueChangedCalls>("m_OnValueChanged");
 }
 
 void Slider::SetFillRect(RectTransform* rt) {
@@ -73,7 +74,12 @@ void Slider::Set(float v, bool notify) {
   if (next == value_) return;
   value_ = next;
   UpdateVisuals();
-  if (notify) onValueChanged.Invoke(value_);
+  if (notify) {
+    Ref<Slider> self(this);  // a listener may destroy the slider
+    const float current = value_;
+    onValueChanged.Invoke(current);
+    if (self) onValueChangedCalls.InvokeWith(current);
+  }
 }
 
 float Slider::NormalizedValue() const {

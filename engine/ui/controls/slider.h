@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/event.h"
+#include "engine/core/persistent_call.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/controls/value_bar.h"
 
@@ -37,6 +38,7 @@ class Slider : public Selectable, public InitializePotentialDragHandler, public 
   void SetNormalizedValue(float n);
 
   Event<float> onValueChanged;
+  PersistentCallList onValueChangedCalls;  // "m_OnValueChanged", after onValueChanged's
 
   void OnPointerDown(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData& e) override;

@@ -88,7 +88,7 @@ class Image : public Graphic, public LayoutSizeSource {
 
 // A graphic that draws a whole texture (or a part of it, by UV rectangle): a picture, or a
 // render texture a camera draws into.
-class RawImage final : public Graphic {
+class RawImage : public Graphic {
  public:
   const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
   void SetTexture(std::shared_ptr<Texture> t);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class ContentSizeFitter final : public Behaviour, public LayoutSelfController {
+class ContentSizeFitter : public Behaviour, public LayoutSelfController {
  public:
   enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
   FitMode HorizontalFit() const { return horizontalFit_; }

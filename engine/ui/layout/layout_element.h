@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class LayoutElement final : public Behaviour, public LayoutSizeSource {
+class LayoutElement : public Behaviour, public LayoutSizeSource {
  public:
   bool IgnoreLayout() const { return ignoreLayout_; }
   void SetIgnoreLayout(bool v);

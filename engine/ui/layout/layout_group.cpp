@@ -80,6 +80,29 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
   return out;
 }
 
+const std::vector<LayoutGroup::LayoutChild>& LayoutGroup::MeasuredChildren(int axis) {
+  const SceneNode* node = Node();
+  bool same = children_.size() == node->ChildCount();
+  for (std::size_t i = 0; same && i < children_.size(); ++i)
+    same = children_[i].node == node->Child(i);
+  if (!same) {
+    children_.assign(node->ChildCount(), LayoutChild{});
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i].node = node->Child(i);
+  }
+  for (LayoutChild& c : children_) {
+    const bool active = c.node->ActiveInHierarchy();
+    if (c.measured[axis] && active == c.active && !CanvasUpdateRegistry::IsLayoutDirty(c.node))
+      continue;
+    if (active != c.active) c.measured[0] = c.measured[1] = false;
+    c.active = active;
+    c.rt = c.node->GetRectTransform();
+    c.live = active && c.rt && !LayoutUtility::IgnoresLayout(*c.rt);
+    c.sizes[axis] = c.live ? LayoutUtility::GetSizes(*c.rt, axis) : LayoutSizes{};
+    c.measured[axis] = true;
+  }
+  return children_;
+}
+
 float LayoutGroup::AlignmentOnAxis(int axis) const {
   const int a = static_cast<int>(childAlignment_);
   return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
@@ -126,16 +149,16 @@ float UncontrolledSize(const RectTransform& child, int axis) {
 }
 }  // namespace
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min,
+void HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutChild& child, int axis, float& min,
                                                  float& preferred, float& flexible) const {
   if (!control_[axis]) {
-    min = UncontrolledSize(child, axis);
+    min = UncontrolledSize(*child.rt, axis);
     preferred = min;
     flexible = 0.0f;
   } else {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    min = child.sizes[axis].min;
+    preferred = child.sizes[axis].preferred;
+    flexible = child.sizes[axis].flexible;
   }
   if (expand_[axis]) flexible = std::max(flexible, 1.0f);
 }
@@ -145,10 +168,12 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
   const bool across =
       vertical_ != (axis == 1);  // the axis the children do not follow each other on
   float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
-  const auto children = RectChildren();
-  for (const RectTransform* child : children) {
+  bool any = false;
+  for (const LayoutChild& child : MeasuredChildren(axis)) {
+    if (!child.live) continue;
+    any = true;
     float min, preferred, flexible;
-    ChildSizes(*child, axis, min, preferred, flexible);
+    ChildSizes(child, axis, min, preferred, flexible);
     if (across) {
       totalMin = std::max(min + padding, totalMin);
       totalPreferred = std::max(preferred + padding, totalPreferred);
@@ -159,7 +184,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
       totalFlexible += flexible;
     }
   }
-  if (!across && !children.empty()) {
+  if (!across && any) {
     totalMin -= spacing_;
     totalPreferred -= spacing_;
   }
@@ -171,12 +196,14 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   const float padding = static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
   const bool across = vertical_ != (axis == 1);
   const float alignment = AlignmentOnAxis(axis);
-  const auto children = RectChildren();
+  const std::vector<LayoutChild>& children = MeasuredChildren(axis);
   if (across) {
     const float inner = size - padding;
-    for (RectTransform* child : children) {
+    for (const LayoutChild& c : children) {
+      if (!c.live) continue;
+      RectTransform* child = c.rt;
       float min, preferred, flexible;
-      ChildSizes(*child, axis, min, preferred, flexible);
+      ChildSizes(c, axis, min, preferred, flexible);
       const float required = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
       const float start = StartOffset(axis, required);
       if (control_[axis]) {
@@ -202,9 +229,11 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     minMaxLerp =
         std::clamp((size - MinSize(axis)) / (PreferredSize(axis) - MinSize(axis)), 0.0f, 1.0f);
   // Along the vertical axis positions run down from the top edge; rows follow in child order.
-  for (RectTransform* child : children) {
+  for (const LayoutChild& c : children) {
+    if (!c.live) continue;
+    RectTransform* child = c.rt;
     float min, preferred, flexible;
-    ChildSizes(*child, axis, min, preferred, flexible);
+    ChildSizes(c, axis, min, preferred, flexible);
     const float childSize = min + (preferred - min) * minMaxLerp + flexible * flexibleMultiplier;
     if (control_[axis]) {
       SetChildAlongAxis(*child, axis, pos, childSize);

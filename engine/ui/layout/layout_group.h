@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/layout/layout_element_source.h"
+#include "engine/ui/layout/layout_utility.h"
 #include "engine/ui/text/text_generator.h"
 
 namespace engine {
@@ -40,10 +41,30 @@ class LayoutGroup : public Behaviour, public LayoutController, public LayoutSize
 
  protected:
   LayoutGroup() = default;
-  void OnEnable() override { SetDirty(); }
+  void OnEnable() override {
+    children_.clear();  // children may have come and gone while it was off
+    SetDirty();
+  }
   void OnDisable() override { SetDirty(); }
-  void OnTransformChildrenChanged() override { SetDirty(); }
+  void OnTransformChildrenChanged() override {
+    children_.clear();
+    SetDirty();
+  }
   void FieldsWritten() override;
+
+  // A child as the last layout saw it, with its sizes per axis.
+  struct LayoutChild {
+    SceneNode* node = nullptr;
+    RectTransform* rt = nullptr;
+    bool active = false;
+    bool live = false;  // active, with a rectangle transform, not ignoring layout
+    bool measured[2] = {false, false};
+    LayoutSizes sizes[2];
+  };
+  // The children in order, measured along `axis`: a child is measured again only when the
+  // layout pass reached it (it or something below changed), or it turned active or inactive, so
+  // one change in a long list does not measure every sibling again.
+  const std::vector<LayoutChild>& MeasuredChildren(int axis);
 
   std::vector<RectTransform*> RectChildren() const;
   float AlignmentOnAxis(int axis) const;
@@ -57,6 +78,7 @@ class LayoutGroup : public Behaviour, public LayoutController, public LayoutSize
   TextAnchor childAlignment_ = TextAnchor::UpperLeft;
 
  private:
+  std::vector<LayoutChild> children_;
   float totalMin_[2] = {0, 0};
   float totalPreferred_[2] = {0, 0};
   float totalFlexible_[2] = {0, 0};
@@ -85,7 +107,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  private:
   void SetFlag(bool& flag, bool v);
-  void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
+  void ChildSizes(const LayoutChild& child, int axis, float& min, float& preferred,
                   float& flexible) const;
   bool vertical_;
   float spacing_ = 0.0f;
@@ -105,7 +127,7 @@ class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
   ORLIN_REFLECT(VerticalLayoutGroup);
 };
 
-class GridLayoutGroup final : public LayoutGroup {
+class GridLayoutGroup : public LayoutGroup {
  public:
   enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
   enum class Axis { Horizontal = 0, Vertical = 1 };

@@ -19,25 +19,33 @@ bool Live(const LayoutSizeSource* s) {
   return !b || b->IsActiveAndEnabled();
 }
 
-template <class F>
-float Pick(const RectTransform& rt, F&& value) {
-  std::vector<LayoutSizeSource*> sources;
-  rt.Node()->GetComponents(sources);
+// The winning value of one kind among the sources: highest priority, the largest of a priority.
+struct Winner {
   float result = 0.0f;
   int best = INT_MIN;
-  for (const LayoutSizeSource* s : sources) {
-    if (!Live(s)) continue;
-    const float v = value(*s);
-    if (!std::isfinite(v) || v < 0.0f) continue;
-    const int p = s->LayoutPriority();
-    if (p > best) {
-      best = p;
+  void Offer(float v, int priority) {
+    if (!std::isfinite(v) || v < 0.0f) return;
+    if (priority > best) {
+      best = priority;
       result = v;
-    } else if (p == best) {
+    } else if (priority == best) {
       result = std::max(result, v);  // sources of one priority: the largest counts
     }
   }
-  return result;
+};
+
+LayoutSizes Pick(const RectTransform& rt, int axis) {
+  std::vector<LayoutSizeSource*> sources;
+  rt.Node()->GetComponents(sources);
+  Winner min, preferred, flexible;
+  for (const LayoutSizeSource* s : sources) {
+    if (!Live(s)) continue;
+    const int p = s->LayoutPriority();
+    min.Offer(s->MinSize(axis), p);
+    preferred.Offer(s->PreferredSize(axis), p);
+    flexible.Offer(s->FlexibleSize(axis), p);
+  }
+  return {min.result, std::max(min.result, preferred.result), flexible.result};
 }
 
 }  // namespace
@@ -48,17 +56,20 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
   return false;
 }
 
+LayoutSizes LayoutUtility::GetSizes(const RectTransform& rt, int axis) {
+  return Pick(rt, axis);
+}
+
 float LayoutUtility::GetMinSize(const RectTransform& rt, int axis) {
-  return Pick(rt, [&](const LayoutSizeSource& s) { return s.MinSize(axis); });
+  return Pick(rt, axis).min;
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rt, int axis) {
-  return std::max(GetMinSize(rt, axis),
-                  Pick(rt, [&](const LayoutSizeSource& s) { return s.PreferredSize(axis); }));
+  return Pick(rt, axis).preferred;
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
-  return Pick(rt, [&](const LayoutSizeSource& s) { return s.FlexibleSize(axis); });
+  return Pick(rt, axis).flexible;
 }
 
 }  // namespace engine

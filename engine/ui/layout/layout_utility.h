@@ -7,8 +7,16 @@
 
 namespace engine {
 
+struct LayoutSizes {
+  float min = 0.0f;
+  float preferred = 0.0f;
+  float flexible = 0.0f;
+};
+
 class LayoutUtility {
  public:
+  // The three sizes along `axis` in one look at the node's sources.
+  static LayoutSizes GetSizes(const RectTransform& rt, int axis);
   static float GetMinSize(const RectTransform& rt, int axis);
   static float GetPreferredSize(const RectTransform& rt, int axis);
   static float GetFlexibleSize(const RectTransform& rt, int axis);

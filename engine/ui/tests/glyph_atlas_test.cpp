@@ -1,6 +1,10 @@
 #include "engine/ui/text/glyph_atlas.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/core/scene_node.h"
 #include "engine/testing/headless_app.h"
@@ -79,6 +83,32 @@ TEST(GlyphAtlasTest, TheStandInFontDrawsBoxes) {
   Font::SetDefaultFolder("");
   ASSERT_TRUE(e.drawn);
   EXPECT_EQ(CoverageAt(*atlas.GetTexture(), e), 255);
+}
+
+TEST(GlyphAtlasTest, AMissingStyleFallsBackToTheRegularFaceSayingSoOnce) {
+  HeadlessApp app;
+  // The system's faces, found through fontconfig: each style its own face.
+  Font::SetDefaultFolder("");
+  const auto regular = Font::Default(FontStyle::Normal);
+  ASSERT_FALSE(regular->IsStandIn());
+  EXPECT_NE(Font::Default(FontStyle::Italic), regular);
+  EXPECT_NE(Font::Default(FontStyle::BoldAndItalic), Font::Default(FontStyle::Bold));
+  EXPECT_EQ(app.Log().Count(LogType::Warning), 0u);
+
+  // A folder with the regular face only.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orlin-fonts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(regular->Path(), folder / "DejaVuSans.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  Font::SetDefaultFolder(folder.string());
+  const auto fallback = Font::Default(FontStyle::Italic);
+  EXPECT_EQ(Font::Default(FontStyle::Italic), fallback);
+  EXPECT_EQ(fallback, Font::Default(FontStyle::Normal));
+  EXPECT_FALSE(fallback->IsStandIn());
+  EXPECT_EQ(app.Log().Count(LogType::Warning), 1u);
+  Font::SetDefaultFolder("");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

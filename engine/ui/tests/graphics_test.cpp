@@ -10,6 +10,7 @@
 #include "engine/ui/graphics/mask.h"
 #include "engine/ui/tests/ui_test_scene.h"
 #include "engine/ui/text/text.h"
+#include "engine/ui/text/text_generator.h"
 
 namespace engine {
 namespace {
@@ -198,6 +199,36 @@ TEST(GraphicsTest, TextIsMeasuredWithTheFontsMetrics) {
     for (const TextLine& l : fitted.lines) n += l.text.size() + 1;
     return n - 1;
   }()) << "best fit shows the whole text";
+}
+
+// Lines break where Unicode's line-break rules allow: after a hyphen, between ideographs, not
+// inside a word that fits on the next line.
+TEST(GraphicsTest, LinesBreakWhereTheLineBreakRulesAllow) {
+  HeadlessApp app;
+  TextSettings s;
+  s.fontSize = 20;
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  const auto width = [&](const std::string& text) {
+    TextSettings one = s;
+    one.horizontalOverflow = HorizontalWrapMode::Overflow;
+    return TextGenerator::Generate(text, one).size.x;
+  };
+  const struct {
+    std::string text;
+    std::string fits;  // the width allows this much on the first line
+    std::string firstLine;
+  } cases[] = {
+      {"eco-friendly", "eco-frien", "eco-"},
+      {"habitat items", "habitat it", "habitat"},
+      // Between ideographs, but never before the iteration mark: its ideograph goes with it.
+      {"\u68EE\u306E\u6728\u3005", "\u68EE\u306E\u6728", "\u68EE\u306E"},
+  };
+  for (const auto& c : cases) {
+    s.extents = {width(c.fits) + 0.5f, 100};
+    const TextLayout layout = TextGenerator::Generate(c.text, s);
+    ASSERT_GE(layout.lines.size(), 2u) << c.text;
+    EXPECT_EQ(layout.lines[0].text, c.firstLine) << c.text;
+  }
 }
 
 TEST(GraphicsTest, BadTextInputStaysSane) {

@@ -1,7 +1,10 @@
 // Layout groups place their children as hand-computed; sizes flow from children to parents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/testing/headless_app.h"
 #include "engine/ui/layout/fitters.h"
@@ -213,6 +216,84 @@ TEST(LayoutGroupsTest, NestedGroupsSizeChildrenFirstAndFittersFollow) {
   a->SetAspectRatio(-1.0f);  // refused
   app.Step();
   EXPECT_FLOAT_EQ(square->GetRectTransform()->RectSize().y, 40.0f);
+}
+
+// One change in a long list lays out what it reaches (the changed row, the list) and moves the
+// rows after it; the result is the same as laying out everything again.
+TEST(LayoutGroupsTest, OneChangeRelaysOutOnlyWhatItReaches) {
+  HeadlessApp app;
+  UiScene ui;
+  SceneNode* list = ui.Element("list", Rect(0, 0, 400, 10));
+  auto* v = list->AddComponent<VerticalLayoutGroup>();
+  v->SetSpacing(4);
+  v->SetChildForceExpandHeight(false);
+  list->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+      ContentSizeFitter::FitMode::PreferredSize);
+  constexpr int kRows = 30;
+  std::vector<LayoutElement*> cells;
+  std::vector<Text*> labels;
+  for (int i = 0; i < kRows; ++i) {
+    SceneNode* row = ui.Element("row", Rect(0, 0, 1, 1), list);
+    row->AddComponent<HorizontalLayoutGroup>()->SetChildForceExpandWidth(false);
+    cells.push_back(ui.Element("cell", Rect(0, 0, 1, 1), row)->AddComponent<LayoutElement>());
+    cells.back()->SetPreferredWidth(40);
+    cells.back()->SetPreferredHeight(30);
+    labels.push_back(ui.Element("label", Rect(0, 0, 1, 1), row)->AddComponent<Text>());
+    labels.back()->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    labels.back()->SetText("Item " + std::to_string(i));
+    ui.Element("tail", Rect(0, 0, 1, 1), row)->AddComponent<LayoutElement>()->SetPreferredWidth(20);
+  }
+  app.Step();
+
+  const auto rects = [&] {
+    std::vector<Rect> out;
+    for (std::size_t r = 0; r < list->ChildCount(); ++r) {
+      SceneNode* row = list->Child(r);
+      out.push_back(RectLayout::WorldRect(*row->GetRectTransform()));
+      for (std::size_t c = 0; c < row->ChildCount(); ++c)
+        out.push_back(RectLayout::WorldRect(*row->Child(c)->GetRectTransform()));
+    }
+    out.push_back(RectLayout::WorldRect(*list->GetRectTransform()));
+    return out;
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    bool local;  // reaches one row only
+  } changes[] = {
+      {"a taller cell moves the rows after it", [&] { cells[10]->SetPreferredHeight(60); }, true},
+      {"a longer label moves its row's tail", [&] { labels[3]->SetText("Item three, longer"); },
+       true},
+      {"a cell leaves the layout", [&] { cells[20]->SetIgnoreLayout(true); }, true},
+      {"a row goes inactive", [&] { list->Child(5)->SetActive(false); }, false},
+      {"the list's padding narrows every row",
+       [&] {
+         v->SetPadding({30, 0, 0, 0});
+       },
+       false},
+  };
+  for (const Change& change : changes) {
+    const auto before = CanvasUpdateRegistry::Stats().controllerCalls;
+    change.apply();
+    app.Step();
+    const auto calls = CanvasUpdateRegistry::Stats().controllerCalls - before;
+    if (change.local) {
+      EXPECT_LT(calls, 20u) << change.name << ": laid out more than it reached";
+    }
+    const std::vector<Rect> incremental = rects();
+    CanvasUpdateRegistry::ForceRebuildLayoutImmediate(list->GetRectTransform());
+    const std::vector<Rect> full = rects();
+    ASSERT_EQ(incremental.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      SCOPED_TRACE(std::string(change.name) + ", rect " + std::to_string(i));
+      ExpectRect(incremental[i], full[i]);
+    }
+  }
+  const Rect taller = RectLayout::WorldRect(*list->Child(10)->GetRectTransform());
+  EXPECT_NEAR(taller.height, 60.0f, 1e-3f);
+  EXPECT_NEAR(taller.yMin() - RectLayout::WorldRect(*list->Child(11)->GetRectTransform()).yMax(),
+              4.0f, 1e-3f)
+      << "the row after the taller one follows it";
 }
 
 }  // namespace

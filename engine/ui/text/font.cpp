@@ -1,5 +1,6 @@
 #include "engine/ui/text/font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -48,9 +49,57 @@ std::uint64_t NextFontId() {
   return next++;
 }
 
-constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* kFamily = "DejaVu Sans";
 constexpr const char* kDefaultFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
                                           "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
+constexpr const char* kStyleNames[4] = {"regular", "bold", "italic", "bold italic"};
+
+// The installed file of the family's face in `style`, through fontconfig; empty when there is
+// none (fontconfig's nearest match is another face or another family).
+std::string FindSystemFace(FontStyle style) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  // One configuration for the process, released with fontconfig's own state at exit.
+  struct Config {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~Config() {
+      if (config) FcConfigDestroy(config);
+      FcFini();
+    }
+  };
+  static const Config owned;
+  FcConfig* const config = owned.config;
+  if (!config) return {};
+  const bool bold = (static_cast<int>(style) & 1) != 0;
+  const bool italic = (static_cast<int>(style) & 2) != 0;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return {};
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  std::string file;
+  if (match) {
+    FcChar8* family = nullptr;
+    FcChar8* path = nullptr;
+    int weight = 0, slant = 0;
+    const bool found = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                       FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+                       FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                       FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
+                       std::string(reinterpret_cast<const char*>(family)) == kFamily &&
+                       (weight >= FC_WEIGHT_DEMIBOLD) == bold &&
+                       (slant != FC_SLANT_ROMAN) == italic;
+    if (found) file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+  }
+  return file;
+}
 
 }  // namespace
 
@@ -81,6 +130,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   std::shared_ptr<Font> font(new Font());
   font->id_ = NextFontId();
   font->name_ = face->family_name ? face->family_name : path;
+  font->path_ = path;
   font->face_ = new Face{face, static_cast<float>(face->units_per_EM)};
   const float em = font->face_->unitsPerEm;
   font->ascender_ = static_cast<float>(face->ascender) / em;
@@ -97,10 +147,22 @@ void Font::SetDefaultFolder(const std::string& folder) {
 std::shared_ptr<Font> Font::Default(FontStyle style) {
   auto& slot = Defaults()[static_cast<std::size_t>(style) & 3];
   if (slot) return slot;
-  const std::string folder = DefaultFolder().empty() ? kSystemFolder : DefaultFolder();
+  const std::size_t index = static_cast<std::size_t>(style) & 3;
   std::string error;
-  slot = Load(folder + "/" + kDefaultFiles[static_cast<std::size_t>(style) & 3], error);
-  if (!slot && style != FontStyle::Normal) slot = Default(FontStyle::Normal);
+  std::string file;
+  if (!DefaultFolder().empty()) {
+    file = DefaultFolder() + "/" + kDefaultFiles[index];
+  } else {
+    file = FindSystemFace(style);
+    if (file.empty()) error = std::string("no ") + kStyleNames[index] + " face of " + kFamily;
+  }
+  if (!file.empty()) slot = Load(file, error);
+  if (!slot && style != FontStyle::Normal) {
+    // Said once per style: the slot keeps the regular face from now on.
+    Debug::LogWarning("Font: " + error + " (package fonts-dejavu-extra); " + kStyleNames[index] +
+                      " texts use the regular face");
+    slot = Default(FontStyle::Normal);
+  }
   if (!slot) {
     Debug::LogWarning("Default font missing (" + error + "); texts use fixed metrics");
     slot = std::shared_ptr<Font>(new Font());

@@ -43,10 +43,13 @@ class Font {
   // DejaVu Sans in the style (or the stand-in).
   static std::shared_ptr<Font> Default(FontStyle style = FontStyle::Normal);
   // Where the default font's files are looked for (tests point it elsewhere); empty restores
-  // the system's folder.
+  // the system's fonts, found through fontconfig. A style without its face uses the regular
+  // face, with one warning.
   static void SetDefaultFolder(const std::string& folder);
 
   const std::string& Name() const { return name_; }
+  // The file the font was read from; empty for the stand-in.
+  const std::string& Path() const { return path_; }
   bool IsStandIn() const { return face_ == nullptr; }
   const Glyph& GetGlyph(char32_t c) const;
   float Kerning(char32_t left, char32_t right) const;  // in em
@@ -63,6 +66,7 @@ class Font {
   Font() = default;
   struct Face;
   std::string name_;
+  std::string path_;
   std::uint64_t id_ = 0;
   Face* face_ = nullptr;
   float ascender_ = 0.8f, descender_ = -0.2f, lineHeight_ = 1.15f;

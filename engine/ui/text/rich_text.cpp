@@ -3,51 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/runtime/utf8.h"
+
 namespace engine {
-
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    char32_t c = 0;
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
-    if (ok) {
-      c = len == 1 ? b : (b & (0x7F >> len));
-      for (int k = 1; k < len; ++k) {
-        const auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((n & 0xC0) != 0x80) ok = false;
-        c = (c << 6) | (n & 0x3F);
-      }
-    }
-    out.push_back(ok ? c : U'\uFFFD');  // a broken sequence shows as the replacement mark
-    i += ok ? static_cast<std::size_t>(len) : 1;
-  }
-  return out;
-}
-
-std::string EncodeUtf8(std::u32string_view s) {
-  std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
 
 std::optional<glm::vec4> RichText::ParseColor(std::string_view v) {
   if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2)
@@ -96,7 +54,7 @@ struct Token {
 std::size_t ReadTag(const std::u32string& s, std::size_t i, Token& t) {
   const std::size_t end = s.find(U'>', i);
   if (end == std::u32string::npos) return 0;
-  const std::string body = EncodeUtf8(std::u32string_view(s).substr(i + 1, end - i - 1));
+  const std::string body = Utf8Encode(std::u32string_view(s).substr(i + 1, end - i - 1));
   t.isTag = true;
   t.text = s.substr(i, end - i + 1);
   std::string_view b = body;
@@ -166,7 +124,7 @@ std::vector<Token> Tokenise(const std::u32string& s) {
 }  // namespace
 
 std::vector<TextRun> RichText::Parse(std::string_view text, bool richText) {
-  const std::u32string s = DecodeUtf8(text);
+  const std::u32string s = Utf8Decode(text);
   if (!richText) return {TextRun{s}};
   std::vector<TextRun> runs;
   std::vector<TextRun> stack{TextRun{}};  // the style in force
@@ -203,7 +161,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, bool richText) {
 std::string RichText::Plain(std::string_view text, bool richText) {
   std::u32string out;
   for (const TextRun& r : Parse(text, richText)) out += r.text;
-  return EncodeUtf8(out);
+  return Utf8Encode(out);
 }
 
 }  // namespace engine

@@ -30,7 +30,4 @@ class RichText {
   static std::optional<glm::vec4> ParseColor(std::string_view value);
 };
 
-std::u32string DecodeUtf8(std::string_view s);
-std::string EncodeUtf8(std::u32string_view s);
-
 }  // namespace engine

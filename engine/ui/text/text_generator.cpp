@@ -1,8 +1,16 @@
 #include "engine/ui/text/text_generator.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
+
+#include "engine/runtime/utf8.h"
 
 namespace engine {
 
@@ -13,6 +21,7 @@ struct Char {
   float size;
   glm::vec4 color;
   const Font* font;
+  std::size_t index;  // in the flattened text
 };
 
 struct Line {
@@ -38,7 +47,7 @@ std::vector<Char> Flatten(const std::string& text, const TextSettings& s, float 
     std::shared_ptr<Font> font = s.font ? s.font : Font::Default(style);
     const float runSize = run.size > 0 ? run.size * (size / std::max(1.0f, s.fontSize)) : size;
     for (char32_t c : run.text)
-      out.push_back({c, runSize, run.color.value_or(s.color), font.get()});
+      out.push_back({c, runSize, run.color.value_or(s.color), font.get(), out.size()});
   }
   return out;
 }
@@ -49,11 +58,43 @@ float Advance(const Char& a, const Char* next) {
   return w;
 }
 
-// Breaks into lines at '\n' and, when `maxWidth` is finite, wraps at spaces (a word that does
-// not fit alone breaks between characters). Every line takes at least one character, so any
-// width ends.
+// Where a line may break before each character, by ICU's line-break rules (after spaces and
+// hyphens, between ideographs, never before closing punctuation, ...).
+std::vector<bool> BreakOpportunities(const std::vector<Char>& chars) {
+  std::vector<bool> before(chars.size(), false);
+  icu::UnicodeString text;
+  std::vector<std::size_t> charAt;  // UTF-16 offset -> character index
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    charAt.resize(static_cast<std::size_t>(text.length()) + 1, i);
+    text.append(static_cast<UChar32>(chars[i].c));
+  }
+  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    return U_SUCCESS(status) ? std::move(it) : nullptr;
+  }();
+  if (!iterator) {
+    // Without ICU's rules: after white space.
+    for (std::size_t i = 1; i < chars.size(); ++i) before[i] = IsWhiteSpace(chars[i - 1].c);
+    return before;
+  }
+  iterator->setText(text);
+  for (std::int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+    const auto offset = static_cast<std::size_t>(at);
+    if (offset < charAt.size() && offset < static_cast<std::size_t>(text.length()))
+      before[charAt[offset]] = true;
+  }
+  return before;
+}
+
+// Breaks into lines at '\n' and, when `maxWidth` is finite, wraps where ICU's rules allow (a
+// word that does not fit alone breaks between characters). Every line takes at least one
+// character, so any width ends.
 std::vector<Line> Break(const std::vector<Char>& chars, float maxWidth, float baseSize) {
   std::vector<Line> lines(1);
+  const std::vector<bool> breakBefore =
+      std::isfinite(maxWidth) ? BreakOpportunities(chars) : std::vector<bool>(chars.size());
   auto widthOf = [](const std::vector<Char>& cs) {
     float w = 0;
     for (std::size_t i = 0; i < cs.size(); ++i)
@@ -75,18 +116,19 @@ std::vector<Line> Break(const std::vector<Char>& chars, float maxWidth, float ba
       running += Advance(line.chars.back(), &ch) - Advance(line.chars.back(), nullptr);
     running += Advance(ch, nullptr);
     line.chars.push_back(ch);
-    if (running <= maxWidth + 1e-3f || line.chars.size() == 1 || ch.c == U' ') continue;
-    // Over the width: move the last word to a new line, or just the last character.
+    if (running <= maxWidth + 1e-3f || line.chars.size() == 1 || IsWhiteSpace(ch.c)) continue;
+    // Over the width: move what follows the last break opportunity to a new line, or just the
+    // last character.
     std::size_t cut = line.chars.size() - 1;
     for (std::size_t k = line.chars.size() - 1; k > 0; --k)
-      if (line.chars[k - 1].c == U' ') {
+      if (breakBefore[line.chars[k].index]) {
         cut = k;
         break;
       }
     std::vector<Char> moved(line.chars.begin() + static_cast<std::ptrdiff_t>(cut),
                             line.chars.end());
     line.chars.erase(line.chars.begin() + static_cast<std::ptrdiff_t>(cut), line.chars.end());
-    while (!line.chars.empty() && line.chars.back().c == U' ') line.chars.pop_back();
+    while (!line.chars.empty() && IsWhiteSpace(line.chars.back().c)) line.chars.pop_back();
     finish();
     lines.emplace_back();
     lines.back().chars = std::move(moved);
@@ -184,7 +226,7 @@ TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& 
                               glm::vec2(x, baseline)});
       x += Advance(c, i + 1 < l.chars.size() ? &l.chars[i + 1] : nullptr);
     }
-    out.lines.push_back({EncodeUtf8(chars), l.width, top, lh});
+    out.lines.push_back({Utf8Encode(chars), l.width, top, lh});
     top -= lh;
   }
   return out;

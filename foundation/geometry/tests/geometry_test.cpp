@@ -75,12 +75,11 @@ struct Clipped {
   std::vector<glm::vec4> colors;
 };
 
-Clipped Clip(const engine::Rect& rect, const std::vector<glm::vec3>& corners) {
-  std::vector<int> indices;
+Clipped ClipIndexed(const engine::Rect& rect, const std::vector<glm::vec3>& corners,
+                    const std::vector<int>& indices) {
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec4> colors;
   for (std::size_t i = 0; i < corners.size(); ++i) {
-    indices.push_back(static_cast<int>(i));
     uvs.emplace_back(static_cast<float>(i), 0.0f);
     colors.emplace_back(1.0f);
   }
@@ -88,6 +87,60 @@ Clipped Clip(const engine::Rect& rect, const std::vector<glm::vec3>& corners) {
   SutherlandHodgman::ClipTriangles(rect, corners, indices, uvs, colors, out.vertices, out.triangles,
                                    out.uvs, out.colors);
   return out;
+}
+
+// A convex polygon given as a triangle fan over its corners.
+Clipped Clip(const engine::Rect& rect, const std::vector<glm::vec3>& corners) {
+  std::vector<int> fan;
+  for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i)
+    fan.insert(fan.end(), {0, i, i + 1});
+  return ClipIndexed(rect, corners, fan);
+}
+
+// The area the output triangles cover (they do not overlap).
+float TrianglesArea(const Clipped& c) {
+  float area = 0;
+  for (std::size_t t = 0; t + 2 < c.triangles.size(); t += 3)
+    area += PolygonArea({c.vertices[static_cast<std::size_t>(c.triangles[t])],
+                         c.vertices[static_cast<std::size_t>(c.triangles[t + 1])],
+                         c.vertices[static_cast<std::size_t>(c.triangles[t + 2])]});
+  return area;
+}
+
+TEST(SutherlandHodgman, SeparateTrianglesStaySeparate) {
+  const auto box = engine::Rect::MinMaxRect(0, 0, 10, 10);
+  const std::vector<glm::vec3> twoApart{{1, 1, 0}, {3, 1, 0}, {1, 3, 0},
+                                        {6, 1, 0}, {8, 1, 0}, {6, 3, 0}};
+  const std::vector<glm::vec3> square{{5, 2, 0}, {15, 2, 0}, {15, 6, 0}, {5, 6, 0}};
+  const std::vector<glm::vec3> concave{{0, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 4, 0}};
+  struct Case {
+    const char* name;
+    const std::vector<glm::vec3>& corners;
+    std::vector<int> indices;
+    float area;
+    std::size_t points;
+  } cases[] = {
+      {"two triangles apart", twoApart, {0, 1, 2, 3, 4, 5}, 4.0f, 6},
+      {"a quad's two triangles as one polygon", square, {0, 1, 2, 0, 2, 3}, 20.0f, 4},
+      {"a concave fan, triangle by triangle", concave, {0, 1, 2, 0, 2, 3}, 3.0f, 6},
+  };
+  for (const Case& c : cases) {
+    const Clipped out = ClipIndexed(box, c.corners, c.indices);
+    EXPECT_FLOAT_EQ(TrianglesArea(out), c.area) << c.name;
+    EXPECT_EQ(out.vertices.size(), c.points) << c.name;
+  }
+  // The second triangle across the right edge.
+  const Clipped halfOut =
+      ClipIndexed(engine::Rect::MinMaxRect(0, 0, 7, 10), twoApart, {0, 1, 2, 3, 4, 5});
+  EXPECT_FLOAT_EQ(TrianglesArea(halfOut), 2.0f + 1.5f);
+  std::vector<glm::vec3> v;
+  std::vector<int> t;
+  std::vector<glm::vec2> u;
+  std::vector<glm::vec4> col;
+  EXPECT_THROW(SutherlandHodgman::ClipTriangles(
+                   box, twoApart, {0, 1, 2, 3}, {{}, {}, {}, {}},
+                   {glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)}, v, t, u, col),
+               engine::ArgumentException);
 }
 
 TEST(SutherlandHodgman, ClipsPolygonsInsideOutsideAndAcross) {

@@ -82,7 +82,7 @@ TEST_F(StashManagerTest, ValuesOfEveryKindRoundTripAndNotifyOnce) {
   // Absent keys give the defaults.
   EXPECT_EQ(StashManager::GetInt("none", 3), 3);
   EXPECT_TRUE(StashManager::GetBool("none", true));
-  EXPECT_EQ(StashManager::GetString("none", "dflt"), "dflt");
+  EXPECT_EQ(StashManager::GetString("none", StashManager::Default("dflt")), "dflt");
   EXPECT_EQ(StashManager::GetULong("none"), 0u);
 }
 
@@ -130,14 +130,20 @@ TEST_F(StashManagerTest, EncryptedValuesLiveOnlyUnderTheHashedKey) {
   EXPECT_EQ(StashManager::GetString("missing", "dflt", "s3cret"), "dflt");
 }
 
-// Whether GetBool(key, text) compiles: it must not, a text there is a secret without Secret.
+// Whether GetBool(key, text) and GetString(key, text) compile: they must not, a lone text there
+// is a secret without Secret (or a default without Default).
 template <class Key>
 concept BoolGetterTakesAText = requires(Key key) {
   StashManager::GetBool(key, "pw");
 };
+template <class Key>
+concept StringGetterTakesAText = requires(Key key) {
+  StashManager::GetString(key, "pw");
+};
 
 TEST_F(StashManagerTest, GettersWithASecretAndNoDefaultReadTheEncryptedValue) {
   static_assert(!BoolGetterTakesAText<std::string_view>);
+  static_assert(!StringGetterTakesAText<std::string_view>);
   StashManager::SetString("s", "hidden", "pw");
   StashManager::SetBool("b", true, "pw");
   StashManager::SetBool("off", false, "pw");
@@ -147,7 +153,10 @@ TEST_F(StashManagerTest, GettersWithASecretAndNoDefaultReadTheEncryptedValue) {
   // Absent, or another secret: the defaults "" and false.
   EXPECT_EQ(StashManager::GetString("absent", StashManager::Secret("pw")), "");
   EXPECT_FALSE(StashManager::GetBool("absent", StashManager::Secret("pw")));
-  EXPECT_EQ(StashManager::GetString("s", "pw"), "pw");  // a text here is the default value
+  EXPECT_EQ(StashManager::GetString("s", StashManager::Default("pw")), "pw");
+  // A secret made from a temporary and kept still reads.
+  const StashManager::Secret kept(std::string("p") + "w");
+  EXPECT_EQ(StashManager::GetString("s", kept), "hidden");
 }
 
 TEST_F(StashManagerTest, EncryptedNumbersAreCultureInvariant) {

@@ -161,6 +161,32 @@ TEST_F(LocalizerTest, LanguageChosenBeforeFirstUseIsKept) {
   EXPECT_EQ(Localizer::CurrentLanguage(), "German");
 }
 
+// The first use localizes the menus, whose labels read the language on "OnLocalize": that must
+// not start a second initialization inside the first.
+class LocalizerFirstUseTest : public LocalizerTest {
+ protected:
+  static void AddMenusWithALabel() {
+    engine::SceneNode* menus = engine::SceneNode::Create("Menus");
+    menus->AddComponent<MenuManager>();
+    engine::SceneNode::Create("Label", menus)->AddComponent<loctest::Label>();
+  }
+};
+
+TEST_F(LocalizerFirstUseTest, KeepsTheLanguageChosenBefore) {
+  Localizer::SetCurrentLanguage("German");  // before the menus exist: nothing initialized yet
+  AddMenusWithALabel();
+  EXPECT_EQ(Localizer::Get("B"), "Biene");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"OnLocalize:German"}));
+}
+
+TEST_F(LocalizerFirstUseTest, WarnsOnce) {
+  localizer_->localizationAsset = nullptr;
+  AddMenusWithALabel();
+  EXPECT_EQ(Localizer::CurrentLanguage(), "");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"OnLocalize:"}));
+  EXPECT_EQ(Warnings("Localizer.ParseLocalizationAsset: loca asset not set!"), 1u);
+}
+
 TEST_F(LocalizerTest, ReplacingTheTableReinitializes) {
   ASSERT_EQ(Localizer::Get("B", "English"), "Bee");
   auto other = std::make_shared<XLSXLocalizationDatabase>();

@@ -1,0 +1,110 @@
+// Seams of the progression managers and dialogs the local player and the time manager call
+// before progression is built: the names and calls of the real classes, keeping only what was
+// asked of them (for tests) and showing nothing. Each is replaced by the real class later.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backend/gamedata/game_data_enums.h"
+#include "world/core/world_singleton.h"
+
+namespace Orlin::GameLogic {
+
+// Registry of "new" badges (seam): remembers each registration.
+class NotifierManager : public WorldSingleton<NotifierManager> {
+ public:
+  struct Registration {
+    std::string notifierClass;
+    std::string targetId;
+    GameData::AnimalEnum::AnimalType animalType;
+    int itemType;
+  };
+  void Initialize() { isInitialized = true; }
+  void Shutdown() { isInitialized = false; }
+  bool IsInitialized() const { return isInitialized; }
+  void RegisterNotifier(std::string notifierClass, std::string targetId,
+                        GameData::AnimalEnum::AnimalType animalType, int itemType);
+  const std::vector<Registration>& Registrations() const { return registrations_; }
+
+ private:
+  friend class WorldSingleton<NotifierManager>;
+  NotifierManager() = default;
+  bool isInitialized = false;
+  std::vector<Registration> registrations_;
+};
+
+// Achievement progress (seam): counts what was tracked.
+class AchievementManager : public WorldSingleton<AchievementManager> {
+ public:
+  void Initialize() { ++initializeCalls; }
+  void Track(GameData::AchievementType type, int target, double amount);
+  void TrackLevel(GameData::AchievementType type, int target, int level);
+  int initializeCalls = 0;
+  double trackedCollect = 0;  // sum of the Collect amounts tracked
+
+ private:
+  friend class WorldSingleton<AchievementManager>;
+  AchievementManager() = default;
+};
+
+// Task progress (seam).
+class TaskManager : public WorldSingleton<TaskManager> {
+ public:
+  void Initialize() { ++initializeCalls; }
+  void ProgressTask(GameData::TaskEnum::TaskType type, double amount);
+  int initializeCalls = 0;
+  double progressedCollectEP = 0;
+
+ private:
+  friend class WorldSingleton<TaskManager>;
+  TaskManager() = default;
+};
+
+// Which features are unlocked (seam): a feature unlocks at the first item placement.
+enum class FeatureLockType : int { TREE_LEVEL = 0, ITEM_PLACED = 1 };
+
+class FeatureLockerManager : public WorldSingleton<FeatureLockerManager> {
+ public:
+  bool IsFeatureUnlocked(FeatureLockType type) const;
+  void HandleItemPlacedEvent() {}
+
+ private:
+  friend class WorldSingleton<FeatureLockerManager>;
+  FeatureLockerManager() = default;
+};
+
+// The offline-score dialog (seam): decides whether it may show as the dialog will, and keeps
+// the amount it was offered instead of showing it.
+class OfflineScoreDialogue : public WorldSingleton<OfflineScoreDialogue> {
+ public:
+  // No rewarded video from this dialog, the current tree above level 0 and more than the
+  // configured away time since the player left.
+  bool CanBeShown() const;
+  void Show() { ++shownCount; }
+  double OfflineGeneratedPoints() const { return offlineGeneratedPoints; }
+  void SetOfflineGeneratedPoints(double points) { offlineGeneratedPoints = points; }
+  bool IsWatchingAd() const { return isWatchingAd; }
+
+  int shownCount = 0;
+
+ private:
+  friend class WorldSingleton<OfflineScoreDialogue>;
+  OfflineScoreDialogue() = default;
+  double offlineGeneratedPoints = 0;
+  bool isWatchingAd = false;
+};
+
+// The daily login (seam): never due until it is built.
+class DailyLoginMenu : public WorldSingleton<DailyLoginMenu> {
+ public:
+  bool NeedToShowUp() const { return false; }
+  void Show() { ++shownCount; }
+  int shownCount = 0;
+
+ private:
+  friend class WorldSingleton<DailyLoginMenu>;
+  DailyLoginMenu() = default;
+};
+
+}  // namespace Orlin::GameLogic

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/render/screen.h"
+#include "engine/settings/settings_store.h"
+#include "foundation/serialization/custom_serializer.h"
+#include "foundation/serialization/stash_manager.h"
+#include "platform/lifecycle/detect_application_quit.h"
+#include "progression/progression_seams.h"
+#include "world/managers/progress_managers.h"
+#include "world/player/local_player.h"
+#include "world/tests/world_fixture.h"
+
+namespace Orlin::GameLogic::Testing {
+namespace {
+
+using engine::DateTime;
+using Quarn::DetectApplicationQuit;
+
+// The player on a settings file, with the hub ready (its configuration: 60 s away time, at
+// most 7200 s of offline score) and the stand-in tree at level 1 growing `pointsPerSecond`.
+class PlayerTest : public WorldTest {
+ protected:
+  PlayerTest() {
+    settingsFile_ = dataDir_ / "settings.db";
+    UseSettingsFile();
+    TreeManager::Instance().Records().clear();
+  }
+  ~PlayerTest() override { TreeManager::Instance().Records().clear(); }
+
+  void UseSettingsFile() {
+    engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(settingsFile_));
+  }
+  void StartGame() {
+    StartHub();
+    RunUntilReady();
+    ASSERT_EQ(readyCount_, 1);
+    ASSERT_TRUE(StartClock());
+  }
+  TreeRecord& PlantTree(double pointsPerSecond) {
+    auto tree = std::make_shared<TreeRecord>();
+    tree->treeLevel = 1;
+    tree->settings = std::make_shared<GameData::TreeData>();
+    GameData::UpdateSteps step;
+    step.Level = 1;
+    step.PointsPerSecond = pointsPerSecond;
+    tree->settings->TreeUpdateSteps = {step};
+    TreeManager::Instance().Records() = {tree};
+    return *tree;
+  }
+  // Time passes with no frame (the app is in the background).
+  void Away(double seconds) {
+    app_.RealClock().Advance(seconds);
+    app_.WallClock().AdvanceSeconds(seconds);
+  }
+  // The player record as a second process would read it from the file now.
+  std::shared_ptr<PlayerRecord> RecordOnDisk() {
+    engine::SettingsStore other(settingsFile_);
+    if (!other.HasKey(LocalPlayer::kRecordKey)) return nullptr;
+    return Quarn::Serialization::CustomSerializer::DeserializeFromString<PlayerRecord>(
+        other.GetString(LocalPlayer::kRecordKey));
+  }
+
+  std::filesystem::path settingsFile_;
+};
+
+TEST_F(PlayerTest, AFirstStartStoresANewRecordAndStartsTheWorld) {
+  StartGame();
+  int initialized = 0;
+  const auto handle = LocalPlayer::OnInitialize.Add([&] { ++initialized; });
+  const int treeStarts = TreeManager::Instance().initializeCalls;
+  LocalPlayer& player = LocalPlayer::Instance();
+  player.Load();
+  LocalPlayer::OnInitialize.Remove(handle);
+
+  EXPECT_TRUE(player.IsInitialized());
+  EXPECT_EQ(initialized, 1);
+  EXPECT_EQ(TreeManager::Instance().initializeCalls, treeStarts + 1);
+  EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+  EXPECT_EQ(engine::Screen::SleepTimeout(), 3600);
+  EXPECT_TRUE(Quarn::StashManager::HasKey(LocalPlayer::kRecordKey));
+  EXPECT_EQ(player.Record()->OfflineBonusStartTime(), OrlinTimeManager::Instance().CurrentTime());
+  EXPECT_EQ(player.Record()->Player(), &player);
+  EXPECT_EQ(player.Record()->AppStartsSinceRateMeDialogue(), 1);
+  EXPECT_EQ(OfflineScoreDialogue::Instance().shownCount, 0);
+  // The player, the clock and the notifications are savables; the player once only.
+  auto& savables = OrlinTimeManager::Instance().SavableInstances();
+  EXPECT_EQ(std::count(savables.begin(), savables.end(), &player), 1);
+}
+
+TEST_F(PlayerTest, EcoPointsReportProgressBeforeTheEventAndRefuseNonFiniteAmounts) {
+  StartGame();
+  LocalPlayer& player = LocalPlayer::Instance();
+  player.Load();
+  std::vector<std::pair<double, double>> changes;
+  double progressAtEvent = -1;
+  const auto handle = LocalPlayer::OnEcoPointsChanged.Add([&](double before, double after) {
+    changes.emplace_back(before, after);
+    progressAtEvent = TaskManager::Instance().progressedCollectEP;
+  });
+  player.AddEcoPoints(5);
+  EXPECT_EQ(progressAtEvent, 5);
+  EXPECT_EQ(AchievementManager::Instance().trackedCollect, 5);
+  player.ReduceEcoPoints(3);
+  player.SetEcoPoints(100);
+  EXPECT_EQ(player.EcoPoints(), 100);
+  EXPECT_EQ(player.HighScore(), 5) << "payments and a set balance never lower the high score";
+
+  const double bad[] = {
+      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()};
+  for (double amount : bad) {
+    player.AddEcoPoints(amount);      // max(): accepted, the balance is max() then
+    player.ReduceEcoPoints(-amount);  // max(): the balance would overflow
+    if (!std::isfinite(amount)) player.SetEcoPoints(amount);
+  }
+  player.AddEcoPoints(std::numeric_limits<double>::max());  // overflows too
+  LocalPlayer::OnEcoPointsChanged.Remove(handle);
+  EXPECT_TRUE(std::isfinite(player.EcoPoints()));
+  EXPECT_TRUE(std::isfinite(player.HighScore()));
+  ASSERT_EQ(changes.size(), 4u);  // the three above and the one max() added
+  EXPECT_EQ(changes[0], std::make_pair(0.0, 5.0));
+  EXPECT_EQ(changes[1], std::make_pair(5.0, 2.0));
+  EXPECT_EQ(changes[2], std::make_pair(2.0, 100.0));
+  EXPECT_GE(app_.Log().Count(engine::LogType::Error), 9u);
+}
+
+TEST_F(PlayerTest, FocusLossWritesEverySavableToDiskAtOnceAndOnlyAReturnAfterItCatchesUp) {
+  StartGame();
+  TreeRecord& tree = PlantTree(10);
+  LocalPlayer& player = LocalPlayer::Instance();
+  player.Load();
+  EXPECT_EQ(tree.offlineWaterChecks, 1);  // the start-up's return step
+  player.AddEcoPoints(42);
+  OrlinTimeManager::Instance().TryAddNewGlobalTimer(GlobalTimerType::FreeOffer, "Free_Offer_1",
+                                                    OrlinTimeManager::Instance().CurrentTime());
+  Away(1);
+  DetectApplicationQuit::RaiseApplicationFocusEvent(false);
+  EXPECT_TRUE(player.IsPaused());
+  // No frame has run: the save is on disk already.
+  const auto stored = RecordOnDisk();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->EcoPoints(), 42);
+  EXPECT_EQ(stored->OfflineBonusStartTime(), OrlinTimeManager::Instance().CurrentTime());
+  {
+    engine::SettingsStore other(settingsFile_);
+    EXPECT_TRUE(other.HasKey(OrlinTimeManager::kGlobalTimersKey));
+  }
+  EXPECT_EQ(OrlinTimeManager::Instance().AutosaveCounter(), OrlinTimeManager::AUTOSAVE_INTERVAL);
+
+  DetectApplicationQuit::RaiseApplicationFocusEvent(true);
+  DetectApplicationQuit::RaiseApplicationFocusEvent(true);  // a repeated report
+  EXPECT_EQ(tree.offlineWaterChecks, 2);
+  EXPECT_EQ(tree.offlineCapacityChecks, 2);
+  EXPECT_EQ(OfflineScoreDialogue::Instance().shownCount, 0) << "1 s away is below 60 s";
+}
+
+TEST_F(PlayerTest, TheOfflineScoreIsTheCappedTimeAwayTimesTheTreesPointsPerMinuteRoundedUp) {
+  StartGame();
+  struct Case {
+    double pointsPerSecond;
+    double away;
+    double offered;  // 0: not offered
+  };
+  const Case cases[] = {
+      {10, 3600, 600},
+      {10, 30, 0},                   // below the away time
+      {10, 10000, 1200},             // capped at 7200 s
+      {0.5, 3601, 31},               // 30.008 rounded up
+      {279620.275, 3600, 16777217},  // above 2^24: a float would give 16777216
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    PlantTree(c.pointsPerSecond);
+    LocalPlayer& player = LocalPlayer::Instance();
+    player.Load();
+    auto& dialog = OfflineScoreDialogue::Instance();
+    const int shown = dialog.shownCount;
+    DetectApplicationQuit::RaiseApplicationFocusEvent(false);
+    Away(c.away);
+    DetectApplicationQuit::RaiseApplicationFocusEvent(true);
+    if (c.offered == 0) {
+      EXPECT_EQ(dialog.shownCount, shown);
+    } else {
+      EXPECT_EQ(dialog.shownCount, shown + 1);
+      EXPECT_EQ(dialog.OfflineGeneratedPoints(), c.offered);
+    }
+  }
+}
+
+TEST_F(PlayerTest, AQuitAndARestartRestoreTheRecordAndOfferTheTimeAway) {
+  StartGame();
+  PlantTree(6);
+  LocalPlayer& player = LocalPlayer::Instance();
+  player.Load();
+  player.AddEcoPoints(500);
+  player.ReduceEcoPoints(200);
+  app_.Step(30);
+  // The lifecycle relay's quit (the engine's quit would also tear the backend hub down).
+  player.HandleApplicationQuitEvent();
+  const DateTime left = OrlinTimeManager::Instance().CurrentTime();
+  const auto stored = RecordOnDisk();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->EcoPoints(), 300);
+  EXPECT_EQ(stored->EcoPointsHighScore(), 500);
+  EXPECT_EQ(stored->OfflineBonusStartTime(), left);
+
+  // Ten minutes later the program starts again on the same file.
+  Away(600);
+  player.Load();
+  EXPECT_EQ(player.EcoPoints(), 300);
+  EXPECT_EQ(player.HighScore(), 500);
+  EXPECT_EQ(player.Record()->OfflineBonusStartTime(), left);
+  EXPECT_EQ(OfflineScoreDialogue::Instance().shownCount, 1);
+  EXPECT_EQ(OfflineScoreDialogue::Instance().OfflineGeneratedPoints(), 600.0 * 6 / 60);
+}
+
+// The phone kills the app in the background right after it lost the focus: what the focus loss
+// saved is there at the next start.
+TEST_F(PlayerTest, AKillRightAfterFocusLossKeepsTheSave) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    LocalPlayer& player = LocalPlayer::Instance();
+    player.Load();
+    player.AddEcoPoints(77);
+    DetectApplicationQuit::RaiseApplicationFocusEvent(false);
+    app_.Step();
+    raise(SIGKILL);
+    _exit(3);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  const auto stored = RecordOnDisk();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->EcoPoints(), 77);
+}
+
+}  // namespace
+}  // namespace Orlin::GameLogic::Testing
