@@ -26,6 +26,7 @@
 #include "app/options.h"
 #include "app/startup/console_log.h"
 #include "app/startup/game_startup.h"
+#include "app/startup/simulated_frames.h"
 #include "app/startup/startup_status_view.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
@@ -128,15 +129,15 @@ std::unique_ptr<engine::FrameRenderer> StartRenderer(const orlin::Options& optio
 std::int64_t RunSimulated(const orlin::Options& options) {
   auto real = std::make_shared<engine::ManualRealClock>(0.0);
   engine::Clocks::SetReal(real);
-  const double delta = 1.0 / 60.0;
-  const double startTime = engine::Time::TimeSinceStart();
+  constexpr int kFramesPerSecond = 60;
+  const double delta = 1.0 / kFramesPerSecond;
+  // Seconds are counted in frames: summed frame lengths drift by a frame on long runs.
+  const std::int64_t limit = options.frames >= 0
+                                 ? options.frames
+                                 : orlin::FramesForSeconds(options.seconds, kFramesPerSecond);
   std::int64_t frames = 0;
   while (!engine::Engine::HasQuit()) {
-    if (options.frames >= 0 && frames >= options.frames) break;
-    // Frame lengths add up with rounding errors: S seconds are reached within a nanosecond.
-    if (options.seconds >= 0 &&
-        engine::Time::TimeSinceStart() - startTime >= options.seconds - 1e-9)
-      break;
+    if (frames >= limit) break;
     real->Advance(delta);
     engine::Engine::Step(delta);
     ++frames;
@@ -251,7 +252,13 @@ int main(int argc, char** argv) {
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(pinnedCulture, *settings));
 
   // The device id the backend logs in with: made once per data folder and kept in it.
-  std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
+  try {
+    std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
+  } catch (const engine::DeviceIdError& e) {
+    std::fprintf(stderr, "orlin: %s\n", e.what());
+    engine::SettingsStore::SetDefault(nullptr);
+    return 1;
+  }
 
   // Every library has registered its classes by now.
   for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);

@@ -2,9 +2,10 @@
 # links (scripts/check_layers.py over the map written here), and a call against the layers fails
 # to link (cmake/layer_link_check.cmake).
 
-# The program and its test helpers own their folders too.
+# The program, its test helpers and the tools own their folders too.
 orlin_layer_owner(orlin DIRS ${PROJECT_SOURCE_DIR}/app)
 orlin_layer_owner(orlin_compare_screenshots DIRS ${PROJECT_SOURCE_DIR}/app/tests RECURSE)
+orlin_layer_owner(orlin_registry_dump DIRS ${PROJECT_SOURCE_DIR}/tools)
 
 set(ORLIN_LAYER_MAP ${PROJECT_BINARY_DIR}/layers.jsonl)
 orlin_write_layer_map(${ORLIN_LAYER_MAP})

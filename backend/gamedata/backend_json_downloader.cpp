@@ -1,5 +1,6 @@
 #include "backend/gamedata/backend_json_downloader.h"
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -20,13 +21,18 @@ GameDataServices& GameDataServices::Current() {
 
 namespace {
 
-// A "file://" address (content served from a local folder) is read at once.
+// A "file://" address (content served from a local folder) is read at once; its path is
+// percent-encoded (a space is "%20").
 WebResponse ReadFileUrl(const std::string& url) {
   WebResponse response;
-  const std::string path = url.substr(7);
-  std::ifstream in(path, std::ios::binary);
+  const std::optional<std::filesystem::path> path = engine::FileUrlPath(url);
+  if (!path) {
+    response.error = "Not a file address: " + url;
+    return response;
+  }
+  std::ifstream in(*path, std::ios::binary);
   if (!in) {
-    response.error = "Cannot open " + path;
+    response.error = "Cannot open " + path->string();
     return response;
   }
   std::ostringstream text;
@@ -36,10 +42,18 @@ WebResponse ReadFileUrl(const std::string& url) {
   return response;
 }
 
+// A game-data table is tens of kilobytes (the largest, the texts, under 100 KB): a download past
+// this is not a table, and stops before it fills memory.
+constexpr std::uint64_t kMaxTableBytes = std::uint64_t{16} << 20;
+// A table download that gets no byte for this long has stalled.
+constexpr double kStallSeconds = 30;
+
 // The engine's web request, kept alive until its answer has been delivered.
 void EngineGet(const std::string& url, std::function<void(const WebResponse&)> onDone) {
   static std::set<std::shared_ptr<engine::WebRequest>> pending;
   auto request = engine::WebRequest::Get(url);
+  request->SetMaxBytes(kMaxTableBytes);
+  request->SetStallTimeout(kStallSeconds);
   pending.insert(request);
   engine::WebRequest* raw = request.get();
   request->Completed.Add([raw, onDone = std::move(onDone)](engine::WebRequest& done) {

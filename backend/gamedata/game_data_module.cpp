@@ -346,8 +346,14 @@ void GameDataModule::LoadTable(const TableInfo& table,
       if (apply(stored, versionData->Version())) {
         done();
         CountLoad();
+        return;
       }
-      return;
+      // A stored text that no longer reads (damaged, or from a reader since made stricter) is
+      // dropped and the table taken as absent: from the table file, else downloaded again.
+      engine::Debug::LogWarning(
+          std::string("Table ") + table.name + ": dropped the stored text of version " +
+          std::to_string(versionData->Version()) + ", which no longer reads; loading it again");
+      versionData->UpdateData(versionData->Version(), "");
     }
     // A stored version without its text is fetched again.
     wanted = versionData->Version();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/services/backend/bounded_json.h"
+
 namespace Orlin::GameData {
 
 namespace {
@@ -63,9 +65,11 @@ bool IsReferenceKind(engine::TypeKind kind) {
 
 nlohmann::json GameDataReader::Parse(std::string_view text) const {
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
+    return engine::services::ParseBoundedJson(text, kMaxDepth);
   } catch (const nlohmann::json::parse_error& e) {
     Fail("", "", std::string("damaged JSON: ") + e.what());
+  } catch (const engine::services::JsonTooDeep& e) {
+    Fail("", "", e.what());
   }
 }
 

@@ -1,12 +1,16 @@
 #include "engine/core/system_info.h"
 
+#include <fcntl.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 #include <uuid/uuid.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -138,15 +142,40 @@ std::string NewGuidText() {
   return text;
 }
 
-std::optional<std::string> ReadId(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
+// What reading the id file gave: the id, no file, a file that reads but holds no id (damaged),
+// or a failure to read it (an I/O error, no permission), which says nothing about the id.
+struct ReadOutcome {
+  enum class Kind { Id, Missing, Damaged, Unreadable } kind;
+  std::string text;  // the id, or the reason it could not be read
+};
+
+ReadOutcome ReadId(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {ReadOutcome::Kind::Missing, {}};
+    return {ReadOutcome::Kind::Unreadable, std::strerror(errno)};
+  }
+  // An id line is 37 bytes; more than this is not an id file.
+  constexpr std::size_t kMaxBytes = 256;
   std::string text;
-  std::getline(in, text);
+  char buffer[kMaxBytes];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return {ReadOutcome::Kind::Unreadable, std::strerror(error)};
+    }
+    if (n == 0 || text.size() > kMaxBytes) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  text = text.substr(0, text.find('\n'));
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!IsGuidText(text)) return std::nullopt;
-  return text;
+  if (!IsGuidText(text)) return {ReadOutcome::Kind::Damaged, {}};
+  return {ReadOutcome::Kind::Id, text};
 }
 
 // Writes under a temporary name and renames, so a cut-off write never leaves half an id.
@@ -205,10 +234,16 @@ std::string SystemInfo::DeviceUniqueIdentifier() {
   if (!d.id.empty() && d.idFolder == folderText) return d.id;
   const fs::path folder(folderText);
   const fs::path file = folder / "device_id";
-  std::optional<std::string> id = ReadId(file);
+  const ReadOutcome read = ReadId(file);
+  if (read.kind == ReadOutcome::Kind::Unreadable) {
+    // A new id would log in to a new account, and the player's own would not be reached again.
+    throw DeviceIdError("cannot read the device id file " + file.string() + ": " + read.text +
+                        "; it is left as it is");
+  }
+  std::optional<std::string> id;
+  if (read.kind == ReadOutcome::Kind::Id) id = read.text;
   if (!id) {
-    std::error_code ec;
-    if (fs::exists(file, ec))
+    if (read.kind == ReadOutcome::Kind::Damaged)
       Debug::LogWarning("Device id file " + file.string() + " is damaged; a new id is made");
     id = NewGuidText();
     if (!WriteId(folder, file, *id))

@@ -1,6 +1,7 @@
 // Facts about the device the program runs on.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,12 @@ std::string_view SystemLanguageName(SystemLanguage language);
 // has no language the platform knows ("C" and "POSIX" count as English).
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 
+// The device id file exists but cannot be read now (an I/O error, no permission).
+class DeviceIdError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class SystemInfo {
  public:
   // The operating system's description, e.g. "Linux 6.1.0 Debian" or "iPhone OS 13.3.1".
@@ -68,8 +75,10 @@ class SystemInfo {
 
   // A GUID text that identifies this device. It is made once and kept in the file "device_id"
   // of the persistent data folder, so every run on that folder gets the same id and another
-  // folder gets another. A missing or damaged file is (re)written; when the folder cannot be
-  // written the id lives for this run only (an error is logged).
+  // folder gets another. A missing file, or one that reads but holds no id, is (re)written; when
+  // the folder cannot be written the id lives for this run only (an error is logged). A file that
+  // cannot be read (an I/O error, no permission) is left alone and DeviceIdError is thrown: a new
+  // id would lose the player's account.
   static std::string DeviceUniqueIdentifier();
 
   // The device's language: the override when set, else from $LC_ALL, $LC_MESSAGES or $LANG.

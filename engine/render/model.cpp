@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -32,6 +34,86 @@ Stored Find(const tinygltf::Model& m, int accessorIndex) {
   return {&a, &view, &m.buffers[static_cast<std::size_t>(view.buffer)].data};
 }
 
+// Whether `length` bytes from `offset` lie within `limit` bytes (no sum that could wrap).
+bool Within(std::size_t offset, std::size_t length, std::size_t limit) {
+  return offset <= limit && length <= limit - offset;
+}
+
+// Whether the view lies in its buffer and the accessor's `count` elements of `elementSize`
+// bytes, `byteStride` apart, lie in the view. Counts come from the file: nothing is multiplied
+// before it is known to fit.
+bool FitsInView(const tinygltf::Accessor& a, const tinygltf::BufferView& view,
+                const std::vector<unsigned char>& data, std::size_t elementSize) {
+  if (!Within(view.byteOffset, view.byteLength, data.size())) return false;
+  if (a.count == 0) return Within(a.byteOffset, 0, view.byteLength);
+  const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
+  if (elementSize == 0 || !Within(a.byteOffset, elementSize, view.byteLength)) return false;
+  const std::size_t room = view.byteLength - a.byteOffset - elementSize;  // after the first
+  return a.count - 1 <= room / stride;
+}
+
+// What is wrong with the file's accessors and node tree that the reading below must not meet:
+// an accessor or a view outside its buffer, a node reached twice (a cycle, or a second parent);
+// none when it is sound.
+std::optional<std::string> Problem(const tinygltf::Model& m) {
+  for (std::size_t i = 0; i < m.accessors.size(); ++i) {
+    const tinygltf::Accessor& a = m.accessors[i];
+    if (a.bufferView < 0) continue;  // all zeros: nothing is read
+    const Stored stored = Find(m, static_cast<int>(i));
+    const int componentSize =
+        tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
+    const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
+    if (!stored.accessor || componentSize <= 0 || components <= 0 ||
+        !FitsInView(a, *stored.view, *stored.data,
+                    static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components)))
+      return "accessor " + std::to_string(i) + " reads outside its buffer";
+  }
+  std::vector<bool> reached(m.nodes.size(), false);
+  // Roots (a node may be a root of several scenes), then their trees.
+  std::vector<bool> isRoot(m.nodes.size(), false);
+  for (const tinygltf::Scene& scene : m.scenes)
+    for (int root : scene.nodes)
+      if (root >= 0 && root < static_cast<int>(m.nodes.size()))
+        isRoot[static_cast<std::size_t>(root)] = true;
+  std::vector<int> pending;
+  for (std::size_t i = 0; i < m.nodes.size(); ++i)
+    if (isRoot[i]) pending.push_back(static_cast<int>(i));
+  while (!pending.empty()) {
+    const int index = pending.back();
+    pending.pop_back();
+    if (index < 0 || index >= static_cast<int>(m.nodes.size())) continue;
+    if (reached[static_cast<std::size_t>(index)])
+      return "node " + std::to_string(index) + " is its own ancestor or has two parents";
+    reached[static_cast<std::size_t>(index)] = true;
+    const std::vector<int>& children = m.nodes[static_cast<std::size_t>(index)].children;
+    pending.insert(pending.end(), children.begin(), children.end());
+  }
+  return std::nullopt;
+}
+
+// Decodes an image with tinygltf's own decoder once its bytes are known to lie in the file: an
+// image in a buffer view is checked against its buffer first (the decoder is handed the view's
+// bytes unchecked). `user` is the model being read, whose buffers are read before its images.
+bool LoadCheckedImage(tinygltf::Image* image, const int index, std::string* error,
+                      std::string* warning, int width, int height, const unsigned char* bytes,
+                      int size, void* user) {
+  if (image->bufferView >= 0) {
+    const auto* m = static_cast<const tinygltf::Model*>(user);
+    const auto viewIndex = static_cast<std::size_t>(image->bufferView);
+    const tinygltf::BufferView* view =
+        viewIndex < m->bufferViews.size() ? &m->bufferViews[viewIndex] : nullptr;
+    const bool inside = view && view->buffer >= 0 &&
+                        static_cast<std::size_t>(view->buffer) < m->buffers.size() &&
+                        Within(view->byteOffset, view->byteLength,
+                               m->buffers[static_cast<std::size_t>(view->buffer)].data.size());
+    if (!inside) {
+      if (error) *error += "image " + std::to_string(index) + " lies outside its buffer";
+      return false;
+    }
+  }
+  return tinygltf::LoadImageData(image, index, error, warning, width, height, bytes, size, nullptr);
+}
+
 // The elements of one accessor as floats, `components` per element; empty when it is not a
 // float (or normalised integer) accessor of that width or its data leaves the buffer.
 std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, int components) {
@@ -47,11 +129,8 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, int c
   if (componentSize <= 0) return {};
   const std::size_t elementSize = static_cast<std::size_t>(componentSize) * components;
   const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
+  if (!FitsInView(a, view, data, elementSize)) return {};
   const std::size_t start = view.byteOffset + a.byteOffset;
-  if (a.count > 0 &&
-      (start + stride * (a.count - 1) + elementSize > data.size() ||
-       start + stride * (a.count - 1) + elementSize > view.byteOffset + view.byteLength))
-    return {};
   std::vector<float> out;
   out.reserve(a.count * static_cast<std::size_t>(components));
   for (std::size_t i = 0; i < a.count; ++i) {
@@ -96,9 +175,8 @@ std::vector<int> ReadIndices(const tinygltf::Model& m, int accessorIndex, std::s
   const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
   if (size != 1 && size != 2 && size != 4) return {};
   const std::size_t stride = view.byteStride ? view.byteStride : static_cast<std::size_t>(size);
+  if (!FitsInView(a, view, data, static_cast<std::size_t>(size))) return {};
   const std::size_t start = view.byteOffset + a.byteOffset;
-  if (a.count > 0 && start + stride * (a.count - 1) + static_cast<std::size_t>(size) > data.size())
-    return {};
   std::vector<int> out(a.count);
   for (std::size_t i = 0; i < a.count; ++i) {
     std::uint32_t v = 0;
@@ -167,13 +245,20 @@ std::shared_ptr<Model> Model::Load(const std::filesystem::path& file) {
   auto model = std::make_shared<Model>();
   tinygltf::TinyGLTF loader;
   tinygltf::Model gltf;
+  loader.SetImageLoader(&LoadCheckedImage, &gltf);
   std::string error, warning;
   const std::string path = file.string();
   const bool binary = file.extension() == ".glb";
   std::error_code ec;
-  const bool ok = std::filesystem::is_regular_file(file, ec) &&
-                  (binary ? loader.LoadBinaryFromFile(&gltf, &error, &warning, path)
-                          : loader.LoadASCIIFromFile(&gltf, &error, &warning, path));
+  bool ok = std::filesystem::is_regular_file(file, ec) &&
+            (binary ? loader.LoadBinaryFromFile(&gltf, &error, &warning, path)
+                    : loader.LoadASCIIFromFile(&gltf, &error, &warning, path));
+  if (ok) {
+    if (const std::optional<std::string> problem = Problem(gltf)) {
+      error = *problem;
+      ok = false;
+    }
+  }
   if (!ok) {
     Debug::LogWarning("Could not read the model " + path +
                       (error.empty() ? std::string(": no such file") : ": " + error) +

@@ -15,6 +15,8 @@ struct sqlite3;
 
 namespace engine {
 
+class SqliteFile;
+
 // Each key holds one value of one kind. Reading a key as another kind gives the default; setting
 // a key with another kind replaces its value. Writes are visible to readers at once; Save()
 // commits every change made since the previous save in one transaction, so the file always holds
@@ -27,12 +29,12 @@ class SettingsStore {
   // A store with no file: values live for the life of the object and Save() always succeeds.
   SettingsStore();
 
-  // A store kept in `file` (missing parent folders are created). A file SQLite reports damaged
-  // (not a database, corrupt) is moved aside to "<file>.corrupt-N" and a fresh store is started;
-  // so is a journal "<file>-wal" without its database (to "<file>.corrupt-N-wal"). On any other
-  // failure (locked, another program's database, out of descriptors, disk full, I/O errors) the
-  // file is left untouched and the store works in memory: every Save() reports the failure.
-  // All of these are logged as errors.
+  // A store kept in `file` (missing parent folders are created), opened as SqliteFile says: a
+  // file that two opens find damaged is moved aside to "<file>.corrupt-N" and a fresh store is
+  // started; so is a journal "<file>-wal" without its database (to "<file>.corrupt-N-wal"). On
+  // any other failure (locked, another program's database, out of descriptors, disk full, I/O
+  // errors that persist) the file is left untouched and the store works in memory: every Save()
+  // reports the failure. All of these are logged as errors.
   explicit SettingsStore(std::filesystem::path file);
 
   ~SettingsStore();
@@ -66,22 +68,14 @@ class SettingsStore {
  private:
   using Value = std::variant<int, float, std::string>;
 
-  // Unusable: cannot be used now (locked, a passing failure, not ours) but may be sound.
-  // Broken: SQLite reports it damaged.
-  enum class OpenResult { Ok, Unusable, Broken };
-
-  OpenResult OpenFile();
-  void CloseFile();
-  bool MoveFileAside();
-  // Moves a journal without its database aside; false when it could not be moved.
-  bool KeepOrphanJournal();
-  bool LoadAll();
+  // Reads every entry of the open file into values_ (which it clears first).
+  bool LoadAll(sqlite3* db);
   // Nothing on success, else the error to log.
   std::optional<std::string> WritePending();
   void SetValue(std::string_view key, Value value);
 
   std::optional<std::filesystem::path> file_;  // none for a store without a file
-  sqlite3* db_ = nullptr;                      // open while the file is usable
+  std::unique_ptr<SqliteFile> sqlite_;         // open while the file is usable
 
   mutable std::mutex mutex_;
   std::map<std::string, Value, std::less<>> values_;

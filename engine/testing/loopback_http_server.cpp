@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-enum class Mode { Plain, CutOff, Held, Stalled };
+enum class Mode { Plain, CutOff, Held, Stalled, Endless };
 
 struct Route {
   Mode mode = Mode::Plain;
@@ -73,6 +73,15 @@ struct LoopbackHttpServer::Impl {
                                       released.wait(wait, [&] { return isReleased; });
                                       return sink.write(body.data() + offset, body.size() - offset);
                                     });
+      return;
+    }
+    if (route.mode == Mode::Endless) {
+      constexpr std::size_t kMostBytes = std::size_t{1} << 30;
+      response.set_chunked_content_provider(
+          route.contentType, [chunk = route.body](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= kMostBytes || !sink.write(chunk.data(), chunk.size())) return false;
+            return true;
+          });
       return;
     }
     response.set_content(route.body, route.contentType);
@@ -134,6 +143,12 @@ void LoopbackHttpServer::ServeStalled(std::string path, std::string body, std::s
   const std::size_t first = std::min(sentFirst, body.size());
   impl_->SetRoute(std::move(path),
                   Route{Mode::Stalled, 200, std::move(body), "application/octet-stream", first});
+}
+
+void LoopbackHttpServer::ServeEndless(std::string path, std::string chunk) {
+  if (chunk.empty()) chunk = "x";
+  impl_->SetRoute(std::move(path),
+                  Route{Mode::Endless, 200, std::move(chunk), "application/octet-stream", 0});
 }
 
 void LoopbackHttpServer::Release() {

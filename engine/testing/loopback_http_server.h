@@ -31,6 +31,9 @@ class LoopbackHttpServer {
   // Announces the whole body, sends its first `sentFirst` bytes, and sends the rest only after
   // Release (or destruction).
   void ServeStalled(std::string path, std::string body, std::size_t sentFirst);
+  // Answers with a body that never ends (chunks of `chunk` until the client goes away, or a
+  // gigabyte at most, so that the server always stops).
+  void ServeEndless(std::string path, std::string chunk);
   void Release();
   // GET requests seen for `path`.
   int RequestCount(std::string_view path) const;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Stop : int { kKeepGoing = 0, kStopAborted = 1, kStopTimedOut = 2 };
+enum Stop : int { kKeepGoing = 0, kStopAborted = 1, kStopTimedOut = 2, kStopStalled = 3 };
 
 std::once_flag curlInitialised;
 
@@ -35,6 +35,7 @@ struct WebRequest::Transfer {
   std::atomic<int> stop{kKeepGoing};
   std::atomic<std::uint64_t> downloaded{0};
   std::atomic<std::uint64_t> total{0};
+  std::atomic<bool> tooLarge{false};
 
   mutable std::mutex mutex;
   mutable std::condition_variable finishedChanged;
@@ -44,6 +45,12 @@ struct WebRequest::Transfer {
   std::int64_t sentFrame = 0;
   double sentAt = 0;  // real seconds since start-up
   double timeout = 0;
+  double stallTimeout = 0;
+  double connectTimeout = 0;
+  std::uint64_t maxBytes = 0;
+  // Main thread: the bytes seen at the last pump, and when they last grew.
+  std::uint64_t seenBytes = 0;
+  double progressAt = 0;
 
   WebRequestResult result = WebRequestResult::InProgress;
   long code = 0;
@@ -78,6 +85,10 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   auto* sink = static_cast<Sink*>(user);
   const std::size_t n = size * count;
   if (sink->transfer->stop.load() != kKeepGoing) return 0;
+  if (sink->transfer->maxBytes > 0 && n > sink->transfer->maxBytes - sink->transfer->downloaded) {
+    sink->transfer->tooLarge = true;
+    return 0;
+  }
   if (sink->file) {
     if (std::fwrite(data, 1, n, sink->file) != n) return 0;
   } else {
@@ -129,6 +140,9 @@ void WebRequest::Transfer::Run() {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    if (connectTimeout > 0)
+      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout * 1000));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
@@ -170,6 +184,14 @@ void WebRequest::Transfer::Run() {
   } else if (stop.load() == kStopTimedOut) {
     result = WebRequestResult::ConnectionError;
     error = kTimeoutError;
+  } else if (stop.load() == kStopStalled) {
+    result = WebRequestResult::ConnectionError;
+    error = kStalledError;
+  } else if (tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    result = WebRequestResult::DataProcessingError;
+    error = "The response is larger than " + std::to_string(maxBytes) + " bytes";
+    body.clear();
+    body.shrink_to_fit();
   } else if (fileFailed || rc == CURLE_WRITE_ERROR) {
     result = WebRequestResult::DataProcessingError;
     error = "Could not write the download file " + file.string();
@@ -236,6 +258,12 @@ void WebClient::Pump() {
   std::erase_if(st.active, [&](const std::shared_ptr<WebRequest>& r) {
     WebRequest::Transfer& t = *r->transfer_;
     if (t.timeout > 0 && now - t.sentAt >= t.timeout) t.RequestStop(kStopTimedOut);
+    if (const std::uint64_t bytes = t.downloaded; bytes != t.seenBytes) {
+      t.seenBytes = bytes;
+      t.progressAt = now;
+    } else if (t.stallTimeout > 0 && now - t.progressAt >= t.stallTimeout) {
+      t.RequestStop(kStopStalled);
+    }
     bool done;
     {
       std::lock_guard lock(t.mutex);
@@ -258,6 +286,24 @@ void WebClient::StopAll() {
   for (const auto& r : st.active)
     if (r->transfer_->thread.joinable()) r->transfer_->thread.join();
   st.active.clear();
+}
+
+std::optional<fs::path> FileUrlPath(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return std::nullopt;
+  std::optional<fs::path> path;
+  char* scheme = nullptr;
+  char* decoded = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      std::string_view(scheme) == "file" &&
+      curl_url_get(parsed, CURLUPART_PATH, &decoded, CURLU_URLDECODE) == CURLUE_OK) {
+    path = fs::path(decoded);
+  }
+  curl_free(decoded);
+  curl_free(scheme);
+  curl_url_cleanup(parsed);
+  return path;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
@@ -283,6 +329,10 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::Send() {
   transfer_->sentFrame = Engine::FrameCount();
   transfer_->sentAt = Clocks::Real().SecondsSinceStartup();
   transfer_->timeout = timeout_;
+  transfer_->stallTimeout = stallTimeout_;
+  transfer_->connectTimeout = connectTimeout_;
+  transfer_->maxBytes = maxBytes_;
+  transfer_->progressAt = transfer_->sentAt;
   WebClient::Start(shared_from_this());
   return operation;
 }

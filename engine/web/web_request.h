@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,13 +28,18 @@ enum class WebRequestResult {
   ConnectionError = 2,
   // The server answered with an HTTP status of 400 or above.
   ProtocolError = 3,
-  // The answer arrived but could not be kept (the download file could not be written).
+  // The answer arrived but could not be kept (the download file could not be written, or the
+  // body is larger than the request's limit).
   DataProcessingError = 4,
   // Abort() was called.
   Aborted = 5,
 };
 
 class WebRequest;
+
+// The local path of a "file://" address with its percent-encoding decoded ("%20" is a space);
+// none when the address is not a file address or not a valid one.
+std::optional<std::filesystem::path> FileUrlPath(const std::string& url);
 
 // What Send returns: awaitable by a routine, done when the answer has been delivered.
 class WebRequestAsyncOperation : public AsyncOperation {
@@ -48,9 +54,14 @@ class WebRequestAsyncOperation : public AsyncOperation {
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
  public:
-  // The error text of a request that timed out or was aborted.
+  // The error text of a request that timed out, stalled or was aborted.
   static constexpr const char* kTimeoutError = "Request timeout";
+  static constexpr const char* kStalledError = "Request stalled";
   static constexpr const char* kAbortedError = "Request aborted";
+  // Defaults: generous, but every request ends and none grows memory without bound.
+  static constexpr std::uint64_t kDefaultMaxBytes = std::uint64_t{256} << 20;
+  static constexpr double kDefaultStallTimeout = 60;
+  static constexpr double kDefaultConnectTimeout = 30;
 
   static std::shared_ptr<WebRequest> Get(std::string url);
   ~WebRequest();
@@ -63,6 +74,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // kTimeoutError; 0 (the default) waits for ever.
   void SetTimeout(double seconds) { timeout_ = seconds > 0 ? seconds : 0; }
   double Timeout() const { return timeout_; }
+  // Set before Send. Seconds of real time without a byte received (from Send, or from the last
+  // bytes) until the request fails with kStalledError; measured like the timeout. 0 waits for
+  // ever.
+  void SetStallTimeout(double seconds) { stallTimeout_ = seconds > 0 ? seconds : 0; }
+  double StallTimeout() const { return stallTimeout_; }
+  // Set before Send. Seconds the connection may take to be made (0: the library's default).
+  void SetConnectTimeout(double seconds) { connectTimeout_ = seconds > 0 ? seconds : 0; }
+  // Set before Send. A body longer than this (announced or received) ends the request as a
+  // DataProcessingError, keeping nothing of it; 0 sets no limit.
+  void SetMaxBytes(std::uint64_t bytes) { maxBytes_ = bytes; }
+  std::uint64_t MaxBytes() const { return maxBytes_; }
   // Writes the body to `path` instead of keeping it in memory: under a temporary name beside it
   // first, renamed to `path` only when the whole body has arrived with a success status (an
   // existing file is replaced then). Missing parent folders are created.
@@ -107,6 +129,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
   std::string url_;
   double timeout_ = 0;
+  double stallTimeout_ = kDefaultStallTimeout;
+  double connectTimeout_ = kDefaultConnectTimeout;
+  std::uint64_t maxBytes_ = kDefaultMaxBytes;
   std::filesystem::path downloadFile_;
   std::vector<std::pair<std::string, std::string>> headers_;
   std::weak_ptr<WebRequestAsyncOperation> operation_;  // the operation holds this request

@@ -100,6 +100,8 @@ class GameDataBench : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // The bench's own temporary folder (removed after the test).
+  const fs::path& Root() const { return root_; }
   std::size_t NetworkRequests() const { return urlRequests.size() + httpRequests.size(); }
 
   engine::HeadlessApp app_;

@@ -63,6 +63,7 @@ TEST(GameDataReader, NestedListsAndNumbersReadTheSameInEveryCulture) {
 }
 
 TEST(GameDataReader, RefusesBadInputNamingTableRowAndKey) {
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
   struct Case {
     const char* json;
     const char* expected;
@@ -76,6 +77,7 @@ TEST(GameDataReader, RefusesBadInputNamingTableRowAndKey) {
       {R"([{"Name":"A"}, 3])", "row 1: expected an object"},
       {R"({"Name":"A"})", "expected a JSON list of rows"},
       {R"([{"Name":"A"})", "table Animals version 4: damaged JSON"},
+      {deep.c_str(), "table Animals version 4: JSON nested deeper than 64 levels"},
   };
   for (const auto& c : cases) {
     try {

@@ -129,6 +129,21 @@ TEST_F(TableCache, ContentTheServerDoesNotHaveIsALoggedFailure) {
   EXPECT_TRUE(LocalFiles().empty());
 }
 
+// A stored text that no longer reads is dropped and the table loaded again, so that no later
+// start stops at it.
+TEST_F(TableCache, StoredTextThatNoLongerReadsIsDroppedAndLoadedAgain) {
+  StashManager::SetInt("TreesVersionData", 6);
+  StashManager::SetString("TreesJSONData", R"([{"Name": 5}])");
+  Serve("Trees_v6.json", kTrees8);
+  auto entry = Entry("Trees");
+  ASSERT_TRUE(LoadTrees(entry, 6));
+  EXPECT_EQ(StashManager::GetString("TreesJSONData"), kTrees8);
+  EXPECT_TRUE(
+      app_.Log().Contains(engine::LogType::Warning, "dropped the stored text of version 6"));
+  // The next start reads the new text.
+  ASSERT_TRUE(LoadTrees(Entry("Trees"), 6));
+}
+
 TEST_F(TableCache, StoredVersionWithoutTextIsDownloadedAgain) {
   StashManager::SetInt("TreesVersionData", 6);
   Serve("Trees_v6.json", kTrees8);
@@ -201,6 +216,28 @@ TEST(TableFileNames, TablePartAndVersion) {
 namespace {
 
 using namespace Orlin::GameData;
+
+// The backend hands out percent-encoded file addresses; a content folder whose path holds a
+// space is read all the same.
+TEST_F(TableCache, PercentEncodedFileAddressesAreDecoded) {
+  const std::filesystem::path folder = Root() / "content with space";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Tasks_v2.json") << R"([{"ID":7}])";
+  auto services = GameDataServices::Current();
+  services.httpGet = nullptr;
+  services.getContentDownloadUrl = [&folder](const std::string& key, auto onUrl, auto) {
+    std::string url = "file://" + (folder / key.substr(5)).string();
+    for (std::size_t at; (at = url.find(' ')) != std::string::npos;) url.replace(at, 1, "%20");
+    onUrl(url);
+  };
+  GameDataServices::Set(services);
+  bool done = false;
+  module.GetTasksData(
+      Entry("Tasks"), 2, [&] { done = true; }, nullptr);
+  EXPECT_TRUE(done);
+  ASSERT_NE(module.GetTaskDataById(7), nullptr);
+  EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
+}
 
 // Without a scripted web client the engine's web requests fetch http addresses; the answer
 // comes on a later frame, and a body cut off in transit is neither used nor stored.

@@ -60,6 +60,17 @@ TEST_F(DeviceIdTest, ADamagedFileIsReplacedByANewId) {
   EXPECT_EQ(IdIn(root_), id);
 }
 
+// A file that exists but cannot be read (here: a folder in its place, which fails every read)
+// may hold the player's id: it is neither replaced nor taken for damaged.
+TEST_F(DeviceIdTest, AnUnreadableFileStopsTheRunAndIsLeftAlone) {
+  fs::create_directories(root_ / "device_id" / "inside");
+  SystemInfo::Reset();
+  Application::SetPersistentDataPath(root_.string());
+  EXPECT_THROW(SystemInfo::DeviceUniqueIdentifier(), DeviceIdError);
+  EXPECT_TRUE(fs::is_directory(root_ / "device_id" / "inside"));
+  EXPECT_FALSE(app_.Log().Contains(LogType::Warning, "damaged"));
+}
+
 TEST_F(DeviceIdTest, AnUnwritableFolderGivesAnIdForThisRunOnly) {
   fs::create_directories(root_);
   std::ofstream(root_ / "file") << "x";  // a file where the folder should be

@@ -155,8 +155,22 @@ struct FrameRenderer::Impl {
   UiDrawList uiList;
   std::shared_ptr<Texture2D> particleTexture = SoftDot();
   GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
+  // Offscreen, nothing paces the frames (no swap waits for the display): the previous frame's
+  // fence is waited for before the next is queued, or a software rasteriser falls ever further
+  // behind and the queued frames' data grows without bound.
+  GLsync previousFrame = nullptr;
+
+  void PaceFrame() {
+    if (previousFrame != nullptr) {
+      glClientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+      glDeleteSync(previousFrame);
+    }
+    previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+  }
 
   ~Impl() {
+    if (previousFrame != nullptr) glDeleteSync(previousFrame);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiEbo);
@@ -420,6 +434,7 @@ void FrameRenderer::RenderFrame() {
 
   glDisable(GL_SCISSOR_TEST);
   context_->Present(im.framebuffer, w, h);
+  if (!context_->IsWindow()) im.PaceFrame();
   im.Collect();
   FrameBuffer::MarkStale();
 }

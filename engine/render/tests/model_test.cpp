@@ -50,6 +50,21 @@ std::string TriangleGltf(const std::string& image) {
                   {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}]})";
 }
 
+// The triangle's glTF with texts replaced, in pairs of what and by what.
+template <class... Texts>
+std::string Edited(const Texts&... pairs) {
+  std::string s = TriangleGltf("x.png");
+  const std::string texts[] = {pairs...};
+  for (std::size_t i = 0; i + 1 < sizeof...(pairs); i += 2) {
+    const std::size_t at = s.find(texts[i]);
+    if (at == std::string::npos)
+      ADD_FAILURE() << "no " << texts[i];
+    else
+      s.replace(at, texts[i].size(), texts[i + 1]);
+  }
+  return s;
+}
+
 class ModelTest : public ::testing::Test {
  protected:
   // A folder of its own per process: each test runs in its own process, and they run at once.
@@ -104,6 +119,19 @@ TEST_F(ModelTest, MissingOrDamagedFilesGiveOneWarningAndAPlaceholder) {
                                              return s.replace(s.find("tri.bin"), 7, "gone.bin");
                                            }())},
       {"a damaged binary", Write("damaged.glb", "glTF\x02garbage")},
+      // Hostile counts and references: bounded by the buffer, checked before any use.
+      {"a count that wraps the bounds",
+       Write("hugecount.gltf", Edited("\"count\": 3, \"type\": \"VEC3\"",
+                                      "\"count\": 4611686018427387905, \"type\": \"VEC3\""))},
+      {"an image outside its buffer",
+       Write("imageview.gltf", Edited(R"("images": [{"uri": "x.png"}])",
+                                      R"("images": [{"bufferView": 3, "mimeType": "image/png"}])",
+                                      R"({"buffer": 0, "byteOffset": 60, "byteLength": 6}])",
+                                      R"({"buffer": 0, "byteOffset": 60, "byteLength": 6},
+                       {"buffer": 0, "byteOffset": 1000000, "byteLength": 4096}])"))},
+      {"a node that is its own child",
+       Write("cycle.gltf", Edited(R"("translation": [0, 0, 2]})",
+                                  R"("translation": [0, 0, 2], "children": [0]})"))},
   };
   for (const auto& [name, file] : cases) {
     SCOPED_TRACE(name);

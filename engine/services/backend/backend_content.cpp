@@ -1,5 +1,6 @@
 #include "engine/services/backend/backend_content.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/services/backend/bounded_json.h"
 
 namespace engine::services {
 namespace {
@@ -22,11 +24,13 @@ std::optional<json> ReadJson(const std::filesystem::path& file, bool required) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return json::parse(text.str());
+    return ParseBoundedJson(text.str());
   } catch (const json::exception& e) {
     Debug::LogError("Backend: content file '" + file.string() + "' is not valid JSON: " + e.what());
-    return std::nullopt;
+  } catch (const JsonTooDeep& e) {
+    Debug::LogError("Backend: content file '" + file.string() + "' is refused: " + e.what());
   }
+  return std::nullopt;
 }
 
 std::map<std::string, std::uint32_t> Prices(const json& object, const char* key) {
@@ -91,6 +95,23 @@ std::optional<int> TableVersion(const std::string& fileName, const std::string& 
 BackendContent::BackendContent(std::filesystem::path folder) : folder_(std::move(folder)) {
   if (auto title = ReadJson(folder_ / "title_data.json", true); title && title->is_object()) {
     titleData_ = std::move(*title);
+  }
+  if (const auto it = titleData_.find("android_config_NEW"); it != titleData_.end()) {
+    // The configurations travel as a list or as the text of one.
+    const json configs =
+        it->is_string() ? ParseBoundedJsonOrDiscarded(it->get<std::string>()) : *it;
+    std::optional<std::int64_t> shortest;
+    for (const json& config : configs.is_array() ? configs : json::array()) {
+      const json* setup =
+          config.is_object() && config.contains("SetupData") ? &config.at("SetupData") : nullptr;
+      if (setup == nullptr || !setup->is_object() || !setup->contains("FreeOfferCooldown"))
+        continue;
+      const json& cooldown = setup->at("FreeOfferCooldown");
+      if (!cooldown.is_number() || cooldown.get<double>() < 0) continue;
+      const auto seconds = static_cast<std::int64_t>(std::min(cooldown.get<double>(), 1e12));
+      if (!shortest || seconds < *shortest) shortest = seconds;
+    }
+    if (shortest) freeOfferCooldown_ = *shortest;
   }
   try {
     if (auto catalog = ReadJson(folder_ / "catalog.json", true)) {

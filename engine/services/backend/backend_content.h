@@ -41,6 +41,9 @@ class BackendContent {
   const DailyOfferSettings& DailyOffers() const { return dailyOffers_; }
   const std::map<std::string, std::int64_t>& StartingBalances() const { return startBalances_; }
   bool RateFeatureActive() const { return rateFeatureActive_; }
+  // Seconds after taking a free offer until it may be taken again: the shortest
+  // "FreeOfferCooldown" of the configurations in the title data "android_config_NEW", else a day.
+  std::int64_t FreeOfferCooldownSeconds() const { return freeOfferCooldown_; }
 
   // The rows of the newest version of a game-data table in JSON/ (e.g. "Tasks" reads the
   // highest Tasks_v<N>.json); an empty list when there is none.
@@ -58,6 +61,7 @@ class BackendContent {
   DailyOfferSettings dailyOffers_;
   std::map<std::string, std::int64_t> startBalances_;
   bool rateFeatureActive_ = false;
+  std::int64_t freeOfferCooldown_ = 86400;
 };
 
 }  // namespace engine::services

@@ -13,8 +13,6 @@
 namespace engine::services {
 namespace {
 
-// EXCLUSIVE locking keeps the lock from the first transaction until the file is closed, so one
-// process owns the state; with it the write-ahead journal needs no shared memory file.
 constexpr const char* kSchemaSql =
     "PRAGMA synchronous = FULL;"
     "CREATE TABLE IF NOT EXISTS accounts (device_id TEXT PRIMARY KEY NOT NULL,"
@@ -36,16 +34,6 @@ constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS documents (player_id TEXT NOT NULL, name TEXT NOT NULL,"
     "  json TEXT NOT NULL, PRIMARY KEY (player_id, name));";
 
-std::string Quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
-  std::filesystem::path result = path;
-  result += suffix;
-  return result;
-}
-
 // Sixteen upper-case hexadecimal digits, as player and instance ids of such services look.
 std::string NewId() {
   std::string id;
@@ -56,22 +44,19 @@ std::string NewId() {
   return id;
 }
 
-// One prepared statement; binds its arguments in order and steps through rows.
+// One prepared statement that binds its arguments in order and throws on any SQLite error.
 class Query {
  public:
   template <class... Args>
-  Query(sqlite3* db, const char* sql, const Args&... args) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail();
+  Query(sqlite3* db, const char* sql, const Args&... args) : db_(db), stmt_(db, sql) {
+    if (!stmt_.Ok()) Fail();
     int index = 0;
     (Bind(++index, args), ...);
   }
-  ~Query() { sqlite3_finalize(stmt_); }
-  Query(const Query&) = delete;
-  Query& operator=(const Query&) = delete;
 
   // True while a row is there.
   bool Next() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = stmt_.Step();
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) Fail();
     return false;
@@ -81,53 +66,49 @@ class Query {
     }
   }
 
-  std::string Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return text != nullptr
-               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-               : std::string();
-  }
+  std::string Text(int column) const { return stmt_.Bytes(column); }
   std::optional<std::string> OptionalText(int column) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+    if (stmt_.IsNull(column)) return std::nullopt;
     return Text(column);
   }
-  std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+  std::int64_t Int(int column) const { return stmt_.Int(column); }
   std::optional<int> OptionalInt(int column) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+    if (stmt_.IsNull(column)) return std::nullopt;
     return static_cast<int>(Int(column));
   }
 
  private:
   [[noreturn]] void Fail() const {
-    throw std::runtime_error(std::string("backend state: ") + sqlite3_errmsg(db_));
+    throw std::runtime_error("backend state: " + SqliteErrorText(db_));
   }
   void Check(int rc) const {
     if (rc != SQLITE_OK) Fail();
   }
-  void Bind(int index, const std::string& value) {
-    Check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
-                            SQLITE_TRANSIENT));
-  }
-  void Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(stmt_, index, value)); }
-  void Bind(int index, int value) { Check(sqlite3_bind_int(stmt_, index, value)); }
-  void Bind(int index, const std::optional<std::string>& value) {
+  void Bind(int index, const std::string& value) { Check(stmt_.BindText(index, value)); }
+  void Bind(int index, std::int64_t value) { Check(stmt_.BindInt(index, value)); }
+  void Bind(int index, int value) { Check(stmt_.BindInt(index, value)); }
+  template <class T>
+  void Bind(int index, const std::optional<T>& value) {
     if (value) {
       Bind(index, *value);
     } else {
-      Check(sqlite3_bind_null(stmt_, index));
-    }
-  }
-  void Bind(int index, const std::optional<int>& value) {
-    if (value) {
-      Bind(index, *value);
-    } else {
-      Check(sqlite3_bind_null(stmt_, index));
+      Check(stmt_.BindNull(index));
     }
   }
 
   sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
+  SqliteStatement stmt_;
 };
+
+SqliteFileOptions StoreOptions() {
+  SqliteFileOptions options;
+  options.owner = "Backend";
+  options.markerTable = "accounts";
+  options.schemaSql = kSchemaSql;
+  // One process owns the state; with the lock the write-ahead journal needs no shared memory.
+  options.exclusive = true;
+  return options;
+}
 
 void Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
@@ -140,91 +121,18 @@ void Exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-BackendStore::BackendStore(std::filesystem::path file) : file_(std::move(file)) {
-  std::error_code ec;
-  if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);
-  OpenResult result = TryOpen();
-  if (result == OpenResult::Broken && std::filesystem::is_regular_file(file_, ec) && MoveAside()) {
-    result = TryOpen();
-  }
-  if (result != OpenResult::Ok) {
-    Debug::LogError("Backend: cannot open its state " + Quoted(file_) + ": " + openError_);
+BackendStore::BackendStore(std::filesystem::path file)
+    : file_(std::move(file), StoreOptions()), db_(file_.Db()) {
+  if (db_ == nullptr) {
+    Debug::LogError("Backend: cannot open its state '" + file_.Path().string() +
+                    "': " + file_.Error());
   }
 }
 
-BackendStore::~BackendStore() {
-  Close();
-}
-
-BackendStore::OpenResult BackendStore::TryOpen() {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(file_.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    openError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-    Close();
-    return OpenResult::Locked;
-  }
-  try {
-    Exec(db_, "PRAGMA locking_mode = EXCLUSIVE;");
-    // Takes the lock now, not at the first write: a second process fails at once.
-    const int rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-      openError_ = "the file is in use by another process (only one may use a data folder)";
-      Close();
-      return OpenResult::Locked;
-    }
-    if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    {
-      Query mode(db_, "PRAGMA journal_mode = WAL");
-      if (!mode.Next() || mode.Text(0) != "wal") throw std::runtime_error("no write-ahead journal");
-    }
-    Exec(db_, kSchemaSql);
-    Query check(db_, "PRAGMA quick_check");
-    if (!check.Next() || check.Text(0) != "ok") {
-      throw std::runtime_error("integrity check failed: " + check.Text(0));
-    }
-  } catch (const std::exception& e) {
-    openError_ = e.what();
-    // Only a file that is not a sound database is moved aside; one that cannot be used now
-    // (permissions, a full disk, a lock) stays where it is.
-    const int code = sqlite3_errcode(db_) & 0xff;
-    const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
-                         openError_.rfind("integrity check failed", 0) == 0;
-    Close();
-    return damaged ? OpenResult::Broken : OpenResult::Locked;
-  }
-  openError_.clear();
-  return OpenResult::Ok;
-}
-
-void BackendStore::Close() {
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
-}
-
-bool BackendStore::MoveAside() {
-  std::error_code ec;
-  int n = 1;
-  while (std::filesystem::exists(WithSuffix(file_, ".corrupt-" + std::to_string(n)), ec)) ++n;
-  const std::filesystem::path aside = WithSuffix(file_, ".corrupt-" + std::to_string(n));
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
-    openError_ += "; cannot move it aside (" + ec.message() + ")";
-    return false;
-  }
-  // The journal belongs to the damaged file and must not be replayed into the fresh one.
-  for (const char* journal : {"-wal", "-journal"}) {
-    if (std::filesystem::exists(WithSuffix(file_, journal), ec)) {
-      std::filesystem::rename(WithSuffix(file_, journal), WithSuffix(aside, journal), ec);
-    }
-  }
-  std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
-  Debug::LogError("Backend: its state " + Quoted(file_) + " is damaged (" + openError_ +
-                  "); kept it as " + Quoted(aside) + " and started a fresh state");
-  return true;
-}
+BackendStore::~BackendStore() = default;
 
 void BackendStore::Transaction(const std::function<void()>& work) {
-  if (db_ == nullptr) throw std::runtime_error("backend state is not open: " + openError_);
+  if (db_ == nullptr) throw std::runtime_error("backend state is not open: " + file_.Error());
   if (inTransaction_) {
     // A nested unit of work rolls back alone.
     Exec(db_, "SAVEPOINT nested");

@@ -3,9 +3,11 @@
 // offers and the tree-upgrade state the server prices from.
 //
 // The file is held with an exclusive lock for as long as the store is open, so a second process
-// on the same data folder gets a clear error instead of writing into the same account. A file
-// that is not a sound database is moved aside as "<file>.corrupt-N" (logged as an error) and a
-// fresh one is started; a file that is merely locked or unreadable for now is never moved.
+// on the same data folder gets a clear error instead of writing into the same account. It is
+// opened as engine::SqliteFile says: a file two opens find damaged is moved aside as
+// "<file>.corrupt-N" (logged as an error) and a fresh one is started; a journal without its
+// database is kept aside; a file that is locked, unreadable for now or another program's is
+// never moved or altered.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,7 @@
 #include <vector>
 
 #include "engine/services/backend/backend_types.h"
-
-struct sqlite3;
+#include "engine/settings/sqlite_file.h"
 
 namespace engine::services {
 
@@ -31,8 +32,8 @@ class BackendStore {
   BackendStore& operator=(const BackendStore&) = delete;
 
   bool IsOpen() const { return db_ != nullptr; }
-  const std::string& OpenError() const { return openError_; }
-  const std::filesystem::path& File() const { return file_; }
+  const std::string& OpenError() const { return file_.Error(); }
+  const std::filesystem::path& File() const { return file_.Path(); }
 
   // Runs `work` in one transaction: committed when it returns, rolled back when it throws (the
   // exception goes on); nested inside another it is a savepoint of its own. Every store operation
@@ -87,15 +88,8 @@ class BackendStore {
   void SetDocument(const std::string& playerId, const std::string& name, const std::string& json);
 
  private:
-  // Locked: cannot be used now (in use, no permission, ...) but may be sound. Broken: damaged.
-  enum class OpenResult { Ok, Locked, Broken };
-  OpenResult TryOpen();
-  void Close();
-  bool MoveAside();
-
-  std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
-  std::string openError_;
+  SqliteFile file_;
+  sqlite3* db_ = nullptr;  // the open file's connection
   bool inTransaction_ = false;
 };
 

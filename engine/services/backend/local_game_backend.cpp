@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
+#include "engine/services/backend/bounded_json.h"
 #include "engine/services/backend/server_functions.h"
 
 namespace engine::services {
@@ -168,8 +169,23 @@ void LocalGameBackend::UpdateUserData(const std::map<std::string, std::string>& 
       std::move(result), std::move(error));
 }
 
+void LocalGameBackend::RefuseTooDeep(std::string call, ErrorCallback error) {
+  Answer<EmptyResult>(
+      std::move(call), json{{"refused", "nested too deeply"}},
+      []() -> Outcome<EmptyResult> {
+        return BackendError::Make(BackendErrorCode::InvalidParams,
+                                  JsonTooDeep(kMaxJsonDepth).what());
+      },
+      nullptr, std::move(error), false);
+}
+
 void LocalGameBackend::ExecuteFunction(const FunctionRequest& request,
                                        ResultCallback<FunctionResult> result, ErrorCallback error) {
+  // Checked before anything copies the arguments: a copy of a deep value recurses as deep.
+  if (request.args && !JsonWithinDepth(*request.args)) {
+    RefuseTooDeep("ExecuteFunction/" + request.name, std::move(error));
+    return;
+  }
   json args = {{"name", request.name},
                {"args", request.args ? *request.args : json()},
                {"generatePlayerEvent", request.generatePlayerEvent},
@@ -297,6 +313,10 @@ void LocalGameBackend::GetTime(ResultCallback<ServerTimeResult> result, ErrorCal
 void LocalGameBackend::WritePlayerEvent(const std::string& eventName,
                                         const std::optional<json>& body,
                                         ResultCallback<EmptyResult> result, ErrorCallback error) {
+  if (body && !JsonWithinDepth(*body)) {
+    RefuseTooDeep("WritePlayerEvent", std::move(error));
+    return;
+  }
   Answer<EmptyResult>(
       "WritePlayerEvent", {{"eventName", eventName}, {"body", body ? *body : json()}},
       [this, eventName, body]() -> Outcome<EmptyResult> {

@@ -91,6 +91,9 @@ class LocalGameBackend final : public IGameBackend {
   void Answer(std::string call, nlohmann::json args, std::function<Outcome<T>()> work,
               ResultCallback<T> result, ErrorCallback error, bool needsPlayer = true);
 
+  // Answers a call whose JSON nests too deeply with an error, on a later frame like every answer.
+  void RefuseTooDeep(std::string call, ErrorCallback error);
+
   std::unique_ptr<BackendStore> store_;
   std::unique_ptr<BackendContent> content_;
   std::unique_ptr<ServerFunctions> functions_;

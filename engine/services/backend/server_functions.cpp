@@ -1,5 +1,7 @@
 #include "engine/services/backend/server_functions.h"
 
+#include "engine/services/backend/bounded_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -177,14 +179,14 @@ std::optional<FunctionResult> ServerFunctions::Run(const std::string& playerId,
 json ServerFunctions::UpdateProgress(const std::string& playerId, const json& args, const char* key,
                                      const char* userDataKey) {
   const std::string text = TextArg(args, key);
-  const json list = json::parse(text, nullptr, false);
+  const json list = ParseBoundedJsonOrDiscarded(text);
   if (!list.is_array()) {
     throw ScriptFailure{"InvalidArguments", std::string("'") + key + "' is not a JSON list"};
   }
   store_.SetUserData(playerId, userDataKey, text);
   if (std::string(userDataKey) == "Trees") {
     // Remember since when each tree stands at its level: the upgrade price is counted from there.
-    json trees = json::parse(store_.Document(playerId, "trees").value_or("{}"), nullptr, false);
+    json trees = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "trees").value_or("{}"));
     if (!trees.is_object()) trees = json::object();
     for (const json& tree : list) {
       if (!tree.is_object() || !tree.contains("Name") || !tree.contains("Level")) continue;
@@ -210,23 +212,24 @@ json ServerFunctions::ClaimOnce(const std::string& playerId, const char* kind,
 
 json ServerFunctions::DailyLoginClaim(const std::string& playerId, std::optional<int> day) {
   const json rows = content_.Table("DailyLoginBonus");
-  json state = json::parse(store_.Document(playerId, "daily_login").value_or("{}"), nullptr, false);
+  json state = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "daily_login").value_or("{}"));
   if (!state.is_object()) state = json::object();
 
-  // The row claimed: the one of the given day (0 is the calendar's last day), else the row after
-  // the one claimed last.
-  const json* row = nullptr;
-  std::size_t index = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const bool match = day ? (*day == 0 ? i + 1 == rows.size() : rows[i].value("Day", -1) == *day)
-                           : i == static_cast<std::size_t>(state.value("Next", 0)) % rows.size();
-    if (match) {
-      row = &rows[i];
-      index = i;
-      break;
+  // The row claimed is always the one after the row claimed last: the server's own counter. A
+  // day the client names (0 for the calendar's last day) must be that row's day, so a client
+  // cannot claim a later day's rewards early.
+  if (rows.empty()) return json{{"error", "no such day in the daily login calendar"}};
+  const int next = state.value("Next", 0);
+  const std::size_t index = static_cast<std::size_t>(next < 0 ? 0 : next) % rows.size();
+  const json* row = &rows[index];
+  if (day) {
+    const bool isLast = index + 1 == rows.size();
+    if (*day == 0 ? !isLast : row->value("Day", -1) != *day) {
+      return json{{"error", "day " + std::to_string(*day) + " is not the next day (" +
+                                std::to_string(row->value("Day", -1)) +
+                                ") of the daily login calendar"}};
     }
   }
-  if (row == nullptr) return json{{"error", "no such day in the daily login calendar"}};
 
   json claimed = ClaimOnce(playerId, "daily_login", std::to_string(Day()));
   if (claimed.contains("error")) return claimed;
@@ -344,7 +347,7 @@ json ServerFunctions::DrawOffers(const std::string& playerId, std::int64_t day, 
 
 json ServerFunctions::TodaysOffers(const std::string& playerId) {
   const json stored =
-      json::parse(store_.Document(playerId, "daily_offers").value_or("{}"), nullptr, false);
+      ParseBoundedJsonOrDiscarded(store_.Document(playerId, "daily_offers").value_or("{}"));
   if (stored.is_object() && stored.value("Day", std::int64_t{-1}) == Day() &&
       stored.contains("Offers")) {
     return stored.at("Offers");
@@ -364,7 +367,7 @@ json ServerFunctions::Reroll(const std::string& playerId, const json& args) {
   const int done = offers.value("CurrentRerolls", 0);
   if (reroll != done + 1) Refuse("the reroll count does not follow today's rerolls");
   const json table =
-      json::parse(content_.TitleValue("dailyOffersRerollItems").value_or("[]"), nullptr, false);
+      ParseBoundedJsonOrDiscarded(content_.TitleValue("dailyOffersRerollItems").value_or("[]"));
   if (!table.is_array() || static_cast<std::size_t>(done) >= table.size()) {
     Refuse("no reroll left today");
   }
@@ -402,7 +405,7 @@ json ServerFunctions::UpdateOffer(const std::string& playerId, const json& args)
 
 json ServerFunctions::PayForTreeUpgrade(const std::string& playerId, const json& args) {
   const int costs = IntArg(args, "costs");
-  json trees = json::parse(store_.Document(playerId, "trees").value_or("{}"), nullptr, false);
+  json trees = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "trees").value_or("{}"));
   const json table = content_.Table("Trees");
   if (!trees.is_object()) Refuse("no tree is known");
   // The tree with a timed next step that is not paid yet.
@@ -481,9 +484,28 @@ std::variant<PurchaseResult, BackendError> ServerFunctions::Purchase(const std::
       }
     }
   }
+  // A free offer may be taken once per cooldown, as the shop shows it; the server keeps the time.
+  const bool freeOffer = price == 0 && itemId.find("FREE_ECO_OFFER") != std::string::npos;
+  json taken;
+  if (freeOffer) {
+    taken = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "free_offers").value_or("{}"));
+    if (!taken.is_object()) taken = json::object();
+    const std::int64_t cooldown = content_.FreeOfferCooldownSeconds() * kTicksPerSecond;
+    if (const auto last = taken.find(itemId); last != taken.end() && last->is_number_integer() &&
+                                              now_() - last->get<std::int64_t>() < cooldown) {
+      const std::int64_t left = (cooldown - (now_() - last->get<std::int64_t>())) / kTicksPerSecond;
+      return BackendError::Make(
+          BackendErrorCode::ItemNotAvailable,
+          "'" + itemId + "' is free again in " + std::to_string(left + 1) + " s");
+    }
+  }
   if (store_.Balance(playerId, currency) < price) {
     return BackendError::Make(BackendErrorCode::InsufficientFunds,
                               "not enough " + currency + " for '" + itemId + "'");
+  }
+  if (freeOffer) {
+    taken[itemId] = now_();
+    store_.SetDocument(playerId, "free_offers", taken.dump());
   }
 
   store_.AddBalance(playerId, currency, -price);

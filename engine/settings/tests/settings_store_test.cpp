@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/testing/log_capture.h"
+#include "engine/testing/sqlite_fault_vfs.h"
 
 namespace engine {
 namespace {
@@ -460,6 +461,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStorePassingFailureTest,
                                            PassingFailure{"DiskFull", 0, SQLITE_FULL},
                                            PassingFailure{"ReadError", 0, SQLITE_IOERR_READ}),
                          [](const auto& param) { return param.param.name; });
+
+// A read that fails once, at any point of the open, is a passing failure: the open is tried
+// again, the saved values are there and nothing is moved aside.
+TEST_F(SettingsStoreFileTest, OneFailedReadAtOpenLosesNothing) {
+  {
+    SettingsStore s(File());
+    for (int i = 0; i < 300; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(s.Save());
+  }
+  int readsOfAnOpen = 0;
+  {
+    testing::SqliteFaultVfs vfs;
+    SettingsStore s(File());
+    readsOfAnOpen = vfs.Reads();
+  }
+  ASSERT_GT(readsOfAnOpen, 3);
+  for (int n = 1; n <= readsOfAnOpen; ++n) {
+    testing::SqliteFaultVfs vfs;
+    vfs.FailNthRead(n, SQLITE_IOERR_READ);
+    SettingsStore s(File());
+    EXPECT_EQ(s.GetString("key299"), std::string(100, 'v')) << "read " << n;
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1")) << "read " << n;
+  }
+}
 
 TEST_F(SettingsStoreFileTest, JournalWithoutItsDatabaseIsKeptAside) {
   fs::create_directories(File().parent_path());

@@ -154,6 +154,43 @@ TEST_F(WebRequestTest, TimeoutIsMeasuredOnTheEngineRealClock) {
   EXPECT_EQ(request->Error(), WebRequest::kTimeoutError);
 }
 
+// An endless body stops at the request's limit, as does one announced longer; nothing is kept.
+TEST_F(WebRequestTest, ABodyOverTheLimitFailsCleanly) {
+  LoopbackHttpServer server;
+  server.ServeEndless("/endless", std::string(4096, 'e'));
+  server.Serve("/long", 200, std::string(5000, 'l'));
+  for (const char* path : {"/endless", "/long"}) {
+    SCOPED_TRACE(path);
+    auto request = WebRequest::Get(server.Url(path));
+    request->SetMaxBytes(std::string_view(path) == "/long" ? 4000 : 1 << 20);
+    Fetch(request);
+    EXPECT_EQ(request->Result(), WebRequestResult::DataProcessingError);
+    EXPECT_NE(request->Error().find("larger than"), std::string::npos) << request->Error();
+    EXPECT_TRUE(request->Text().empty());
+    EXPECT_LE(request->DownloadedBytes(), request->MaxBytes());
+  }
+}
+
+// A response that stops sending fails once no byte has come for the stall time, measured on the
+// engine's real clock from the last bytes.
+TEST_F(WebRequestTest, AStalledResponseFailsAfterTheStallTime) {
+  LoopbackHttpServer server;
+  server.ServeStalled("/stuck", std::string(1000, 's'), 500);
+  auto request = WebRequest::Get(server.Url("/stuck"));
+  request->SetStallTimeout(2);
+  auto operation = request->Send();
+  for (int i = 0; i < 2000000 && request->DownloadedBytes() < 500; ++i) std::this_thread::yield();
+  ASSERT_EQ(request->DownloadedBytes(), 500u);
+  app_.AdvanceSeconds(1.9);
+  EXPECT_FALSE(operation->IsDone());
+  app_.AdvanceSeconds(0.2);
+  ASSERT_TRUE(request->WaitUntilTransferred(20s));
+  app_.Step();
+  ASSERT_TRUE(operation->IsDone());
+  EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(request->Error(), WebRequest::kStalledError);
+}
+
 TEST_F(WebRequestTest, ProgressFollowsTheBytesReceived) {
   LoopbackHttpServer server;
   server.ServeStalled("/half", std::string(1000, 'x'), 500);

@@ -13,10 +13,10 @@ void Quarn::Assets::AssetBundleData::Reflect(engine::ClassBuilder<AssetBundleDat
 ORLIN_CLASS(Quarn::Assets::AbstractBaseAsset, "Quarn.Assets.AbstractBaseAsset")
 void Quarn::Assets::AbstractBaseAsset::Reflect(engine::ClassBuilder<AbstractBaseAsset>&) {}
 
-#define QUARN_DEFINE_ASSET_REFERENCE(Name)                                          \
-  ORLIN_DEFINE_TYPE(Quarn::Assets::Name,                                            \
+#define QUARN_DEFINE_ASSET_REFERENCE(Name)                                         \
+  ORLIN_DEFINE_TYPE(Quarn::Assets::Name,                                           \
                     Quarn::Assets::AbstractAsset<Quarn::Assets::Name::ObjectType>, \
-                    "Quarn.Assets." #Name)                                          \
+                    "Quarn.Assets." #Name)                                         \
   void Quarn::Assets::Name::Reflect(engine::ClassBuilder<Name>&) {}
 QUARN_DEFINE_ASSET_REFERENCE(AnimationClip)
 QUARN_DEFINE_ASSET_REFERENCE(Font)

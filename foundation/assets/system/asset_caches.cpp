@@ -5,9 +5,9 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/resources.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
-#include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "foundation/jobs/tasklet.h"
 

@@ -16,8 +16,7 @@ class IAssetManager {
   virtual void UnloadAsset(IAsset& asset) = 0;
 };
 
-class AssetManager : public AutoCreatedSceneBehaviourSingleton<AssetManager>,
-                     public IAssetManager {
+class AssetManager : public AutoCreatedSceneBehaviourSingleton<AssetManager>, public IAssetManager {
  public:
   // Any failure, "Asset cache not found." included, is logged as an exception; no callback.
   void LoadAssetAsync(IAsset& asset, AssetCallback onCompleted = nullptr) override;

@@ -12,10 +12,10 @@
 
 namespace Quarn::Assets {
 
-#define QUARN_ASSET_REFERENCE(Name, EngineClass)           \
-  class Name : public AbstractAsset<EngineClass> {         \
-   public:                                                 \
-    ORLIN_REFLECT(Name);                                   \
+#define QUARN_ASSET_REFERENCE(Name, EngineClass)   \
+  class Name : public AbstractAsset<EngineClass> { \
+   public:                                         \
+    ORLIN_REFLECT(Name);                           \
   };
 QUARN_ASSET_REFERENCE(AnimationClip, const engine::AnimationClipAsset)
 QUARN_ASSET_REFERENCE(Font, engine::Font)

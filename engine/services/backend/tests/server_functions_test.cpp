@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/services/backend/backend_content.h"
 #include "engine/services/backend/server_functions.h"
 #include "engine/services/backend/tests/backend_fixture.h"
 
@@ -151,6 +155,44 @@ TEST_F(ServerRulesTest, RewardItemsAreGivenOnlyAgainstARecordedDailyLogin) {
   EXPECT_EQ(Uses("reward_consumable_2"), 2);
 }
 
+// The calendar day is the server's: the row after the one claimed last, whatever day the client
+// names ("0" is the last day).
+TEST_F(ServerRulesTest, DailyLoginDayIsCheckedAgainstTheServersCounter) {
+  const struct {
+    int day;
+    bool accepted;
+  } firstClaims[] = {{2, false}, {0, false}, {7, false}, {1, true}};
+  for (const auto& c : firstClaims) {
+    const json answer =
+        Run("SetLastDailyLoginWithDay", json{{"day", c.day}}).result.value_or(json());
+    EXPECT_EQ(answer.contains("error"), !c.accepted) << "day " << c.day << ": " << answer.dump();
+  }
+  NextDay();
+  // Day 2 is the fixture calendar's last: named as 0 or as 2.
+  EXPECT_TRUE(Run("SetLastDailyLoginWithDay", json{{"day", 1}}).result->contains("error"));
+  EXPECT_FALSE(Run("SetLastDailyLoginWithDay", json{{"day", 0}}).result->contains("error"));
+  NextDay();
+  EXPECT_FALSE(Run("SetLastDailyLoginWithDay", json{{"day", 1}}).result->contains("error"))
+      << "the calendar starts again";
+}
+
+// A free offer costs nothing but may be taken once per cooldown of the configuration (an hour
+// in the fixture).
+TEST_F(ServerRulesTest, FreeOffersAreLimitedByTheirCooldown) {
+  ASSERT_TRUE(Buy("FREE_ECO_OFFER_1", 0).value);
+  const Answer<PurchaseResult> again = Buy("FREE_ECO_OFFER_1", 0);
+  ASSERT_TRUE(again.error);
+  EXPECT_EQ(again.error->code, BackendErrorCode::ItemNotAvailable);
+  app_.WallClock().AdvanceSeconds(3599);
+  EXPECT_TRUE(Buy("FREE_ECO_OFFER_1", 0).error);
+  app_.WallClock().AdvanceSeconds(1);
+  EXPECT_TRUE(Buy("FREE_ECO_OFFER_1", 0).value);
+  // Kept by the server across a restart.
+  Restart();
+  Login();
+  EXPECT_TRUE(Buy("FREE_ECO_OFFER_1", 0).error);
+}
+
 TEST_F(ServerRulesTest, TreeUpgradePaymentMustMatchTheServersPrice) {
   Run("UpdateTreeUserData", json{{"treeData", R"([{"Name":"Oak","Level":1}])"}});
   // The next step takes 3600 s; half of it has passed on the server's clock: the price lies
@@ -220,6 +262,41 @@ TEST_F(ServerRulesTest, FunctionsAnswerBadCallsInTheirOwnWays) {
   Wait(unknown);
   ASSERT_TRUE(unknown.error);
   EXPECT_EQ(unknown.error->code, BackendErrorCode::FunctionNotFound);
+}
+
+// JSON nested far deeper than any document is refused with one error, from a call or a file,
+// before anything copies or dumps it (both recurse as deep as the value).
+TEST_F(ServerRulesTest, DeeplyNestedJsonIsRefusedWithOneError) {
+  const std::string deepText = std::string(100000, '[') + std::string(100000, ']');
+  // Built by moves only: a copy in the test would recurse as well.
+  json args = json::object();
+  args["itemData"] = json::parse(deepText);
+  const FunctionRequest request{"UpdateItemUserData", std::move(args), true, false};
+  Answer<FunctionResult> call;
+  backend_->ExecuteFunction(request, call.OnResult(), call.OnError());
+  Wait(call);
+  ASSERT_TRUE(call.error);
+  EXPECT_EQ(call.error->code, BackendErrorCode::InvalidParams);
+  EXPECT_NE(call.error->message.find("nested deeper"), std::string::npos);
+  Answer<EmptyResult> event;
+  const std::optional<json> body = json::parse(deepText);
+  backend_->WritePlayerEvent("deep", body, event.OnResult(), event.OnError());
+  Wait(event);
+  EXPECT_TRUE(event.error);
+
+  // As a text argument, parsed by the function.
+  const FunctionResult asText = Run("UpdateItemUserData", json{{"itemData", deepText}});
+  EXPECT_TRUE(asText.error);
+
+  const std::filesystem::path folder = dir_ / "deep-content";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "title_data.json")
+      << R"({"dailyOffersRerollItems": )" << std::string(50000, '[') << std::string(50000, ']')
+      << "}";
+  app_.Log().Clear();
+  const BackendContent content(folder);
+  EXPECT_FALSE(content.TitleValue("dailyOffersRerollItems"));
+  EXPECT_TRUE(app_.Log().Contains(LogType::Error, "nested deeper than 64 levels"));
 }
 
 TEST_F(ServerRulesTest, SwitchesAndMirrorsAreStored) {

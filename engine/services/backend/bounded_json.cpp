@@ -1,0 +1,42 @@
+#include "engine/services/backend/bounded_json.h"
+
+#include <utility>
+#include <vector>
+
+namespace engine::services {
+
+using nlohmann::json;
+
+json ParseBoundedJson(std::string_view text, int limit) {
+  // The parser itself keeps its nesting on the heap; the callback stops it at the limit.
+  const json::parser_callback_t bound = [limit](int depth, json::parse_event_t event, json&) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= limit)
+      throw JsonTooDeep(limit);
+    return true;
+  };
+  return json::parse(text.begin(), text.end(), bound);
+}
+
+json ParseBoundedJsonOrDiscarded(std::string_view text, int limit) {
+  try {
+    return ParseBoundedJson(text, limit);
+  } catch (const JsonTooDeep&) {
+  } catch (const json::exception&) {
+  }
+  return json(json::value_t::discarded);
+}
+
+bool JsonWithinDepth(const json& value, int limit) {
+  std::vector<std::pair<const json*, int>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    const auto [at, depth] = pending.back();
+    pending.pop_back();
+    if (!at->is_structured()) continue;
+    if (depth + 1 > limit) return false;
+    for (const json& child : *at) pending.emplace_back(&child, depth + 1);
+  }
+  return true;
+}
+
+}  // namespace engine::services
