@@ -30,6 +30,7 @@
 #include "app/startup/startup_status_view.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
@@ -124,6 +125,17 @@ std::unique_ptr<engine::FrameRenderer> StartRenderer(const orlin::Options& optio
               renderer->Context().IsWindow() ? "in a window" : "offscreen", engine::Screen::Width(),
               engine::Screen::Height());
   return renderer;
+}
+
+// Sound: on the sound card in a real-time run with a window wanted, else mixed into memory at
+// the engine's clock (headless and simulated runs stay deterministic). Without a sound card the
+// run goes on silent after one warning.
+void StartAudio(const orlin::Options& options) {
+  if (options.headless || options.Simulated()) {
+    engine::AudioSystem::SetDevice(std::make_unique<engine::MemoryAudioDevice>(48000, 1.0));
+    return;
+  }
+  if (engine::AudioSystem::OpenSoundCard()) std::puts("orlin: sound on the sound card");
 }
 
 std::int64_t RunSimulated(const orlin::Options& options) {
@@ -304,6 +316,7 @@ int main(int argc, char** argv) {
   if (!started) std::fprintf(stderr, "orlin: %s\n", startup->Error().c_str());
   if (started && loadingScene) engine::SceneManager::LoadScene(0);
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
+  StartAudio(options);
   // While the content shows nothing, the screen shows the start-up's progress.
   if (renderer) orlin::StartupStatusView::Create(*startup);
   const std::int64_t frames = options.Simulated() ? RunSimulated(options) : RunRealTime();
@@ -328,6 +341,7 @@ int main(int argc, char** argv) {
   }
 
   renderer.reset();
+  engine::AudioSystem::SetDevice(nullptr);  // closes the sound card
 
   // Quit first (a real-time run has quit already): the quit hooks may still change settings.
   // The status line comes last.

@@ -1,15 +1,16 @@
-// Seams of the HUD and the rate-me dialog that the game calls before the screen shell is built:
-// the real classes' names and calls, showing nothing. Each is replaced by the real class later.
+// What the world calls of the screen shell: the HUD's gate, and the rate-me dialog (a seam that
+// never shows until it is built).
 #pragma once
 
 #include "world/core/world_singleton.h"
 
 namespace Orlin::GameLogic {
 
-// The always-present screen (seam): every interaction is allowed.
+// The world's view of the HUD's interaction gate: open while no HUD exists (scenes without
+// one, and before the game scene's HUD wakes), else the HUD's own gate.
 class HUD : public WorldSingleton<HUD> {
  public:
-  bool AllInteractionsEnabled() const { return true; }
+  bool AllInteractionsEnabled() const;
 
  private:
   friend class WorldSingleton<HUD>;

@@ -821,9 +821,97 @@ def loading_scene():
     return {"nodes": [loader, canvas, events, hub]}
 
 
+def top(name, x, y, size, components=(), children=(), active=True):
+    """A node anchored to the top centre, `y` pixels below it."""
+    return ui_node(name, [0.5, 1], [0.5, 1], [x, -y], size, components, children, active)
+
+
+def bottom(name, x, y, size, components=(), children=(), active=True):
+    return ui_node(name, [0.5, 0], [0.5, 0], [x, y], size, components, children, active)
+
+
+def image(color):
+    return {"class": "Engine.UI.Image", "fields": {"color": color}}
+
+
+def plain_text(font_size, value=""):
+    return {"class": "Engine.UI.Text", "fields": {
+        "m_Text": value, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}}
+
+
+HUD_PATH = "Canvas/SafeArea/Menus/HUD/"
+
+
+def hud_ref(path):
+    return {"$ref": HUD_PATH + path}
+
+
+# The HUD: a top bar with the tree level, the eco-point and golden-acorn counters and their buy
+# buttons; back, settings and zen buttons; the bottom bar's strip. Laid out for 540 x 960
+# inside the safe area.
+def hud_menu():
+    counter = lambda name, x, display, field: top(name, x, 70, [200, 56], [image(PANEL), {
+        "class": display, "fields": {field: hud_ref("TopBar/%s/Text" % name)}}], [
+        ui_node("Text", [0, 0], [1, 1], [-14, 0], [-28, 0], [plain_text(28)]),
+        ui_node("BuyButton", [1, 0.5], [1, 0.5], [-16, 0], [32, 32],
+                [image(BUTTON), {"class": "Engine.UI.Button"}],
+                [label("Plus", 0, [32, 32], 24, text="+")])])
+    top_bar = top("TopBar", 0, 60, [540, 120], [image(PANEL)], [
+        counter("Eco", -120, "Orlin.UI.EcoPointsDisplay", "ecoPointsDisplayText"),
+        counter("Acorns", 120, "Orlin.UI.HardCurrencyDisplay", "hardCurrencyDisplayText"),
+        top("TreeLevel", 0, 120, [240, 40], [], [
+            ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26)])])])
+    round_button = lambda name, x, y, glyph: top(name, x, y, [64, 64], [image(BUTTON)], [
+        label("Glyph", 0, [64, 64], 30, text=glyph)])
+    bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [image(PANEL)])
+    hud = stretched("HUD", [
+        {"class": "Engine.CanvasGroup"},
+        {"class": "Orlin.UI.HUD", "fields": {
+            "updateToTreeLevelText": hud_ref("TopBar/TreeLevel/Text"),
+            "topBarBackground": hud_ref("TopBar"),
+            "wateringBackground": hud_ref("WateringBackground"),
+            "bottomBar": hud_ref("BottomBar"),
+            "treeLevelContainer": hud_ref("TopBar/TreeLevel"),
+            "ecoCurrencyContainer": hud_ref("TopBar/Eco"),
+            "goldenAcornCurrencyContainer": hud_ref("TopBar/Acorns"),
+            "backButton": hud_ref("BackButton"),
+            "settingsButton": hud_ref("SettingsButton"),
+            "buyEcoButton": hud_ref("TopBar/Eco/BuyButton"),
+            "buyGoldenAcornsButton": hud_ref("TopBar/Acorns/BuyButton"),
+            "zenModeButton": hud_ref("ZenButton")}}], [
+        top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
+        top_bar,
+        round_button("BackButton", -220, 200, "<"),
+        round_button("SettingsButton", 220, 200, "="),
+        round_button("ZenButton", 220, 280, "Z"),
+        bottom_bar])
+    return stretched("Menus", [{"class": "Quarn.MenuManager", "fields": {"startMenu": "HUD"}}],
+                     [hud])
+
+
+def signifiers():
+    archetype = centred("Signifier", 0, [160, 40], [{"class": "Orlin.UI.Signifier", "fields": {
+        "amountText": {"$ref": "Canvas/SafeArea/Signifiers/Signifier/Text"},
+        "offset": [0, 40, 0]}}], [
+        stretched("Text", [plain_text(30)])], active=False)
+    return stretched("Signifiers", [{"class": "Orlin.UI.SignifierContainer", "fields": {
+        "signifierArchetype": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"}}}], [archetype])
+
+
 def game_scene():
+    canvas = {"name": "Canvas", "rectTransform": {}, "components": [
+        {"class": "Engine.Canvas", "fields": {"renderMode": 0}},
+        {"class": "Engine.UI.CanvasScaler", "fields": {
+            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0.5}},
+        {"class": "Engine.UI.GraphicRaycaster"},
+        {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
+        "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],
+                               [hud_menu(), signifiers()])]}
+    events = {"name": "EventSystem", "components": [
+        {"class": "Engine.EventSystems.EventSystem"},
+        {"class": "Engine.EventSystems.StandaloneInputModule"}]}
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
-        {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}]}
+        {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}, canvas, events]}
 
 
 def write_scenes():

@@ -9,15 +9,30 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/asset_types.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
-enum class AssetKind { Text, Json, Texture, Sprite, Archetype, Scene, Data, Controller, Clip };
+enum class AssetKind {
+  Text,
+  Json,
+  Texture,
+  Sprite,
+  Archetype,
+  Scene,
+  Data,
+  Controller,
+  Clip,
+  Audio,
+  Mixer
+};
 
-// "text", "json", "texture", "sprite", "archetype", "scene", "data", "controller", "clip".
+// "text", "json", "texture", "sprite", "archetype", "scene", "data", "controller", "clip",
+// "audio", "mixer".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 
@@ -40,6 +55,10 @@ constexpr AssetKind AssetKindOf() {
     return AssetKind::Controller;
   else if constexpr (std::is_same_v<T, AnimationClipAsset>)
     return AssetKind::Clip;
+  else if constexpr (std::is_same_v<T, AudioClip>)
+    return AssetKind::Audio;
+  else if constexpr (std::is_same_v<T, AudioMixer>)
+    return AssetKind::Mixer;
   else {
     static_assert(std::is_base_of_v<DataAsset, T>, "not an asset class");
     return AssetKind::Data;

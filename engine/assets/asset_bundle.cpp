@@ -127,7 +127,7 @@ AnyAsset AssetBundle::LoadAsset(std::string_view name) {
   AnyAsset asset =
       detail::ReadAssetFile(entry->kind, file, entry->name, entry->sprite, error, texture);
   if (!asset) {
-    Debug::LogError(error);
+    detail::LogReadFailure(entry->kind, error);
     return {};
   }
   if (entry->kind == AssetKind::Texture) asset.object->SetName(entry->name);

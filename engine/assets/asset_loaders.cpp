@@ -169,6 +169,17 @@ std::shared_ptr<RenderTexture> LoadRenderTexture(const AssetPath& path) {
   return c.renderTextures.emplace(path.name, std::move(texture)).first->second;
 }
 
+// A mixer group is a sub-asset of its mixer ("Audio/Mix#Sfx", also in bundles); the reference
+// keeps the mixer alive.
+std::shared_ptr<AudioMixerGroup> LoadMixerGroup(const AssetPath& path) {
+  if (path.sub.empty()) return nullptr;
+  AssetPath mixerPath = path;
+  mixerPath.sub.clear();
+  std::shared_ptr<AudioMixer> mixer = LoadPlain<AudioMixer>(mixerPath);
+  AudioMixerGroup* group = mixer ? mixer->FindGroup(path.sub) : nullptr;
+  return group ? std::shared_ptr<AudioMixerGroup>(mixer, group) : nullptr;
+}
+
 // A texture field takes a picture (Texture2D) or a render texture.
 std::shared_ptr<Texture> LoadTexture(const AssetPath& path) {
   if (std::shared_ptr<Texture2D> picture = LoadPlain<Texture2D>(path)) return picture;
@@ -210,6 +221,9 @@ void AssetLoaders::RegisterEngineLoaders() {
   Register<Mesh>(&LoadMesh);
   Register<Material>(&LoadMaterial);
   Register<Font>(&LoadFont);
+  Register<AudioClip>(&LoadPlain<AudioClip>);
+  Register<AudioMixer>(&LoadPlain<AudioMixer>);
+  Register<AudioMixerGroup>(&LoadMixerGroup);
 }
 
 namespace {

@@ -10,9 +10,11 @@
 //   "RenderTextures/Map"             a render texture made from Resources/RenderTextures/Map.json
 //                                    ({"width": 256, "height": 256}), one per path
 //
-// Each asset class has one loader, registered here for the engine's own classes; other
-// libraries register theirs with AssetLoaders::Register<T> (audio clips, ...). A loader answers
-// none for a path it cannot serve; nothing throws.
+//   "Audio/Mix#Sfx"                  a mixer group: the group "Sfx" of the mixer Audio/Mix
+//
+// Each asset class has one loader, registered here for the engine's own classes (audio clips
+// and mixers included); other libraries register theirs with AssetLoaders::Register<T>. A loader
+// answers none for a path it cannot serve; nothing throws.
 #pragma once
 
 #include <memory>

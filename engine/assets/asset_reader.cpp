@@ -20,8 +20,9 @@ void DataAsset::Reflect(ClassBuilder<DataAsset>&) {}
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kKindNames = {
-    "text", "json", "texture", "sprite", "archetype", "scene", "data", "controller", "clip"};
+constexpr std::array<std::string_view, 11> kKindNames = {
+    "text", "json",       "texture", "sprite", "archetype", "scene",
+    "data", "controller", "clip",    "audio",  "mixer"};
 
 std::string JoinErrors(const std::string& head, const std::vector<std::string>& errors) {
   std::string text = head;
@@ -42,6 +43,13 @@ std::optional<AssetKind> AssetKindFromName(std::string_view name) {
 }
 
 namespace detail {
+
+void LogReadFailure(AssetKind kind, const std::string& error) {
+  if (kind == AssetKind::Audio)
+    Debug::LogWarning(error);
+  else
+    Debug::LogError(error);
+}
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error) {
   std::error_code ec;
@@ -145,8 +153,35 @@ AnyAsset ReadAssetFileUnguarded(AssetKind kind, const std::filesystem::path& fil
     return asset;
   }
 
+  if (kind == AssetKind::Audio) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxAssetFileSize) {
+      error = file.string() +
+              (ec ? ": cannot read the file (" + ec.message() + ")"
+                  : ": the file is larger than " + std::to_string(kMaxAssetFileSize) + " bytes");
+      return asset;
+    }
+    auto clip = AudioClip::Load(file, error);
+    if (!clip) return asset;
+    clip->SetName(name);
+    asset.object = std::move(clip);
+    return asset;
+  }
+
   std::string text;
   if (!ReadWholeFile(file, text, error)) return asset;
+  if (kind == AssetKind::Mixer) {
+    std::string why;
+    auto mixer = AudioMixer::Parse(text, why);
+    if (!mixer) {
+      error = file.string() + ": " + why;
+      return asset;
+    }
+    mixer->SetName(name);
+    asset.object = std::move(mixer);
+    return asset;
+  }
   if (kind == AssetKind::Text) {
     asset.object = std::make_shared<TextAsset>(std::move(text));
     asset.object->SetName(name);

@@ -38,6 +38,10 @@ AnyAsset ReadAssetFile(AssetKind kind, const std::filesystem::path& file, const 
 std::shared_ptr<DataAsset> ReadDataAsset(const nlohmann::json& document, const std::string& label,
                                          std::vector<std::string>& errors);
 
+// Logs a failed read: a warning for a sound (the game goes on without it, silent), an error for
+// every other kind.
+void LogReadFailure(AssetKind kind, const std::string& error);
+
 // The whole file as text; false with `error` set when it cannot be read or is too large.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error);
 

@@ -65,7 +65,9 @@ BundleManifest BundleManifest::Parse(std::string_view text, const std::string& l
       }
     }
     if (!known) {
-      fail("kind", "expected one of text, json, texture, sprite, archetype, scene, data");
+      fail("kind",
+           "expected one of text, json, texture, sprite, archetype, scene, data, controller, "
+           "clip, audio, mixer");
       ok = false;
     }
     const auto file = value.find("file");

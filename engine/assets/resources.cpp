@@ -33,10 +33,11 @@ std::vector<std::string_view> SuffixesOf(AssetKind kind) {
               ".archetype.json",
               ".scene.json",
               ".controller.json",
-              ".anim.json"};
+              ".anim.json",
+              ".mixer.json"};
     case AssetKind::Json:
-      return {".json",       ".asset.json",      ".archetype.json",
-              ".scene.json", ".controller.json", ".anim.json"};
+      return {".json",      ".asset.json", ".archetype.json", ".scene.json", ".controller.json",
+              ".anim.json", ".mixer.json"};
     case AssetKind::Texture:
     case AssetKind::Sprite:
       return {".png"};
@@ -50,6 +51,10 @@ std::vector<std::string_view> SuffixesOf(AssetKind kind) {
       return {".controller.json"};
     case AssetKind::Clip:
       return {".anim.json"};
+    case AssetKind::Audio:
+      return {".wav", ".ogg", ".flac"};
+    case AssetKind::Mixer:
+      return {".mixer.json"};
   }
   return {};
 }
@@ -116,7 +121,7 @@ AnyAsset Resources::Load(std::string_view path, AssetKind kind, const ClassInfo*
   const std::string name = fs::path(std::string(path)).filename().string();
   AnyAsset asset = detail::ReadAssetFile(kind, file, name, {}, error, texture);
   if (!asset) {
-    Debug::LogError(error);
+    detail::LogReadFailure(kind, error);
     return {};
   }
   c.assets.emplace(key, asset);

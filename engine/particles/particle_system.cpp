@@ -21,7 +21,14 @@ void ParticleSystem::Reflect(ClassBuilder<ParticleSystem>& b) {
       .Field<&ParticleSystem::rateOverTime_>("rateOverTime")
       .Field<&ParticleSystem::startSpeed_>("startSpeed")
       .Field<&ParticleSystem::startSize_>("startSize")
-      .Field<&ParticleSystem::startColor_>("startColor");
+      .Field<&ParticleSystem::startColor_>("startColor")
+      .Field<&ParticleSystem::shapeAngle_>("shapeAngle")
+      .Field<&ParticleSystem::shapeRadius_>("shapeRadius")
+      .Field<&ParticleSystem::shapeBox_>("shapeBox")
+      .Field<&ParticleSystem::colorOverLifetimeEnabled_>("colorOverLifetimeEnabled")
+      .Field<&ParticleSystem::sizeOverLifetimeEnabled_>("sizeOverLifetimeEnabled")
+      .Field<&ParticleSystem::sizeStart_>("sizeOverLifetimeStart")
+      .Field<&ParticleSystem::sizeEnd_>("sizeOverLifetimeEnd");
 }
 
 namespace {
@@ -31,13 +38,30 @@ LiveList<ParticleSystem>& Live() {
   return list;
 }
 
+constexpr float kGoldenAngle = 2.39996323f;
+
 // The k-th direction of an even spread over a cone (a sunflower pattern over its disc).
-glm::vec3 ConeDirection(std::size_t k) {
-  constexpr float kGoldenAngle = 2.39996323f;
-  const float tanHalf = std::tan(glm::radians(25.0f));
+glm::vec3 ConeDirection(std::size_t k, float halfAngle) {
+  const float tanHalf = std::tan(glm::radians(halfAngle));
   const float r = std::sqrt(std::fmod(static_cast<float>(k) * 0.618034f + 0.5f, 1.0f)) * tanHalf;
   const float a = static_cast<float>(k) * kGoldenAngle;
   return glm::normalize(glm::vec3(r * std::cos(a), r * std::sin(a), 1.0f));
+}
+
+// The k-th point of an even spread over the unit sphere (a Fibonacci spiral).
+glm::vec3 SphereDirection(std::size_t k) {
+  const float z = 1.0f - 2.0f * std::fmod(static_cast<float>(k) * 0.618034f + 0.5f, 1.0f);
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  const float a = static_cast<float>(k) * kGoldenAngle;
+  return {r * std::cos(a), r * std::sin(a), z};
+}
+
+// The k-th point of an even spread over the box -0.5..0.5 (a low-discrepancy sequence).
+glm::vec3 BoxPoint(std::size_t k) {
+  const auto f = static_cast<float>(k);
+  return {std::fmod(f * 0.618034f + 0.5f, 1.0f) - 0.5f,
+          std::fmod(f * 0.7548777f + 0.5f, 1.0f) - 0.5f,
+          std::fmod(f * 0.5698403f + 0.5f, 1.0f) - 0.5f};
 }
 
 }  // namespace
@@ -74,14 +98,23 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::Play(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& s) {
+    s.isPaused_ = false;
     if (s.isPlaying_) return;
     s.isPlaying_ = true;
     if (!s.loop_ && s.time_ >= s.duration_) s.time_ = 0.0f;
   });
 }
 
+void ParticleSystem::Pause(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleSystem& s) {
+    s.isPlaying_ = false;
+    s.isPaused_ = true;
+  });
+}
+
 void ParticleSystem::Stop(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& s) {
+    s.isPaused_ = false;
     s.isPlaying_ = false;
     s.time_ = 0.0f;
     s.emitCarry_ = 0.0f;
@@ -110,9 +143,46 @@ void ParticleSystem::Emit(int count) {
   const glm::vec3 origin = t->Position();
   const glm::mat3 rotation(t->LocalToWorldMatrix());
   for (int i = 0; i < count; ++i) {
-    const glm::vec3 dir = glm::normalize(rotation * ConeDirection(emitted_++));
-    particles_.push_back({origin, dir * startSpeed_, 0.0f});
+    const std::size_t k = emitted_++;
+    glm::vec3 local(0.0f), dir(0, 0, 1);
+    switch (shape_) {
+      case ParticleShape::Cone:
+        dir = ConeDirection(k, shapeAngle_);
+        local = dir * shapeRadius_;
+        break;
+      case ParticleShape::Sphere:
+        dir = SphereDirection(k);
+        local = dir * shapeRadius_;
+        break;
+      case ParticleShape::Box:
+        local = BoxPoint(k) * shapeBox_;
+        break;
+    }
+    const glm::vec3 worldDir = glm::normalize(rotation * dir);
+    Particle p;
+    p.position = origin + rotation * local;
+    p.velocity = worldDir * startSpeed_;
+    p.startSize = startSize_;
+    particles_.push_back(p);
   }
+}
+
+glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
+  if (!colorOverLifetimeEnabled_) return startColor_;
+  const float a = startLifetime_ > 0.0f ? std::clamp(p.age / startLifetime_, 0.0f, 1.0f) : 1.0f;
+  return startColor_ * colorOverLifetime_.Evaluate(a);
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+  if (!sizeOverLifetimeEnabled_) return p.startSize;
+  const float a = startLifetime_ > 0.0f ? std::clamp(p.age / startLifetime_, 0.0f, 1.0f) : 1.0f;
+  return p.startSize * (sizeStart_ + (sizeEnd_ - sizeStart_) * a);
+}
+
+std::size_t ParticleSystem::GetParticles(std::span<Particle> out) const {
+  const std::size_t n = std::min(out.size(), particles_.size());
+  std::copy_n(particles_.begin(), n, out.begin());
+  return n;
 }
 
 void ParticleSystem::Awake() {
@@ -124,7 +194,7 @@ void ParticleSystem::LateUpdate() {
 }
 
 void ParticleSystem::Advance(float dt) {
-  if (dt <= 0.0f) return;
+  if (dt <= 0.0f || isPaused_) return;
   for (Particle& p : particles_) {
     p.age += dt;
     p.position += p.velocity * dt;

@@ -6,16 +6,31 @@
 // forward axis; it has the start size and colour (the renderer draws it as a camera-facing
 // square). Systems on descendant nodes are its children: the "withChildren" forms act on them
 // too.
+//
+// Modules: the emission shape (the cone above, an even spread over a sphere, or a box of
+// evenly spread points flying forward; no randomness anywhere), colour over lifetime (the start
+// colour times a gradient over the normalised age), size over lifetime (the start size times a
+// factor blended from `start` to `end` over the age), and the texture the renderer draws each
+// particle with (null: a soft round spot).
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
+#include <memory>
+
 #include <glm/glm.hpp>
+
+#include "engine/core/gradient.h"
 
 #include "engine/core/script.h"
 
 namespace engine {
+
+class Texture;
+
+enum class ParticleShape : int { Cone = 0, Sphere = 1, Box = 2 };
 
 class ParticleSystem final : public Script {
  public:
@@ -23,6 +38,8 @@ class ParticleSystem final : public Script {
     glm::vec3 position{0.0f};  // in world space
     glm::vec3 velocity{0.0f};  // world units per second
     float age = 0.0f;
+    float rotation = 0.0f;  // degrees about the view axis
+    float startSize = 1.0f;
   };
 
   ParticleSystem() = default;
@@ -41,6 +58,9 @@ class ParticleSystem final : public Script {
   void SetTime(float t) { time_ = t; }
 
   void Play(bool withChildren = true);
+  // Freezes the particles where they are; Play goes on from there.
+  void Pause(bool withChildren = true);
+  bool IsPaused() const { return isPaused_; }
   // Stops emitting; the particles alive die out over their lifetime.
   void Stop(bool withChildren = true);
   void Clear(bool withChildren = true);
@@ -68,6 +88,37 @@ class ParticleSystem final : public Script {
   void SetStartSize(float v) { startSize_ = v; }
   const glm::vec4& StartColor() const { return startColor_; }
   void SetStartColor(const glm::vec4& c) { startColor_ = c; }
+
+  // Shape module: the cone's half angle in degrees; the sphere's radius or the box's size.
+  ParticleShape Shape() const { return shape_; }
+  void SetShape(ParticleShape shape) { shape_ = shape; }
+  float ShapeAngle() const { return shapeAngle_; }
+  void SetShapeAngle(float degrees) { shapeAngle_ = degrees; }
+  float ShapeRadius() const { return shapeRadius_; }
+  void SetShapeRadius(float r) { shapeRadius_ = r; }
+  const glm::vec3& ShapeBoxSize() const { return shapeBox_; }
+  void SetShapeBoxSize(const glm::vec3& s) { shapeBox_ = s; }
+  // Colour over lifetime.
+  bool ColorOverLifetimeEnabled() const { return colorOverLifetimeEnabled_; }
+  void SetColorOverLifetimeEnabled(bool v) { colorOverLifetimeEnabled_ = v; }
+  const Gradient& ColorOverLifetime() const { return colorOverLifetime_; }
+  void SetColorOverLifetime(Gradient g) { colorOverLifetime_ = std::move(g); }
+  // Size over lifetime: factors at birth and at the end of life.
+  bool SizeOverLifetimeEnabled() const { return sizeOverLifetimeEnabled_; }
+  void SetSizeOverLifetimeEnabled(bool v) { sizeOverLifetimeEnabled_ = v; }
+  void SetSizeOverLifetime(float start, float end) {
+    sizeStart_ = start;
+    sizeEnd_ = end;
+  }
+  // The texture particles are drawn with; null for the soft spot.
+  const std::shared_ptr<Texture>& ParticleTexture() const { return texture_; }
+  void SetParticleTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
+
+  // A particle's colour and full size now, the modules applied.
+  glm::vec4 ColorOf(const Particle& p) const;
+  float SizeOf(const Particle& p) const;
+  // Copies up to `out.size()` live particles into `out`; returns how many.
+  std::size_t GetParticles(std::span<Particle> out) const;
 
   // The systems on descendant nodes, inactive ones included, depth first.
   std::vector<ParticleSystem*> ChildSystems() const;
@@ -101,6 +152,16 @@ class ParticleSystem final : public Script {
   std::size_t emitted_ = 0;  // particles emitted so far: picks the next one's direction
 
   bool isPlaying_ = false;
+  bool isPaused_ = false;
+  ParticleShape shape_ = ParticleShape::Cone;
+  float shapeAngle_ = 25.0f;
+  float shapeRadius_ = 0.0f;
+  glm::vec3 shapeBox_{1.0f};
+  bool colorOverLifetimeEnabled_ = false;
+  Gradient colorOverLifetime_;
+  bool sizeOverLifetimeEnabled_ = false;
+  float sizeStart_ = 1.0f, sizeEnd_ = 1.0f;
+  std::shared_ptr<Texture> texture_;
   float time_ = 0.0f;
   float emitCarry_ = 0.0f;
   std::vector<Particle> particles_;

@@ -5,6 +5,7 @@
 #include "engine/core/live_list.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 
@@ -68,6 +69,26 @@ int Camera::PixelHeight() const {
 float Camera::Aspect() const {
   Rect r = PixelRect();
   return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+void Camera::AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer) {
+  if (buffer) commandBuffers_.emplace_back(event, std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
+  std::erase_if(commandBuffers_,
+                [&](const auto& e) { return e.first == event && e.second == buffer; });
+}
+
+std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent event) const {
+  std::vector<std::shared_ptr<CommandBuffer>> out;
+  for (const auto& [e, b] : commandBuffers_)
+    if (e == event) out.push_back(b);
+  return out;
+}
+
+void Camera::Render() {
+  if (RenderBackend* backend = Graphics::Backend()) backend->RenderCamera(*this);
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/asset_ref.h"
 #include "engine/core/script.h"
+#include "engine/render/command_buffer.h"
 #include "engine/render/geometry.h"
 
 namespace engine {
@@ -27,6 +29,18 @@ enum class CameraClearFlags : std::int32_t {
   Depth = 3,       // keeps the colours, clears depth only
   Nothing = 4,     // draws over what is there
 };
+
+// How a camera lights what it draws; the renderer draws every path forward.
+enum class RenderingPath : std::int32_t {
+  UsePlayerSettings = -1,
+  VertexLit = 0,
+  Forward = 1,
+  DeferredLighting = 2,
+  DeferredShading = 3,
+};
+
+// Which depth textures a camera makes for its shaders (kept for the scripts that set it).
+enum class DepthTextureMode : std::int32_t { None = 0, Depth = 1, DepthNormals = 2 };
 
 class RenderTexture;
 
@@ -59,6 +73,11 @@ class Camera : public Script {
   const glm::vec4& BackgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(const glm::vec4& c) { backgroundColor_ = c; }
 
+  RenderingPath GetRenderingPath() const { return renderingPath_; }
+  void SetRenderingPath(RenderingPath path) { renderingPath_ = path; }
+  DepthTextureMode GetDepthTextureMode() const { return depthTextureMode_; }
+  void SetDepthTextureMode(DepthTextureMode mode) { depthTextureMode_ = mode; }
+
   // Where it draws: a render texture, or the screen when null. The viewport (and so the
   // projection's aspect) is then in that texture's pixels.
   const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
@@ -89,6 +108,24 @@ class Camera : public Script {
   Ray ScreenPointToRay(const glm::vec3& screen) const;
   Ray ViewportPointToRay(const glm::vec3& viewport) const;
 
+  // Renders this camera once now into its target (also when disabled: a camera that renders
+  // only when told is kept disabled). Does nothing without a renderer back end.
+  void Render();
+  // While set, every object is drawn with this shader in place of its material's (the tag is
+  // kept for the shader to choose by).
+  void SetReplacementShader(std::string shader, std::string tag) {
+    replacementShader_ = std::move(shader);
+    replacementTag_ = std::move(tag);
+  }
+  void ResetReplacementShader() { replacementShader_.clear(), replacementTag_.clear(); }
+  const std::string& ReplacementShader() const { return replacementShader_; }
+  const std::string& ReplacementTag() const { return replacementTag_; }
+
+  // Command buffers run at camera events while it draws, in the order added.
+  void AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer);
+  void RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer);
+  std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraEvent event) const;
+
   // The enabled cameras, in the order they were enabled.
   static std::vector<Camera*> AllCameras();
   static std::size_t AllCamerasCount();
@@ -113,8 +150,12 @@ class Camera : public Script {
   std::int32_t clearFlags_ = static_cast<std::int32_t>(CameraClearFlags::Skybox);
   glm::vec4 backgroundColor_{0.192f, 0.302f, 0.475f, 0.0f};
   AssetRef<RenderTexture> targetTexture_;
+  RenderingPath renderingPath_ = RenderingPath::UsePlayerSettings;
+  DepthTextureMode depthTextureMode_ = DepthTextureMode::None;
   std::optional<glm::mat4> projection_;
   std::optional<glm::mat4> worldToCamera_;
+  std::string replacementShader_, replacementTag_;
+  std::vector<std::pair<CameraEvent, std::shared_ptr<CommandBuffer>>> commandBuffers_;
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@ class Light final : public Behaviour {
   void SetColor(const glm::vec3& c) { color_ = c; }
   float Intensity() const { return intensity_; }
   void SetIntensity(float i) { intensity_ = i; }
+  // 0 to 1: how dark the shadows it casts are (kept for the scripts that set it).
+  float ShadowStrength() const { return shadowStrength_; }
+  void SetShadowStrength(float s) { shadowStrength_ = s; }
   // The world direction the light travels in.
   glm::vec3 Direction() const;
 
@@ -35,6 +38,7 @@ class Light final : public Behaviour {
  private:
   glm::vec3 color_{1.0f};
   float intensity_ = 1.0f;
+  float shadowStrength_ = 1.0f;
 };
 
 }  // namespace engine

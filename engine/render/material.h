@@ -4,6 +4,7 @@
 // the opaque ones, back to front, alpha-blended and without depth writes.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ class Material final : public Object {
   Material() = default;
   explicit Material(std::string shaderName) : shaderName_(std::move(shaderName)) {}
 
+  // A new material with the same shader, colour, textures, parameters and queue.
+  std::shared_ptr<Material> Clone() const;
+
   const std::string& ShaderName() const { return shaderName_; }
   void SetShaderName(std::string name) { shaderName_ = std::move(name); }
   // True for the lit shader.
@@ -36,6 +40,19 @@ class Material final : public Object {
   void SetMainTexture(AssetRef<Texture> t) { mainTexture_ = std::move(t); }
   const AssetRef<Texture>& MainTextureRef() const { return mainTexture_; }
 
+  // Named parameters. "_MainTex" is the main texture and "_Color" the colour. Getters answer
+  // null or 0 for a name never set.
+  void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
+  std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+  bool HasTexture(const std::string& name) const;
+  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+  float GetFloat(const std::string& name) const;
+  void SetInt(const std::string& name, int v) { ints_[name] = v; }
+  int GetInt(const std::string& name) const;
+  void SetMatrix(const std::string& name, const glm::mat4& m) { matrices_[name] = m; }
+  glm::mat4 GetMatrix(const std::string& name) const;
+  bool HasMatrix(const std::string& name) const { return matrices_.count(name) != 0; }
+
   int RenderQueue() const { return renderQueue_; }
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
   bool IsTransparent() const { return renderQueue_ >= kTransparentQueue; }
@@ -47,6 +64,10 @@ class Material final : public Object {
   glm::vec4 color_{1.0f};
   AssetRef<Texture> mainTexture_;
   int renderQueue_ = kGeometryQueue;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, glm::mat4, std::less<>> matrices_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/live_list.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 
 ORLIN_DEFINE_TYPE(engine::Mesh, engine::Object, "Engine.Mesh")
 ORLIN_DEFINE_TYPE(engine::MeshFilter, engine::Component, "Engine.MeshFilter")
@@ -56,6 +57,42 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   RecalculateBounds();
 }
 
+void Mesh::UpdateVertices(std::span<const glm::vec3> vertices) {
+  vertices_.assign(vertices.begin(), vertices.end());
+  ++version_;
+  RecalculateBounds();
+}
+
+void Mesh::UpdateNormals(std::span<const glm::vec3> normals) {
+  normals_.assign(normals.begin(), normals.end());
+  ++version_;
+}
+
+void Mesh::UpdateUV(std::span<const glm::vec2> uv) {
+  uv_.assign(uv.begin(), uv.end());
+  ++version_;
+}
+
+void Mesh::UpdateColors(std::span<const glm::vec4> colors) {
+  colors_.assign(colors.begin(), colors.end());
+  ++version_;
+}
+
+void Mesh::UpdateTriangles(std::span<const int> triangles) {
+  triangles_.assign(triangles.begin(), triangles.end());
+  ++version_;
+}
+
+void Mesh::Clear() {
+  vertices_.clear();
+  triangles_.clear();
+  uv_.clear();
+  colors_.clear();
+  normals_.clear();
+  bounds_ = Bounds();
+  ++version_;
+}
+
 void Mesh::RecalculateNormals() {
   std::vector<glm::vec3> normals(vertices_.size(), glm::vec3(0.0f));
   const std::size_t n = vertices_.size();
@@ -88,6 +125,37 @@ void Mesh::RecalculateBounds() {
     mx = glm::max(mx, v);
   }
   bounds_.SetMinMax(mn, mx);
+}
+
+const std::shared_ptr<Material>& Renderer::GetMaterial() {
+  if (!ownMaterial_ || ownMaterial_ != sharedMaterial_.Shared()) {
+    ownMaterial_ = sharedMaterial_ ? sharedMaterial_->Clone() : std::make_shared<Material>();
+    sharedMaterial_ = ownMaterial_;
+  }
+  return ownMaterial_;
+}
+
+bool Renderer::IsVisible() const {
+  if (!IsActiveAndEnabled()) return false;
+  const Bounds b = WorldBounds();
+  const int layer = Node()->Layer();
+  for (const Camera* camera : Camera::AllCameras()) {
+    if (layer < 0 || layer >= 32 ||
+        !((static_cast<std::uint32_t>(camera->CullingMask()) >> layer) & 1u))
+      continue;
+    // The frustum's six planes from the view-projection matrix; the box is outside when it
+    // lies wholly behind one of them.
+    const glm::mat4 m = glm::transpose(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
+    bool inside = true;
+    for (int i = 0; i < 6 && inside; ++i) {
+      const glm::vec4 plane = m[3] + (i % 2 ? -1.0f : 1.0f) * m[i / 2];
+      const glm::vec3 n(plane);
+      const float reach = glm::dot(glm::abs(n), b.extents);
+      inside = glm::dot(n, b.center) + plane.w + reach >= 0.0f;
+    }
+    if (inside) return true;
+  }
+  return false;
 }
 
 Bounds TransformBounds(const Bounds& local, const glm::mat4& matrix) {

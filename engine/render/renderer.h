@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,17 @@ class Mesh final : public Object {
     colors_ = std::move(colors);
     ++version_;
   }
+  // In-place updates for meshes rebuilt every frame: the data is copied into the mesh's own
+  // buffers, which keep their capacity, so a steady size costs no allocation. Vertices
+  // recompute the bounds.
+  void UpdateVertices(std::span<const glm::vec3> vertices);
+  void UpdateNormals(std::span<const glm::vec3> normals);
+  void UpdateUV(std::span<const glm::vec2> uv);
+  void UpdateColors(std::span<const glm::vec4> colors);
+  void UpdateTriangles(std::span<const int> triangles);
+  // Empties every array (keeping their capacity).
+  void Clear();
+
   const Bounds& LocalBounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   void RecalculateBounds();
@@ -92,9 +104,15 @@ class Renderer : public Behaviour {
   const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial_; }
   void SetSharedMaterial(AssetRef<Material> m) { sharedMaterial_ = std::move(m); }
   const AssetRef<Material>& SharedMaterialRef() const { return sharedMaterial_; }
+  // This renderer's own material: a copy of the shared one made on first use (then drawn in its
+  // place), so per-object parameters stay with this object.
+  const std::shared_ptr<Material>& GetMaterial();
   // The world-space box around what it draws: the mesh of the node's mesh filter mapped by the
   // node's transform; a zero-size box at the node's position when it draws nothing known.
   virtual Bounds WorldBounds() const;
+  // Live and inside the view of at least one enabled camera whose culling mask has its layer
+  // (its world bounds meet the camera's frustum).
+  bool IsVisible() const;
   // The mesh it draws: the one of the node's mesh filter; null when none.
   virtual std::shared_ptr<Mesh> DrawnMesh() const;
   // Drawn in place of the material's main texture; null keeps the material's.
@@ -113,6 +131,7 @@ class Renderer : public Behaviour {
  private:
   int sortingOrder_ = 0;
   AssetRef<Material> sharedMaterial_;
+  std::shared_ptr<Material> ownMaterial_;  // the copy GetMaterial made
 };
 
 class MeshRenderer final : public Renderer {

@@ -5,9 +5,9 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
-#include "foundation/pools/scene_node_pool.h"
 #include "foundation/extensions/transform_extension.h"
 #include "foundation/extensions/vector_extension.h"
+#include "foundation/pools/scene_node_pool.h"
 
 namespace Quarn {
 
@@ -146,6 +146,27 @@ glm::vec3 SceneNodeExtension::GetWorldCenter(SceneNode* node) {
 
 void SceneNodeExtension::ReturnNode(SceneNode* node) {
   if (node) SceneNodePool::ReturnToPool(node);
+}
+
+engine::AudioSource* SceneNodeExtension::PlaySound(engine::SceneNode* node,
+                                                   std::shared_ptr<engine::AudioClip> clip,
+                                                   engine::AudioSource* source, float volume,
+                                                   bool loop) {
+  if (!source && node) {
+    source = node->GetComponent<engine::AudioSource>();
+    if (!source) source = node->AddComponent<engine::AudioSource>();
+  }
+  if (!source) return nullptr;
+  source->SetClip(std::move(clip));
+  source->SetLoop(loop);
+  if (volume > 0.0f) source->SetVolume(volume);
+  if (source->IsActiveAndEnabled() && !source->IsPlaying()) source->Play();
+  return source;
+}
+
+void SceneNodeExtension::StopSound(engine::SceneNode* node) {
+  if (!node) return;
+  if (engine::AudioSource* source = node->GetComponent<engine::AudioSource>()) source->Stop();
 }
 
 }  // namespace Quarn

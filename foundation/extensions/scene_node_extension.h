@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/message.h"
 #include "engine/core/rect_transform.h"
@@ -66,6 +67,15 @@ class SceneNodeExtension {
     return node->GetComponentsInChildren<T>(includeInactive);
   }
 
+  // Gives `clip` to `source`, or to the node's audio source (added when there is none), with the
+  // loop flag, and the volume when it is above 0; starts it when the source is enabled on an
+  // active node and not already playing (a playing source goes on, now with the new clip).
+  static engine::AudioSource* PlaySound(engine::SceneNode* node,
+                                        std::shared_ptr<engine::AudioClip> clip,
+                                        engine::AudioSource* source = nullptr, float volume = -1.0f,
+                                        bool loop = false);
+  // Stops the node's audio source when it has one.
+  static void StopSound(engine::SceneNode* node);
   static bool IsActive(const engine::SceneNode* node) { return node->ActiveInHierarchy(); }
 
   // In play mode: broadcasts "OnParentBeingDestroyed" with the node, then destroys it at the end

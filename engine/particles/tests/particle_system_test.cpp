@@ -108,5 +108,65 @@ TEST_F(ParticleSystemTest, OnlyEnabledSystemsOnActiveNodesAreLive) {
   EXPECT_EQ(ParticleSystem::LiveSystems(), (std::vector<ParticleSystem*>{a}));
 }
 
+TEST_F(ParticleSystemTest, PauseFreezesAndPlayGoesOn) {
+  ParticleSystem* s = Make("fx");
+  app.Step(12, 1.0 / 60.0);
+  s->Pause();
+  EXPECT_TRUE(s->IsPaused());
+  EXPECT_FALSE(s->IsPlaying());
+  const std::size_t count = s->ParticleCount();
+  const glm::vec3 where = s->Particles().front().position;
+  app.Step(30, 1.0 / 60.0);
+  EXPECT_EQ(s->ParticleCount(), count);
+  EXPECT_EQ(s->Particles().front().position, where);
+  s->Play();
+  EXPECT_FALSE(s->IsPaused());
+  app.Step(6, 1.0 / 60.0);
+  EXPECT_GT(s->ParticleCount(), count);
+}
+
+TEST_F(ParticleSystemTest, ColourAndSizeFollowTheAge) {
+  ParticleSystem* s = Make("fx");
+  s->SetStartColor({1, 1, 1, 0.5f});
+  s->SetColorOverLifetimeEnabled(true);
+  s->SetColorOverLifetime(Gradient({{{1, 0, 0}, 0}, {{0, 0, 1}, 1}}, {{1, 0}, {0, 1}}));
+  s->SetSizeOverLifetimeEnabled(true);
+  s->SetSizeOverLifetime(1.0f, 3.0f);
+  ParticleSystem::Particle p;
+  p.startSize = 2.0f;
+  p.age = 0.25f;  // half of the lifetime
+  EXPECT_EQ(s->ColorOf(p), glm::vec4(0.5f, 0, 0.5f, 0.25f));
+  EXPECT_FLOAT_EQ(s->SizeOf(p), 4.0f);
+  s->SetColorOverLifetimeEnabled(false);
+  EXPECT_EQ(s->ColorOf(p), glm::vec4(1, 1, 1, 0.5f));
+}
+
+TEST_F(ParticleSystemTest, SphereAndBoxShapes) {
+  ParticleSystem* s = Make("fx");
+  s->Clear();
+  s->SetShape(ParticleShape::Sphere);
+  s->SetShapeRadius(2.0f);
+  s->Emit(50);
+  int below = 0, behind = 0;
+  for (const auto& p : s->Particles()) {
+    EXPECT_NEAR(glm::length(p.position), 2.0f, 1e-4f);
+    below += p.velocity.y < 0;
+    behind += p.velocity.z < 0;
+  }
+  // Spread over the whole sphere, not the forward cone.
+  EXPECT_GT(below, 15);
+  EXPECT_GT(behind, 15);
+  s->Clear();
+  s->SetShape(ParticleShape::Box);
+  s->SetShapeBoxSize({2, 4, 6});
+  s->Emit(50);
+  for (const auto& p : s->Particles()) {
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(p.position), glm::vec3(1, 2, 3))));
+    EXPECT_NEAR(glm::distance(glm::normalize(p.velocity), glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
+  }
+  std::vector<ParticleSystem::Particle> buffer(10);
+  EXPECT_EQ(s->GetParticles(buffer), 10u);
+}
+
 }  // namespace
 }  // namespace engine

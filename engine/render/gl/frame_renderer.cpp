@@ -17,10 +17,15 @@
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/blit_shaders.h"
 #include "engine/render/gl/shader_program.h"
 #include "engine/render/gl/ui_batcher.h"
+#include "engine/render/graphics.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/render_object_listener.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -61,9 +66,13 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uAlphaClip;
+uniform int uScreenSpace;
+uniform vec4 uViewport;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uMainTex, vUV);
+  // A screen-space texture (a reflection) is looked up where the fragment lies on the view.
+  vec2 uv = uScreenSpace == 1 ? (gl_FragCoord.xy - uViewport.xy) / uViewport.zw : vUV;
+  vec4 t = texture(uMainTex, uv);
   if (t.a < uAlphaClip) discard;
   vec4 c = t * uColor * vColor;
   if (uLit == 1) {
@@ -75,6 +84,33 @@ void main() {
 }
 )";
 
+// The velocity replacement shader: each object's screen-space motion since its previous
+// velocity render, in texture units, from its own "ModelViewProjection" and "_Previous_MV".
+constexpr const char* kVelocityVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMVP;
+uniform mat4 uPreviousMVP;
+out vec4 vCurrent;
+out vec4 vPrevious;
+void main() {
+  vCurrent = uMVP * vec4(aPosition, 1.0);
+  vPrevious = uPreviousMVP * vec4(aPosition, 1.0);
+  gl_Position = vCurrent;
+}
+)";
+
+constexpr const char* kVelocityFragmentShader = R"(#version 330 core
+in vec4 vCurrent;
+in vec4 vPrevious;
+out vec4 fragColor;
+void main() {
+  vec2 v = (vCurrent.xy / vCurrent.w - vPrevious.xy / vPrevious.w) * 0.5;
+  fragColor = vec4(v, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kVelocityShaderName = "Hidden/MotionBlur/SSVBMotionBlurVelocity";
+
 // Position, normal, UV, colour.
 constexpr int kFloatsPerVertex = 3 + 3 + 2 + 4;
 
@@ -83,8 +119,20 @@ struct GpuMesh {
   std::uint64_t version = ~0ull;
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
+  GLsizeiptr vertexBytes = 0, indexBytes = 0;  // the buffers' sizes: kept while the data fits
   bool valid = false;
 };
+
+// Fills a GL buffer, reallocating it only when the data outgrows it (meshes rewritten each frame
+// keep their buffers).
+void FillBuffer(GLenum target, GLsizeiptr& capacity, GLsizeiptr bytes, const void* data) {
+  if (bytes > capacity) {
+    glBufferData(target, bytes, data, GL_DYNAMIC_DRAW);
+    capacity = bytes;
+  } else {
+    glBufferSubData(target, 0, bytes, data);
+  }
+}
 
 struct GpuTexture {
   std::weak_ptr<Texture2D> source;
@@ -143,6 +191,7 @@ std::shared_ptr<Texture2D> SoftDot() {
 
 struct FrameRenderer::Impl {
   ShaderProgram program;
+  ShaderProgram velocity;
   GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
   int width = 0, height = 0;
   GLuint current = 0;  // the frame-buffer object being drawn into
@@ -155,6 +204,16 @@ struct FrameRenderer::Impl {
   UiDrawList uiList;
   std::shared_ptr<Texture2D> particleTexture = SoftDot();
   GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
+  BlitShaders blit;
+  // Where a null blit destination draws: the screen's buffer, in the viewport of the camera
+  // whose image effects run (the whole screen otherwise).
+  Rect screenViewport;
+  bool inEffects = false;
+  // Temporaries the cameras' command buffers took, given back when the camera is drawn.
+  std::vector<std::shared_ptr<RenderTexture>> commandTemporaries;
+  // Reused for every mesh upload.
+  std::vector<float> vertexData;
+  std::vector<GLuint> indexData;
   // Offscreen, nothing paces the frames (no swap waits for the display): the previous frame's
   // fence is waited for before the next is queued, or a software rasteriser falls ever further
   // behind and the queued frames' data grows without bound.
@@ -207,8 +266,13 @@ struct FrameRenderer::Impl {
     if (t.framebuffer) return t;
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    // 5-6-5 targets are kept as 8-bit RGBA: the same picture, always renderable.
+    if (rt->Format() == RenderTextureFormat::ARGBFloat)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rt->Width(), rt->Height(), 0, GL_RGBA, GL_FLOAT,
+                   nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->Width(), rt->Height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
     SetSampling();
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -268,8 +332,8 @@ struct FrameRenderer::Impl {
       return nullptr;
     }
     if (v.empty() || tri.size() < 3) return nullptr;
-    std::vector<float> data;
-    data.reserve(v.size() * kFloatsPerVertex);
+    std::vector<float>& data = vertexData;
+    data.clear();
     for (std::size_t i = 0; i < v.size(); ++i) {
       const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0.0f);
       const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
@@ -284,8 +348,8 @@ struct FrameRenderer::Impl {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
+    FillBuffer(GL_ARRAY_BUFFER, g.vertexBytes, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+               data.data());
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     const int sizes[] = {3, 3, 2, 4};
     std::size_t offset = 0;
@@ -295,10 +359,11 @@ struct FrameRenderer::Impl {
                             reinterpret_cast<const void*>(offset * sizeof(float)));
       offset += static_cast<std::size_t>(sizes[a]);
     }
-    std::vector<GLuint> indices(tri.begin(), tri.begin() + (tri.size() / 3) * 3);
+    std::vector<GLuint>& indices = indexData;
+    indices.assign(tri.begin(), tri.begin() + static_cast<std::ptrdiff_t>((tri.size() / 3) * 3));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                 indices.data(), GL_STATIC_DRAW);
+    FillBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBytes,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data());
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.valid = true;
@@ -309,6 +374,10 @@ struct FrameRenderer::Impl {
     if (auto rt = std::dynamic_pointer_cast<RenderTexture>(any)) {
       const GLuint id = TargetFor(rt).texture;
       glBindFramebuffer(GL_FRAMEBUFFER, current);
+      glBindTexture(GL_TEXTURE_2D, id);
+      const GLint filter = rt->GetFilterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
       return id;
     }
     const std::shared_ptr<Texture2D> texture = std::dynamic_pointer_cast<Texture2D>(any);
@@ -353,6 +422,7 @@ FrameRenderer::FrameRenderer(std::unique_ptr<GraphicsContext> context)
 
 FrameRenderer::~FrameRenderer() {
   Uninstall();
+  Graphics::Uninstall(this);
   FrameBuffer::SetReadBack(nullptr);
   impl_.reset();  // GL objects go while the context still lives
 }
@@ -364,7 +434,10 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::unique_ptr<GraphicsCon
     return nullptr;
   }
   std::unique_ptr<FrameRenderer> r(new FrameRenderer(std::move(context)));
-  if (!r->impl_->program.Build(kVertexShader, kFragmentShader, error)) return nullptr;
+  if (!r->impl_->program.Build(kVertexShader, kFragmentShader, error) ||
+      !r->impl_->blit.Build(error) ||
+      !r->impl_->velocity.Build(kVelocityVertexShader, kVelocityFragmentShader, error))
+    return nullptr;
   const std::uint8_t white[4] = {255, 255, 255, 255};
   r->impl_->whiteTexture = UploadTexture(0, 1, 1, white);
   if (!r->impl_->EnsureTarget(Screen::Width(), Screen::Height())) {
@@ -372,6 +445,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::unique_ptr<GraphicsCon
     return nullptr;
   }
   FrameBuffer::SetReadBack([raw = r.get()] { raw->ReadBack(); });
+  Graphics::Install(r.get());
   return r;
 }
 
@@ -439,15 +513,25 @@ void FrameRenderer::RenderFrame() {
   FrameBuffer::MarkStale();
 }
 
-void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases) {
+void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases,
+                               const std::shared_ptr<RenderTexture>& into) {
   Impl& im = *impl_;
-  const Rect r = camera.PixelRect();
+  if (!into && !im.inEffects) {
+    const std::vector<ImageEffect*> effects = ImageEffect::EffectsOf(camera);
+    if (!effects.empty()) {
+      DrawCameraWithEffects(camera, canvases, effects);
+      return;
+    }
+  }
+  const Rect r =
+      into ? Rect(0, 0, static_cast<float>(into->Width()), static_cast<float>(into->Height()))
+           : camera.PixelRect();
   const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
   const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
   if (w <= 0 || h <= 0) return;
   ++stats_.cameras;
-  im.current =
-      camera.TargetTexture() ? im.TargetFor(camera.TargetTexture()).framebuffer : im.framebuffer;
+  const std::shared_ptr<RenderTexture>& target = into ? into : camera.TargetTexture();
+  im.current = target ? im.TargetFor(target).framebuffer : im.framebuffer;
   glBindFramebuffer(GL_FRAMEBUFFER, im.current);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
@@ -478,6 +562,9 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
   std::vector<Item> items;
   for (const Renderer* renderer : Renderer::LiveRenderers()) {
     if (!LayerVisible(camera.CullingMask(), renderer->Node()->Layer())) continue;
+    // Listeners may set per-object parameters (on the renderer's own material) before the
+    // material is read.
+    RenderObjectListener::NotifyWillRender(renderer->Node(), const_cast<Camera&>(camera));
     std::shared_ptr<Mesh> mesh = renderer->DrawnMesh();
     if (!mesh) continue;
     const Material* material =
@@ -508,16 +595,53 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
   glUniform1i(p.Uniform("uMainTex"), 0);
   glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
   glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3f(p.Uniform("uAmbient"), 0.25f, 0.25f, 0.25f);
+  const glm::vec4 ambient = RenderSettings::AmbientLight();
+  glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+  if (camera.ReplacementShader() == kVelocityShaderName) {
+    // Only materials that carry the per-object matrices draw velocity.
+    ShaderProgram& vp = im.velocity;
+    vp.Use();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const Item& item : items) {
+      const Material& m = *item.material;
+      if (!m.HasMatrix("ModelViewProjection")) continue;
+      GpuMesh* g = im.Upload(item.mesh);
+      if (!g) continue;
+      const glm::mat4 mvp = m.GetMatrix("ModelViewProjection");
+      const glm::mat4 previous = m.GetMatrix("_Previous_MV");
+      glUniformMatrix4fv(vp.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
+      glUniformMatrix4fv(vp.Uniform("uPreviousMVP"), 1, GL_FALSE, glm::value_ptr(previous));
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
+  RunCommandBuffers(camera, {CameraEvent::BeforeForwardOpaque}, r);
+  bool opaqueDone = false;
+  auto afterOpaque = [&] {
+    if (opaqueDone) return;
+    opaqueDone = true;
+    RunCommandBuffers(camera,
+                      {CameraEvent::AfterForwardOpaque, CameraEvent::AfterSkybox,
+                       CameraEvent::BeforeForwardAlpha},
+                      r);
+    p.Use();
+    glEnable(GL_DEPTH_TEST);
+  };
   for (const Item& item : items) {
+    const Material& m = *item.material;
+    if (m.IsTransparent()) afterOpaque();
     GpuMesh* g = im.Upload(item.mesh);
     if (!g) continue;
-    const Material& m = *item.material;
     if (m.IsTransparent()) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -533,17 +657,29 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
     glUniform1i(p.Uniform("uLit"), m.IsLit() ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, im.TextureFor(item.texture ? item.texture : m.MainTexture()));
+    const bool mirror = m.ShaderName() == "FX/MirrorReflection";
+    const bool grab = m.ShaderName() == "FX/Refraction";
+    glUniform1i(p.Uniform("uScreenSpace"), mirror || grab ? 1 : 0);
+    glUniform4f(p.Uniform("uViewport"), r.x, r.y, r.width, r.height);
+    const std::shared_ptr<Texture>& shown = mirror ? m.GetTexture("_ReflectionTex")
+                                            : grab ? Shader::GetGlobalTexture("_GrabTexture")
+                                            : item.texture ? item.texture
+                                                           : m.MainTexture();
+    glBindTexture(GL_TEXTURE_2D, im.TextureFor(shown));
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }
+  afterOpaque();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
 
   DrawParticles(camera, viewProjection, r);
+  RunCommandBuffers(camera, {CameraEvent::AfterForwardAlpha, CameraEvent::AfterEverything}, r);
+  for (const auto& t : im.commandTemporaries) RenderTexture::ReleaseTemporary(t);
+  im.commandTemporaries.clear();
 
   // The canvases this camera shows: world-space ones on its culling mask, in the scene's depth,
   // then its camera-space ones over the meshes.
@@ -580,10 +716,12 @@ void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewPro
   for (const ParticleSystem* system : ParticleSystem::LiveSystems()) {
     if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
       continue;
-    const float half = system->StartSize() * 0.5f;
-    const glm::vec3 r = right * half, u = up * half;
-    const glm::vec4 colour = system->StartColor();
+    // One command per system: each may have its own texture.
+    const std::size_t firstIndex = list.indices.size();
     for (const ParticleSystem::Particle& p : system->Particles()) {
+      const float half = system->SizeOf(p) * 0.5f;
+      const glm::vec3 r = right * half, u = up * half;
+      const glm::vec4 colour = system->ColorOf(p);
       const auto base = static_cast<std::uint32_t>(list.vertices.size());
       list.vertices.push_back({p.position - r - u, {0, 0}, colour});
       list.vertices.push_back({p.position - r + u, {0, 1}, colour});
@@ -591,12 +729,13 @@ void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewPro
       list.vertices.push_back({p.position + r - u, {1, 0}, colour});
       list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
     }
+    UiDrawCommand cmd;
+    cmd.texture = system->ParticleTexture() ? system->ParticleTexture() : im.particleTexture;
+    cmd.firstIndex = firstIndex;
+    cmd.indexCount = list.indices.size() - firstIndex;
+    list.commands.push_back(std::move(cmd));
   }
   if (list.indices.empty()) return;
-  UiDrawCommand cmd;
-  cmd.texture = im.particleTexture;
-  cmd.indexCount = list.indices.size();
-  list.commands.push_back(std::move(cmd));
   stats_.particles += static_cast<int>(list.vertices.size() / 4);
   DrawList(list, viewProjection, viewport, true);
 }
@@ -639,6 +778,7 @@ void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const
   glUniformMatrix4fv(p.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
   glUniform4f(p.Uniform("uColor"), 1, 1, 1, 1);
   glUniform1i(p.Uniform("uLit"), 0);
+  glUniform1i(p.Uniform("uScreenSpace"), 0);
   glUniform1i(p.Uniform("uMainTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
@@ -727,6 +867,141 @@ void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glViewport(vx, vy, vw, vh);
+}
+
+void FrameRenderer::DrawCameraWithEffects(const Camera& camera,
+                                          const std::vector<Canvas*>& canvases,
+                                          const std::vector<ImageEffect*>& effects) {
+  Impl& im = *impl_;
+  const Rect r = camera.PixelRect();
+  const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+  if (w <= 0 || h <= 0) return;
+  // The camera draws into a temporary image; each effect turns its source into the next one's,
+  // the last writing the camera's own target.
+  std::shared_ptr<RenderTexture> source = RenderTexture::GetTemporary(w, h, 24);
+  DrawCamera(camera, canvases, source);
+  const Rect before = im.screenViewport;
+  im.screenViewport = r;
+  im.inEffects = true;
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    std::shared_ptr<RenderTexture> destination =
+        last ? camera.TargetTexture() : RenderTexture::GetTemporary(w, h, 0);
+    effects[i]->OnRenderImage(source, destination);
+    RenderTexture::ReleaseTemporary(source);
+    source = last ? nullptr : std::move(destination);
+  }
+  im.inEffects = false;
+  im.screenViewport = before;
+}
+
+void FrameRenderer::Blit(const std::shared_ptr<RenderTexture>& source,
+                         const std::shared_ptr<RenderTexture>& destination,
+                         const Material* material) {
+  BlitMultiTap(source, destination, material, {});
+}
+
+void FrameRenderer::BlitMultiTap(const std::shared_ptr<RenderTexture>& source,
+                                 const std::shared_ptr<RenderTexture>& destination,
+                                 const Material& material, std::span<const glm::vec2> offsets) {
+  BlitMultiTap(source, destination, &material, offsets);
+}
+
+void FrameRenderer::BlitMultiTap(const std::shared_ptr<RenderTexture>& source,
+                                 const std::shared_ptr<RenderTexture>& destination,
+                                 const Material* material, std::span<const glm::vec2> offsets) {
+  Impl& im = *impl_;
+  if (!source) return;
+  // Reading and writing one target at once (a blur in place) goes through a copy.
+  if (destination == source) {
+    const std::shared_ptr<RenderTexture> copy =
+        RenderTexture::GetTemporary(source->Width(), source->Height(), 0, source->Format());
+    BlitMultiTap(source, copy, nullptr, {});
+    BlitMultiTap(copy, destination, material, offsets);
+    RenderTexture::ReleaseTemporary(copy);
+    return;
+  }
+  const GLuint previous = im.current;
+  GLuint velocity = 0;
+  if (material)
+    if (const std::shared_ptr<Texture> v = material->GetTexture("_VelocityBuffer"))
+      velocity = im.TextureFor(v);
+  // The source's texture (made before the destination is bound: making one binds its buffer).
+  glActiveTexture(GL_TEXTURE0);
+  const GLuint texture = im.TextureFor(source);
+  Rect viewport = im.inEffects
+                      ? im.screenViewport
+                      : Rect(0, 0, static_cast<float>(im.width), static_cast<float>(im.height));
+  im.current = im.framebuffer;
+  if (destination) {
+    im.current = im.TargetFor(destination).framebuffer;
+    viewport = Rect(0, 0, static_cast<float>(destination->Width()),
+                    static_cast<float>(destination->Height()));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+  glViewport(static_cast<int>(viewport.x), static_cast<int>(viewport.y),
+             static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+  glBindTexture(GL_TEXTURE_2D, texture);
+  im.blit.Draw(material, glm::vec2(1.0f / source->Width(), 1.0f / source->Height()), offsets,
+               velocity);
+  ++stats_.drawCalls;
+  im.current = previous;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+}
+
+void FrameRenderer::RunCommandBuffers(const Camera& camera,
+                                      std::initializer_list<CameraEvent> events,
+                                      const Rect& viewport) {
+  Impl& im = *impl_;
+  std::vector<std::pair<std::string, std::shared_ptr<RenderTexture>>> named;
+  auto find = [&](const std::string& name) -> std::shared_ptr<RenderTexture> {
+    for (auto it = named.rbegin(); it != named.rend(); ++it)
+      if (it->first == name) return it->second;
+    return nullptr;
+  };
+  const int vx = static_cast<int>(viewport.x), vy = static_cast<int>(viewport.y);
+  const int vw = static_cast<int>(viewport.width), vh = static_cast<int>(viewport.height);
+  for (CameraEvent event : events)
+    for (const std::shared_ptr<CommandBuffer>& buffer : camera.GetCommandBuffers(event))
+      for (const CommandBuffer::Command& c : buffer->Commands()) switch (c.kind) {
+          case CommandBuffer::Command::Kind::GetTemporary: {
+            auto t = RenderTexture::GetTemporary(c.width < 0 ? vw : c.width,
+                                                 c.height < 0 ? vh : c.height, c.depthBits);
+            t->SetFilterMode(c.bilinear ? FilterMode::Bilinear : FilterMode::Point);
+            named.emplace_back(c.name, t);
+            im.commandTemporaries.push_back(t);
+            break;
+          }
+          case CommandBuffer::Command::Kind::Blit: {
+            // The camera's picture so far, copied as it is (materials are not applied here).
+            const std::shared_ptr<RenderTexture> t = find(c.name);
+            if (!t) break;
+            const GLuint target = im.TargetFor(t).framebuffer;
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, im.current);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, t->Width(), t->Height(),
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, im.current);
+            glEnable(GL_SCISSOR_TEST);
+            break;
+          }
+          case CommandBuffer::Command::Kind::SetGlobalTexture:
+            Shader::SetGlobalTexture(c.name, find(c.target));
+            break;
+          case CommandBuffer::Command::Kind::ReleaseTemporary:
+            std::erase_if(named, [&](const auto& e) { return e.first == c.name; });
+            break;
+        }
+  glViewport(vx, vy, vw, vh);
+}
+
+void FrameRenderer::RenderCamera(Camera& camera) {
+  Impl& im = *impl_;
+  const GLuint previous = im.current;
+  DrawCamera(camera, {});
+  im.current = previous;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.current);
 }
 
 void FrameRenderer::ReadBack() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,17 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/command_buffer.h"
 #include "engine/render/gl/graphics_context.h"
+#include "engine/render/graphics.h"
 
 namespace engine {
 
 class Camera;
 class Canvas;
+class ImageEffect;
+class Material;
+class RenderTexture;
 struct Rect;
 struct UiDrawList;
 
@@ -30,13 +36,14 @@ struct FrameStats {
   int cameras = 0;
 };
 
-class FrameRenderer {
+// Also the back end of Graphics: image-effect blits and cameras rendered on demand.
+class FrameRenderer final : public RenderBackend {
  public:
   // Sets up the GL state on `context` (current on this thread). Null with `error` set when the
   // shaders or the frame-buffer object cannot be made.
   static std::unique_ptr<FrameRenderer> Create(std::unique_ptr<GraphicsContext> context,
                                                std::string& error);
-  ~FrameRenderer();
+  ~FrameRenderer() override;
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
 
@@ -50,13 +57,31 @@ class FrameRenderer {
   const FrameStats& LastFrame() const { return stats_; }
   GraphicsContext& Context() { return *context_; }
 
+  void Blit(const std::shared_ptr<RenderTexture>& source,
+            const std::shared_ptr<RenderTexture>& destination, const Material* material) override;
+  void BlitMultiTap(const std::shared_ptr<RenderTexture>& source,
+                    const std::shared_ptr<RenderTexture>& destination, const Material& material,
+                    std::span<const glm::vec2> offsets) override;
+  void RenderCamera(Camera& camera) override;
+
  private:
   struct Impl;
   explicit FrameRenderer(std::unique_ptr<GraphicsContext> context);
   void InstallHooks();
   void ReadBack();
-  // `canvases`: the canvases drawn on their own this frame (UiBatcher::DrawnCanvases).
-  void DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases);
+  // `canvases`: the canvases drawn on their own this frame (UiBatcher::DrawnCanvases). `into`
+  // replaces the camera's target (its whole size as the viewport); the camera's image effects
+  // run only when it is not given.
+  void DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases,
+                  const std::shared_ptr<RenderTexture>& into = nullptr);
+  // Runs the camera's command buffers of these events, `viewport` being its picture so far.
+  void RunCommandBuffers(const Camera& camera, std::initializer_list<CameraEvent> events,
+                         const Rect& viewport);
+  void DrawCameraWithEffects(const Camera& camera, const std::vector<Canvas*>& canvases,
+                             const std::vector<ImageEffect*>& effects);
+  void BlitMultiTap(const std::shared_ptr<RenderTexture>& source,
+                    const std::shared_ptr<RenderTexture>& destination, const Material* material,
+                    std::span<const glm::vec2> offsets);
   // Draws `canvas` into the bound target's `viewport` (pixels) through `viewProjection`.
   void DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection, const Rect& viewport,
                   bool depthTest);

@@ -328,5 +328,39 @@ TEST(ParticleSystemExtensionTest, PlayOneShotRestartsTheSystemAndItsChildren) {
   EXPECT_FALSE(system->IsEmitting());
 }
 
+TEST_F(SceneNodeExtensionTest, PlaySoundUsesOrAddsTheNodesSourceAndKeepsOnePlaying) {
+  std::string error;
+  auto clip = [&](const char* name) {
+    return engine::AudioClip::Create(name, 1, 8000, std::vector<float>(8000, 0.1f), error);
+  };
+  SceneNode* node = SceneNode::Create("Speaker");
+  engine::AudioSource* source = SceneNodeExtension::PlaySound(node, clip("one"), nullptr, 0.5f);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(node->GetComponent<engine::AudioSource>(), source);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->Volume(), 0.5f);
+  EXPECT_FALSE(source->Loop());
+
+  app.Step(10);
+  const auto at = source->TimeSamples();
+  EXPECT_GT(at, 0);
+  // A playing source goes on with the new clip; volume 0 (or the default -1) keeps the volume.
+  EXPECT_EQ(SceneNodeExtension::PlaySound(node, clip("two"), nullptr, 0.0f, true), source);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->TimeSamples(), at);
+  EXPECT_EQ(source->Clip()->Name(), "two");
+  EXPECT_TRUE(source->Loop());
+  EXPECT_EQ(source->Volume(), 0.5f);
+
+  SceneNodeExtension::StopSound(node);
+  EXPECT_FALSE(source->IsPlaying());
+  source->SetEnabled(false);
+  SceneNodeExtension::PlaySound(node, clip("three"));
+  EXPECT_FALSE(source->IsPlaying());  // a disabled source is given the clip, not started
+  EXPECT_EQ(source->Clip()->Name(), "three");
+  EXPECT_EQ(node->GetComponents<engine::AudioSource>().size(), 1u);
+  SceneNodeExtension::StopSound(SceneNode::Create("Silent"));  // no source: nothing
+}
+
 }  // namespace
 }  // namespace ExtensionTest

@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/tests/offscreen_fixture.h"
@@ -80,6 +81,26 @@ TEST_F(GoldenFrameTest, TintedSprites) {
     if (i == 1) r->SetColor({1, 0.6f, 0.6f, 0.6f});
   }
   ExpectFrame("tinted_sprites.png");
+}
+
+// Particles rising from a point, turning from yellow to transparent red and growing with age.
+TEST_F(GoldenFrameTest, ParticlesWithColourOverLifetime) {
+  Camera* camera = MakeCamera();
+  camera->GetTransform()->SetPosition({0, 0, -6});
+  SceneNode* node = SceneNode::Create("Fx");
+  node->GetTransform()->SetPosition({0, -1.5f, 0});
+  node->GetTransform()->SetRotation(glm::quat(glm::radians(glm::vec3(-90, 0, 0))));
+  auto* fx = node->AddComponent<ParticleSystem>();
+  fx->SetStartSpeed(1.5f);
+  fx->SetStartLifetime(2.0f);
+  fx->SetRateOverTime(12.0f);
+  fx->SetStartSize(0.5f);
+  fx->SetColorOverLifetimeEnabled(true);
+  fx->SetColorOverLifetime(Gradient({{{1, 1, 0.2f}, 0}, {{1, 0.1f, 0.1f}, 1}}, {{1, 0}, {0, 1}}));
+  fx->SetSizeOverLifetimeEnabled(true);
+  fx->SetSizeOverLifetime(0.5f, 2.0f);
+  app_.Step(90, 1.0 / 60.0);
+  ExpectFrame("particles_colour_over_lifetime.png");
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+#include "hud/hud.h"
+
+#include "engine/core/scene_node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/text/text.h"
+#include "hud/hud_seams.h"
+#include "ui_framework/menus/menu_manager.h"
+#include "ui_framework/widgets/widget_event_listener.h"
+#include "world/localization/localization_manager.h"
+#include "world/managers/progress_managers.h"
+#include "world/player/local_player.h"
+
+ORLIN_CLASS(Orlin::UI::HUD, "Orlin.UI.HUD")
+
+namespace Orlin::UI {
+
+void HUD::Reflect(engine::ClassBuilder<HUD>& b) {
+  ORLIN_FIELDS(b, zenModeNormalSprite, zenModeDisabledSprite, updateToTreeLevelText,
+               topBarBackground, wateringBackground, canvas, bottomBar, treeLevelContainer,
+               waterBarContainer, ecoCurrencyContainer, goldenAcornCurrencyContainer,
+               fireflyDisplayContainer, activeBoosterDisplayContainer, backButton, settingsButton,
+               buyEcoButton, buyGoldenAcornsButton, zenModeButton)
+}
+
+void HUD::OnCachedAwake() {
+  if (backButton) {
+    Quarn::WidgetEventListener::Get(backButton.Get())
+        ->onPointerClick.Add(this, &HUD::HandleBackButtonClickEvent);
+  }
+  GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &HUD::HandleEcoPointsChanged);
+  subscribed_ = true;
+  // Nothing here needs the tree: a HUD made before the tree shows the label without a level.
+  UpdateLevelLabel();
+  closeButtonOverloads.clear();
+  SetToDefault();
+  allInteractionsEnabled_ = true;
+}
+
+void HUD::OnDestroy() {
+  if (subscribed_) {
+    GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &HUD::HandleEcoPointsChanged);
+  }
+  subscribed_ = false;
+  AbstractMenuSingleton<HUD>::OnDestroy();
+}
+
+void HUD::UpdateLevelLabel() {
+  if (!updateToTreeLevelText) return;
+  std::string text = GameLogic::LocalizationManager::Instance().GetLocalization("HUD_LEVEL_LABEL");
+  if (GameLogic::TreeRecord* tree = GameLogic::TreeManager::Instance().CurrentTree()) {
+    text += " " + std::to_string(tree->treeLevel);
+  }
+  updateToTreeLevelText->SetText(std::move(text));
+}
+
+void HUD::ShowTopBarGroups(bool shown) {
+  for (auto* node :
+       {waterBarContainer.Get(), ecoCurrencyContainer.Get(), goldenAcornCurrencyContainer.Get(),
+        fireflyDisplayContainer.Get(), activeBoosterDisplayContainer.Get()}) {
+    if (node) node->SetActive(shown);
+  }
+}
+
+void HUD::SetBackButton(bool on) {
+  if (!backButton) return;
+  Quarn::WidgetEventListener::Get(backButton.Get())->SetInteractable(on);
+  backButton->SetActive(on);
+}
+
+void HUD::SetZenButton(bool on) {
+  if (!zenModeButton) return;
+  Quarn::WidgetEventListener::Get(zenModeButton->Node())->SetInteractable(on);
+  zenModeButton->SetSprite(on ? zenModeNormalSprite.Shared() : zenModeDisabledSprite.Shared());
+}
+
+void HUD::SetToDefault() {
+  if (topBarBackground) topBarBackground->SetEnabled(false);
+  if (wateringBackground) wateringBackground->SetActive(false);
+  if (canvas) canvas->SetOverrideSorting(false);
+  ShowTopBarGroups(true);
+  if (settingsButton) settingsButton->SetActive(true);
+  if (treeLevelContainer) treeLevelContainer->SetActive(true);
+  if (bottomBar) bottomBar->SetActive(true);
+  SetBackButton(false);
+  SetZenButton(true);
+  closeButtonOverloads.clear();
+}
+
+void HUD::SetForFullScreen(bool withTreeLevelActive, bool withTopBarBackgroundActive) {
+  if (topBarBackground) topBarBackground->SetEnabled(withTopBarBackgroundActive);
+  if (wateringBackground) wateringBackground->SetActive(withTopBarBackgroundActive);
+  if (canvas) canvas->SetOverrideSorting(true);
+  ShowTopBarGroups(true);
+  if (settingsButton) settingsButton->SetActive(false);
+  if (treeLevelContainer) treeLevelContainer->SetActive(withTreeLevelActive);
+  SetBackButton(true);
+  SetZenButton(false);
+}
+
+void HUD::SetForHalfScreen(bool withTreeLevelActive, bool withZenButtonActive) {
+  if (topBarBackground) topBarBackground->SetEnabled(false);
+  if (wateringBackground) wateringBackground->SetActive(false);
+  if (canvas) canvas->SetOverrideSorting(true);
+  ShowTopBarGroups(true);
+  if (settingsButton) settingsButton->SetActive(false);
+  if (treeLevelContainer) treeLevelContainer->SetActive(withTreeLevelActive);
+  if (bottomBar) bottomBar->SetActive(false);
+  SetBackButton(true);
+  SetZenButton(withZenButtonActive);
+}
+
+void HUD::SetForZenMode() {
+  if (topBarBackground) topBarBackground->SetEnabled(false);
+  if (wateringBackground) wateringBackground->SetActive(false);
+  if (canvas) canvas->SetOverrideSorting(true);
+  ShowTopBarGroups(false);
+  if (settingsButton) settingsButton->SetActive(false);
+  if (treeLevelContainer) treeLevelContainer->SetActive(false);
+  if (bottomBar) bottomBar->SetActive(false);
+  SetBackButton(false);
+  SetZenButton(true);
+}
+
+void HUD::EnableBottomBar(bool value) {
+  if (bottomBar) bottomBar->SetActive(value);
+}
+
+void HUD::SetActive(bool isActive) {
+  cachedSceneNode()->SetActive(isActive);
+}
+
+void HUD::AddCustomCloseButtonAction(CloseAction action) {
+  closeButtonOverloads.push_back(std::move(action));
+}
+
+void HUD::HandleBackButtonClickEvent(engine::SceneNode*) {
+  if (!allInteractionsEnabled_) return;
+  if (!closeButtonOverloads.empty()) {
+    CloseAction action = std::move(closeButtonOverloads.back());
+    closeButtonOverloads.pop_back();
+    if (action) action();
+    return;
+  }
+  SetToDefault();
+  Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+  if (manager && manager->CurrentMenu() && manager->CurrentMenu()->Name() != "HUD") {
+    manager->DeactivateMenu(manager->CurrentMenu());
+  }
+}
+
+void HUD::Deactivate(Action onComplete) {
+  if (onComplete) onComplete();
+}
+
+}  // namespace Orlin::UI
+
+namespace Orlin::GameLogic {
+
+bool HUD::AllInteractionsEnabled() const {
+  const UI::HUD* hud = UI::HUD::Instance();
+  return !hud || hud->AllInteractionsEnabled();
+}
+
+}  // namespace Orlin::GameLogic

@@ -1,0 +1,114 @@
+#include "hud/signifiers/signifier.h"
+
+#include "backend/formatting/currency_utilities.h"
+#include "engine/anim/animation.h"
+#include "engine/core/scene_node.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text/text.h"
+#include "foundation/extensions/vector_extension.h"
+#include "foundation/jobs/tasklet.h"
+#include "foundation/pools/scene_node_pool.h"
+#include "hud/hud_seams.h"
+
+ORLIN_CLASS(Orlin::UI::Signifier, "Orlin.UI.Signifier")
+ORLIN_DEFINE_TYPE(Orlin::UI::SignifierContainer, Quarn::CachedSceneBehaviour,
+                  "Orlin.UI.SignifierContainer")
+
+namespace Orlin::UI {
+
+void Signifier::Reflect(engine::ClassBuilder<Signifier>& b) {
+  ORLIN_FIELDS(b, offset, amountText, animationComponent)
+}
+
+void Signifier::Initialize(const glm::vec3& origin, const std::string& text,
+                           const engine::Color& color, const engine::Camera* camera) {
+  engine::SceneNode* node = cachedSceneNode();
+  node->SetActive(true);
+  if (camera) {
+    cachedTransform()->SetPosition(Quarn::Vector3Extension::WorldToPointOnRectTransform(
+                                       origin, camera, cachedRectTransform()) +
+                                   offset);
+  }
+  if (amountText) {
+    amountText->SetText(text);
+    amountText->SetColor(color);
+  }
+  if (animationComponent && animationComponent->Clip()) {
+    engine::Ref<engine::SceneNode> self(node);
+    Quarn::Tasklet::WaitForSeconds(animationComponent->Clip()->Length(), [self] {
+      if (self) Quarn::SceneNodePool::ReturnToPool(self.Get());
+    });
+  }
+}
+
+void SignifierContainer::Reflect(engine::ClassBuilder<SignifierContainer>& b) {
+  ORLIN_FIELDS(b, signifierArchetype, scoreColor, consumableBoostedScoreColor,
+               delayTimeBetweenSignifiers)
+}
+
+void SignifierContainer::SpawnEcoPoint(const engine::Transform* origin, double amount) {
+  if (!GameLogic::HUD::Instance().AllInteractionsEnabled() || !origin) return;
+  Enqueue({origin->Position(), CurrencyUtilities::CurrencyToString(amount), scoreColor});
+}
+
+void SignifierContainer::SpawnBoostedEcoPoint(const engine::Transform* origin, double amount) {
+  if (!GameLogic::HUD::Instance().AllInteractionsEnabled() || !origin) return;
+  Enqueue({origin->Position(), CurrencyUtilities::CurrencyToString(amount),
+           consumableBoostedScoreColor});
+}
+
+void SignifierContainer::SpawnFireflyInfo(const glm::vec3& position, const std::string& info) {
+  if (!GameLogic::HUD::Instance().AllInteractionsEnabled()) return;
+  CachedCamera();
+  Spawn({position, info, engine::Color(1.0f, 0.92f, 0.016f, 1.0f)});
+}
+
+std::size_t SignifierContainer::Pending(const glm::vec3& position) const {
+  auto it = queues_.find(position);
+  return it == queues_.end() ? 0 : it->second.size();
+}
+
+bool SignifierContainer::IsSpawning(const glm::vec3& position) const {
+  return spawnTasklets.count(position) != 0;
+}
+
+const engine::Camera* SignifierContainer::CachedCamera() {
+  if (!cachedCamera) cachedCamera = engine::Camera::Main();
+  return cachedCamera.Get();
+}
+
+void SignifierContainer::Enqueue(SignifierInfo info) {
+  CachedCamera();
+  const glm::vec3 position = info.origin;
+  queues_[position].push_back(std::move(info));
+  if (spawnTasklets.count(position)) return;
+  spawnTasklets[position] = true;
+  StartRoutine(SpawnRoutine(position));
+}
+
+engine::Routine SignifierContainer::SpawnRoutine(glm::vec3 position) {
+  for (;;) {
+    std::deque<SignifierInfo>& queue = queues_[position];
+    if (queue.empty()) {
+      spawnTasklets.erase(position);
+      co_return;
+    }
+    SignifierInfo info = std::move(queue.front());
+    queue.pop_front();
+    Spawn(info);
+    co_await engine::WaitForSeconds(delayTimeBetweenSignifiers);
+  }
+}
+
+void SignifierContainer::Spawn(const SignifierInfo& info) {
+  if (!signifierArchetype) return;
+  engine::SceneNode* node =
+      Quarn::SceneNodePool::Instantiate(signifierArchetype.Get(), cachedSceneNode());
+  if (!node) return;
+  if (auto* signifier = node->GetComponent<Signifier>()) {
+    signifier->Initialize(info.origin, info.text, info.color, cachedCamera.Get());
+  }
+}
+
+}  // namespace Orlin::UI
