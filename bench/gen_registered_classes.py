@@ -7,11 +7,12 @@ shared library and prints the CPU time of the compilation, the code size of the 
 both per class.
 
     bench/gen_registered_classes.py [--count 600] [--jobs 3] [--root SOURCE_ROOT]
-                                    [--form classic|lean]
+                                    [--form classic|lean] [--family N]
 
 --root is the source tree whose engine headers are used (default: this checkout), so that the
 same classes can be measured against an older checkout of the engine; --form lean uses the
-lean registration (ORLIN_CLASS and ORLIN_FIELDS), which older checkouts do not have.
+lean registration (ORLIN_CLASS and ORLIN_FIELDS), which older checkouts do not have;
+--family N compiles N classes per source (a family of actions in one unit) instead of one.
 """
 
 import argparse
@@ -65,10 +66,10 @@ ORLIN_CLASS_FIELDS(gen::Action{i}, "Gen.Action{i}", count, weight, delay, loop, 
 FLAGS = ["-std=c++20", "-O3", "-DNDEBUG", "-fPIC", "-w"]
 
 
-def compile_one(cxx, root, folder, i):
-    source = folder / f"action{i}.cpp"
+def compile_one(cxx, root, folder, unit):
+    source = folder / f"unit{unit}.cpp"
     cmd = [cxx, *FLAGS, f"-I{root}", f"-I{folder}", "-c", str(source), "-o",
-           str(folder / f"action{i}.o")]
+           str(folder / f"unit{unit}.o")]
     subprocess.run(cmd, check=True)
 
 
@@ -80,20 +81,25 @@ def main():
     parser.add_argument("--root", default=str(here))
     parser.add_argument("--form", choices=["classic", "lean"], default="classic")
     parser.add_argument("--cxx", default=os.environ.get("CXX", "g++"))
+    parser.add_argument("--family", type=int, default=1, help="classes per source file")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="orlin-gen-") as tmp:
         folder = pathlib.Path(tmp)
         body = CLASSIC if args.form == "classic" else LEAN
+        family = max(1, args.family)
+        units = (args.count + family - 1) // family
         for i in range(args.count):
             (folder / f"action{i}.h").write_text(HEADER.format(i=i))
-            (folder / f"action{i}.cpp").write_text(body.format(i=i))
+        for unit in range(units):
+            members = range(unit * family, min(args.count, (unit + 1) * family))
+            (folder / f"unit{unit}.cpp").write_text("".join(body.format(i=i) for i in members))
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         wall = time.monotonic()
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            list(pool.map(lambda i: compile_one(args.cxx, args.root, folder, i),
-                          range(args.count)))
-        objects = [str(folder / f"action{i}.o") for i in range(args.count)]
+            list(pool.map(lambda unit: compile_one(args.cxx, args.root, folder, unit),
+                          range(units)))
+        objects = [str(folder / f"unit{unit}.o") for unit in range(units)]
         library = folder / "libactions.so"
         subprocess.run([args.cxx, "-shared", "-o", str(library), *objects], check=True)
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -104,7 +110,7 @@ def main():
         code = sum(int(line.split()[1]) for line in text.splitlines()
                    if line.startswith(".text"))
         total = library.stat().st_size
-        print(f"{args.count} classes ({args.form}, headers of {args.root}): "
+        print(f"{args.count} classes in {units} units ({args.form}, headers of {args.root}): "
               f"{cpu:.1f} CPU-s ({cpu / args.count:.2f} s per class, {wall:.1f} s wall), "
               f".text {code} B ({code / args.count:.0f} B per class), "
               f"library {total} B ({total / args.count:.0f} B per class)")

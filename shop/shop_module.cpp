@@ -2,9 +2,13 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 
 namespace Orlin::Shop {
+
+ShopModule::ShopModule() : dailyOffers_(std::make_unique<nlohmann::json>()) {}
 
 ShopModule::~ShopModule() {
   if (controller_)
@@ -82,8 +86,8 @@ void ShopModule::GetDailyOffers(std::function<void(const nlohmann::json&)> resul
               failed(Backend::FromScriptError("GetDailyOffers", *answer.error));
               return;
             }
-            dailyOffers_ = answer.result.value_or(nlohmann::json());
-            if (result) result(dailyOffers_);
+            *dailyOffers_ = answer.result.value_or(nlohmann::json());
+            if (result) result(*dailyOffers_);
           }),
       failed);
 }

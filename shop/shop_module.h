@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "backend/modules/player/currency_type.h"
 #include "backend/modules/ports/service_ports.h"
@@ -52,6 +52,7 @@ class ShopModule final : public IShopModule {
   // Raised by the shop to add or remove eco points or golden acorns; the player model applies it.
   static inline engine::Event<Backend::CurrencyType, double> UpdateCurrency;
 
+  ShopModule();
   ~ShopModule() override;
 
   std::shared_ptr<IStoreController> Controller() const override { return controller_; }
@@ -63,7 +64,7 @@ class ShopModule final : public IShopModule {
   const std::vector<engine::services::StoreItem>* Store(const std::string& storeId) const;
 
   // The last daily offers the backend sent (null before).
-  const nlohmann::json& DailyOffers() const { return dailyOffers_; }
+  const nlohmann::json& DailyOffers() const { return *dailyOffers_; }
 
   void OnStoreValidationSuccess(const std::string& productId);
 
@@ -71,7 +72,7 @@ class ShopModule final : public IShopModule {
   void LoadCatalogAndStores();
 
   std::shared_ptr<IStoreController> controller_;
-  nlohmann::json dailyOffers_;
+  std::unique_ptr<nlohmann::json> dailyOffers_;  // never null
   std::vector<engine::services::CatalogItem> catalog_;
   std::map<std::string, std::vector<engine::services::StoreItem>> stores_;
   std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);

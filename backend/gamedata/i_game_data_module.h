@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "backend/gamedata/animal_data.h"
 #include "backend/gamedata/booster_data.h"
 #include "backend/gamedata/config_data.h"

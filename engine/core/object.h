@@ -10,8 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/exceptions.h"
 #include "engine/core/type_registry.h"
-#include "engine/runtime/exceptions.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "backend/modules/tracking/tracking_parameters.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orlin::Backend {
 
 std::vector<engine::services::AnalyticsParameter> ToAnalyticsParameters(

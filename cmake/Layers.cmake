@@ -1,0 +1,52 @@
+# The layer checks of the build (run by ctest): every #include follows the libraries each target
+# links (scripts/check_layers.py over the map written here), and a call against the layers fails
+# to link (cmake/layer_link_check.cmake).
+
+# The program, its test helpers and the tools own their folders too.
+orlin_layer_owner(orlin DIRS ${PROJECT_SOURCE_DIR}/app)
+orlin_layer_owner(orlin_compare_screenshots DIRS ${PROJECT_SOURCE_DIR}/app/tests RECURSE)
+orlin_layer_owner(orlin_registry_dump DIRS ${PROJECT_SOURCE_DIR}/tools)
+
+set(ORLIN_LAYER_MAP ${PROJECT_BINARY_DIR}/layers.jsonl)
+orlin_write_layer_map(${ORLIN_LAYER_MAP})
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  # The benchmarks and fuzz targets link everything and are built only by their presets.
+  add_test(NAME layers_includes_follow_links
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
+            --map ${ORLIN_LAYER_MAP} --root ${PROJECT_SOURCE_DIR}
+            --skip bench --skip fuzz --skip engine/fuzz --skip cmake)
+  # The check finds what it is for: a small tree with an engine file including a game header, a
+  # file no target builds, and includes that are allowed.
+  set(fixture ${PROJECT_SOURCE_DIR}/cmake/tests/layers)
+  add_test(NAME layers_check_finds_includes_against_the_layers
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
+            --map ${fixture}/layers.jsonl --root ${fixture})
+  set_tests_properties(layers_check_finds_includes_against_the_layers PROPERTIES
+    PASS_REGULAR_EXPRESSION "^engine/low/low.cpp:3: includes game/high/high.h [(]game[)], which engine does not link
+game/stray/stray.cpp: no target builds this file
+layers: 2 finding[(]s[)] against the layers in 4 files
+$")
+endif()
+
+# Linking against the layers: framework code calling the game, engine code calling the framework.
+if(ORLIN_NO_UNDEFINED)
+  get_target_property(engine_libs orlin_engine INTERFACE_LINK_LIBRARIES)
+  set(engine_files)
+  foreach(lib ${engine_libs})
+    list(APPEND engine_files $<TARGET_FILE:${lib}>)
+  endforeach()
+  list(JOIN engine_files "|" engine_files)
+  set(flags ${ORLIN_SANITIZER_FLAGS} ${ORLIN_TSAN_FLAGS})
+  list(JOIN flags "|" flags)
+  foreach(case "1;$<TARGET_FILE:orlin_framework>|${engine_files};$<TARGET_FILE:orlin_game>"
+      "2;${engine_files};$<TARGET_FILE:orlin_framework>")
+    list(POP_FRONT case number lower higher)
+    add_test(NAME layers_call_against_the_layers_fails_to_link_${number}
+      COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DROOT=${PROJECT_SOURCE_DIR}
+              -DSOURCE=${PROJECT_SOURCE_DIR}/cmake/tests/layer_probe.cpp -DCASE=${number}
+              -DWORK=${PROJECT_BINARY_DIR}/layer-probe "-DFLAGS=${flags}" "-DLOWER=${lower}"
+              "-DHIGHER=${higher}" -P ${PROJECT_SOURCE_DIR}/cmake/layer_link_check.cmake)
+  endforeach()
+endif()

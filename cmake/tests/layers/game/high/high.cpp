@@ -1,0 +1,3 @@
+// Game code: the engine is below it.
+#include "engine/low/low.h"
+#include "game/high/high.h"

@@ -1,0 +1,2 @@
+// In a folder no target owns.
+int Stray() { return 0; }
