@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/application.h"
+#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
 
 namespace Orlin::GameData {
@@ -63,15 +64,7 @@ std::optional<std::string> TableFiles::Read(std::string_view fileName) {
 
 bool TableFiles::WriteTemporary(std::string_view fileName, const std::string& data) {
   EnsureFolder();
-  const fs::path temp = TemporaryPath(fileName);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (out) return true;
-  }
-  std::error_code ec;
-  fs::remove(temp, ec);
+  if (engine::WriteTemporaryFile(TemporaryPath(fileName), data)) return true;
   engine::Debug::LogError("Cannot write the game-data file " + std::string(fileName));
   return false;
 }
@@ -89,9 +82,8 @@ bool TableFiles::CommitTemporary(std::string_view fileName) {
     return true;
   }
   DeleteOldFiles(fileName);
-  fs::rename(TemporaryPath(fileName), target, ec);
+  ec = engine::CommitReplacement(TemporaryPath(fileName), target);
   if (!ec) return true;
-  DropTemporary(fileName);
   engine::Debug::LogError("Cannot store the game-data file " + std::string(fileName) + ": " +
                           ec.message());
   return false;

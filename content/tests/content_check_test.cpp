@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,9 @@ bool AnyContains(const std::vector<std::string>& errors, const std::string& part
 class GameEnvironment {
  public:
   explicit GameEnvironment(const std::string& name)
-      : data_(fs::path(testing::TempDir()) / ("orlin-content-data-" + name)) {
+      // One folder per process: two checkouts may run this test at once.
+      : data_(fs::path(testing::TempDir()) /
+              ("orlin-content-data-" + name + "-" + std::to_string(::getpid()))) {
     fs::remove_all(data_);
     fs::create_directories(data_);
     engine::Application::SetDataDirectory(data_.string());

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <utility>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_replace.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -178,18 +178,11 @@ ReadOutcome ReadId(const fs::path& file) {
   return {ReadOutcome::Kind::Id, text};
 }
 
-// Writes under a temporary name and renames, so a cut-off write never leaves half an id.
+// Replaced whole, so a cut-off write never leaves half an id.
 bool WriteId(const fs::path& folder, const fs::path& file, const std::string& id) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const fs::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    if (!(out << id << '\n') || !out.flush()) return false;
-  }
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  return ReplaceFileContents(file, id + '\n');
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_replace.h"
 #include "engine/core/frame_pump.h"
 #include "engine/core/log.h"
 
@@ -218,7 +219,7 @@ void WebRequest::Transfer::Run() {
   if (!temp.empty()) {
     std::error_code ec;
     if (result == WebRequestResult::Success) {
-      fs::rename(temp, file, ec);
+      ec = CommitReplacement(temp, file);
       if (ec) {
         result = WebRequestResult::DataProcessingError;
         error = "Could not write the download file " + file.string() + ": " + ec.message();
