@@ -7,7 +7,9 @@ Placeholder art is written by scripts/make_placeholder_art.py from the same tabl
 """
 import json
 import os
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
@@ -720,6 +722,21 @@ def localizer_table():
     }
 
 
+def write_flat_png(path, width, height, rgba):
+    """A PNG of one colour under content/ (the HUD's button backgrounds)."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    row = b"\x00" + bytes(int(round(c * 255)) for c in rgba) * width
+    png = (b"\x89PNG\r\n\x1a\n" +
+           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(row * height, 9)) + chunk(b"IEND", b""))
+    full = os.path.join(CONTENT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(png)
+
+
 def write(path, value):
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -737,6 +754,9 @@ BUTTON = [0.36, 0.62, 0.30, 1]
 DARK_PANEL = [0.03, 0.07, 0.05, 1]
 WATER = [0.25, 0.55, 0.95, 1]
 MARK = [0.98, 0.86, 0.35, 1]
+INACTIVE = [0.32, 0.36, 0.33, 1]
+# The upgrade button's backgrounds, lit while the next level can be paid or completed.
+UPGRADE_ACTIVE, UPGRADE_INACTIVE = "UI/UpgradeActive", "UI/UpgradeInactive"
 
 
 def ui_node(name, anchor_min, anchor_max, position, size, components=(), children=(),
@@ -886,10 +906,11 @@ def hud_menu():
     upgrade_node = hud_ref("BottomBar/UpgradeButton")
     upgrade = lambda path: hud_ref("BottomBar/UpgradeButton/" + path)
     upgrade_button = centred("UpgradeButton", 0, [200, 90], [
-        image(BUTTON), {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
+        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_INACTIVE}},
+        {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
             {"target": upgrade_node, "method": "OnUpgradeClicked"}]}},
         {"class": "Orlin.UI.UpgradeButton", "fields": {
-            "button": upgrade_node,
+            "button": upgrade_node, "maxedSprite": UPGRADE_INACTIVE,
             "costsText": upgrade("Cost/Text")}}], [
         stretched("Cost", [], [stretched("Text", [advanced(30)])]),
         stretched("Ready", [], [label("Text", 0, [200, 90], 30, "BOTTOM_BAR_READY")], active=False),
@@ -901,7 +922,9 @@ def hud_menu():
     bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [image(PANEL), {
         "class": "Orlin.UI.BottomBar", "fields": {
             "upgradeButton": upgrade_node, "upgradeButtonEffect": upgrade("Effect"),
-            "upgradeButtonBackground": upgrade_node, "costContainer": upgrade("Cost"),
+            "upgradeButtonBackground": upgrade_node,
+            "upgradeButtonActiveBackground": UPGRADE_ACTIVE,
+            "upgradeButtonInActiveBackground": UPGRADE_INACTIVE, "costContainer": upgrade("Cost"),
             "readyGo": upgrade("Ready"), "timerContainer": upgrade("Timer"),
             "timerFill": upgrade("Timer/Fill"), "upgradeTimeText": upgrade("Timer/Text")}}],
         [upgrade_button])
@@ -1002,6 +1025,8 @@ def main():
     for table, rows in TABLES:
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
+    write_flat_png("Resources/%s.png" % UPGRADE_ACTIVE, 200, 90, BUTTON)
+    write_flat_png("Resources/%s.png" % UPGRADE_INACTIVE, 200, 90, INACTIVE)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
     versions = {name + "Version": TABLE_VERSION for name in (
