@@ -572,6 +572,10 @@ def ui_texts():
                                      "Creature mitiche"),
         "HUD_LEVEL_LABEL": ("Stufe", "Level", "Niveau", "Livello"),
         "BOTTOM_BAR_READY": ("Fertig!", "Ready!", "Prêt !", "Pronto!"),
+        "BOTTOM_BAR_DAILY_LOGIN": ("Täglich", "Daily", "Quotidien", "Giornaliero"),
+        "BOTTOM_BAR_QUESTS": ("Aufgaben", "Quests", "Quêtes", "Missioni"),
+        "BOTTOM_BAR_GALLERY": ("Galerie", "Gallery", "Galerie", "Galleria"),
+        "BOTTOM_BAR_SHOP": ("Laden", "Shop", "Boutique", "Negozio"),
         "TREE_LEVEL_LABEL": ("Baumstufe", "Tree level", "Niveau de l'arbre",
                              "Livello dell'albero"),
         "MENU_ANIMAL_GALLERY_DETAIL_VIEW_VALUE_UNIT": ("/s", "/s", "/s", "/s"),
@@ -905,7 +909,7 @@ def hud_menu():
         "m_FontSize": size, "m_Alignment": 4, "raycastTarget": False}}
     upgrade_node = hud_ref("BottomBar/UpgradeButton")
     upgrade = lambda path: hud_ref("BottomBar/UpgradeButton/" + path)
-    upgrade_button = centred("UpgradeButton", 0, [200, 90], [
+    upgrade_button = centred("UpgradeButton", 0, [110, 90], [
         {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_INACTIVE}},
         {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
             {"target": upgrade_node, "method": "OnUpgradeClicked"}]}},
@@ -913,21 +917,35 @@ def hud_menu():
             "button": upgrade_node, "maxedSprite": UPGRADE_INACTIVE,
             "costsText": upgrade("Cost/Text")}}], [
         stretched("Cost", [], [stretched("Text", [advanced(30)])]),
-        stretched("Ready", [], [label("Text", 0, [200, 90], 30, "BOTTOM_BAR_READY")], active=False),
+        stretched("Ready", [], [label("Text", 0, [110, 90], 24, "BOTTOM_BAR_READY")], active=False),
         stretched("Timer", [], [
             ui_node("Fill", [0, 0], [1, 0], [0, 6], [-16, 8], [{"class": "Engine.UI.Image", "fields": {
                 "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
             stretched("Text", [advanced(28)])], active=False),
         ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False)])
+    # The side buttons, two on each side of the upgrade button; locked until an item is placed.
+    side = lambda name, x, key: ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [100, 80], [
+        image(BUTTON), {"class": "Engine.UI.Button"}], [label("Label", 0, [100, 80], 18, key)])
+    sides = [side("DailyLoginButton", -215, "BOTTOM_BAR_DAILY_LOGIN"),
+             side("QuestsButton", -110, "BOTTOM_BAR_QUESTS"),
+             side("GalleryButton", 110, "BOTTOM_BAR_GALLERY"),
+             side("ShopButton", 215, "BOTTOM_BAR_SHOP")]
+    sides[3]["children"].append(
+        ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False))
     bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [image(PANEL), {
         "class": "Orlin.UI.BottomBar", "fields": {
+            "dailyLoginBonusButton": hud_ref("BottomBar/DailyLoginButton"),
+            "questsButton": hud_ref("BottomBar/QuestsButton"),
+            "galleryButton": hud_ref("BottomBar/GalleryButton"),
+            "shopButton": hud_ref("BottomBar/ShopButton"),
+            "shopButtonEffect": hud_ref("BottomBar/ShopButton/Effect"),
             "upgradeButton": upgrade_node, "upgradeButtonEffect": upgrade("Effect"),
             "upgradeButtonBackground": upgrade_node,
             "upgradeButtonActiveBackground": UPGRADE_ACTIVE,
             "upgradeButtonInActiveBackground": UPGRADE_INACTIVE, "costContainer": upgrade("Cost"),
             "readyGo": upgrade("Ready"), "timerContainer": upgrade("Timer"),
             "timerFill": upgrade("Timer/Fill"), "upgradeTimeText": upgrade("Timer/Text")}}],
-        [upgrade_button])
+        sides + [upgrade_button])
     hud = stretched("HUD", [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.HUD", "fields": {
@@ -1025,8 +1043,8 @@ def main():
     for table, rows in TABLES:
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
-    write_flat_png("Resources/%s.png" % UPGRADE_ACTIVE, 200, 90, BUTTON)
-    write_flat_png("Resources/%s.png" % UPGRADE_INACTIVE, 200, 90, INACTIVE)
+    write_flat_png("Resources/%s.png" % UPGRADE_ACTIVE, 110, 90, BUTTON)
+    write_flat_png("Resources/%s.png" % UPGRADE_INACTIVE, 110, 90, INACTIVE)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
     versions = {name + "Version": TABLE_VERSION for name in (

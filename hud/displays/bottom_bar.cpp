@@ -5,11 +5,14 @@
 
 #include "backend/gamedata/tree_data.h"
 #include "engine/core/scene_node.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "hud/hud.h"
 #include "hud/widgets/upgrade_button.h"
+#include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
 #include "world/time/orlin_time_manager.h"
@@ -28,7 +31,8 @@ GameLogic::TreeRecord* CurrentTree() {
 }  // namespace
 
 void BottomBar::Reflect(engine::ClassBuilder<BottomBar>& b){
-    ORLIN_FIELDS(b, upgradeButton, upgradeButtonEffect, upgradeButtonBackground,
+    ORLIN_FIELDS(b, dailyLoginBonusButton, questsButton, galleryButton, shopButton,
+                 shopButtonEffect, upgradeButton, upgradeButtonEffect, upgradeButtonBackground,
                  upgradeButtonActiveBackground, upgradeButtonInActiveBackground, costContainer,
                  readyGo, timerContainer, timerFill, upgradeTimeText)}
 
@@ -54,7 +58,43 @@ void BottomBar::OnCachedAwake() {
   GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &BottomBar::HandleEcoPointsChanged);
   if (upgradeButton) upgradeButton->OnUpgrade.Add(this, &BottomBar::HandleUpgradeButton);
   subscribed = true;
+  auto listen = [](engine::Button* button, auto action) {
+    if (button) button->onClick.Add(action);
+  };
+  listen(dailyLoginBonusButton.Get(), [] {
+    if (!Gated()) GameLogic::DailyLoginMenu::Instance().Show();
+  });
+  listen(questsButton.Get(), [] { OpenFullScreenMenu("QuestMenu"); });
+  listen(galleryButton.Get(), [] { OpenFullScreenMenu("GalleryMenu"); });
+  listen(shopButton.Get(), [] { OpenFullScreenMenu("ShopMenu"); });
   RefreshTreeButton();
+  UpdateLock();
+}
+
+bool BottomBar::Gated() {
+  auto* hud = HUD::Instance();
+  return hud && !hud->AllInteractionsEnabled();
+}
+
+void BottomBar::OpenFullScreenMenu(const char* name) {
+  if (Gated()) return;
+  auto* manager = Quarn::MenuManager::Instance();
+  if (!manager) return;
+  manager->ActivateMenu(name, [] {
+    if (auto* camera = GameLogic::AbstractCameraController::Instance()) {
+      camera->SetCurrentState(GameLogic::AbstractCameraController::CameraState::Locked);
+    }
+  });
+}
+
+void BottomBar::UpdateLock() {
+  const bool unlocked = GameLogic::FeatureLockerManager::Instance().IsFeatureUnlocked(
+      GameLogic::FeatureLockType::ITEM_PLACED);
+  for (auto* button :
+       {dailyLoginBonusButton.Get(), questsButton.Get(), shopButton.Get(), galleryButton.Get()}) {
+    if (button) button->SetInteractable(unlocked);
+  }
+  Show(shopButtonEffect.Get(), unlocked);
 }
 
 void BottomBar::OnDestroy() {
@@ -171,8 +211,7 @@ void BottomBar::HandleTreeLevelUpgraded(int) {
 }
 
 void BottomBar::HandleUpgradeButton(double) {
-  auto* hud = HUD::Instance();
-  if (hud && !hud->AllInteractionsEnabled()) return;
+  if (Gated()) return;
   // The tree-upgrade menu is content of its own; the manager reports a name it lacks.
   if (auto* manager = Quarn::MenuManager::Instance()) manager->ActivateMenu(kTreeUpgradeMenu);
 }

@@ -1,6 +1,7 @@
-// The row of buttons at the foot of the HUD. Its middle button shows the price of the next tree
-// level (lit when the player can pay it), the countdown of a running timed upgrade or the ready
-// mark once it can be completed, and opens the tree-upgrade menu.
+// The row of buttons at the foot of the HUD: daily login, quests, gallery and shop (the first
+// four locked until the first habitat item is placed) and in the middle the tree-upgrade
+// button, which shows the price of the next tree level (lit when the player can pay it), the
+// countdown of a running timed upgrade or the ready mark once it can be completed.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "foundation/core/cached_scene_behaviour.h"
 
 namespace engine {
+class Button;
 class Image;
 class SceneNode;
 class Sprite;
@@ -34,6 +36,11 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
 
   static constexpr const char* kTreeUpgradeMenu = "TreeUpgradeMenu";
 
+  engine::Ref<engine::Button> dailyLoginBonusButton;
+  engine::Ref<engine::Button> questsButton;
+  engine::Ref<engine::Button> galleryButton;
+  engine::Ref<engine::Button> shopButton;
+  engine::Ref<engine::SceneNode> shopButtonEffect;
   engine::Ref<UpgradeButton> upgradeButton;
   engine::Ref<engine::SceneNode> upgradeButtonEffect;
   engine::Ref<engine::Image> upgradeButtonBackground;
@@ -54,6 +61,8 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
   void HandleTreeLevelUpgraded(int newLevel);
   // Opens the tree-upgrade menu while the HUD lets taps through.
   void HandleUpgradeButton(double costs);
+  // The four side buttons work and the shop effect shows exactly once an item was placed.
+  void UpdateLock();
 
  protected:
   void OnCachedAwake() override;
@@ -65,6 +74,9 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
   void SetActiveBackground(bool active);
   void ShowCountdown(double secondsLeft, const GameData::UpdateSteps* next);
   static void Show(engine::SceneNode* node, bool shown);
+  static bool Gated();
+  // Opens a full-screen menu; its completion locks the camera.
+  static void OpenFullScreenMenu(const char* name);
 
   bool subscribed = false;
 };

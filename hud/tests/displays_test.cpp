@@ -15,10 +15,12 @@
 #include "hud/displays/water_display.h"
 #include "hud/hud.h"
 #include "hud/widgets/upgrade_button.h"
+#include "progression/progression_seams.h"
 #include "ui_framework/tests/menu_scene.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
+#include "world/player/player_record.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/tree_record.h"
 
@@ -53,7 +55,9 @@ std::shared_ptr<TreeRecord> MakeTree(int level, double water) {
 
 struct DisplayScene : Quarn::testing_menus::MenuScene {
   HUD* hud = nullptr;
-  Quarn::Menu* upgradeMenu = nullptr;
+  Quarn::Menu *upgradeMenu = nullptr, *questMenu = nullptr;
+  engine::Button *quests = nullptr, *dailyLogin = nullptr;
+  engine::SceneNode* shopEffect = nullptr;
   std::shared_ptr<TreeRecord> tree;
   std::shared_ptr<engine::Sprite> lit = std::make_shared<engine::Sprite>();
   std::shared_ptr<engine::Sprite> unlit = std::make_shared<engine::Sprite>();
@@ -98,7 +102,19 @@ struct DisplayScene : Quarn::testing_menus::MenuScene {
     timerFill = part("Fill", timer)->AddComponent<engine::Image>();
     timeText = part("Text", timer)->AddComponent<Quarn::AdvancedText>();
     effect = part("Effect", button);
+    quests = ui.BoxAt("Quests", engine::Rect(20, 880, 80, 80), barNode)
+                 ->AddComponent<engine::Image>()
+                 ->Node()
+                 ->AddComponent<engine::Button>();
+    dailyLogin = ui.BoxAt("DailyLogin", engine::Rect(440, 880, 80, 80), barNode)
+                     ->AddComponent<engine::Image>()
+                     ->Node()
+                     ->AddComponent<engine::Button>();
+    shopEffect = part("ShopEffect", barNode);
     bar = barNode->AddComponent<BottomBar>();
+    bar->questsButton = quests;
+    bar->dailyLoginBonusButton = dailyLogin;
+    bar->shopButtonEffect = shopEffect;
     bar->upgradeButton = upgrade;
     bar->upgradeButtonEffect = effect;
     bar->upgradeButtonBackground = background;
@@ -111,6 +127,7 @@ struct DisplayScene : Quarn::testing_menus::MenuScene {
     bar->upgradeTimeText = timeText;
     n->SetActive(true);
     upgradeMenu = AddMenu(BottomBar::kTreeUpgradeMenu, 0.0f);
+    questMenu = AddMenu("QuestMenu", 0.0f);
     Start("HUD");
   }
   ~DisplayScene() {
@@ -238,6 +255,34 @@ TEST(BottomBarTest, TapOpensTheTreeUpgradeMenuOnlyThroughAnOpenGate) {
   ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/BottomBar/Upgrade"));
   s.app.Step(3);
   EXPECT_TRUE(s.upgradeMenu->IsActive());
+}
+
+TEST(BottomBarTest, SideButtonsWorkOnlyOnceAnItemWasPlaced) {
+  auto placed = [](bool value) {
+    if (const auto& record = GameLogic::LocalPlayer::Instance().Record()) {
+      record->SetWasAnyItemEverPlaced(value);
+    }
+  };
+  placed(false);
+  DisplayScene s(0, 0, 0);
+  const int shown = GameLogic::DailyLoginMenu::Instance().shownCount;
+  EXPECT_FALSE(s.quests->IsInteractable());
+  EXPECT_FALSE(s.shopEffect->ActiveSelf());
+  s.driver.Tap("Canvas/Menus/HUD/BottomBar/Quests");
+  s.driver.Tap("Canvas/Menus/HUD/BottomBar/DailyLogin");
+  s.app.Step(3);
+  EXPECT_FALSE(s.questMenu->IsActive());
+  EXPECT_EQ(GameLogic::DailyLoginMenu::Instance().shownCount, shown);
+
+  placed(true);
+  s.bar->UpdateLock();
+  EXPECT_TRUE(s.shopEffect->ActiveSelf());
+  ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/BottomBar/DailyLogin"));
+  ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/BottomBar/Quests"));
+  s.app.Step(3);
+  EXPECT_TRUE(s.questMenu->IsActive());
+  EXPECT_EQ(GameLogic::DailyLoginMenu::Instance().shownCount, shown + 1);
+  placed(false);
 }
 
 }  // namespace
