@@ -7,7 +7,9 @@ Placeholder art is written by scripts/make_placeholder_art.py from the same tabl
 """
 import json
 import os
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
@@ -569,6 +571,11 @@ def ui_texts():
         "GALLERY_MYTHICALS_HEADER": ("Fabelwesen", "Mythical creatures", "Créatures mythiques",
                                      "Creature mitiche"),
         "HUD_LEVEL_LABEL": ("Stufe", "Level", "Niveau", "Livello"),
+        "BOTTOM_BAR_READY": ("Fertig!", "Ready!", "Prêt !", "Pronto!"),
+        "BOTTOM_BAR_DAILY_LOGIN": ("Täglich", "Daily", "Quotidien", "Giornaliero"),
+        "BOTTOM_BAR_QUESTS": ("Aufgaben", "Quests", "Quêtes", "Missioni"),
+        "BOTTOM_BAR_GALLERY": ("Galerie", "Gallery", "Galerie", "Galleria"),
+        "BOTTOM_BAR_SHOP": ("Laden", "Shop", "Boutique", "Negozio"),
         "TREE_LEVEL_LABEL": ("Baumstufe", "Tree level", "Niveau de l'arbre",
                              "Livello dell'albero"),
         "MENU_ANIMAL_GALLERY_DETAIL_VIEW_VALUE_UNIT": ("/s", "/s", "/s", "/s"),
@@ -719,6 +726,21 @@ def localizer_table():
     }
 
 
+def write_flat_png(path, width, height, rgba):
+    """A PNG of one colour under content/ (the HUD's button backgrounds)."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    row = b"\x00" + bytes(int(round(c * 255)) for c in rgba) * width
+    png = (b"\x89PNG\r\n\x1a\n" +
+           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(row * height, 9)) + chunk(b"IEND", b""))
+    full = os.path.join(CONTENT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(png)
+
+
 def write(path, value):
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -733,6 +755,12 @@ SCREEN = (540, 960)
 DARK_GREEN = [0.11, 0.23, 0.16, 1]
 PANEL = [0.06, 0.12, 0.09, 0.96]
 BUTTON = [0.36, 0.62, 0.30, 1]
+DARK_PANEL = [0.03, 0.07, 0.05, 1]
+WATER = [0.25, 0.55, 0.95, 1]
+MARK = [0.98, 0.86, 0.35, 1]
+INACTIVE = [0.32, 0.36, 0.33, 1]
+# The upgrade button's backgrounds, lit while the next level can be paid or completed.
+UPGRADE_ACTIVE, UPGRADE_INACTIVE = "UI/UpgradeActive", "UI/UpgradeInactive"
 
 
 def ui_node(name, anchor_min, anchor_max, position, size, components=(), children=(),
@@ -856,14 +884,68 @@ def hud_menu():
         ui_node("BuyButton", [1, 0.5], [1, 0.5], [-16, 0], [32, 32],
                 [image(BUTTON), {"class": "Engine.UI.Button"}],
                 [label("Plus", 0, [32, 32], 24, text="+")])])
+    # The water bar under the counters: the fill over its width, the minimum and perfect marks
+    # placed by the display from the tree's step.
+    water_bar = top("WaterBar", 0, 150, [400, 24], [image(DARK_PANEL), {
+        "class": "Orlin.UI.WaterDisplay", "fields": {
+            "fillImage": hud_ref("TopBar/WaterBar/Fill"),
+            "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
+            "secondMark": hud_ref("TopBar/WaterBar/SecondMark")}}], [
+        stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
+            "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
+        ui_node("FirstMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)]),
+        ui_node("SecondMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)])])
     top_bar = top("TopBar", 0, 60, [540, 120], [image(PANEL)], [
         counter("Eco", -120, "Orlin.UI.EcoPointsDisplay", "ecoPointsDisplayText"),
         counter("Acorns", 120, "Orlin.UI.HardCurrencyDisplay", "hardCurrencyDisplayText"),
         top("TreeLevel", 0, 120, [240, 40], [], [
-            ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26)])])])
+            ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26)])]),
+        water_bar])
     round_button = lambda name, x, y, glyph: top(name, x, y, [64, 64], [image(BUTTON)], [
         label("Glyph", 0, [64, 64], 30, text=glyph)])
-    bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [image(PANEL)])
+    # The bottom bar's middle button: the next level's price, the countdown of a timed upgrade
+    # or the ready mark; lit (the button colour) when the upgrade can be paid or completed.
+    advanced = lambda size: {"class": "Quarn.AdvancedText", "fields": {
+        "m_FontSize": size, "m_Alignment": 4, "raycastTarget": False}}
+    upgrade_node = hud_ref("BottomBar/UpgradeButton")
+    upgrade = lambda path: hud_ref("BottomBar/UpgradeButton/" + path)
+    upgrade_button = centred("UpgradeButton", 0, [110, 90], [
+        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_INACTIVE}},
+        {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
+            {"target": upgrade_node, "method": "OnUpgradeClicked"}]}},
+        {"class": "Orlin.UI.UpgradeButton", "fields": {
+            "button": upgrade_node, "maxedSprite": UPGRADE_INACTIVE,
+            "costsText": upgrade("Cost/Text")}}], [
+        stretched("Cost", [], [stretched("Text", [advanced(30)])]),
+        stretched("Ready", [], [label("Text", 0, [110, 90], 24, "BOTTOM_BAR_READY")], active=False),
+        stretched("Timer", [], [
+            ui_node("Fill", [0, 0], [1, 0], [0, 6], [-16, 8], [{"class": "Engine.UI.Image", "fields": {
+                "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
+            stretched("Text", [advanced(28)])], active=False),
+        ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False)])
+    # The side buttons, two on each side of the upgrade button; locked until an item is placed.
+    side = lambda name, x, key: ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [100, 80], [
+        image(BUTTON), {"class": "Engine.UI.Button"}], [label("Label", 0, [100, 80], 18, key)])
+    sides = [side("DailyLoginButton", -215, "BOTTOM_BAR_DAILY_LOGIN"),
+             side("QuestsButton", -110, "BOTTOM_BAR_QUESTS"),
+             side("GalleryButton", 110, "BOTTOM_BAR_GALLERY"),
+             side("ShopButton", 215, "BOTTOM_BAR_SHOP")]
+    sides[3]["children"].append(
+        ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False))
+    bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [image(PANEL), {
+        "class": "Orlin.UI.BottomBar", "fields": {
+            "dailyLoginBonusButton": hud_ref("BottomBar/DailyLoginButton"),
+            "questsButton": hud_ref("BottomBar/QuestsButton"),
+            "galleryButton": hud_ref("BottomBar/GalleryButton"),
+            "shopButton": hud_ref("BottomBar/ShopButton"),
+            "shopButtonEffect": hud_ref("BottomBar/ShopButton/Effect"),
+            "upgradeButton": upgrade_node, "upgradeButtonEffect": upgrade("Effect"),
+            "upgradeButtonBackground": upgrade_node,
+            "upgradeButtonActiveBackground": UPGRADE_ACTIVE,
+            "upgradeButtonInActiveBackground": UPGRADE_INACTIVE, "costContainer": upgrade("Cost"),
+            "readyGo": upgrade("Ready"), "timerContainer": upgrade("Timer"),
+            "timerFill": upgrade("Timer/Fill"), "upgradeTimeText": upgrade("Timer/Text")}}],
+        sides + [upgrade_button])
     hud = stretched("HUD", [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.HUD", "fields": {
@@ -871,6 +953,7 @@ def hud_menu():
             "topBarBackground": hud_ref("TopBar"),
             "wateringBackground": hud_ref("WateringBackground"),
             "bottomBar": hud_ref("BottomBar"),
+            "waterBarContainer": hud_ref("TopBar/WaterBar"),
             "treeLevelContainer": hud_ref("TopBar/TreeLevel"),
             "ecoCurrencyContainer": hud_ref("TopBar/Eco"),
             "goldenAcornCurrencyContainer": hud_ref("TopBar/Acorns"),
@@ -960,6 +1043,8 @@ def main():
     for table, rows in TABLES:
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
+    write_flat_png("Resources/%s.png" % UPGRADE_ACTIVE, 110, 90, BUTTON)
+    write_flat_png("Resources/%s.png" % UPGRADE_INACTIVE, 110, 90, INACTIVE)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
     versions = {name + "Version": TABLE_VERSION for name in (

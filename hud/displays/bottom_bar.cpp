@@ -1,0 +1,219 @@
+#include "hud/displays/bottom_bar.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "backend/gamedata/tree_data.h"
+#include "engine/core/scene_node.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
+#include "hud/hud.h"
+#include "hud/widgets/upgrade_button.h"
+#include "progression/progression_seams.h"
+#include "ui_framework/menus/menu_manager.h"
+#include "ui_framework/text/advanced_text.h"
+#include "world/cameras/abstract_camera_controller.h"
+#include "world/managers/progress_managers.h"
+#include "world/player/local_player.h"
+#include "world/time/orlin_time_manager.h"
+#include "world/trees/tree_record.h"
+
+ORLIN_CLASS(Orlin::UI::BottomBar, "Orlin.UI.BottomBar")
+
+namespace Orlin::UI {
+
+namespace {
+constexpr int kEffectBelowLevel = 5;
+
+GameLogic::TreeRecord* CurrentTree() {
+  return GameLogic::TreeManager::Instance().CurrentTree().get();
+}
+}  // namespace
+
+void BottomBar::Reflect(engine::ClassBuilder<BottomBar>& b){
+    ORLIN_FIELDS(b, dailyLoginBonusButton, questsButton, galleryButton, shopButton,
+                 shopButtonEffect, upgradeButton, upgradeButtonEffect, upgradeButtonBackground,
+                 upgradeButtonActiveBackground, upgradeButtonInActiveBackground, costContainer,
+                 readyGo, timerContainer, timerFill, upgradeTimeText)}
+
+std::string BottomBar::FormatUpgradeTime(long long seconds) {
+  const long long s = std::llabs(seconds);
+  const long long days = s / 86400, hours = s / 3600 % 24, minutes = s / 60 % 60, rest = s % 60;
+  char text[48];
+  if (days > 0) {
+    std::snprintf(text, sizeof text, "%lldd %02lldh", days, hours);
+  } else if (hours > 0) {
+    std::snprintf(text, sizeof text, "%02lldh %02lldm", hours, minutes);
+  } else if (minutes > 0) {
+    std::snprintf(text, sizeof text, "%02lldm %02llds", minutes, rest);
+  } else {
+    std::snprintf(text, sizeof text, "%02llds", rest);
+  }
+  return text;
+}
+
+void BottomBar::OnCachedAwake() {
+  GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this, &BottomBar::HandleTreeLevelUpgraded);
+  GameLogic::TreeRecord::OnUpgradeTick.Add(this, &BottomBar::HandleUpgradeTick);
+  GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &BottomBar::HandleEcoPointsChanged);
+  if (upgradeButton) upgradeButton->OnUpgrade.Add(this, &BottomBar::HandleUpgradeButton);
+  subscribed = true;
+  auto listen = [](engine::Button* button, auto action) {
+    if (button) button->onClick.Add(action);
+  };
+  listen(dailyLoginBonusButton.Get(), [] {
+    if (!Gated()) GameLogic::DailyLoginMenu::Instance().Show();
+  });
+  listen(questsButton.Get(), [] { OpenFullScreenMenu("QuestMenu"); });
+  listen(galleryButton.Get(), [] { OpenFullScreenMenu("GalleryMenu"); });
+  listen(shopButton.Get(), [] { OpenFullScreenMenu("ShopMenu"); });
+  RefreshTreeButton();
+  UpdateLock();
+}
+
+bool BottomBar::Gated() {
+  auto* hud = HUD::Instance();
+  return hud && !hud->AllInteractionsEnabled();
+}
+
+void BottomBar::OpenFullScreenMenu(const char* name) {
+  if (Gated()) return;
+  auto* manager = Quarn::MenuManager::Instance();
+  if (!manager) return;
+  manager->ActivateMenu(name, [] {
+    if (auto* camera = GameLogic::AbstractCameraController::Instance()) {
+      camera->SetCurrentState(GameLogic::AbstractCameraController::CameraState::Locked);
+    }
+  });
+}
+
+void BottomBar::UpdateLock() {
+  const bool unlocked = GameLogic::FeatureLockerManager::Instance().IsFeatureUnlocked(
+      GameLogic::FeatureLockType::ITEM_PLACED);
+  for (auto* button :
+       {dailyLoginBonusButton.Get(), questsButton.Get(), shopButton.Get(), galleryButton.Get()}) {
+    if (button) button->SetInteractable(unlocked);
+  }
+  Show(shopButtonEffect.Get(), unlocked);
+}
+
+void BottomBar::OnDestroy() {
+  if (subscribed) {
+    GameLogic::TreeRecord::OnTreeLevelUpgraded.Remove(this, &BottomBar::HandleTreeLevelUpgraded);
+    GameLogic::TreeRecord::OnUpgradeTick.Remove(this, &BottomBar::HandleUpgradeTick);
+    GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &BottomBar::HandleEcoPointsChanged);
+    if (upgradeButton) upgradeButton->OnUpgrade.Remove(this, &BottomBar::HandleUpgradeButton);
+  }
+  subscribed = false;
+}
+
+void BottomBar::Show(engine::SceneNode* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+void BottomBar::SetActiveBackground(bool active) {
+  if (!upgradeButtonBackground) return;
+  upgradeButtonBackground->SetSprite(active ? upgradeButtonActiveBackground.Shared()
+                                            : upgradeButtonInActiveBackground.Shared());
+}
+
+void BottomBar::Affordability(const GameData::UpdateSteps& next, double ecoPoints) {
+  if (upgradeButton) upgradeButton->SetCosts(next.PointsRequired);
+  const bool affordable = ecoPoints >= next.PointsRequired;
+  SetActiveBackground(affordable);
+  auto* tree = CurrentTree();
+  Show(upgradeButtonEffect.Get(), affordable && tree && tree->TreeLevel() < kEffectBelowLevel);
+}
+
+void BottomBar::Maxed() {
+  if (upgradeButton) {
+    upgradeButton->SetIsMaxed(true);
+    upgradeButton->SetBackgroundNativeSize();
+  }
+  Show(timerContainer.Get(), false);
+  Show(upgradeButtonEffect.Get(), false);
+}
+
+void BottomBar::ShowCountdown(double secondsLeft, const GameData::UpdateSteps* next) {
+  if (upgradeTimeText) {
+    upgradeTimeText->SetText(FormatUpgradeTime(static_cast<long long>(secondsLeft)));
+  }
+  // A step without a duration reads as a full countdown rather than a division by 0.
+  const double total = next ? next->UpgradeTimeCost : 0;
+  if (timerFill) timerFill->SetFillAmount(total > 0 ? static_cast<float>(secondsLeft / total) : 1);
+  Show(readyGo.Get(), false);
+  Show(costContainer.Get(), false);
+  Show(timerContainer.Get(), true);
+  SetActiveBackground(false);
+}
+
+void BottomBar::RefreshTreeButton() {
+  auto* tree = CurrentTree();
+  // The bar can wake before the tree exists; the first tree event fills it in.
+  if (!tree) return;
+  const GameData::UpdateSteps* next = tree->GetNextTreeData();
+  if (!next) return Maxed();
+  Show(readyGo.Get(), false);
+  Show(timerContainer.Get(), false);
+  Show(costContainer.Get(), false);
+  if (tree->UpgradeInProgress()) {
+    const double left =
+        (tree->UpgradeReadyTime() - GameLogic::OrlinTimeManager::Instance().CurrentTime())
+            .TotalSeconds();
+    if (left < 1) {
+      Show(readyGo.Get(), true);
+      SetActiveBackground(true);
+      return;
+    }
+    ShowCountdown(static_cast<double>(static_cast<long long>(left)), next);
+    Show(upgradeButtonEffect.Get(), false);
+    return;
+  }
+  Show(costContainer.Get(), true);
+  Affordability(*next, GameLogic::LocalPlayer::Instance().EcoPoints());
+}
+
+void BottomBar::HandleUpgradeTick(GameLogic::TreeRecord* tree, int secondsLeft) {
+  auto* current = CurrentTree();
+  if (!tree || !current || !current->UpgradeInProgress() || !tree->Settings() ||
+      !current->Settings() || tree->Settings()->ID != current->Settings()->ID) {
+    return;
+  }
+  if (secondsLeft <= 0) {
+    Show(timerContainer.Get(), false);
+    Show(readyGo.Get(), true);
+    Show(costContainer.Get(), false);
+    SetActiveBackground(true);
+    return;
+  }
+  ShowCountdown(secondsLeft, current->GetNextTreeData());
+}
+
+void BottomBar::HandleEcoPointsChanged(double, double newValue) {
+  auto* tree = CurrentTree();
+  if (!tree) return;
+  if (upgradeButton) upgradeButton->SetIsMaxed(false);
+  const GameData::UpdateSteps* next = tree->GetNextTreeData();
+  if (!next) return Maxed();
+  if (tree->UpgradeInProgress()) return;
+  Affordability(*next, newValue);
+}
+
+void BottomBar::HandleTreeLevelUpgraded(int) {
+  auto* tree = CurrentTree();
+  if (!tree) return;
+  const GameData::UpdateSteps* next = tree->GetNextTreeData();
+  if (!next) return Maxed();
+  Show(readyGo.Get(), false);
+  Show(timerContainer.Get(), false);
+  Show(costContainer.Get(), true);
+  Affordability(*next, GameLogic::LocalPlayer::Instance().EcoPoints());
+}
+
+void BottomBar::HandleUpgradeButton(double) {
+  if (Gated()) return;
+  // The tree-upgrade menu is content of its own; the manager reports a name it lacks.
+  if (auto* manager = Quarn::MenuManager::Instance()) manager->ActivateMenu(kTreeUpgradeMenu);
+}
+
+}  // namespace Orlin::UI

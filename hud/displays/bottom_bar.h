@@ -1,0 +1,86 @@
+// The row of buttons at the foot of the HUD: daily login, quests, gallery and shop (the first
+// four locked until the first habitat item is placed) and in the middle the tree-upgrade
+// button, which shows the price of the next tree level (lit when the player can pay it), the
+// countdown of a running timed upgrade or the ready mark once it can be completed.
+#pragma once
+
+#include <string>
+
+#include "engine/core/asset_ref.h"
+#include "engine/core/object.h"
+#include "foundation/core/cached_scene_behaviour.h"
+
+namespace engine {
+class Button;
+class Image;
+class SceneNode;
+class Sprite;
+}  // namespace engine
+namespace Quarn {
+class AdvancedText;
+}
+namespace Orlin::GameData {
+class UpdateSteps;
+}
+namespace Orlin::GameLogic {
+class TreeRecord;
+}
+
+namespace Orlin::UI {
+
+class UpgradeButton;
+
+class BottomBar : public Quarn::CachedSceneBehaviour {
+ public:
+  ORLIN_REFLECT(BottomBar);
+
+  static constexpr const char* kTreeUpgradeMenu = "TreeUpgradeMenu";
+
+  engine::Ref<engine::Button> dailyLoginBonusButton;
+  engine::Ref<engine::Button> questsButton;
+  engine::Ref<engine::Button> galleryButton;
+  engine::Ref<engine::Button> shopButton;
+  engine::Ref<engine::SceneNode> shopButtonEffect;
+  engine::Ref<UpgradeButton> upgradeButton;
+  engine::Ref<engine::SceneNode> upgradeButtonEffect;
+  engine::Ref<engine::Image> upgradeButtonBackground;
+  engine::AssetRef<engine::Sprite> upgradeButtonActiveBackground;
+  engine::AssetRef<engine::Sprite> upgradeButtonInActiveBackground;
+  engine::Ref<engine::SceneNode> costContainer;
+  engine::Ref<engine::SceneNode> readyGo;
+  engine::Ref<engine::SceneNode> timerContainer;
+  engine::Ref<engine::Image> timerFill;
+  engine::Ref<Quarn::AdvancedText> upgradeTimeText;
+
+  // "1d 05h", "05h 07m", "07m 09s", "09s" of the absolute whole seconds.
+  static std::string FormatUpgradeTime(long long seconds);
+
+  void RefreshTreeButton();
+  void HandleUpgradeTick(GameLogic::TreeRecord* tree, int secondsLeft);
+  void HandleEcoPointsChanged(double oldValue, double newValue);
+  void HandleTreeLevelUpgraded(int newLevel);
+  // Opens the tree-upgrade menu while the HUD lets taps through.
+  void HandleUpgradeButton(double costs);
+  // The four side buttons work and the shop effect shows exactly once an item was placed.
+  void UpdateLock();
+
+ protected:
+  void OnCachedAwake() override;
+  void OnDestroy() override;
+
+ private:
+  void Affordability(const GameData::UpdateSteps& next, double ecoPoints);
+  void Maxed();
+  void SetActiveBackground(bool active);
+  void ShowCountdown(double secondsLeft, const GameData::UpdateSteps* next);
+  static void Show(engine::SceneNode* node, bool shown);
+  static bool Gated();
+  // Opens a full-screen menu; its completion locks the camera.
+  static void OpenFullScreenMenu(const char* name);
+
+  bool subscribed = false;
+};
+
+}  // namespace Orlin::UI
+
+ORLIN_DECLARE_TYPE(Orlin::UI::BottomBar)

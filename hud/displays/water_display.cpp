@@ -1,0 +1,91 @@
+#include "hud/displays/water_display.h"
+
+#include <cmath>
+
+#include "backend/gamedata/tree_data.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
+#include "engine/core/rect_transform.h"
+#include "engine/ui/graphics/image.h"
+#include "world/managers/progress_managers.h"
+#include "world/trees/tree_record.h"
+
+ORLIN_CLASS(Orlin::UI::WaterDisplay, "Orlin.UI.WaterDisplay")
+
+namespace Orlin::UI {
+
+void WaterDisplay::Reflect(engine::ClassBuilder<WaterDisplay>& b){
+    ORLIN_FIELDS(b, fillImage, firstMark, secondMark, waterDropAnim, waterbarAnimator,
+                 fullBarAnimationParameterName, emptyBarAnimationParameterName)}
+
+GameLogic::TreeRecord* WaterDisplay::Tree() {
+  return GameLogic::TreeManager::Instance().CurrentTree().get();
+}
+
+float WaterDisplay::FillOf(double water, double capacity) {
+  const double fill = water / (capacity == 0 ? 1 : capacity);
+  return std::isfinite(fill) ? static_cast<float>(fill) : 0.0f;
+}
+
+double WaterDisplay::Capacity() const {
+  const double capacity = currentTreeData ? currentTreeData->WaterCapacity : 0;
+  return capacity == 0 ? 1 : capacity;
+}
+
+void WaterDisplay::OnCachedAwake() {
+  GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this, &WaterDisplay::HandleTreeLevelUpgraded);
+  GameLogic::TreeRecord::OnTreeWaterLevelChanged.Add(this, &WaterDisplay::HandleWaterLevelChanged);
+  subscribed = true;
+  fullBarAnimationParameter = engine::Animator::StringToHash(fullBarAnimationParameterName);
+  emptyBarAnimationParameter = engine::Animator::StringToHash(emptyBarAnimationParameterName);
+  if (fillImage) imageWidth = fillImage->Node()->GetRectTransform()->RectSize().x;
+  UpdateLevel();
+}
+
+void WaterDisplay::OnDestroy() {
+  if (subscribed) {
+    GameLogic::TreeRecord::OnTreeLevelUpgraded.Remove(this, &WaterDisplay::HandleTreeLevelUpgraded);
+    GameLogic::TreeRecord::OnTreeWaterLevelChanged.Remove(this,
+                                                          &WaterDisplay::HandleWaterLevelChanged);
+  }
+  subscribed = false;
+}
+
+void WaterDisplay::UpdateLevel() {
+  // A HUD made before the tree shows an empty bar until the tree's first change.
+  auto* tree = Tree();
+  currentTreeData = tree ? tree->GetCurrentTreeData() : nullptr;
+  const double capacity = Capacity();
+  if (fillImage) fillImage->SetFillAmount(FillOf(tree ? tree->WaterLevel() : 0, capacity));
+  auto place = [&](engine::RectTransform* mark, double level) {
+    if (!mark) return;
+    glm::vec2 at = mark->AnchoredPosition();
+    at.x = static_cast<float>(level / capacity * imageWidth);
+    mark->SetAnchoredPosition(at);
+  };
+  place(firstMark.Get(), currentTreeData ? currentTreeData->MinWaterLevel : 0);
+  place(secondMark.Get(), currentTreeData ? currentTreeData->PerfectWaterLevel : 0);
+  UpdateAnimator();
+}
+
+void WaterDisplay::HandleWaterLevelChanged(bool waterAdded) {
+  auto* tree = Tree();
+  if (!tree) return;
+  if (fillImage) fillImage->SetFillAmount(FillOf(tree->WaterLevel(), Capacity()));
+  if (waterAdded && waterDropAnim) {
+    waterDropAnim->Stop();
+    waterDropAnim->Play();
+  }
+  UpdateAnimator();
+}
+
+void WaterDisplay::UpdateAnimator() {
+  if (!waterbarAnimator) return;
+  auto* tree = Tree();
+  const double water = tree ? tree->WaterLevel() : 0;
+  const double perfect = currentTreeData ? currentTreeData->PerfectWaterLevel : 0;
+  waterbarAnimator->SetBool(fullBarAnimationParameter, tree && water >= perfect);
+  waterbarAnimator->SetBool(emptyBarAnimationParameter, water <= 0);
+}
+
+}  // namespace Orlin::UI

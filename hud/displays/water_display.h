@@ -1,0 +1,65 @@
+// The HUD's water bar: the tree's water against the capacity of its current level, with marks
+// at the minimum and the perfect level, a drop effect when water is added and the animator's
+// full and empty states.
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "foundation/core/cached_scene_behaviour.h"
+
+namespace engine {
+class Animation;
+class Animator;
+class Image;
+class RectTransform;
+}  // namespace engine
+namespace Orlin::GameData {
+class UpdateSteps;
+}
+namespace Orlin::GameLogic {
+class TreeRecord;
+}
+
+namespace Orlin::UI {
+
+class WaterDisplay : public Quarn::CachedSceneBehaviour {
+ public:
+  ORLIN_REFLECT(WaterDisplay);
+
+  engine::Ref<engine::Image> fillImage;
+  engine::Ref<engine::RectTransform> firstMark;
+  engine::Ref<engine::RectTransform> secondMark;
+  engine::Ref<engine::Animation> waterDropAnim;
+  engine::Ref<engine::Animator> waterbarAnimator;
+  std::string fullBarAnimationParameterName = "isFull";
+  std::string emptyBarAnimationParameterName = "isEmpty";
+
+  // Re-reads the current level's step, the fill and the marks.
+  void UpdateLevel();
+  // The fill after a water change; a drop effect when water was added.
+  void HandleWaterLevelChanged(bool waterAdded);
+  // The bar's fill of a water level: water / capacity, a capacity of 0 counting as 1.
+  static float FillOf(double water, double capacity);
+
+ protected:
+  void OnCachedAwake() override;
+  void OnCachedEnable() override { UpdateAnimator(); }
+  void OnDestroy() override;
+
+ private:
+  void HandleTreeLevelUpgraded(int) { UpdateLevel(); }
+  void UpdateAnimator();
+  double Capacity() const;
+  static GameLogic::TreeRecord* Tree();
+
+  float imageWidth = 0;
+  const GameData::UpdateSteps* currentTreeData = nullptr;
+  int fullBarAnimationParameter = 0;
+  int emptyBarAnimationParameter = 0;
+  bool subscribed = false;
+};
+
+}  // namespace Orlin::UI
+
+ORLIN_DECLARE_TYPE(Orlin::UI::WaterDisplay)
