@@ -1,5 +1,4 @@
-// What the world calls of the screen shell: the HUD's gate, and the rate-me dialog (a seam that
-// never shows until it is built).
+// What the world calls of the screen shell: the HUD's gate.
 #pragma once
 
 #include "world/core/world_singleton.h"
@@ -24,18 +23,6 @@ class HUD : public WorldSingleton<HUD> {
   bool allInteractionsEnabled = true;
   bool active = true;
   bool interactable = true;
-};
-
-// The rate-the-app dialog (seam): never shown until it is built.
-class RateMeDialogue : public WorldSingleton<RateMeDialogue> {
- public:
-  bool CanBeShown() const { return false; }
-  // Starts the server check when the dialog may show; false otherwise.
-  bool TryShow() { return CanBeShown(); }
-
- private:
-  friend class WorldSingleton<RateMeDialogue>;
-  RateMeDialogue() = default;
 };
 
 }  // namespace Orlin::GameLogic

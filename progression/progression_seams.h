@@ -95,10 +95,11 @@ class OfflineScoreDialogue : public WorldSingleton<OfflineScoreDialogue> {
   bool isWatchingAd = false;
 };
 
-// The daily login (seam): never due until it is built.
+// The daily login (seam): not due until it is built (or a test says so).
 class DailyLoginMenu : public WorldSingleton<DailyLoginMenu> {
  public:
-  bool NeedToShowUp() const { return false; }
+  bool NeedToShowUp() const { return needToShowUp; }
+  bool needToShowUp = false;
   void Show() { ++shownCount; }
   int shownCount = 0;
 

@@ -15,10 +15,7 @@ void SplashScreen::StartSplash() {
 }
 
 void SplashScreen::OnDisable() {
-  if (finishTasklet) {
-    finishTasklet->KillTasklet();
-    finishTasklet.reset();
-  }
+  StopSplashWait();
   if (destroyAfterFinish) SceneNodeExtension::Destroy(Node());
 }
 
@@ -28,11 +25,15 @@ void SplashScreen::OnDestroy() {
   Menu::OnDestroy();
 }
 
-void SplashScreen::FinishSplashScreen() {
+void SplashScreen::StopSplashWait() {
   if (finishTasklet) {
     finishTasklet->KillTasklet();
     finishTasklet.reset();
   }
+}
+
+void SplashScreen::FinishSplashScreen() {
+  StopSplashWait();
   Menu* target = nullptr;
   if (nextSplash && nextSplash->ShouldDisplaySplash())
     target = nextSplash.Get();

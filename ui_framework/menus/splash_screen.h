@@ -25,6 +25,8 @@ class SplashScreen : public Menu {
   ORLIN_REFLECT(SplashScreen);
 
  protected:
+  // Stops and forgets the running wait for the finish, if any.
+  void StopSplashWait();
   void OnCachedEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -8,7 +8,7 @@
 #include "engine/render/screen.h"
 #include "foundation/extensions/object_extension.h"
 #include "foundation/serialization/stash_manager.h"
-#include "hud/hud_seams.h"
+#include "hud/dialogs/rate_me_dialogue.h"
 #include "platform/lifecycle/detect_application_quit.h"
 #include "progression/progression_seams.h"
 #include "world/managers/progress_managers.h"
@@ -85,7 +85,9 @@ void LocalPlayer::Initialize(const std::shared_ptr<PlayerRecord>& record) {
   InitializeWorld();
   if (record && record->ShouldShowRateMe())
     playerRecord->SetAppStartsSinceRateMeDialogue(playerRecord->AppStartsSinceRateMeDialogue() + 1);
-  if (!OfflineScoreDialogue::Instance().CanBeShown() && !RateMeDialogue::Instance().TryShow() &&
+  // The rate-me dialog lives in the game scene; without it there is nothing to try.
+  RateMeDialogue* rateMe = RateMeDialogue::Instance();
+  if (!OfflineScoreDialogue::Instance().CanBeShown() && (!rateMe || !rateMe->TryShow()) &&
       DailyLoginMenu::Instance().NeedToShowUp())
     DailyLoginMenu::Instance().Show();
   isPaused = false;
