@@ -1,9 +1,9 @@
 #include "hud/privacy_dialogue.h"
 
-#include "engine/core/application.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/controls/button.h"
 #include "foundation/serialization/stash_manager.h"
+#include "hud/dialogs/web_address.h"
 #include "world/localization/localization_manager.h"
 
 ORLIN_CLASS(Orlin::GameLogic::PrivacyDialogue, "Orlin.GameLogic.PrivacyDialogue")
@@ -28,18 +28,19 @@ void PrivacyDialogue::HandleAgreeClick() {
   // A second click (a double tap before the panel hid) must not start the game twice.
   if (agreed_) return;
   agreed_ = true;
+  // Written to the file at once: a consent given must not be asked again after a kill.
   Quarn::StashManager::SetBool(kAgreedFlag, true);
+  Quarn::StashManager::Save();
   PrivacyPolicyAgreedEvent.Invoke();
   cachedSceneNode()->SetActive(false);
 }
 
 void PrivacyDialogue::HandleTermsOfUseClick() {
-  engine::Application::OpenURL(LocalizationManager::Instance().GetLocalization(termsOfUseLocaKey));
+  UI::OpenWebAddress(LocalizationManager::Instance().GetLocalization(termsOfUseLocaKey));
 }
 
 void PrivacyDialogue::HandlePrivacyPolicyClick() {
-  engine::Application::OpenURL(
-      LocalizationManager::Instance().GetLocalization(privacyPolicyLocaKey));
+  UI::OpenWebAddress(LocalizationManager::Instance().GetLocalization(privacyPolicyLocaKey));
 }
 
 }  // namespace Orlin::GameLogic

@@ -2,17 +2,22 @@
 // buttons; the game splash's choice between the seed choice and the next menu; web addresses
 // opened only with the http or https scheme.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backend/gamedata/loca_data.h"
+#include "engine/core/scene_node.h"
+#include "engine/settings/settings_store.h"
 #include "engine/ui/controls/button.h"
 #include "hud/dialogs/information_dialogs.h"
 #include "hud/dialogs/orlin_splash_screen.h"
 #include "hud/dialogs/rate_me_dialogue.h"
 #include "hud/dialogs/web_address.h"
+#include "hud/privacy_dialogue.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/tests/menu_scene.h"
 #include "world/localization/localization_manager.h"
@@ -296,6 +301,47 @@ TEST(OrlinSplashScreenTest, WithoutANextMenuItWarnsAndStays) {
   EXPECT_EQ(s.manager->CurrentMenu(), splash);
   EXPECT_TRUE(s.app.Log().Contains(
       engine::LogType::Warning, "SplashScreen: no target menu defined! Splash screen won't close"));
+}
+
+TEST(PrivacyDialogueTest, AgreeingWritesTheFlagToTheFileAtOnceAndOnlyWebAddressesOpen) {
+  engine::HeadlessApp app;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orlin-privacy-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  engine::SettingsStore::SetDefault(
+      std::make_shared<engine::SettingsStore>(folder / "settings.db"));
+
+  std::vector<std::shared_ptr<GameData::LocaData>> rows;
+  for (const auto& [key, text] : {std::pair{"TERMS_URL", "file:///etc/passwd"},
+                                  std::pair{"PRIVACY_URL", "https://example.org/privacy"}}) {
+    auto row = std::make_shared<GameData::LocaData>();
+    row->KEY = key;
+    row->EN = text;
+    rows.push_back(row);
+  }
+  LocalizationManager::Instance().SetLocaDatas(rows);
+
+  engine::SceneNode* node = engine::SceneNode::Create("PrivacyDialogue");
+  auto* panel = node->AddComponent<PrivacyDialogue>();
+  panel->termsOfUseLocaKey = "TERMS_URL";
+  panel->privacyPolicyLocaKey = "PRIVACY_URL";
+  int agreed = 0;
+  panel->PrivacyPolicyAgreedEvent.Add([&agreed] { ++agreed; });
+
+  panel->HandleTermsOfUseClick();
+  panel->HandlePrivacyPolicyClick();
+  EXPECT_FALSE(app.Log().Contains(engine::LogType::Log, "Open URL: file:///etc/passwd"));
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Log, "Open URL: https://example.org/privacy"));
+
+  panel->HandleAgreeClick();
+  EXPECT_EQ(agreed, 1);
+  // A second store on the same file sees the consent without any save of the first.
+  engine::SettingsStore reread(folder / "settings.db");
+  EXPECT_EQ(reread.GetInt(PrivacyDialogue::kAgreedFlag, 0), 1);
+
+  engine::SettingsStore::SetDefault(nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
