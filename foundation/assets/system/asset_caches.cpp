@@ -183,7 +183,8 @@ engine::Routine LoadBundleAsset(IAsset* asset, AssetBundleData data, std::shared
   if (const engine::AnyAsset& any = request->Asset(); any.object) {
     loaded.ptr = any.object;
     loaded.object = any.object.get();
-    loaded.type = typeid(*any.object);
+    const auto& object = *any.object;
+    loaded.type = typeid(object);
   } else if (any.archetype) {
     loaded = MakeLoaded(any.archetype);
   }
