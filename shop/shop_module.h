@@ -14,6 +14,7 @@
 #include "backend/modules/player/currency_type.h"
 #include "backend/modules/ports/service_ports.h"
 #include "engine/core/event.h"
+#include "foundation/events/reset_event.h"
 
 namespace Orlin::Shop {
 
@@ -50,7 +51,7 @@ class ShopModule final : public IShopModule {
       "MISC",       "PACKAGES",      "REWARD_TIERS", "REWARD_CONSUMABLES"};
 
   // Raised by the shop to add or remove eco points or golden acorns; the player model applies it.
-  static inline engine::Event<Backend::CurrencyType, double> UpdateCurrency;
+  static inline Quarn::ResetEvent<Backend::CurrencyType, double> UpdateCurrency;
 
   ShopModule();
   ~ShopModule() override;

@@ -26,6 +26,7 @@
 #include "backend/modules/user/user_module.h"
 #include "engine/core/routine.h"
 #include "foundation/core/singleton_scene_behaviour.h"
+#include "foundation/events/reset_event.h"
 #include "shop/shop_module.h"
 
 namespace Orlin::Backend {
@@ -40,9 +41,9 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   static constexpr int kExpectedLoads = kLoaderSteps + 2;
 
   // Progress: (loads still missing, loads expected).
-  static inline engine::Event<int, int> OnFilesLoaded;
+  static inline Quarn::ResetEvent<int, int> OnFilesLoaded;
   // All game data is loaded and linked; raised once.
-  static inline engine::Event<> OnReady;
+  static inline Quarn::ResetEvent<> OnReady;
 
   BackendManager();
   ~BackendManager() override;

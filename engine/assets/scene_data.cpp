@@ -1,10 +1,12 @@
 #include "engine/assets/scene_data.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/assets/archetype.h"
 #include "engine/assets/scene_value_reader.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -88,10 +90,13 @@ class StructureParser {
       return false;
     }
     auto name = value.find("name");
+    if (value.contains("archetype") && name == value.end())
+      return Instance(value, parentPath, position, depth, node);
     if (name == value.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
       Error(fallback + ": a node needs a non-empty \"name\"");
       return false;
     }
+    if (value.contains("archetype")) return Instance(value, parentPath, position, depth, node);
     node.name = name->get<std::string>();
     node.path = (parentPath.empty() ? "" : parentPath + "/") + node.name;
     node.index = count_++;
@@ -134,6 +139,146 @@ class StructureParser {
     if (auto children = value.find("children"); children != value.end())
       Nodes(*children, path, depth + 1, node.children);
     return true;
+  }
+
+  // Expands an archetype instance into a node written in place, then reads that node.
+  bool Instance(const json& value, const std::string& parentPath, std::size_t position, int depth,
+                NodeDescription& node) {
+    std::string where = (parentPath.empty() ? "" : parentPath + "/") +
+                        (value.contains("name") && value["name"].is_string()
+                             ? value["name"].get<std::string>()
+                             : "<node " + std::to_string(position) + ">");
+    const json& archetypeName = value["archetype"];
+    if (!archetypeName.is_string() || archetypeName.get_ref<const std::string&>().empty()) {
+      Error(where + ": \"archetype\" must be an archetype name");
+      return false;
+    }
+    const std::string& archetype = archetypeName.get_ref<const std::string&>();
+    auto& expanding = Expanding();
+    if (std::find(expanding.begin(), expanding.end(), archetype) != expanding.end()) {
+      Error(where + ": archetype '" + archetype + "' instances itself");
+      return false;
+    }
+    expanding.push_back(archetype);
+    std::shared_ptr<const Archetype> loaded = ArchetypeLibrary::Main().Load(archetype);
+    expanding.pop_back();
+    const json* source = loaded ? loaded->Data().Source() : nullptr;
+    if (!source) {
+      Error(where + ": archetype '" + archetype + "' cannot be loaded");
+      return false;
+    }
+    json root = (*source)["nodes"][0];
+    const std::string rootName = root["name"].get<std::string>();
+    json written = value;
+    written.erase("archetype");
+    json overrides = json::array();
+    if (auto it = written.find("overrides"); it != written.end()) {
+      overrides = *it;
+      written.erase(it);
+    }
+    std::string name = written.contains("name") && written["name"].is_string()
+                           ? written["name"].get<std::string>()
+                           : rootName;
+    where = (parentPath.empty() ? "" : parentPath + "/") + name;
+    MoveReferences(root, rootName, where);
+    if (written.contains("transform") || written.contains("rectTransform")) {
+      root.erase("transform");
+      root.erase("rectTransform");
+    }
+    for (auto& [key, item] : written.items()) root[key] = item;
+    root["name"] = name;
+    if (!Override(root, overrides, where)) return false;
+    return Node(root, parentPath, position, depth, node);
+  }
+
+  // Re-roots the archetype's references ("Row/Label") at the instance ("List/Row1/Label").
+  static void MoveReferences(json& value, const std::string& from, const std::string& to) {
+    if (value.is_object()) {
+      if (auto ref = value.find("$ref"); ref != value.end() && ref->is_string()) {
+        const std::string& path = ref->get_ref<const std::string&>();
+        if (path == from)
+          *ref = to;
+        else if (path.size() > from.size() && path.compare(0, from.size(), from) == 0 &&
+                 path[from.size()] == '/')
+          *ref = to + path.substr(from.size());
+      }
+      for (auto& [key, item] : value.items())
+        if (key != "$ref") MoveReferences(item, from, to);
+    } else if (value.is_array()) {
+      for (json& item : value) MoveReferences(item, from, to);
+    }
+  }
+
+  static bool SameClass(const std::string& written, const std::string& asked) {
+    auto tail = [](const std::string& longer, const std::string& shorter) {
+      return longer.size() > shorter.size() &&
+             longer.compare(longer.size() - shorter.size(), shorter.size(), shorter) == 0 &&
+             longer[longer.size() - shorter.size() - 1] == '.';
+    };
+    return written == asked || tail(written, asked) || tail(asked, written);
+  }
+
+  bool Override(json& root, const json& overrides, const std::string& where) {
+    if (!overrides.is_array()) {
+      Error(where + ": \"overrides\" must be an array");
+      return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < overrides.size(); ++i) {
+      const json& o = overrides[i];
+      std::string at = where + ": override " + std::to_string(i);
+      if (!o.is_object() || !o.contains("component") || !o["component"].is_string() ||
+          !o.contains("fields") || !o["fields"].is_object()) {
+        Error(at + " needs a \"component\" name and a \"fields\" object");
+        ok = false;
+        continue;
+      }
+      for (const auto& [key, item] : o.items())
+        if (key != "path" && key != "component" && key != "fields") {
+          Error(at + ": unknown key '" + key + "'");
+          ok = false;
+        }
+      std::string path = o.value("path", std::string());
+      json* target = &root;
+      std::string rest = path;
+      while (target && !rest.empty()) {
+        std::size_t slash = rest.find('/');
+        std::string child = rest.substr(0, slash);
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        json* found = nullptr;
+        if (auto c = target->find("children"); c != target->end() && c->is_array())
+          for (json& n : *c)
+            if (n.is_object() && n.value("name", std::string()) == child) found = &n;
+        target = found;
+      }
+      if (!target) {
+        Error(at + ": the instance has no node '" + path + "'");
+        ok = false;
+        continue;
+      }
+      const std::string& component = o["component"].get_ref<const std::string&>();
+      json* comp = nullptr;
+      if (auto c = target->find("components"); c != target->end() && c->is_array())
+        for (json& k : *c)
+          if (!comp && k.is_object() && k.contains("class") && k["class"].is_string() &&
+              SameClass(k["class"].get<std::string>(), component))
+            comp = &k;
+      if (!comp) {
+        Error(at + ": node '" + path + "' has no component '" + component + "'");
+        ok = false;
+        continue;
+      }
+      json& fields = (*comp)["fields"];
+      if (!fields.is_object()) fields = json::object();
+      for (const auto& [key, item] : o["fields"].items()) fields[key] = item;
+    }
+    return ok;
+  }
+
+  // The archetypes being expanded on this thread, outermost first.
+  static std::vector<std::string>& Expanding() {
+    thread_local std::vector<std::string> names;
+    return names;
   }
 
   void TransformOf(const json& value, const std::string& path, NodeDescription& node) {
@@ -355,6 +500,7 @@ SceneData SceneData::Parse(const json& document) {
   StructureParser parser(data.errors_);
   parser.Nodes(document["nodes"], "", 0, data.roots_);
   data.nodeCount_ = parser.Count();
+  data.source_ = std::make_shared<const json>(document);
   detail::SceneValueReader reader(data.roots_, data.errors_);
   CheckFields(data.roots_, reader);
   return data;

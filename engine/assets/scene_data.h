@@ -26,6 +26,23 @@
 //         "fields": {"level": 3, ...}}],     values by registered field name
 //      "children": [ ...nodes... ]}]}
 //
+// A node may instead be an instance of an archetype (ArchetypeLibrary::Main()), its root and
+// children copied into this document, with the archetype's own references moved to the copy:
+//
+//     {"name": "Row1",                       optional, default the archetype root's name
+//      "archetype": "UI/Row",
+//      "active", "layer", "tag", "transform" or "rectTransform": optional, replace the root's
+//      "overrides": [                        optional, applied in order
+//        {"path": "Label",                   a node of the instance by child names below its
+//                                            root; "" or left out for the root
+//         "component": "Text",               the class as the archetype writes it, or its
+//                                            full or short name
+//         "fields": {"m_Text": "One"}}]}     set over the archetype's values
+//
+// Nodes of an instance are nodes of the document: {"$ref": "List/Row1/Label"} reaches them
+// (references in "overrides" are the document's own paths). An archetype that instances
+// itself, directly or through others, is an error.
+//
 // Field values follow the field's kind in the type registry:
 //   bool: true/false. Integers, date-times and time spans (raw ticks): JSON integers,
 //   range-checked. Enums: the member's name ("Sliced") or its integer. char: an integer or a
@@ -123,6 +140,8 @@ class SceneData {
   const std::vector<std::string>& Errors() const { return errors_; }
   const std::vector<NodeDescription>& Roots() const { return roots_; }
   std::size_t NodeCount() const { return nodeCount_; }
+  // The document as written (archetype instances not yet expanded); null when it did not parse.
+  const nlohmann::json* Source() const { return source_.get(); }
 
   // Builds the nodes under `parent`, or (null) as roots of the scene being built, else of the
   // active scene. A document with errors builds nothing: the result carries its errors, and
@@ -136,6 +155,7 @@ class SceneData {
 
   std::vector<NodeDescription> roots_;
   std::size_t nodeCount_ = 0;
+  std::shared_ptr<const nlohmann::json> source_;
   std::vector<std::string> errors_;
 };
 

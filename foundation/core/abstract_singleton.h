@@ -1,8 +1,10 @@
 // The plain-object singleton: created with T's parameterless constructor on the first call of
-// Instance and kept for the whole run. T's constructor must be reachable from this class (public,
-// or protected with `friend class Quarn::AbstractSingleton<T>;`).
+// Instance and kept until the next engine reset, which deletes it (the next call makes a new
+// one). T's constructor and destructor must be reachable from this class (public, or protected
+// with `friend class Quarn::AbstractSingleton<T>;`).
 #pragma once
 
+#include "foundation/core/engine_reset.h"
 #include "foundation/core/i_singleton.h"
 
 namespace Quarn {
@@ -11,8 +13,11 @@ template <class T>
 class AbstractSingleton : public ISingleton {
  public:
   static T& Instance() {
-    // Never released: the instance outlives every user, including static destructors.
-    if (s_instance == nullptr) s_instance = new T();
+    // Not released at exit: the instance outlives every user, including static destructors.
+    if (s_instance == nullptr) {
+      DeleteAtEngineReset(s_instance);
+      s_instance = new T();
+    }
     return *s_instance;
   }
 

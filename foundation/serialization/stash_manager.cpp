@@ -6,16 +6,16 @@
 #include "engine/runtime/culture.h"
 #include "engine/runtime/number_format.h"
 #include "engine/settings/settings_store.h"
-#include "foundation/serialization/des_encryption.h"
 #include "foundation/events/event_system.h"
 #include "foundation/events/game_events.h"
 #include "foundation/extensions/string_extension.h"
+#include "foundation/serialization/des_encryption.h"
 
 namespace Quarn {
 
-engine::Event<const std::string&> StashManager::OnChanged;
-engine::Event<const std::string&> StashManager::OnDeleteKey;
-engine::Event<> StashManager::OnDeleteAll;
+ResetEvent<const std::string&> StashManager::OnChanged;
+ResetEvent<const std::string&> StashManager::OnDeleteKey;
+ResetEvent<> StashManager::OnDeleteAll;
 
 namespace {
 

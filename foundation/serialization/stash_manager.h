@@ -17,6 +17,7 @@
 #include "engine/core/event.h"
 #include "engine/core/type_registry.h"
 #include "engine/runtime/date_time.h"
+#include "foundation/events/reset_event.h"
 #include "foundation/serialization/custom_serializer.h"
 
 namespace Quarn {
@@ -38,9 +39,9 @@ class StashManager {
     std::string text;
   };
 
-  static engine::Event<const std::string&> OnChanged;
-  static engine::Event<const std::string&> OnDeleteKey;
-  static engine::Event<> OnDeleteAll;
+  static ResetEvent<const std::string&> OnChanged;
+  static ResetEvent<const std::string&> OnDeleteKey;
+  static ResetEvent<> OnDeleteAll;
 
   // Setters write the store (or the encrypted text under the hashed key), then notify: a
   // StashEvent on the event bus, then OnChanged, with the plain key.

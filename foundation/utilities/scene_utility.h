@@ -11,6 +11,7 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_async_operation.h"
+#include "foundation/events/reset_event.h"
 
 namespace Quarn {
 
@@ -18,8 +19,8 @@ class SceneUtility {
  public:
   SceneUtility() = delete;
 
-  static inline engine::Event<const std::string&> OnStartLoadLevel;
-  static inline engine::Event<const std::string&> OnFinishedLoadLevel;
+  static inline Quarn::ResetEvent<const std::string&> OnStartLoadLevel;
+  static inline Quarn::ResetEvent<const std::string&> OnFinishedLoadLevel;
 
   // Starts a load unless one is running; `onCompleted` gets the scene name when everything is
   // done (after OnFinishedLoadLevel, with IsCurrentlyLoading already cleared).

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/script.h"
 #include "foundation/core/cached_scene_behaviour.h"
+#include "foundation/events/reset_event.h"
 
 namespace engine {
 class Image;
@@ -42,7 +43,7 @@ class ChooseSeedItem : public engine::Script {
  public:
   ORLIN_REFLECT(ChooseSeedItem);
 
-  static inline engine::Event<> OnPlantSeedClicked;
+  static inline Quarn::ResetEvent<> OnPlantSeedClicked;
   engine::Ref<engine::Text> header;
   engine::Ref<engine::Text> headerLatin;
   engine::Ref<engine::Image> icon;

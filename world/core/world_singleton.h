@@ -4,7 +4,7 @@
 // from a new one.
 #pragma once
 
-#include "engine/core/engine.h"
+#include "foundation/core/engine_reset.h"
 
 namespace Orlin::GameLogic {
 
@@ -13,15 +13,7 @@ class WorldSingleton {
  public:
   static T& Instance() {
     if (!instance_) {
-      static const bool hooked = [] {
-        engine::Engine::AddResetHook([] {
-          T* old = instance_;
-          instance_ = nullptr;
-          delete old;
-        });
-        return true;
-      }();
-      (void)hooked;
+      Quarn::DeleteAtEngineReset(instance_);
       instance_ = new T();
       instance_->OnCreated();
     }

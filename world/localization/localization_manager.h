@@ -13,6 +13,7 @@
 #include "backend/gamedata/loca_data.h"
 #include "engine/core/event.h"
 #include "engine/core/system_info.h"
+#include "foundation/events/reset_event.h"
 #include "world/core/world_singleton.h"
 
 namespace Orlin::GameLogic {
@@ -22,7 +23,7 @@ using GameData::Language;
 class LocalizationManager : public WorldSingleton<LocalizationManager> {
  public:
   // Raised whenever the current language is set.
-  static inline engine::Event<> OnLanguageChanged;
+  static inline Quarn::ResetEvent<> OnLanguageChanged;
 
   const std::vector<std::shared_ptr<GameData::LocaData>>& LocaDatas() const { return rows_; }
   // Stores the rows and merges them, in order, into the table: a later row of a key overwrites

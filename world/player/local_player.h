@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/event.h"
+#include "foundation/events/reset_event.h"
 #include "world/core/world_singleton.h"
 #include "world/player/i_player.h"
 #include "world/player/player_record.h"
@@ -21,9 +22,9 @@ class LocalPlayer : public WorldSingleton<LocalPlayer>, public AbstractPlayer, p
   static constexpr int kSleepTimeoutSeconds = 3600;
 
   // Raised once the player and the managers are initialised.
-  static inline engine::Event<> OnInitialize;
+  static inline Quarn::ResetEvent<> OnInitialize;
   // Raised on every change of the balance, with the balance before and after.
-  static inline engine::Event<double, double> OnEcoPointsChanged;
+  static inline Quarn::ResetEvent<double, double> OnEcoPointsChanged;
 
   ~LocalPlayer() override;
 

@@ -8,6 +8,7 @@
 #include "backend/gamedata/item_data.h"
 #include "engine/core/event.h"
 #include "engine/core/type_registry.h"
+#include "foundation/events/reset_event.h"
 #include "foundation/serialization/runtime_database.h"
 #include "foundation/serialization/serialized_unique.h"
 
@@ -19,8 +20,8 @@ class SocketRecord : public Quarn::Database::SerializedUnique {
  public:
   ORLIN_REFLECT(SocketRecord);
 
-  static inline engine::Event<SocketRecord*, ItemRecord*> OnItemAddedToSocket;
-  static inline engine::Event<SocketRecord*> OnCurrentItemRemoved;
+  static inline Quarn::ResetEvent<SocketRecord*, ItemRecord*> OnItemAddedToSocket;
+  static inline Quarn::ResetEvent<SocketRecord*> OnCurrentItemRemoved;
 
   SocketRecord() = default;
   explicit SocketRecord(std::shared_ptr<GameData::SocketData> row) : settings(std::move(row)) {}

@@ -10,6 +10,7 @@
 #include "engine/core/event.h"
 #include "engine/core/type_registry.h"
 #include "engine/runtime/date_time.h"
+#include "foundation/events/reset_event.h"
 #include "foundation/serialization/runtime_database.h"
 #include "foundation/serialization/serialized_unique.h"
 #include "world/trees/socket_record.h"
@@ -25,13 +26,13 @@ class TreeRecord : public Quarn::Database::SerializedUnique {
   ORLIN_REFLECT(TreeRecord);
 
   // The new level.
-  static inline engine::Event<int> OnTreeLevelUpgraded;
+  static inline Quarn::ResetEvent<int> OnTreeLevelUpgraded;
   // True when water was added, false when it went down or was capped.
-  static inline engine::Event<bool> OnTreeWaterLevelChanged;
+  static inline Quarn::ResetEvent<bool> OnTreeWaterLevelChanged;
   // The ready time of the upgrade just started.
-  static inline engine::Event<engine::DateTime> OnUpgradeStarted;
+  static inline Quarn::ResetEvent<engine::DateTime> OnUpgradeStarted;
   // The record and the whole seconds left (negative once ready).
-  static inline engine::Event<TreeRecord*, int> OnUpgradeTick;
+  static inline Quarn::ResetEvent<TreeRecord*, int> OnUpgradeTick;
 
   TreeRecord() = default;
   // A new tree of the row at level 0, last watered now on the game clock.

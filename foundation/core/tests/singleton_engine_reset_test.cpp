@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_node.h"
 #include "engine/testing/headless_app.h"
+#include "foundation/core/abstract_singleton.h"
 #include "foundation/core/auto_created_scene_behaviour_singleton.h"
 #include "foundation/core/scene_behaviour_singleton.h"
 #include "foundation/core/singleton_scene_behaviour.h"
+#include "foundation/events/reset_event.h"
 
 namespace Quarn {
 namespace {
@@ -78,6 +82,44 @@ TEST(SingletonEngineReset, AnAutoCreatedSingletonIsMadeAgainAfterAReset) {
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->IsDestroyed());
   EXPECT_EQ(g_seen, (std::vector<std::string>{"awake:_AutoResetProbe", "awake:_AutoResetProbe"}));
+}
+
+class PlainProbe : public AbstractSingleton<PlainProbe> {
+ public:
+  ~PlainProbe() override { ++destroyed; }
+  int value = 0;
+  static inline int destroyed = 0;
+};
+
+ResetEvent<int> g_classWide;
+
+TEST(SingletonEngineReset, PlainSingletonsAndClassWideEventsStartCleanInTheNextEngine) {
+  PlainProbe::destroyed = 0;
+  std::vector<int> heard;
+  {
+    engine::HeadlessApp first;
+    PlainProbe::Instance().value = 7;
+    g_classWide.Add([&heard](int v) { heard.push_back(v); });
+    g_classWide.Invoke(1);
+  }
+  engine::HeadlessApp second;
+  EXPECT_EQ(PlainProbe::destroyed, 1);
+  EXPECT_EQ(PlainProbe::Instance().value, 0);
+  EXPECT_TRUE(g_classWide.Empty());
+  g_classWide.Invoke(2);
+  EXPECT_EQ(heard, std::vector<int>{1});
+  // A handler added in this engine is heard until its reset.
+  g_classWide.Add([&heard](int v) { heard.push_back(v * 10); });
+  g_classWide.Invoke(3);
+  EXPECT_EQ(heard, (std::vector<int>{1, 30}));
+}
+
+TEST(SingletonEngineReset, AnEventGoneBeforeAResetLeavesNoHook) {
+  engine::HeadlessApp app;
+  auto gone = std::make_unique<ResetEvent<>>();
+  gone->Add([] {});
+  gone.reset();
+  engine::Engine::Reset();  // the sanitizer fails this if the freed event's hook stayed
 }
 
 }  // namespace

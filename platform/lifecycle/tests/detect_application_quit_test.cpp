@@ -140,6 +140,7 @@ TEST_F(LifecycleRelayTest, ThrowingSubscriberDoesNotKeepLaterOnesFromSaving) {
 TEST_F(LifecycleRelayTest, EngineResetStartsAFreshRelayWithoutOldSubscribers) {
   SubscribeAll("old");
   engine::Engine::Reset();
+  SetUp();  // the event bus is reset with the engine as well
   SubscribeAll("new");
   EXPECT_EQ(RelayNodes(), 1u);
   engine::Engine::SetApplicationFocused(false);
