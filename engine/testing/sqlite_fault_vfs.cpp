@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace engine::testing {
 namespace {
 
@@ -17,9 +19,16 @@ int readError = 0;
 int nthRead = 0;  // counts down to the one read that fails
 int nthReadError = 0;
 int reads = 0;
+int nthWrite = 0;  // counts down to the one write that runs writeAction first
+std::function<void()> writeAction;
 
 sqlite3_file* Real(sqlite3_file* f) {
   return reinterpret_cast<File*>(f)->real;
+}
+
+int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+  if (nthWrite > 0 && --nthWrite == 0 && writeAction) writeAction();
+  return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
 }
 
 int Read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
@@ -33,9 +42,7 @@ constexpr sqlite3_io_methods kMethods = {
     3,
     [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
     &Read,
-    [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-      return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
-    },
+    &Write,
     [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
     [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
     [](sqlite3_file* f, sqlite3_int64* size) {
@@ -84,14 +91,16 @@ SqliteFaultVfs::SqliteFaultVfs() {
   faulty.zName = "orlin-fault";
   faulty.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
   faulty.xOpen = &Open;
-  openError = readError = nthRead = nthReadError = reads = 0;
+  openError = readError = nthRead = nthReadError = reads = nthWrite = 0;
+  writeAction = nullptr;
   sqlite3_vfs_register(&faulty, 1);
 }
 
 SqliteFaultVfs::~SqliteFaultVfs() {
   sqlite3_vfs_unregister(&faulty);
   sqlite3_vfs_register(real, 1);
-  openError = readError = nthRead = nthReadError = 0;
+  openError = readError = nthRead = nthReadError = nthWrite = 0;
+  writeAction = nullptr;
 }
 
 void SqliteFaultVfs::FailOpens(int code) {
@@ -105,6 +114,15 @@ void SqliteFaultVfs::FailReads(int code) {
 void SqliteFaultVfs::FailNthRead(int n, int code) {
   nthRead = n;
   nthReadError = code;
+}
+
+void SqliteFaultVfs::OnNthWrite(int n, std::function<void()> action) {
+  nthWrite = n;
+  writeAction = std::move(action);
+}
+
+bool SqliteFaultVfs::NthWritePending() const {
+  return nthWrite > 0;
 }
 
 int SqliteFaultVfs::Reads() const {

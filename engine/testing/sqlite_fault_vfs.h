@@ -1,7 +1,10 @@
 // SQLite's default file layer with injected faults, for tests of the stores: while installed,
-// opens or reads fail with a chosen SQLite code, all of them or only the n-th read from now.
+// opens or reads fail with a chosen SQLite code, all of them or only the n-th read from now, and
+// a chosen write can run an action first (a kill test stops the process there).
 // Not thread-safe: install, use and uninstall on one thread with no other SQLite work running.
 #pragma once
+
+#include <functional>
 
 namespace engine::testing {
 
@@ -19,6 +22,10 @@ class SqliteFaultVfs {
   void FailReads(int code);
   // Only the n-th read from now (1 = the next) fails with `code`.
   void FailNthRead(int n, int code);
+  // Before the n-th write from now (1 = the next) reaches the file, runs `action`.
+  void OnNthWrite(int n, std::function<void()> action);
+  // Whether that write is still ahead.
+  bool NthWritePending() const;
   // Reads seen since the layer was installed.
   int Reads() const;
 };

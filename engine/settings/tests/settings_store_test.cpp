@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -310,114 +311,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreCorruptTest,
                                            CorruptCase{"GarbageWithOlderAside", false, 2}),
                          [](const auto& param) { return param.param.name; });
 
-// SQLite's default file layer with faults. In a child process, a trap that, once armed, stops
-// the process inside the n-th file write, after telling the parent where it stopped; the parent
-// then kills it there, so the kill lands at a chosen point in the middle of a save. In any
-// process, opens or reads that fail with a chosen SQLite code (a passing failure: out of file
-// descriptors, disk full, an I/O error).
-class WriteTrap {
- public:
-  static void Install(int reportFd) {
-    reportFd_ = reportFd;
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.zName = "write-trap";
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-    vfs_.xOpen = &Open;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  // Makes the trap the default file layer with the given faults (0: none) until Uninstall.
-  static void InstallFaults(int openError, int readError) {
-    Install(-1);
-    openError_ = openError;
-    readError_ = readError;
-  }
-  static void Uninstall() {
-    openError_ = readError_ = 0;
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(real_, 1);
-  }
-  // Stops at the n-th write from now on, reporting -seq.
-  static void Arm(int n, int seq) {
-    writesLeft_ = n;
-    seq_ = seq;
-  }
-  static bool Armed() { return writesLeft_ > 0; }
-
- private:
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-  };
-  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* file = reinterpret_cast<File*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    if (openError_ != 0) {
-      file->base.pMethods = nullptr;
-      return openError_;
-    }
-    const int rc = real_->xOpen(real_, name, file->real, flags, outFlags);
-    file->base.pMethods = file->real->pMethods != nullptr ? &kMethods : nullptr;
-    return rc;
-  }
-  static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-    if (writesLeft_ > 0 && --writesLeft_ == 0) {
-      const int report = -seq_;
-      if (write(reportFd_, &report, sizeof report) != sizeof report) _exit(4);
-      for (;;) pause();
-    }
-    return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
-  }
-
-  static inline sqlite3_vfs* real_ = nullptr;
-  static inline sqlite3_vfs vfs_{};
-  static inline int reportFd_ = -1;
-  static inline int writesLeft_ = 0;
-  static inline int seq_ = 0;
-  static inline int openError_ = 0;
-  static inline int readError_ = 0;
-  static constexpr sqlite3_io_methods kMethods = {
-      3,
-      [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
-      [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-        if (readError_ != 0) return readError_;
-        return Real(f)->pMethods->xRead(Real(f), data, amount, offset);
-      },
-      &Write,
-      [](sqlite3_file* f, sqlite3_int64 size) {
-        return Real(f)->pMethods->xTruncate(Real(f), size);
-      },
-      [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
-      [](sqlite3_file* f, sqlite3_int64* size) {
-        return Real(f)->pMethods->xFileSize(Real(f), size);
-      },
-      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
-      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
-      [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
-      [](sqlite3_file* f, int op, void* arg) {
-        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
-      },
-      [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
-      [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
-      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
-      },
-      [](sqlite3_file* f, int offset, int n, int flags) {
-        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
-      },
-      [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
-      [](sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); },
-      [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-        return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
-      },
-      [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
-        return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
-      },
-  };
-};
-
 struct PassingFailure {
   const char* name;
   int openError;
@@ -439,9 +332,11 @@ TEST_P(SettingsStorePassingFailureTest, SoundFileIsLeftAloneAndSavesFailLoudly) 
   const std::string before = ReadFile(file);
   {
     LogCapture log;
-    WriteTrap::InstallFaults(GetParam().openError, GetParam().readError);
+    std::optional<testing::SqliteFaultVfs> vfs(std::in_place);
+    vfs->FailOpens(GetParam().openError);
+    vfs->FailReads(GetParam().readError);
     SettingsStore s(file);
-    WriteTrap::Uninstall();
+    vfs.reset();
     EXPECT_TRUE(log.Contains(LogType::Error, "cannot read"));
     EXPECT_FALSE(log.Contains(LogType::Error, "corrupt"));
     EXPECT_FALSE(s.HasKey("kept"));
@@ -539,16 +434,25 @@ class SettingsStoreKillTest : public ::testing::TestWithParam<KillCase> {
   static constexpr std::size_t kBlobSize = 64 * 1024;
 
   [[noreturn]] static void SaveForever(const fs::path& file, int reportFd, KillCase at) {
-    WriteTrap::Install(reportFd);
+    // Stops the process inside the chosen file write, after telling the parent where it stopped;
+    // the parent then kills it there, so the kill lands in the middle of a save.
+    testing::SqliteFaultVfs vfs;
     SettingsStore s(file);
     for (int seq = 1;; ++seq) {
       for (int k = 0; k < kKeys; ++k) s.SetInt("key" + std::to_string(k), seq);
       std::string blob = std::to_string(seq) + ":";
       blob.resize(kBlobSize, static_cast<char>('a' + seq % 26));
       s.SetString("text", blob);
-      if (seq == at.save) WriteTrap::Arm(at.write, seq);
+      if (seq == at.save) {
+        vfs.OnNthWrite(at.write, [reportFd, seq] {
+          const int report = -seq;
+          if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
+          for (;;) pause();
+        });
+      }
       if (!s.Save()) _exit(2);
-      const int report = WriteTrap::Armed() ? 0 : seq;  // 0: the save ended before the kill point
+      const int report =
+          vfs.NthWritePending() ? 0 : seq;  // 0: the save ended before the kill point
       if (write(reportFd, &report, sizeof report) != sizeof report || report == 0) _exit(3);
     }
   }
