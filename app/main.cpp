@@ -4,15 +4,15 @@
 // into a window where a display exists (not with --headless), else offscreen through EGL, else not
 // at all (said once). It ends with a one-line status.
 //
-// Start-up: the data folder (locked for the run: a second process on it is refused; data paths
-// and the settings store in it), the culture, the content folder, the build scenes, then the
-// backend services and the loading scene, whose loader asks for the privacy consent and then
-// runs the backend start-up (login and the game data, with a progress line per load) and loads
-// the game scene. Shut-down: the optional screenshot, the engine's quit (whose subscribers save
-// the settings, as they do on a loss of focus), the status line (with the game data's state, the
-// logins that reached the backend and the scene as it was at the quit), then the settings are
-// saved again for what the quit hooks changed. Exit codes: 0 done, 1 the run failed (data
-// folder, build scenes, backend state, screenshot, settings save), 2 bad arguments or content
+// Start-up (orlin::GameProgram): the data folder (locked for the run: a second process on it is
+// refused; data paths and the settings store in it), the culture, the content folder, the build
+// scenes, then the backend services and the loading scene, whose loader asks for the privacy
+// consent and then runs the backend start-up (login and the game data, with a progress line per
+// load) and loads the game scene. Shut-down: the optional screenshot, the engine's quit (whose
+// subscribers save the settings, as they do on a loss of focus), the status line (with the game
+// data's state, the logins that reached the backend and the scene as it was at the quit), then the
+// settings are saved again for what the quit hooks changed. Exit codes: 0 done, 1 the run failed
+// (data folder, build scenes, backend state, screenshot, settings save), 2 bad arguments or content
 // without the backend's files.
 #include <atomic>
 #include <csignal>
@@ -21,42 +21,28 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/options.h"
 #include "app/startup/console_log.h"
+#include "app/startup/game_program.h"
 #include "app/startup/game_startup.h"
 #include "app/startup/simulated_frames.h"
 #include "app/startup/startup_status_view.h"
-#include "engine/assets/archetype.h"
-#include "engine/assets/build_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
-#include "engine/core/file_system.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/system_info.h"
 #include "engine/core/time.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 #include "engine/runtime/culture.h"
-#include "engine/settings/settings_store.h"
-#include "platform/lifecycle/detect_application_quit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The settings key holding the device's culture name; "en-US" when absent.
-constexpr const char* kDeviceCultureKey = "device_culture";
-constexpr const char* kDefaultCulture = "en-US";
-constexpr const char* kSettingsFile = "settings.db";
-// Held for the whole run, so that two processes never share one data folder.
-constexpr const char* kLockFile = "orlin.lock";
 // What the local backend reads from the content folder; without it the game cannot load.
 constexpr const char* kBackendFiles[] = {"backend/title_data.json", "backend/catalog.json",
                                          "backend/stores.json"};
@@ -75,21 +61,6 @@ fs::path DefaultContentFolder() {
   if (fs::is_directory(ORLIN_SOURCE_CONTENT_DIR, ec)) return ORLIN_SOURCE_CONTENT_DIR;
 #endif
   return fs::absolute("content");
-}
-
-// The culture to run in: the pinned one, else the device culture setting. A stored name that is
-// not a known culture must not keep the program from starting: it is reported and the default
-// is used.
-const engine::CultureInfo& ChooseCulture(const engine::CultureInfo* pinned,
-                                         const engine::SettingsStore& settings) {
-  if (pinned) return *pinned;
-  if (!settings.HasKey(kDeviceCultureKey)) return engine::CultureInfo::Get(kDefaultCulture);
-  const std::string name = settings.GetString(kDeviceCultureKey);
-  const engine::CultureInfo* culture = name.empty() ? nullptr : engine::CultureInfo::Find(name);
-  if (culture) return *culture;
-  std::fprintf(stderr, "orlin: the device culture setting '%s' is not a known culture; using %s\n",
-               name.c_str(), kDefaultCulture);
-  return engine::CultureInfo::Get(kDefaultCulture);
 }
 
 // The renderer: in a window when a display exists and a window is wanted, else offscreen; null
@@ -220,105 +191,29 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
   }
 
-  if (!options.dataDir.empty()) {
-    std::error_code ec;
-    fs::create_directories(options.dataDir, ec);
-    const fs::path dir = ec ? fs::path() : fs::absolute(options.dataDir, ec);
-    if (ec) {
-      std::fprintf(stderr, "orlin: cannot use data folder '%s': %s\n", options.dataDir.c_str(),
-                   ec.message().c_str());
-      return 1;
-    }
-    engine::Application::SetDataDirectory(dir.string());
-  }
-  const fs::path dataFolder = engine::Application::PersistentDataPath();
-  {
-    std::error_code ec;
-    fs::create_directories(dataFolder, ec);
-    if (ec) {
-      std::fprintf(stderr, "orlin: cannot use data folder '%s': %s\n", dataFolder.c_str(),
-                   ec.message().c_str());
-      return 1;
-    }
-  }
-  engine::FileLock dataLock;
-  switch (dataLock.TryLock((dataFolder / kLockFile).string())) {
-    case engine::FileLock::Status::Locked:
-      break;
-    case engine::FileLock::Status::Busy:
-      std::fprintf(stderr, "orlin: the data folder '%s' is in use by another orlin process\n",
-                   dataFolder.c_str());
-      return 1;
-    case engine::FileLock::Status::Failed:
-      std::fprintf(stderr, "orlin: cannot lock the data folder: %s\n", dataLock.Error().c_str());
-      return 1;
-  }
-  engine::Application::SetDataPath(contentFolder.string());
-  // The backend's configuration entry is chosen by this version.
-  engine::Application::SetVersion(ORLIN_VERSION);
-  engine::ArchetypeLibrary::Main().SetFolder(contentFolder / "archetypes");
-
-  auto settings = std::make_shared<engine::SettingsStore>(
-      fs::path(engine::Application::PersistentDataPath()) / kSettingsFile);
-  engine::SettingsStore::SetDefault(settings);
-  engine::CultureInfo::SetCurrentCulture(ChooseCulture(pinnedCulture, *settings));
-
-  // The device id the backend logs in with: made once per data folder and kept in it.
-  try {
-    std::printf("orlin: device %s\n", engine::SystemInfo::DeviceUniqueIdentifier().c_str());
-  } catch (const engine::DeviceIdError& e) {
-    std::fprintf(stderr, "orlin: %s\n", e.what());
-    engine::SettingsStore::SetDefault(nullptr);
+  orlin::GameProgram program(
+      {contentFolder, options.dataDir, pinnedCulture, /*version=*/ORLIN_VERSION});
+  if (!program.Open()) {
+    std::fprintf(stderr, "orlin: %s\n", program.Error().c_str());
     return 1;
   }
-
-  // Every library has registered its classes by now.
-  for (const std::string& error : engine::ClassInfo::CheckBases()) engine::Debug::LogError(error);
-  engine::Engine::Reset();
-  // The content's build scenes (by name and build index); the reset above cleared the registry.
-  const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(contentFolder);
-  if (!sceneErrors.empty()) {
-    for (const std::string& e : sceneErrors) std::fprintf(stderr, "orlin: %s\n", e.c_str());
-    engine::SettingsStore::SetDefault(nullptr);
-    return 1;
-  }
-  // The scene as the run ends, taken at the quit (which destroys it) in every kind of run.
-  std::string sceneName;
-  std::size_t sceneRoots = 0;
-  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add([&sceneName, &sceneRoots] {
-    const engine::Scene scene = engine::SceneManager::GetActiveScene();
-    sceneName = scene.Name();
-    sceneRoots = scene.RootCount();
-  });
-  // Quit and loss of focus are where the player's data is saved (a phone may kill the program
-  // in the background without a quit).
-  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add([&settings] {
-    if (settings->Save()) std::puts("orlin: settings saved on quit");
-  });
-  Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Add([&settings](bool focus) {
-    if (!focus) settings->Save();
-  });
-  // The backend start-up: log in, then the configuration and the game-data tables, one report
-  // per load. The loading scene (build index 0) runs it through its loader, after the privacy
-  // consent; content without build scenes has the hub started here.
-  auto startup = std::make_unique<orlin::GameStartup>(contentFolder, dataFolder);
+  std::printf("orlin: device %s\n", program.DeviceId().c_str());
+  program.onSavedAtQuit = [] { std::puts("orlin: settings saved on quit"); };
   // One line per load: the start (nothing loaded) and repeated counts are not loads.
-  startup->onProgress = [shown = 0](int left, int total) mutable {
+  program.Startup().onProgress = [shown = 0](int left, int total) mutable {
     if (total - left <= shown) return;
     shown = total - left;
     std::printf("orlin: game data %d of %d loaded\n", shown, total);
     std::fflush(stdout);
   };
-  const bool loadingScene = engine::SceneManager::SceneCountInBuildSettings() > 0;
   // Without its backend the game cannot load; the run goes on (the settings are still saved)
   // and ends as failed.
-  const bool started = startup->Start(/*startHub=*/!loadingScene);
-  if (!started) std::fprintf(stderr, "orlin: %s\n", startup->Error().c_str());
-  if (started && loadingScene) engine::SceneManager::LoadScene(0);
+  const bool started = program.Start();
+  if (!started) std::fprintf(stderr, "orlin: %s\n", program.Error().c_str());
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
   StartAudio(options);
   // While the content shows nothing, the screen shows the start-up's progress.
-  if (renderer) orlin::StartupStatusView::Create(*startup);
+  if (renderer) orlin::StartupStatusView::Create(program.Startup());
   const std::int64_t frames = options.Simulated() ? RunSimulated(options) : RunRealTime();
 
   int exitCode = started ? 0 : 1;
@@ -345,22 +240,19 @@ int main(int argc, char** argv) {
 
   // Quit first (a real-time run has quit already): the quit hooks may still change settings.
   // The status line comes last.
-  if (!engine::Engine::HasQuit()) engine::Application::Quit();
+  program.Quit();
   std::printf(
       "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, %zu "
       "logins, data in %s, culture %s\n",
-      static_cast<long long>(frames), engine::Time::TimeSinceStart(), sceneName.c_str(), sceneRoots,
-      orlin::StartupStatusView::StatusText(*startup).c_str(), startup->Logins(),
-      engine::Application::PersistentDataPath().c_str(),
+      static_cast<long long>(frames), engine::Time::TimeSinceStart(), program.SceneAtQuit().c_str(),
+      program.RootsAtQuit(), orlin::StartupStatusView::StatusText(program.Startup()).c_str(),
+      program.Startup().Logins(), engine::Application::PersistentDataPath().c_str(),
       engine::CultureInfo::CurrentCulture().Name().c_str());
   std::fflush(stdout);
-  startup.reset();
-  if (!settings->Save()) {
+  if (!program.Close()) {
     std::fputs("orlin: could not save the settings\n", stderr);
     exitCode = 1;
   }
-  engine::SettingsStore::SetDefault(nullptr);
-  settings.reset();
   engine::Clocks::UseSystemClocks();
   return exitCode;
 }

@@ -999,10 +999,13 @@ def game_scene():
     # The world the tree grows in: the camera (its pose follows the tree's anchors once the tree
     # is built), the sun, the ground; the tree and its sockets come from the tree's bundle.
     world = [
-        {"name": "WorldCamera", "transform": {"position": [0, 0.9, -3.2], "rotation": [7, 0, 0]},
+        {"name": "WorldCamera", "tag": "MainCamera",
+         "transform": {"position": [0, 0.9, -3.2], "rotation": [7, 0, 0]},
          "components": [{"class": "Camera", "fields": {
              "fieldOfView": 50, "clearFlags": 1, "backgroundColor": SKY}},
-             {"class": "Orlin.GameLogic.AngleLookAtCameraController"}]},
+             {"class": "Orlin.GameLogic.AngleLookAtCameraController"},
+             # Taps on world objects with colliders (the tree, its sockets).
+             {"class": "Engine.EventSystems.PhysicsRaycaster"}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
          "components": [{"class": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1}}]},
         {"name": "Ground", "children": [{"name": "Grass", "components": [

@@ -264,7 +264,11 @@ def tree_archetype(level, controller):
             "mythicalTransform": {"$ref": root + "/Anchors/Mythical"},
             "waterEffect": {"$ref": root + "/WaterEffect"},
             "upgradeEffect": {"$ref": root + "/UpgradeEffect"},
-            "upgradeEffectWaitDurationInSeconds": 2}}],
+            "upgradeEffectWaitDurationInSeconds": 2}},
+        # What a tap on the tree hits (through the world camera's physics raycaster).
+        {"class": "Engine.BoxCollider", "fields": {
+            "m_Center": [0, round(top / 2, 3), 0],
+            "m_Size": [round(crown * 2, 3), round(top, 3), round(crown * 2, 3)]}}],
         "children": [
             {"name": "Model", "children": model_nodes(model, ["Bark", "Leaves"])},
             {"name": "WateringArea", "components": [

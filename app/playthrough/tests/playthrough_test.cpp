@@ -1,0 +1,252 @@
+// A new player's way through the game, run by the program's own start-up on the shipped content
+// and a fresh data folder: the consent, the loading, the game scene, watering and production,
+// the quit, a restart that restores the player, and the offline score ten minutes later. Each
+// step is checked on screen (the texts the UI driver reads) and in the records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/startup/game_program.h"
+#include "app/startup/startup_status_view.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/scene_node.h"
+#include "engine/render/screen.h"
+#include "engine/runtime/culture.h"
+#include "engine/runtime/guid.h"
+#include "engine/testing/headless_app.h"
+#include "engine/testing/source_dirs.h"
+#include "engine/testing/ui_driver.h"
+#include "engine/ui/graphics/image.h"
+#include "hud/hud_seams.h"
+#include "progression/progression_seams.h"
+#include "world/player/local_player.h"
+#include "world/scene/world_input_gate.h"
+#include "world/time/orlin_time_manager.h"
+#include "world/trees/tree_controller.h"
+#include "world/trees/tree_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::UiDriver;
+using Orlin::GameLogic::LocalPlayer;
+using Orlin::GameLogic::TreeManager;
+
+constexpr const char* kHud = "Canvas/SafeArea/Menus/HUD";
+
+fs::path Content() {
+  return engine::testing::ProjectSourceDir() / "content";
+}
+
+// One run of the program on a data folder, on the harness's clocks; the wall clock may start
+// later than the harness's default (time spent away between two runs).
+class GameRun {
+ public:
+  GameRun(const fs::path& data, std::optional<std::int64_t> wallTicks = std::nullopt)
+      : program_({Content(), data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
+    if (wallTicks) app_.WallClock().SetUtcTicks(*wallTicks);
+    engine::Screen::SetResolution(540, 960);
+    EXPECT_TRUE(program_.Open()) << program_.Error();
+    program_.Startup().onProgress = [this](int left, int total) {
+      progress_.emplace_back(left, total);
+    };
+    EXPECT_TRUE(program_.Start()) << program_.Error();
+    app_.Step();
+  }
+  ~GameRun() {
+    program_.Close();
+    engine::Screen::Reset();
+  }
+
+  // Steps frames until the game scene is up with its player, or `frames` have passed.
+  bool RunToGame(int frames = 1500) {
+    for (int i = 0; i < frames && !InGame(); ++i) app_.Step();
+    return InGame();
+  }
+  static bool InGame() {
+    return engine::SceneManager::GetActiveScene().Name() == "Game" &&
+           LocalPlayer::Instance().IsInitialized();
+  }
+  // Steps until the world takes input again (the tree is built, the camera has arrived).
+  bool RunToPlayable(int frames = 600) {
+    for (int i = 0; i < frames && !Playable(); ++i) app_.Step();
+    return Playable();
+  }
+  static bool Playable() {
+    return TreeManager::Instance().CurrentTreeController() != nullptr &&
+           Orlin::GameLogic::HUD::Instance().IsActive() &&
+           !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
+  }
+
+  // The text shown by the element at `path` (under a root of the loaded scenes); empty when it
+  // is not on screen.
+  static std::string Shown(const std::string& path) {
+    for (const engine::ScreenText& t : UiDriver::ReadScreen())
+      if (t.path == path) return t.text;
+    return {};
+  }
+  static bool Showing(const std::string& text) {
+    const auto screen = UiDriver::ReadScreen();
+    return std::any_of(screen.begin(), screen.end(), [&](const engine::ScreenText& t) {
+      std::string joined = t.text;
+      std::replace(joined.begin(), joined.end(), '\n', ' ');
+      return joined == text;
+    });
+  }
+  std::string Errors() {
+    std::string text;
+    for (const engine::LogEntry& e : app_.Log().Entries())
+      if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception)
+        text += e.message + "\n";
+    return text;
+  }
+
+  engine::HeadlessApp app_;
+  orlin::GameProgram program_;
+  UiDriver driver_{app_};
+  std::vector<std::pair<int, int>> progress_;
+};
+
+double Balance() {
+  return LocalPlayer::Instance().EcoPoints();
+}
+double Water() {
+  return TreeManager::Instance().CurrentTree()->WaterLevel();
+}
+int Level() {
+  return TreeManager::Instance().CurrentTree()->TreeLevel();
+}
+float WaterBarFill() {
+  return UiDriver::Find(std::string(kHud) + "/TopBar/WaterBar/Fill")
+      ->GetComponent<engine::Image>()
+      ->FillAmount();
+}
+std::string EcoCounter() {
+  return GameRun::Shown(std::string(kHud) + "/TopBar/Eco/Text");
+}
+std::string LevelLabel() {
+  return GameRun::Shown(std::string(kHud) + "/TopBar/TreeLevel/Text");
+}
+
+class PlaythroughTest : public testing::Test {
+ protected:
+  PlaythroughTest()
+      : data_(fs::temp_directory_path() / ("orlin-play-" + engine::Guid::NewGuid().ToString())) {}
+  ~PlaythroughTest() override {
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+  }
+  fs::path data_;
+};
+
+TEST_F(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
+  std::int64_t quitTicks = 0;
+  double balanceAtQuit = 0;
+  double waterAtQuit = 0;
+  {
+    GameRun run(data_);
+    // The consent: asked before anything reaches the backend.
+    ASSERT_TRUE(GameRun::Showing("Please agree to the privacy policy and the terms of use."))
+        << UiDriver::ScreenAsText();
+    EXPECT_TRUE(run.progress_.empty()) << "nothing loads before the consent";
+    ASSERT_TRUE(run.driver_.Tap("Canvas/PrivacyDialogue/AgreeButton"));
+
+    // The loading: nineteen loads, the bar to its end, then the game scene.
+    bool sawHalf = false;
+    for (int i = 0; i < 1500 && !GameRun::InGame(); ++i) {
+      run.app_.Step();
+      if (!GameRun::InGame() && GameRun::Shown("Canvas/PercentageText") == "50%") sawHalf = true;
+    }
+    ASSERT_TRUE(GameRun::InGame()) << UiDriver::ScreenAsText() << run.Errors();
+    ASSERT_FALSE(run.progress_.empty());
+    EXPECT_EQ(run.progress_.front(), std::make_pair(19, 19));
+    EXPECT_EQ(run.progress_.back(), std::make_pair(0, 19));
+    EXPECT_TRUE(sawHalf) << "the game data fills the first half of the bar";
+    EXPECT_EQ(orlin::StartupStatusView::StatusText(run.program_.Startup()),
+              "game data ready (14 tables downloaded)");
+
+    // The seed is planted: level 1 with the starting eco points, shown by the HUD.
+    ASSERT_TRUE(run.RunToPlayable()) << UiDriver::ScreenAsText() << run.Errors();
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(Balance(), 50);
+    run.app_.Step(60);
+    EXPECT_EQ(EcoCounter(), "50") << UiDriver::ScreenAsText();
+    EXPECT_EQ(LevelLabel(), "Level 1") << UiDriver::ScreenAsText();
+    EXPECT_EQ(Water(), 0);
+
+    // Three taps on the tree water it past its minimum: production starts.
+    // (the tree's middle: its look-at anchor)
+    engine::SceneNode* tree =
+        TreeManager::Instance().CurrentTreeController()->LookAtTransform()->Node();
+    for (int tap = 0; tap < 3; ++tap) ASSERT_TRUE(run.driver_.TapWorld(tree));
+    EXPECT_EQ(Water(), 15);
+    EXPECT_NEAR(WaterBarFill(), 15.0 / 110, 1e-6);
+    std::vector<double> balances;
+    for (int second = 0; second < 5; ++second) {
+      run.app_.AdvanceSeconds(1);
+      balances.push_back(Balance());
+    }
+    for (std::size_t i = 1; i < balances.size(); ++i)
+      EXPECT_DOUBLE_EQ(balances[i] - balances[i - 1], 1) << "one point a second at level 1";
+    run.app_.Step(36);  // the counter's half-second count-up ends before the next tick
+    // 50 to start and one for each of the five seconds.
+    EXPECT_EQ(Balance(), 55);
+    EXPECT_EQ(EcoCounter(), "55");
+    EXPECT_EQ(run.Errors(), "");
+
+    balanceAtQuit = Balance();
+    waterAtQuit = Water();
+    quitTicks = engine::Clocks::Wall().UtcNowTicks();
+    run.program_.Quit();
+    EXPECT_EQ(run.program_.SceneAtQuit(), "Game");
+  }
+
+  // A restart at once: the same tree, balance and water, and no offline score (no time away).
+  {
+    GameRun run(data_, quitTicks);
+    ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
+    EXPECT_EQ(run.program_.Startup().ContentDownloads(), 0u) << "the tables come from the cache";
+    ASSERT_TRUE(run.RunToPlayable());
+    EXPECT_EQ(Level(), 1);
+    EXPECT_DOUBLE_EQ(Balance(), balanceAtQuit);
+    EXPECT_DOUBLE_EQ(Water(), waterAtQuit);
+    EXPECT_EQ(Orlin::GameLogic::OfflineScoreDialogue::Instance().shownCount, 0);
+    run.app_.Step(2);
+    EXPECT_EQ(LevelLabel(), "Level 1");
+    EXPECT_EQ(EcoCounter(), std::to_string(static_cast<int>(Balance())));
+    EXPECT_EQ(run.Errors(), "");
+    balanceAtQuit = Balance();
+    quitTicks = engine::Clocks::Wall().UtcNowTicks();
+  }
+
+  // Ten minutes later: the offline score is offered (600 s at one point a second, a sixtieth),
+  // and the water has run out while away.
+  {
+    GameRun run(data_, quitTicks + 600 * engine::kTicksPerSecond);
+    ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
+    // Away: the ten minutes and this start's loading, up to the frame that loaded the player.
+    const double away = (Orlin::GameLogic::OrlinTimeManager::Instance().CurrentTime() -
+                         LocalPlayer::Instance().Record()->OfflineBonusStartTime())
+                            .TotalSeconds();
+    ASSERT_GT(away, 600);
+    ASSERT_LT(away, 660);
+    auto& offline = Orlin::GameLogic::OfflineScoreDialogue::Instance();
+    EXPECT_EQ(offline.shownCount, 1);
+    // A sixtieth of the points produced meanwhile, rounded up: 600 s and the load at one a second.
+    EXPECT_EQ(offline.OfflineGeneratedPoints(), std::ceil(static_cast<float>(away / 60)));
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(Water(), 0);
+    EXPECT_NEAR(Balance(), balanceAtQuit, 1e-9) << "the offer is not collected by itself";
+    EXPECT_EQ(run.Errors(), "");
+  }
+}
+
+}  // namespace
