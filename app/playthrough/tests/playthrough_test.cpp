@@ -4,126 +4,25 @@
 // step is checked on screen (the texts the UI driver reads) and in the records.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/startup/game_program.h"
+#include "app/playthrough/tests/game_run.h"
 #include "app/startup/startup_status_view.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
-#include "engine/render/screen.h"
-#include "engine/runtime/culture.h"
-#include "engine/runtime/guid.h"
-#include "engine/testing/headless_app.h"
-#include "engine/testing/source_dirs.h"
-#include "engine/testing/ui_driver.h"
 #include "engine/ui/graphics/image.h"
-#include "hud/hud_seams.h"
 #include "progression/progression_seams.h"
-#include "world/player/local_player.h"
-#include "world/scene/world_input_gate.h"
 #include "world/time/orlin_time_manager.h"
-#include "world/trees/tree_controller.h"
-#include "world/trees/tree_manager.h"
 
+namespace orlin::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::UiDriver;
 using Orlin::GameLogic::LocalPlayer;
 using Orlin::GameLogic::TreeManager;
 
-constexpr const char* kHud = "Canvas/SafeArea/Menus/HUD";
-
-fs::path Content() {
-  return engine::testing::ProjectSourceDir() / "content";
-}
-
-// One run of the program on a data folder, on the harness's clocks; the wall clock may start
-// later than the harness's default (time spent away between two runs).
-class GameRun {
- public:
-  GameRun(const fs::path& data, std::optional<std::int64_t> wallTicks = std::nullopt)
-      : program_({Content(), data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
-    if (wallTicks) app_.WallClock().SetUtcTicks(*wallTicks);
-    engine::Screen::SetResolution(540, 960);
-    EXPECT_TRUE(program_.Open()) << program_.Error();
-    program_.Startup().onProgress = [this](int left, int total) {
-      progress_.emplace_back(left, total);
-    };
-    EXPECT_TRUE(program_.Start()) << program_.Error();
-    app_.Step();
-  }
-  ~GameRun() {
-    program_.Close();
-    engine::Screen::Reset();
-  }
-
-  // Steps frames until the game scene is up with its player, or `frames` have passed.
-  bool RunToGame(int frames = 1500) {
-    for (int i = 0; i < frames && !InGame(); ++i) app_.Step();
-    return InGame();
-  }
-  static bool InGame() {
-    return engine::SceneManager::GetActiveScene().Name() == "Game" &&
-           LocalPlayer::Instance().IsInitialized();
-  }
-  // Steps until the world takes input again (the tree is built, the camera has arrived).
-  bool RunToPlayable(int frames = 600) {
-    for (int i = 0; i < frames && !Playable(); ++i) app_.Step();
-    return Playable();
-  }
-  static bool Playable() {
-    return TreeManager::Instance().CurrentTreeController() != nullptr &&
-           Orlin::GameLogic::HUD::Instance().IsActive() &&
-           !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
-  }
-
-  // The text shown by the element at `path` (under a root of the loaded scenes); empty when it
-  // is not on screen.
-  static std::string Shown(const std::string& path) {
-    for (const engine::ScreenText& t : UiDriver::ReadScreen())
-      if (t.path == path) return t.text;
-    return {};
-  }
-  static bool Showing(const std::string& text) {
-    const auto screen = UiDriver::ReadScreen();
-    return std::any_of(screen.begin(), screen.end(), [&](const engine::ScreenText& t) {
-      std::string joined = t.text;
-      std::replace(joined.begin(), joined.end(), '\n', ' ');
-      return joined == text;
-    });
-  }
-  std::string Errors() {
-    std::string text;
-    for (const engine::LogEntry& e : app_.Log().Entries())
-      if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception)
-        text += e.message + "\n";
-    return text;
-  }
-
-  engine::HeadlessApp app_;
-  orlin::GameProgram program_;
-  UiDriver driver_{app_};
-  std::vector<std::pair<int, int>> progress_;
-};
-
-double Balance() {
-  return LocalPlayer::Instance().EcoPoints();
-}
-double Water() {
-  return TreeManager::Instance().CurrentTree()->WaterLevel();
-}
-int Level() {
-  return TreeManager::Instance().CurrentTree()->TreeLevel();
-}
 float WaterBarFill() {
   return UiDriver::Find(std::string(kHud) + "/TopBar/WaterBar/Fill")
       ->GetComponent<engine::Image>()
@@ -136,23 +35,17 @@ std::string LevelLabel() {
   return GameRun::Shown(std::string(kHud) + "/TopBar/TreeLevel/Text");
 }
 
-class PlaythroughTest : public testing::Test {
- protected:
-  PlaythroughTest()
-      : data_(fs::temp_directory_path() / ("orlin-play-" + engine::Guid::NewGuid().ToString())) {}
-  ~PlaythroughTest() override {
-    std::error_code ec;
-    fs::remove_all(data_, ec);
-  }
-  fs::path data_;
-};
-
-TEST_F(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
+TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
+  DataFolder folder;
+  const fs::path& data = folder.Path();
   std::int64_t quitTicks = 0;
   double balanceAtQuit = 0;
   double waterAtQuit = 0;
   {
-    GameRun run(data_);
+    GameRun run(data);
+    // The program's own start-up view (shown while nothing else draws) gives way to the scenes.
+    const engine::Ref<orlin::StartupStatusView> startupView(
+        orlin::StartupStatusView::Create(run.program_.Startup()));
     // The consent: asked before anything reaches the backend.
     ASSERT_TRUE(GameRun::Showing("Please agree to the privacy policy and the terms of use."))
         << UiDriver::ScreenAsText();
@@ -172,6 +65,7 @@ TEST_F(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
     EXPECT_TRUE(sawHalf) << "the game data fills the first half of the bar";
     EXPECT_EQ(orlin::StartupStatusView::StatusText(run.program_.Startup()),
               "game data ready (14 tables downloaded)");
+    EXPECT_TRUE(!startupView || !startupView->Showing()) << "the game scene has the screen";
 
     // The seed is planted: level 1 with the starting eco points, shown by the HUD.
     ASSERT_TRUE(run.RunToPlayable()) << UiDriver::ScreenAsText() << run.Errors();
@@ -211,7 +105,7 @@ TEST_F(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
 
   // A restart at once: the same tree, balance and water, and no offline score (no time away).
   {
-    GameRun run(data_, quitTicks);
+    GameRun run(data, quitTicks);
     ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
     EXPECT_EQ(run.program_.Startup().ContentDownloads(), 0u) << "the tables come from the cache";
     ASSERT_TRUE(run.RunToPlayable());
@@ -230,7 +124,7 @@ TEST_F(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
   // Ten minutes later: the offline score is offered (600 s at one point a second, a sixtieth),
   // and the water has run out while away.
   {
-    GameRun run(data_, quitTicks + 600 * engine::kTicksPerSecond);
+    GameRun run(data, quitTicks + 600 * engine::kTicksPerSecond);
     ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
     // Away: the ten minutes and this start's loading, up to the frame that loaded the player.
     const double away = (Orlin::GameLogic::OrlinTimeManager::Instance().CurrentTime() -
@@ -250,3 +144,4 @@ TEST_F(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
 }
 
 }  // namespace
+}  // namespace orlin::testing

@@ -1,0 +1,148 @@
+// One run of the orlin program on a data folder, headless on the harness's clocks: the
+// program's own start-up (GameProgram) on the shipped content, stepped by hand, with readers
+// for what the screen and the records show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/startup/game_program.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "engine/runtime/culture.h"
+#include "engine/runtime/guid.h"
+#include "engine/settings/settings_store.h"
+#include "engine/testing/headless_app.h"
+#include "engine/testing/source_dirs.h"
+#include "engine/testing/ui_driver.h"
+#include "hud/hud_seams.h"
+#include "hud/privacy_dialogue.h"
+#include "world/player/local_player.h"
+#include "world/scene/world_input_gate.h"
+#include "world/trees/tree_controller.h"
+#include "world/trees/tree_manager.h"
+
+namespace orlin::testing {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kHud = "Canvas/SafeArea/Menus/HUD";
+
+// A fresh data folder under the temporary directory, removed at the end.
+class DataFolder {
+ public:
+  DataFolder()
+      : path_(fs::temp_directory_path() / ("orlin-play-" + engine::Guid::NewGuid().ToString())) {}
+  ~DataFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class GameRun {
+ public:
+  // Opens and starts the program on `data`; the wall clock starts at `wallTicks` when given
+  // (time spent away between two runs). With `consent` the player's agreement is written first,
+  // as an earlier run would have.
+  explicit GameRun(const fs::path& data, std::optional<std::int64_t> wallTicks = std::nullopt,
+                   bool consent = false)
+      : program_({engine::testing::ProjectSourceDir() / "content", data,
+                  &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
+    if (wallTicks) app_.WallClock().SetUtcTicks(*wallTicks);
+    engine::Screen::SetResolution(540, 960);
+    // A phone: touches, no mouse (whose pointer the UI would otherwise follow every frame).
+    engine::Input::SetTouchSupported(true);
+    EXPECT_TRUE(program_.Open()) << program_.Error();
+    if (consent)
+      engine::SettingsStore::Default()->SetInt(Orlin::GameLogic::PrivacyDialogue::kAgreedFlag, 1);
+    program_.Startup().onProgress = [this](int left, int total) {
+      progress_.emplace_back(left, total);
+    };
+    EXPECT_TRUE(program_.Start()) << program_.Error();
+    app_.Step();
+  }
+  ~GameRun() {
+    program_.Close();
+    engine::Screen::Reset();
+    engine::Input::SetTouchSupported(touchSupported_);
+  }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  static bool InGame() {
+    return engine::SceneManager::GetActiveScene().Name() == "Game" &&
+           Orlin::GameLogic::LocalPlayer::Instance().IsInitialized();
+  }
+  // The world takes input: the tree is built and the HUD and input are given back.
+  static bool Playable() {
+    return Orlin::GameLogic::TreeManager::Instance().CurrentTreeController() != nullptr &&
+           Orlin::GameLogic::HUD::Instance().IsActive() &&
+           !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
+  }
+  // Steps frames until the game scene is up with its player, or `frames` have passed.
+  bool RunToGame(int frames = 1500) {
+    for (int i = 0; i < frames && !InGame(); ++i) app_.Step();
+    return InGame();
+  }
+  bool RunToPlayable(int frames = 600) {
+    for (int i = 0; i < frames && !Playable(); ++i) app_.Step();
+    return Playable();
+  }
+
+  // The text shown by the element at `path` (from a root of the loaded scenes); empty when it
+  // is not on screen.
+  static std::string Shown(const std::string& path) {
+    for (const engine::ScreenText& t : engine::UiDriver::ReadScreen())
+      if (t.path == path) return t.text;
+    return {};
+  }
+  static bool Showing(const std::string& text) {
+    const auto screen = engine::UiDriver::ReadScreen();
+    return std::any_of(screen.begin(), screen.end(), [&](const engine::ScreenText& t) {
+      std::string joined = t.text;
+      std::replace(joined.begin(), joined.end(), '\n', ' ');
+      return joined == text;
+    });
+  }
+  // Every error and exception logged, one per line.
+  std::string Errors() {
+    std::string text;
+    for (const engine::LogEntry& e : app_.Log().Entries())
+      if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception)
+        text += e.message + "\n";
+    return text;
+  }
+
+  engine::HeadlessApp app_;
+  GameProgram program_;
+  engine::UiDriver driver_{app_};
+  std::vector<std::pair<int, int>> progress_;
+
+ private:
+  bool touchSupported_ = engine::Input::TouchSupported();
+};
+
+inline double Balance() {
+  return Orlin::GameLogic::LocalPlayer::Instance().EcoPoints();
+}
+inline double Water() {
+  return Orlin::GameLogic::TreeManager::Instance().CurrentTree()->WaterLevel();
+}
+inline int Level() {
+  return Orlin::GameLogic::TreeManager::Instance().CurrentTree()->TreeLevel();
+}
+
+}  // namespace orlin::testing

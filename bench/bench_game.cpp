@@ -1,0 +1,219 @@
+// The game itself, on the program's own start-up (GameProgram) with the shipped content, headless
+// on manual clocks:
+// - BM_GameFrame: one 1/60 s frame of the game scene at tree level 5, watered and producing,
+//   with the HUD, without drawing; BM_GameFrameDrawn the same frame drawn offscreen (the CPU of
+//   this thread is the draw submission on top of the frame; Mesa's rasteriser threads are not
+//   counted);
+// - BM_StartupToGame: from a fresh engine to the game scene ready for input on a data folder that
+//   has started before (the tables come from the device cache; wall time);
+// - BM_SimulatedDay: 24 hours of game time at the engine's largest frame step;
+// - BM_HourMemory: an hour of game time without drawing at 1/60 s frames; reports the process's
+//   peak resident memory and its growth over the last fifty minutes.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/startup/game_program.h"
+#include "engine/core/time.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/screen.h"
+#include "engine/runtime/culture.h"
+#include "engine/runtime/guid.h"
+#include "engine/settings/settings_store.h"
+#include "engine/testing/headless_app.h"
+#include "engine/ui/events/event_data.h"
+#include "hud/hud_seams.h"
+#include "hud/privacy_dialogue.h"
+#include "world/player/local_player.h"
+#include "world/scene/world_input_gate.h"
+#include "world/trees/tree_controller.h"
+#include "world/trees/tree_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Orlin::GameLogic::TreeManager;
+
+const fs::path kContent = ORLIN_CONTENT_DIR;
+
+class DataFolder {
+ public:
+  DataFolder()
+      : path_(fs::temp_directory_path() / ("orlin-bench-" + engine::Guid::NewGuid().ToString())) {}
+  ~DataFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The program on a data folder with the consent given, stepped by hand.
+class GameSession {
+ public:
+  explicit GameSession(const fs::path& data)
+      : program_({kContent, data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
+    engine::Screen::SetResolution(540, 960);
+    ok_ = program_.Open();
+    if (!ok_) return;
+    engine::SettingsStore::Default()->SetInt(Orlin::GameLogic::PrivacyDialogue::kAgreedFlag, 1);
+    ok_ = program_.Start();
+  }
+  ~GameSession() {
+    program_.Close();
+    engine::Screen::Reset();
+  }
+
+  static bool Playable() {
+    return TreeManager::Instance().CurrentTreeController() != nullptr &&
+           Orlin::GameLogic::HUD::Instance().IsActive() &&
+           !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
+  }
+  // Steps until the world takes input; false when it did not within `frames`.
+  bool RunToPlayable(double delta = 1.0 / 60, int frames = 5000) {
+    for (int i = 0; ok_ && i < frames && !Playable(); ++i) app.Step(1, delta);
+    return ok_ && Playable();
+  }
+  // The current tree at `level`, its world rebuilt, watered above its perfect mark.
+  bool SetLevel(int level) {
+    TreeManager& trees = TreeManager::Instance();
+    if (!RunToPlayable()) return false;
+    const auto* before = trees.CurrentTreeController();
+    trees.CurrentTree()->SetTreeLevel(level);
+    trees.HandleTreeLevelUpgradedEvent(level);
+    for (int i = 0; i < 600 && (trees.CurrentTreeController() == before || !Playable()); ++i)
+      app.Step();
+    if (trees.CurrentTreeController() == before || !Playable()) return false;
+    Water();
+    app.Step(120);  // the camera's glide and the counters settle
+    return trees.CurrentTree()->TreeLevel() == level;
+  }
+  // Taps the tree until its water is above the perfect mark.
+  static void Water() {
+    auto* tree = TreeManager::Instance().CurrentTreeController();
+    engine::PointerEventData tap(nullptr);
+    for (int i = 0; i < 40; ++i) tree->HandleClickEvent(tap);
+  }
+
+  engine::HeadlessApp app;
+  orlin::GameProgram program_;
+
+ private:
+  bool ok_ = false;
+};
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void GameFrame(benchmark::State& state, bool draw) {
+  DataFolder data;
+  GameSession game(data.Path());
+  std::unique_ptr<engine::FrameRenderer> renderer;
+  if (draw) {
+    std::string error;
+    auto context = engine::GraphicsContext::CreateOffscreen(error);
+    if (context) renderer = engine::FrameRenderer::Create(std::move(context), error);
+    if (!renderer) {
+      state.SkipWithError(("no offscreen renderer: " + error).c_str());
+      return;
+    }
+    renderer->Install();
+  }
+  if (!game.SetLevel(5)) {
+    state.SkipWithError("the game scene did not reach level 5");
+    return;
+  }
+  const double before = Orlin::GameLogic::LocalPlayer::Instance().EcoPoints();
+  for (auto _ : state) game.app.Step();
+  if (Orlin::GameLogic::LocalPlayer::Instance().EcoPoints() <= before && state.iterations() > 60)
+    state.SkipWithError("the tree did not produce");
+  if (renderer) renderer->Uninstall();
+}
+
+void BM_GameFrame(benchmark::State& state) {
+  GameFrame(state, false);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameDrawn(benchmark::State& state) {
+  GameFrame(state, true);
+}
+BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_StartupToGame(benchmark::State& state) {
+  DataFolder data;
+  {
+    GameSession first(data.Path());
+    if (!first.RunToPlayable()) {
+      state.SkipWithError("the first start did not reach the game");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    GameSession game(data.Path());
+    if (!game.RunToPlayable()) state.SkipWithError("the game scene did not get ready");
+    state.PauseTiming();  // the quit and its saves are not the start-up
+  }
+  state.ResumeTiming();
+}
+BENCHMARK(BM_StartupToGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whole game seconds of frames of `delta`.
+void Play(GameSession& game, double seconds, double delta) {
+  const auto frames = std::llround(seconds / delta);
+  for (long long i = 0; i < frames; ++i) game.app.Step(1, delta);
+}
+
+void BM_SimulatedDay(benchmark::State& state) {
+  const double delta = engine::Time::MaximumDeltaTime();
+  for (auto _ : state) {
+    state.PauseTiming();
+    DataFolder data;
+    auto game = std::make_unique<GameSession>(data.Path());
+    if (!game->SetLevel(5)) {
+      state.SkipWithError("the game scene did not reach level 5");
+      break;
+    }
+    state.ResumeTiming();
+    Play(*game, 24 * 3600.0, delta);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frame_s"] = delta;
+}
+BENCHMARK(BM_SimulatedDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HourMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    DataFolder data;
+    GameSession game(data.Path());
+    if (!game.SetLevel(5)) {
+      state.SkipWithError("the game scene did not reach level 5");
+      break;
+    }
+    Play(game, 600, 1.0 / 60);
+    const double at10 = PeakResidentMegabytes();
+    Play(game, 3000, 1.0 / 60);
+    const double at60 = PeakResidentMegabytes();
+    state.counters["peak_MB"] = at60;
+    state.counters["growth_MB_10_to_60_min"] = at60 - at10;
+  }
+}
+BENCHMARK(BM_HourMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
