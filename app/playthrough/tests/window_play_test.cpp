@@ -1,0 +1,94 @@
+// The game in a window, played with the mouse as the desktop player plays it: the window's own
+// events (pushed into its queue as the window system would deliver them) reach the game. Needs a
+// display (ctest runs it under Xvfb where xvfb-run is installed); skipped without one.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/playthrough/tests/game_run.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/graphics_context.h"
+
+namespace orlin::testing {
+namespace {
+
+using Orlin::GameLogic::TreeManager;
+
+class WindowPlay {
+ public:
+  // Pushes a mouse event at a screen point (pixels from the bottom-left corner, as the game
+  // counts them; the window counts from the top-left).
+  static void Mouse(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(at.x);
+    const int y = engine::Screen::Height() - static_cast<int>(at.y);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = Window();
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.windowID = Window();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  static Uint32 Window() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+};
+
+TEST(WindowPlayTest, TheMouseWatersTheTreeAndADragDoesNot) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  DataFolder folder;
+  GameRun run(folder.Path(), std::nullopt, /*consent=*/true);
+  std::string error;
+  auto context = engine::GraphicsContext::CreateWindow("Orlin", 540, 960, error);
+  if (!context) GTEST_SKIP() << error;
+  auto renderer = engine::FrameRenderer::Create(std::move(context), error);
+  ASSERT_NE(renderer, nullptr) << error;
+  renderer->Install();
+  // A desktop: the mouse is there.
+  engine::Input::SetTouchSupported(false);
+  // The window's own start-up events first (being shown and focused).
+  SDL_PumpEvents();
+  run.app_.Step();
+  ASSERT_TRUE(run.RunToPlayable(3000)) << run.Errors();
+  run.app_.Step(60);
+
+  const glm::vec2 tree = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(
+      TreeManager::Instance().CurrentTreeController()->LookAtTransform()->Position()));
+  const double start = Water();
+  for (int click = 0; click < 3; ++click) {
+    WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, tree);
+    run.app_.Step();
+    WindowPlay::Mouse(SDL_MOUSEBUTTONUP, tree);
+    run.app_.Step(2);
+  }
+  EXPECT_EQ(Water(), start + 15) << "three clicks, five water each";
+
+  // A press that moves across the tree before the release is a drag, not a watering.
+  const glm::vec2 from = tree - glm::vec2(50, 0);
+  WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, from);
+  run.app_.Step();
+  for (int step = 1; step <= 10; ++step) {
+    WindowPlay::Mouse(SDL_MOUSEMOTION, from + glm::vec2(10.0f * step, 0));
+    run.app_.Step();
+  }
+  WindowPlay::Mouse(SDL_MOUSEBUTTONUP, from + glm::vec2(100, 0));
+  run.app_.Step(2);
+  EXPECT_EQ(Water(), start + 15);
+  EXPECT_EQ(run.Errors(), "");
+  renderer->Uninstall();
+}
+
+}  // namespace
+}  // namespace orlin::testing
