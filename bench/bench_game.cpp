@@ -20,7 +20,9 @@
 #include <string>
 
 #include "app/startup/game_program.h"
+#include "engine/core/event.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
@@ -63,6 +65,8 @@ class GameSession {
   explicit GameSession(const fs::path& data)
       : program_({kContent, data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
     engine::Screen::SetResolution(540, 960);
+    // A phone: touches, no mouse (whose pointer the UI would otherwise follow every frame).
+    engine::Input::SetTouchSupported(true);
     ok_ = program_.Open();
     if (!ok_) return;
     engine::SettingsStore::Default()->SetInt(Orlin::GameLogic::PrivacyDialogue::kAgreedFlag, 1);
@@ -71,6 +75,7 @@ class GameSession {
   ~GameSession() {
     program_.Close();
     engine::Screen::Reset();
+    engine::Input::SetTouchSupported(false);
   }
 
   static bool Playable() {
@@ -87,12 +92,14 @@ class GameSession {
   bool SetLevel(int level) {
     TreeManager& trees = TreeManager::Instance();
     if (!RunToPlayable()) return false;
-    const auto* before = trees.CurrentTreeController();
+    bool rebuilt = false;
+    const engine::EventHandle changed =
+        trees.OnCurrentTreeChanged.Add([&](Orlin::GameLogic::TreeController*) { rebuilt = true; });
     trees.CurrentTree()->SetTreeLevel(level);
     trees.HandleTreeLevelUpgradedEvent(level);
-    for (int i = 0; i < 600 && (trees.CurrentTreeController() == before || !Playable()); ++i)
-      app.Step();
-    if (trees.CurrentTreeController() == before || !Playable()) return false;
+    for (int i = 0; i < 600 && !(rebuilt && Playable()); ++i) app.Step();
+    trees.OnCurrentTreeChanged.Remove(changed);
+    if (!rebuilt || !Playable()) return false;
     Water();
     app.Step(120);  // the camera's glide and the counters settle
     return trees.CurrentTree()->TreeLevel() == level;
@@ -162,11 +169,12 @@ void BM_StartupToGame(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    GameSession game(data.Path());
-    if (!game.RunToPlayable()) state.SkipWithError("the game scene did not get ready");
+    auto game = std::make_unique<GameSession>(data.Path());
+    if (!game->RunToPlayable()) state.SkipWithError("the game scene did not get ready");
     state.PauseTiming();  // the quit and its saves are not the start-up
+    game.reset();
+    state.ResumeTiming();
   }
-  state.ResumeTiming();
 }
 BENCHMARK(BM_StartupToGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

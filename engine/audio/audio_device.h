@@ -22,6 +22,10 @@ class AudioDevice {
   virtual std::int64_t FramesWanted(std::int64_t due) { return due; }
   // A mixed block: `frames` stereo frames (2 × frames floats).
   virtual void Submit(const float* samples, std::int64_t frames) = 0;
+  // False for a device that throws the samples away: the mixer then only moves the sources'
+  // play positions on (a long silent simulation costs no sample work) and submits a block of
+  // undefined content.
+  virtual bool KeepsSound() const { return true; }
   // A clip began to sound in the block that starts at frame `frame` of the device's timeline.
   virtual void ClipStarted(const std::string& clip, std::int64_t frame, float gain) {
     (void)clip, (void)frame, (void)gain;
@@ -41,6 +45,7 @@ class MemoryAudioDevice : public AudioDevice {
 
   int Rate() const override { return rate_; }
   void Submit(const float* samples, std::int64_t frames) override;
+  bool KeepsSound() const override { return capacity_ > 0; }
   void ClipStarted(const std::string& clip, std::int64_t frame, float gain) override;
 
   // Frames mixed since the device was made.

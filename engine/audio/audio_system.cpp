@@ -114,7 +114,11 @@ double AudioSystem::Time() {
 void AudioSystem::Mix(std::int64_t frames) {
   State& s = S();
   if (frames <= 0) return;
-  s.block.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+  const bool heard = s.device->KeepsSound();
+  if (heard)
+    s.block.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+  else
+    s.block.resize(static_cast<std::size_t>(frames) * 2);
   const int rate = s.device->Rate();
   const bool listenerPaused = AudioListener::Paused();
   const AudioListener* listener = AudioListener::Current();
@@ -169,6 +173,19 @@ void AudioSystem::Mix(std::int64_t frames) {
     const std::int64_t length = clip->Samples();
     const int second = channels > 1 ? 1 : 0;
     double pos = src->position_;
+    if (!heard) {
+      // Nobody keeps the samples: the position moves on as the loop below would move it.
+      pos += step * static_cast<double>(frames - i);
+      if (pos >= static_cast<double>(length)) {
+        if (!src->loop_) {
+          src->Stop();
+          continue;
+        }
+        pos = std::fmod(pos, static_cast<double>(length));
+      }
+      src->position_ = pos;
+      continue;
+    }
     float* out = s.block.data();
     for (; i < frames; ++i) {
       const auto a = static_cast<std::int64_t>(pos);

@@ -75,7 +75,12 @@ TEST(WindowPlayTest, TheMouseWatersTheTreeAndADragDoesNot) {
   }
   EXPECT_EQ(Water(), start + 15) << "three clicks, five water each";
 
-  // A press that moves across the tree before the release is a drag, not a watering.
+  // A press that moves across the tree before the release is a drag, not a watering: the camera
+  // turns around the tree instead.
+  const glm::vec3 cameraBefore = engine::Camera::Main()->Node()->GetTransform()->Position();
+  run.app_.Step(30);
+  ASSERT_EQ(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraBefore)
+      << "the camera rests without input";
   const glm::vec2 from = tree - glm::vec2(50, 0);
   WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, from);
   run.app_.Step();
@@ -86,6 +91,8 @@ TEST(WindowPlayTest, TheMouseWatersTheTreeAndADragDoesNot) {
   WindowPlay::Mouse(SDL_MOUSEBUTTONUP, from + glm::vec2(100, 0));
   run.app_.Step(2);
   EXPECT_EQ(Water(), start + 15);
+  run.app_.Step(30);
+  EXPECT_NE(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraBefore);
   EXPECT_EQ(run.Errors(), "");
   renderer->Uninstall();
 }

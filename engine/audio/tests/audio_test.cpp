@@ -355,6 +355,44 @@ TEST_F(AudioTest, DisabledSourcesStopAndRefuseToPlay) {
   EXPECT_EQ(device_->Peak(0.15, 0.3), 0.0f);
 }
 
+// A device that keeps no sound only moves the play positions on: the sources end, loop and
+// stand where they would on a device that keeps every sample, in frames of any length.
+TEST_F(AudioTest, ASilentDeviceMovesTheSourcesOnAsMixingWould) {
+  struct Case {
+    bool loop;
+    float pitch;
+    double delta;
+    int frames;
+  };
+  const Case cases[] = {{false, 1.0f, 1.0 / 60, 20},
+                        {false, 1.0f, 1.0 / 60, 30},
+                        {true, 1.0f, 1.0 / 60, 50},
+                        {true, 1.5f, 1.0 / 3, 7},
+                        {false, 0.7f, 1.0 / 3, 2}};
+  for (const Case& c : cases) {
+    struct Outcome {
+      bool playing;
+      std::int64_t samples;
+    };
+    auto play = [&](std::unique_ptr<AudioDevice> device) {
+      AudioSystem::SetDevice(std::move(device));
+      AudioSource* src = Source(Constant(0.5f, 0.4), false);
+      src->SetLoop(c.loop);
+      src->SetPitch(c.pitch);
+      src->Play();
+      app_.Step(c.frames, c.delta);
+      const Outcome outcome{src->IsPlaying(), src->TimeSamples()};
+      Object::DestroyImmediate(src->Node());
+      return outcome;
+    };
+    const Outcome heard = play(std::make_unique<MemoryAudioDevice>(48000, 1.0));
+    const Outcome silent = play(std::make_unique<NullAudioDevice>());
+    const std::string what = std::to_string(c.frames) + " frames of " + std::to_string(c.delta);
+    EXPECT_EQ(heard.playing, silent.playing) << what;
+    EXPECT_NEAR(static_cast<double>(heard.samples), static_cast<double>(silent.samples), 1) << what;
+  }
+}
+
 }  // namespace
 
 namespace {
