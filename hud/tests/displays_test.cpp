@@ -271,12 +271,7 @@ TEST(BottomBarTest, TapOpensTheTreeUpgradeMenuOnlyThroughAnOpenGate) {
   EXPECT_TRUE(s.upgradeMenu->IsActive());
 }
 
-void SetItemPlaced(bool value) {
-  GameLogic::LocalPlayer::Instance().Record()->SetWasAnyItemEverPlaced(value);
-}
-
 TEST(BottomBarTest, SideButtonsUnlockAtTheFirstPlacement) {
-  SetItemPlaced(false);
   DisplayScene s(0, 0, 0);
   const int shown = GameLogic::DailyLoginMenu::Instance().shownCount;
   EXPECT_FALSE(s.quests->IsInteractable());
@@ -299,11 +294,9 @@ TEST(BottomBarTest, SideButtonsUnlockAtTheFirstPlacement) {
   s.app.Step(3);
   EXPECT_TRUE(s.questMenu->IsActive());
   EXPECT_EQ(GameLogic::DailyLoginMenu::Instance().shownCount, shown + 1);
-  SetItemPlaced(false);
 }
 
 TEST(BottomBarTest, BadgeDotsFollowTheRegistryQuestsAndShopOnlyOnceUnlocked) {
-  SetItemPlaced(false);
   DisplayScene s(0, 0, 0);
   auto& registry = GameLogic::NotifierManager::Instance();
   const auto none = GameData::AnimalEnum::AnimalType::None;
@@ -335,7 +328,6 @@ TEST(BottomBarTest, BadgeDotsFollowTheRegistryQuestsAndShopOnlyOnceUnlocked) {
   registry.RegisterNotifier("FreeOfferNotifier", "Free_Offer_1", none, -1);
   registry.RegisterNotifier("ItemNotifier", "Rock", none, 208);
   EXPECT_EQ(dots(), "011");
-  SetItemPlaced(false);
 }
 
 }  // namespace
