@@ -1109,10 +1109,13 @@ def system_dialog_archetypes():
     docs["RateMeDialogue"] = dialog_archetype(
         "RateMeDialogue", "Orlin.GameLogic.RateMeDialogue", "RATE_ME_TITLE", "RATE_ME_TEXT", [
             dialog_button("RateButton", 0, -70, "RATE_ME_BUTTON_RATE", 300),
-            dialog_button("LaterButton", -110, -150, "RATE_ME_BUTTON_LATER"),
-            dialog_button("NeverButton", 110, -150, "RATE_ME_BUTTON_NEVER", active=False)],
-        {"rateButton": "Panel/RateButton", "rateLaterButton": "Panel/LaterButton",
-         "rateNeverButton": "Panel/NeverButton"})
+            # "Later" takes the whole row until "never" joins it.
+            centred("Choices", -150, [420, 64], [{"class": "Engine.UI.HorizontalLayoutGroup",
+                                                  "fields": {"m_Spacing": 20}}], [
+                dialog_button("LaterButton", 0, 0, "RATE_ME_BUTTON_LATER"),
+                dialog_button("NeverButton", 0, 0, "RATE_ME_BUTTON_NEVER", active=False)])],
+        {"rateButton": "Panel/RateButton", "rateLaterButton": "Panel/Choices/LaterButton",
+         "rateNeverButton": "Panel/Choices/NeverButton"})
     docs["ComingSoonDialogue"] = dialog_archetype(
         "ComingSoonDialogue", "Orlin.GameLogic.ComingSoonDialogue", "COMING_SOON_TITLE",
         "COMING_SOON_TEXT", [dialog_button("CloseButton", 0, -120, "DIALOGUE_CLOSE_BUTTON")],

@@ -144,7 +144,7 @@ TEST_F(ShippedGameScene, RateMeDialogOffersNeverFromItsSecondShowingAndIgnoresTh
   EXPECT_FALSE(Shows("Never")) << "not at the first showing";
   TapBesideThePanel("RateMeDialogue");
   EXPECT_TRUE(rateMe->IsActive()) << "a tap beside the panel does nothing";
-  ASSERT_TRUE(Tap("RateMeDialogue/Panel/LaterButton"));
+  ASSERT_TRUE(Tap("RateMeDialogue/Panel/Choices/LaterButton"));
   EXPECT_FALSE(rateMe->IsActive());
 
   rateMe->ShowDialog();
