@@ -16,6 +16,7 @@
 #include "app/startup/game_program.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/scene_node.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/culture.h"
@@ -36,6 +37,7 @@ namespace orlin::testing {
 namespace fs = std::filesystem;
 
 inline constexpr const char* kHud = "Canvas/SafeArea/Menus/HUD";
+inline constexpr const char* kSplash = "Canvas/SafeArea/Menus/OrlinSplashScreen";
 
 // A fresh data folder under the temporary directory, removed at the end.
 class DataFolder {
@@ -86,10 +88,16 @@ class GameRun {
     return engine::SceneManager::GetActiveScene().Name() == "Game" &&
            Orlin::GameLogic::LocalPlayer::Instance().IsInitialized();
   }
-  // The world takes input: the tree is built and the HUD and input are given back.
+  // The game's splash over the scene (shown at every start, for a few seconds).
+  static bool SplashShowing() {
+    const engine::SceneNode* splash = engine::UiDriver::Find(kSplash);
+    return splash && splash->ActiveInHierarchy();
+  }
+  // The world takes input: the tree is built, the splash has gone and the HUD and input are
+  // given back.
   static bool Playable() {
     return Orlin::GameLogic::TreeManager::Instance().CurrentTreeController() != nullptr &&
-           Orlin::GameLogic::HUD::Instance().IsActive() &&
+           !SplashShowing() && Orlin::GameLogic::HUD::Instance().IsActive() &&
            !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
   }
   // Steps frames until the game scene is up with its player, or `frames` have passed.

@@ -35,6 +35,16 @@ std::string LevelLabel() {
   return GameRun::Shown(std::string(kHud) + "/TopBar/TreeLevel/Text");
 }
 
+// Steps until the balance changes (the tree's next production tick); false after two seconds.
+bool UntilNextTick(GameRun& run) {
+  const double before = Balance();
+  for (int i = 0; i < 120; ++i) {
+    run.app_.Step();
+    if (Balance() != before) return true;
+  }
+  return false;
+}
+
 TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
   DataFolder folder;
   const fs::path& data = folder.Path();
@@ -67,8 +77,13 @@ TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
               "game data ready (14 tables downloaded)");
     EXPECT_TRUE(!startupView || !startupView->Showing()) << "the game scene has the screen";
 
-    // The seed is planted: level 1 with the starting eco points, shown by the HUD.
+    // The splash first, then the seed is planted: level 1 with the starting eco points, shown
+    // by the HUD.
+    EXPECT_TRUE(GameRun::SplashShowing());
+    EXPECT_TRUE(GameRun::Showing("Grow a tree and welcome its visitors."))
+        << UiDriver::ScreenAsText();
     ASSERT_TRUE(run.RunToPlayable()) << UiDriver::ScreenAsText() << run.Errors();
+    EXPECT_FALSE(GameRun::Showing("Grow a tree and welcome its visitors."));
     EXPECT_EQ(Level(), 1);
     EXPECT_EQ(Balance(), 50);
     run.app_.Step(60);
@@ -83,17 +98,17 @@ TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
     for (int tap = 0; tap < 3; ++tap) ASSERT_TRUE(run.driver_.TapWorld(tree));
     EXPECT_EQ(Water(), 15);
     EXPECT_NEAR(WaterBarFill(), 15.0 / 110, 1e-6);
-    std::vector<double> balances;
-    for (int second = 0; second < 5; ++second) {
+    // Production comes on the game clock's one-second ticks: one point a second at level 1.
+    ASSERT_TRUE(UntilNextTick(run));
+    const double first = Balance();
+    EXPECT_EQ(first, 51);
+    for (int second = 1; second <= 5; ++second) {
       run.app_.AdvanceSeconds(1);
-      balances.push_back(Balance());
+      EXPECT_DOUBLE_EQ(Balance(), first + second);
     }
-    for (std::size_t i = 1; i < balances.size(); ++i)
-      EXPECT_DOUBLE_EQ(balances[i] - balances[i - 1], 1) << "one point a second at level 1";
     run.app_.Step(36);  // the counter's half-second count-up ends before the next tick
-    // 50 to start and one for each of the five seconds.
-    EXPECT_EQ(Balance(), 55);
-    EXPECT_EQ(EcoCounter(), "55");
+    EXPECT_EQ(Balance(), 56);
+    EXPECT_EQ(EcoCounter(), "56");
     EXPECT_EQ(run.Errors(), "");
 
     balanceAtQuit = Balance();
@@ -108,12 +123,15 @@ TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
     GameRun run(data, quitTicks);
     ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
     EXPECT_EQ(run.program_.Startup().ContentDownloads(), 0u) << "the tables come from the cache";
-    ASSERT_TRUE(run.RunToPlayable());
+    // As the player loads: the saved record, before the tree produces again.
     EXPECT_EQ(Level(), 1);
     EXPECT_DOUBLE_EQ(Balance(), balanceAtQuit);
     EXPECT_DOUBLE_EQ(Water(), waterAtQuit);
     EXPECT_EQ(Orlin::GameLogic::OfflineScoreDialogue::Instance().shownCount, 0);
-    run.app_.Step(2);
+    ASSERT_TRUE(run.RunToPlayable());
+    EXPECT_GT(Balance(), balanceAtQuit) << "the watered tree produces on";
+    ASSERT_TRUE(UntilNextTick(run));
+    run.app_.Step(36);
     EXPECT_EQ(LevelLabel(), "Level 1");
     EXPECT_EQ(EcoCounter(), std::to_string(static_cast<int>(Balance())));
     EXPECT_EQ(run.Errors(), "");

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
+#include "hud/dialogs/information_dialogs.h"
 
 namespace orlin::testing {
 namespace {
@@ -43,10 +44,19 @@ class WindowPlay {
     }
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
+  static void Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = Window();
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
   static Uint32 Window() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 };
 
-TEST(WindowPlayTest, TheMouseWatersTheTreeAndADragDoesNot) {
+TEST(WindowPlayTest, TheMouseWatersTheTreeADragTurnsTheCameraAndEscapeCloses) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   DataFolder folder;
   GameRun run(folder.Path(), std::nullopt, /*consent=*/true);
@@ -93,6 +103,18 @@ TEST(WindowPlayTest, TheMouseWatersTheTreeAndADragDoesNot) {
   EXPECT_EQ(Water(), start + 15);
   run.app_.Step(30);
   EXPECT_NE(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraBefore);
+
+  // Escape is the back key: it closes the open dialog.
+  auto* dialog = engine::UiDriver::Find("Canvas/SafeArea/Menus/ComingSoonDialogue");
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetComponent<Orlin::GameLogic::ComingSoonDialogue>()->Show();
+  run.app_.Step(60);
+  ASSERT_TRUE(dialog->ActiveInHierarchy());
+  WindowPlay::Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  run.app_.Step();
+  WindowPlay::Key(SDL_KEYUP, SDLK_ESCAPE);
+  run.app_.Step(60);
+  EXPECT_FALSE(dialog->ActiveInHierarchy());
   EXPECT_EQ(run.Errors(), "");
   renderer->Uninstall();
 }
