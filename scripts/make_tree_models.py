@@ -265,10 +265,14 @@ def tree_archetype(level, controller):
             "waterEffect": {"$ref": root + "/WaterEffect"},
             "upgradeEffect": {"$ref": root + "/UpgradeEffect"},
             "upgradeEffectWaitDurationInSeconds": 2}},
-        # What a tap on the tree hits (through the world camera's physics raycaster).
+        # What a tap on the tree hits (through the world camera's physics raycaster): the trunk
+        # and the heart of the crown, clear of the sockets on the bark, the stem and the top.
         {"class": "Engine.BoxCollider", "fields": {
-            "m_Center": [0, round(top / 2, 3), 0],
-            "m_Size": [round(crown * 2, 3), round(top, 3), round(crown * 2, 3)]}}],
+            "m_Center": [0, round(height / 2, 3), 0],
+            "m_Size": [round(radius * 2, 3), round(height, 3), round(radius * 2, 3)]}},
+        {"class": "Engine.SphereCollider", "fields": {
+            "m_Center": [0, round(height + crown * 0.35, 3), 0],
+            "m_Radius": round(crown * 0.6, 3)}}],
         "children": [
             {"name": "Model", "children": model_nodes(model, ["Bark", "Leaves"])},
             {"name": "WateringArea", "components": [

@@ -10,6 +10,7 @@
 
 #include "app/playthrough/tests/game_run.h"
 #include "engine/input/input.h"
+#include "engine/physics/colliders.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
@@ -85,22 +86,33 @@ TEST(WindowPlayTest, TheMouseWatersTheTreeADragTurnsTheCameraAndEscapeCloses) {
   }
   EXPECT_EQ(Water(), start + 15) << "three clicks, five water each";
 
-  // A press that moves across the tree before the release is a drag, not a watering: the camera
-  // turns around the tree instead.
+  // A press that moves across the crown before the release is a drag, not a watering: the
+  // camera turns around the tree instead.
   const glm::vec3 cameraBefore = engine::Camera::Main()->Node()->GetTransform()->Position();
   run.app_.Step(30);
   ASSERT_EQ(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraBefore)
       << "the camera rests without input";
-  const glm::vec2 from = tree - glm::vec2(50, 0);
+  const auto* treeNode = TreeManager::Instance().CurrentTreeController()->Node();
+  const auto* crown = treeNode->GetComponent<engine::SphereCollider>();
+  ASSERT_NE(crown, nullptr);
+  const glm::vec2 crownCentre = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(
+      treeNode->GetTransform()->TransformPoint(crown->Center())));
+  // A click on the crown waters it too.
+  WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, crownCentre);
+  run.app_.Step();
+  WindowPlay::Mouse(SDL_MOUSEBUTTONUP, crownCentre);
+  run.app_.Step(2);
+  ASSERT_EQ(Water(), start + 20);
+  const glm::vec2 from = crownCentre - glm::vec2(30, 0);
   WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, from);
   run.app_.Step();
   for (int step = 1; step <= 10; ++step) {
-    WindowPlay::Mouse(SDL_MOUSEMOTION, from + glm::vec2(10.0f * step, 0));
+    WindowPlay::Mouse(SDL_MOUSEMOTION, from + glm::vec2(6.0f * step, 0));
     run.app_.Step();
   }
-  WindowPlay::Mouse(SDL_MOUSEBUTTONUP, from + glm::vec2(100, 0));
+  WindowPlay::Mouse(SDL_MOUSEBUTTONUP, from + glm::vec2(60, 0));
   run.app_.Step(2);
-  EXPECT_EQ(Water(), start + 15);
+  EXPECT_EQ(Water(), start + 20);
   run.app_.Step(30);
   EXPECT_NE(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraBefore);
 
