@@ -12,6 +12,7 @@
 #include "world/localization/localization_manager.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
+#include "world/trees/tree_record.h"
 
 ORLIN_CLASS(Orlin::UI::HUD, "Orlin.UI.HUD")
 
@@ -31,6 +32,7 @@ void HUD::OnCachedAwake() {
         ->onPointerClick.Add(this, &HUD::HandleBackButtonClickEvent);
   }
   GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &HUD::HandleEcoPointsChanged);
+  GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this, &HUD::HandleTreeLevelUpgraded);
   subscribed_ = true;
   // Nothing here needs the tree: a HUD made before the tree shows the label without a level.
   UpdateLevelLabel();
@@ -53,6 +55,7 @@ void HUD::UpdateLock() {
 void HUD::OnDestroy() {
   if (subscribed_) {
     GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &HUD::HandleEcoPointsChanged);
+    GameLogic::TreeRecord::OnTreeLevelUpgraded.Remove(this, &HUD::HandleTreeLevelUpgraded);
     if (GameLogic::FeatureLockerManager::Exists())
       GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Remove(
           this, &HUD::UpdateLock);

@@ -76,6 +76,7 @@ class HUD : public AbstractMenuSingleton<HUD> {
 
  private:
   void HandleEcoPointsChanged(double, double) { UpdateLevelLabel(); }
+  void HandleTreeLevelUpgraded(int) { UpdateLevelLabel(); }
   void SetBackButton(bool on);
   void SetZenButton(bool on);
   void ShowTopBarGroups(bool shown);

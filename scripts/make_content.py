@@ -360,7 +360,9 @@ def animal_rows():
         for i, factor in enumerate(ANIMAL_LEVEL_FACTORS):
             levels.append({
                 "RequiredVisits": ANIMAL_REQUIRED_VISITS[i],
-                "EcoPointsPerSecond": round(eps * factor, 2),
+                # A visit tick adds the whole points only (the fraction is cut off), so every
+                # level yields at least one.
+                "EcoPointsPerSecond": max(1, round(eps * factor)),
                 "UpgradeCosts": price * ANIMAL_PRICE_FACTORS[i],
                 "VisitDuration": visit,
             })

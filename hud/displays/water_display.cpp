@@ -27,7 +27,13 @@ float WaterDisplay::FillOf(double water, double capacity) {
   return std::isfinite(fill) ? static_cast<float>(fill) : 0.0f;
 }
 
+const GameData::UpdateSteps* WaterDisplay::CurrentTreeData() {
+  const GameLogic::TreeRecord* tree = Tree();
+  return tree ? tree->GetCurrentTreeData() : nullptr;
+}
+
 double WaterDisplay::Capacity() const {
+  const GameData::UpdateSteps* currentTreeData = CurrentTreeData();
   const double capacity = currentTreeData ? currentTreeData->WaterCapacity : 0;
   return capacity == 0 ? 1 : capacity;
 }
@@ -54,7 +60,7 @@ void WaterDisplay::OnDestroy() {
 void WaterDisplay::UpdateLevel() {
   // A HUD made before the tree shows an empty bar until the tree's first change.
   auto* tree = Tree();
-  currentTreeData = tree ? tree->GetCurrentTreeData() : nullptr;
+  const GameData::UpdateSteps* currentTreeData = CurrentTreeData();
   const double capacity = Capacity();
   if (fillImage) fillImage->SetFillAmount(FillOf(tree ? tree->WaterLevel() : 0, capacity));
   auto place = [&](engine::RectTransform* mark, double level) {
@@ -83,6 +89,7 @@ void WaterDisplay::UpdateAnimator() {
   if (!waterbarAnimator) return;
   auto* tree = Tree();
   const double water = tree ? tree->WaterLevel() : 0;
+  const GameData::UpdateSteps* currentTreeData = CurrentTreeData();
   const double perfect = currentTreeData ? currentTreeData->PerfectWaterLevel : 0;
   waterbarAnimator->SetBool(fullBarAnimationParameter, tree && water >= perfect);
   waterbarAnimator->SetBool(emptyBarAnimationParameter, water <= 0);

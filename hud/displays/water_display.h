@@ -54,7 +54,9 @@ class WaterDisplay : public Quarn::CachedSceneBehaviour {
   static GameLogic::TreeRecord* Tree();
 
   float imageWidth = 0;
-  const GameData::UpdateSteps* currentTreeData = nullptr;
+  // The current tree's step in force, read afresh each time: a world rebuild replaces the tree's
+  // records, so a step kept from before would point into freed rows.
+  static const GameData::UpdateSteps* CurrentTreeData();
   int fullBarAnimationParameter = 0;
   int emptyBarAnimationParameter = 0;
   bool subscribed = false;

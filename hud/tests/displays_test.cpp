@@ -178,6 +178,19 @@ TEST(WaterDisplayTest, FillAndMarksFollowTheTreesWaterAgainstItsLevel) {
   EXPECT_FLOAT_EQ(s.secondMark->AnchoredPosition().x, 160);
 }
 
+// A world rebuild replaces the tree's records (read back from the store) after the level-up: the
+// bar goes on with the new record's step, never the freed one.
+TEST(WaterDisplayTest, ARebuiltTreeRecordIsReadAfresh) {
+  DisplayScene s(1, 30, 0);
+  s.tree->LevelUp();
+  auto rebuilt = MakeTree(5, 40);
+  rebuilt->Settings()->TreeUpdateSteps.back().WaterCapacity = 200;
+  GameLogic::TreeManager::Instance().SetCurrentTree(rebuilt);
+  s.tree.reset();  // the old record and its rows are gone
+  rebuilt->AddWater(10);
+  EXPECT_FLOAT_EQ(s.fill->FillAmount(), 0.25f);  // 50 of the rebuilt record's 200
+}
+
 TEST(WaterDisplayTest, AZeroCapacityReadsAsOne) {
   DisplayScene s(0, 0.5, 0);
   EXPECT_FLOAT_EQ(s.fill->FillAmount(), 0.5f);

@@ -152,6 +152,10 @@ TEST(HudTest, LevelLabelFollowsTheTree) {
   GameLogic::TreeManager::Instance().SetCurrentTree(tree);
   s.hud->UpdateLevelLabel();
   EXPECT_EQ(s.level->GetText(), label + " 7");
+  // A level-up rebuilds it (a new seed is planted without any change of the eco points after).
+  tree->SetTreeLevel(8);
+  GameLogic::TreeRecord::OnTreeLevelUpgraded.Invoke(8);
+  EXPECT_EQ(s.level->GetText(), label + " 8");
   GameLogic::TreeManager::Instance().SetCurrentTree(nullptr);
 }
 

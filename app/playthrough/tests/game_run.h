@@ -27,6 +27,8 @@
 #include "engine/testing/ui_driver.h"
 #include "hud/hud_seams.h"
 #include "hud/privacy_dialogue.h"
+#include "ui_framework/menus/menu.h"
+#include "ui_framework/menus/menu_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
 #include "world/trees/tree_controller.h"
@@ -93,11 +95,14 @@ class GameRun {
     const engine::SceneNode* splash = engine::UiDriver::Find(kSplash);
     return splash && splash->ActiveInHierarchy();
   }
-  // The world takes input: the tree is built, the splash has gone and the HUD and input are
-  // given back.
+  // The world takes input: the tree is built, the splash (and any menu) has gone and the HUD
+  // and input are given back.
   static bool Playable() {
+    const Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
+    const Quarn::Menu* menu = menus ? menus->CurrentMenu() : nullptr;
     return Orlin::GameLogic::TreeManager::Instance().CurrentTreeController() != nullptr &&
-           !SplashShowing() && Orlin::GameLogic::HUD::Instance().IsActive() &&
+           !SplashShowing() && (!menu || menu->Name() == "HUD") &&
+           Orlin::GameLogic::HUD::Instance().IsActive() &&
            !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
   }
   // Steps frames until the game scene is up with its player, or `frames` have passed.
