@@ -10,17 +10,12 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
-#include "engine/runtime/date_time.h"
 
 namespace engine::detail {
 
-namespace {
-
 using nlohmann::json;
 
-}  // namespace
-
-JsonReadPolicy SceneValueReader::Policy() {
+JsonReadPolicy SceneValueReader::Rules() {
   JsonReadPolicy policy;
   policy.unknownKeysAreErrors = true;
   policy.refusedFields = kNotInScene;

@@ -41,10 +41,10 @@ class SceneValueReader : public RegistryJsonReader {
 
   // The policy of scene data: every key must name a field, enums read names, $type picks a
   // class, nothing is read that scene data leaves out.
-  static JsonReadPolicy Policy();
+  static JsonReadPolicy Rules();
 
   SceneValueReader(const std::vector<NodeDescription>& roots, std::vector<std::string>& errors)
-      : RegistryJsonReader(Policy()), roots_(roots), errors_(errors) {}
+      : RegistryJsonReader(Rules()), roots_(roots), errors_(errors) {}
 
   // Checks the component's field values (`object` null) or writes them into `object`, which
   // points at the component as its class. `resolve` maps reference targets to built objects
