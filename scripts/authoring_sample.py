@@ -4,9 +4,6 @@ button whose click is bound in data (it sets the status text), and a list of thr
 instanced from one archetype with their labels overridden. make_content.py writes it; the
 content tests draw it against a stored picture and tap its button."""
 
-import struct
-import zlib
-
 ROOT = "AuthoringSample"
 ROW = "UI/AuthoringSampleRow"
 FONT = "Fonts/DejaVuSans-Bold"
@@ -19,28 +16,22 @@ LEAF = [0.36, 0.62, 0.3, 1]
 ROW_COLOR = [0.84, 0.9, 0.78, 1]
 
 
-def frame_png():
-    """A 16 x 16 frame: a 4-pixel dark green border with light corners around a paper centre,
-    as PNG bytes."""
-    rows = b""
+def frame_rows():
+    """A 16 x 16 frame as rows of RGBA bytes: a 4-pixel dark green border with light corners
+    around a paper centre."""
+    rows = []
     for y in range(16):
-        rows += b"\x00"
+        row = b""
         for x in range(16):
             edge_x, edge_y = x < 4 or x > 11, y < 4 or y > 11
             if edge_x and edge_y:
-                rgba = (250, 220, 120, 255)
+                row += bytes((250, 220, 120, 255))
             elif edge_x or edge_y:
-                rgba = (40, 80, 50, 255)
+                row += bytes((40, 80, 50, 255))
             else:
-                rgba = (242, 235, 209, 255)
-            rows += bytes(rgba)
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    return (b"\x89PNG\r\n\x1a\n" +
-            chunk(b"IHDR", struct.pack(">IIBBBBB", 16, 16, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+                row += bytes((242, 235, 209, 255))
+        rows.append(row)
+    return rows
 
 
 def rect(anchor_min, anchor_max, position, size):
@@ -98,10 +89,10 @@ def sample():
              "components": [], "children": rows}]}]}
 
 
-def write_all(write, write_bytes):
+def write_all(write, write_png):
     """Writes the sample through the generator's writers: `write(path, json)` and
-    `write_bytes(path, bytes)`, paths below content/."""
-    write_bytes("StreamingAssets/AssetBundles/uisprites/PanelFrame.png", frame_png())
+    `write_png(path, width, height, rows)`, paths below content/."""
+    write_png("StreamingAssets/AssetBundles/uisprites/PanelFrame.png", 16, 16, frame_rows())
     write("StreamingAssets/AssetBundles/uisprites/manifest.json", {"assets": {
         "PanelFrame": {"kind": "sprite", "file": "PanelFrame.png", "border": [4, 4, 4, 4]}}})
     write("archetypes/%s.json" % ROW, row_archetype())
