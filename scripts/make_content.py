@@ -134,15 +134,20 @@ ITEMS = [
 ]
 ITEM_MAX_LEVEL = 5
 
-# Boosters: (ID, Type, [(Value, Time, Cooldown, Costs)] per level, names, effect texts)
+# Boosters: (ID, Type, [(Value, Time, Cooldown, Costs)] per level, names, effect texts).
+# How each Value counts: the tree booster's is added to the tree's production factor (25: +25 %);
+# the animal-production booster's is summed with the item's consumable and the mole's eco
+# reward and the sum multiplies a visit's tick (125: x1.25 alone); the visit-tick booster's
+# divides the tick interval (200: twice as fast); the instant booster pays Value % of the next
+# tree level's price.
 BOOSTERS = [
     (1, 1, [(25, 300, 3600, 100), (50, 600, 3600, 1500), (75, 900, 3600, 20000),
             (100, 1200, 3600, 250000), (150, 1800, 3600, 2000000)],
      ("Baumkraft", "Tree power", "Force de l'arbre", "Forza dell'albero"),
      ("Mehr Ökopunkte vom Baum", "More eco points from the tree",
       "Plus de points éco de l'arbre", "Più punti eco dall'albero")),
-    (2, 2, [(25, 300, 3600, 150), (50, 600, 3600, 2000), (75, 900, 3600, 25000),
-            (100, 1200, 3600, 300000), (150, 1800, 3600, 2500000)],
+    (2, 2, [(125, 300, 3600, 150), (150, 600, 3600, 2000), (175, 900, 3600, 25000),
+            (200, 1200, 3600, 300000), (250, 1800, 3600, 2500000)],
      ("Tierfleiß", "Animal zeal", "Zèle animal", "Zelo animale"),
      ("Tiere erzeugen mehr", "Animals produce more", "Les animaux produisent plus",
       "Gli animali producono di più")),
@@ -158,23 +163,26 @@ BOOSTERS = [
       "Punti eco subito")),
 ]
 
-# Consumables: (ID, Time, BoostPercentage, TargetType, Targets, names, target texts, HC price)
+# Consumables: (ID, Time, BoostPercentage, TargetType, Targets, names, target texts, HC price).
+# BoostPercentage is a factor in percent, summed with the running animal boosts (150: x1.5).
 ANIMAL_TYPE_TARGET, ANIMAL_FAMILY_TARGET, ALL_TARGET = 1, 2, 3
 CONSUMABLES = [
-    (1, 1800, 50, ANIMAL_TYPE_TARGET, [INSECT], ("Nektar", "Nectar", "Nectar", "Nettare"),
+    (1, 1800, 150, ANIMAL_TYPE_TARGET, [INSECT], ("Nektar", "Nectar", "Nectar", "Nettare"),
      ("Insekten", "Insects", "Insectes", "Insetti"), 10),
-    (2, 1800, 50, ANIMAL_TYPE_TARGET, [BIRD], ("Körner", "Seeds", "Graines", "Semi"),
+    (2, 1800, 150, ANIMAL_TYPE_TARGET, [BIRD], ("Körner", "Seeds", "Graines", "Semi"),
      ("Vögel", "Birds", "Oiseaux", "Uccelli"), 10),
-    (3, 3600, 100, ANIMAL_FAMILY_TARGET, [400, 515], ("Beeren", "Berries", "Baies", "Bacche"),
+    (3, 3600, 200, ANIMAL_FAMILY_TARGET, [400, 515], ("Beeren", "Berries", "Baies", "Bacche"),
      ("Füchse und Bären", "Foxes and bears", "Renards et ours", "Volpi e orsi"), 20),
-    (4, 900, 25, ALL_TARGET, [], ("Dünger", "Fertiliser", "Engrais", "Fertilizzante"),
+    (4, 900, 125, ALL_TARGET, [], ("Dünger", "Fertiliser", "Engrais", "Fertilizzante"),
      ("Alle Tiere", "All animals", "Tous les animaux", "Tutti gli animali"), 5),
 ]
 
 # Mole rewards in table order; the reward id ends in "_" and the row's 1-based position.
-# (ID, Type, Time, RewardValue, id stem, names)
+# (ID, Type, Time, RewardValue, id stem, names). The eco reward's RewardValue is summed with
+# the animal boosts like a consumable (150: x1.5); the capacity reward's adds to the capacity
+# (50: +50 %); the visits reward counts RewardValue / 100 more visits per visit.
 MOLE_REWARDS = [
-    (1, 1, 600, 50, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
+    (1, 1, 600, 150, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
                                     "Forza della tana")),
     (2, 2, 0, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
                                       "Tesoro della terra")),
