@@ -885,6 +885,48 @@ def hud_ref(path):
 # The HUD: a top bar with the tree level, the eco-point and golden-acorn counters and their buy
 # buttons; back, settings and zen buttons; the bottom bar's strip. Laid out for 540 x 960
 # inside the safe area.
+def booster_list():
+    """The running boosts under the top bar: one row each for the global boosters, the mole's
+    rewards and the mythical creatures, their tiles cloned from the hidden templates here and
+    shown only while their boost runs (the fill grows as the time runs out)."""
+    path = "Boosts/"
+
+    def tile(name, display, extra_fields=None, extra_children=()):
+        fields = {"boosterIcon": hud_ref(path + name + "/Icon"),
+                  "currentDurationFillImage": hud_ref(path + name + "/Fill")}
+        fields.update(extra_fields or {})
+        return centred(name, 0, [56, 56], [
+            image(DARK_PANEL), {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": [56, 56]}},
+            {"class": display, "fields": fields}], [
+            ui_node("Icon", [0, 0], [1, 1], [0, 0], [-8, -8], [{"class": "Engine.UI.Image", "fields": {
+                "raycastTarget": False}}]),
+            ui_node("Fill", [0, 0], [1, 0], [0, 4], [-8, 6], [{"class": "Engine.UI.Image", "fields": {
+                "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0,
+                "raycastTarget": False}}])] + list(extra_children), active=False)
+
+    def row(name, x, width):
+        return ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [width, 56], [
+            {"class": "Engine.UI.HorizontalLayoutGroup", "fields": {
+                "m_Spacing": 6, "m_ChildAlignment": 4}},
+            {"class": "Engine.UI.ContentSizeFitter", "fields": {"m_HorizontalFit": 2}}])
+
+    time_text = ui_node("Time", [0, 1], [1, 1], [0, 10], [0, 20], [{
+        "class": "Quarn.AdvancedText", "fields": {
+            "m_FontSize": 16, "m_Alignment": 4, "raycastTarget": False}}])
+    return top("Boosts", 0, 345, [520, 56], [{"class": "Orlin.UI.BoosterDisplayContainer", "fields": {
+        "boosterDurationDisplayBlueprint": hud_ref(path + "BoosterTile"),
+        "boosterContainer": hud_ref(path + "Boosters"),
+        "moleBoosterDurationDisplayBlueprint": hud_ref(path + "MoleTile"),
+        "moleBoosterContainer": hud_ref(path + "MoleRewards"),
+        "mythicalBoosterDurationDisplayBlueprint": hud_ref(path + "MythicalTile"),
+        "mythicalBoosterContainer": hud_ref(path + "Mythicals")}}], [
+        row("Boosters", -130, 240), row("MoleRewards", 90, 180), row("Mythicals", 220, 60),
+        tile("BoosterTile", "Orlin.UI.BoosterDurationDisplay"),
+        tile("MoleTile", "Orlin.UI.MoleBoosterDurationDisplay"),
+        tile("MythicalTile", "Orlin.UI.MythicalBoosterDurationDisplay",
+             {"timeDisplay": hud_ref(path + "MythicalTile/Time")}, [time_text])])
+
+
 def hud_menu():
     counter = lambda name, x, display, field: top(name, x, 70, [200, 56], [image(PANEL), {
         "class": display, "fields": {field: hud_ref("TopBar/%s/Text" % name)}}], [
@@ -969,12 +1011,14 @@ def hud_menu():
             "settingsButton": hud_ref("SettingsButton"),
             "buyEcoButton": hud_ref("TopBar/Eco/BuyButton"),
             "buyGoldenAcornsButton": hud_ref("TopBar/Acorns/BuyButton"),
-            "zenModeButton": hud_ref("ZenButton")}}], [
+            "zenModeButton": hud_ref("ZenButton"),
+            "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
         round_button("BackButton", -220, 200, "<"),
         round_button("SettingsButton", 220, 200, "="),
         round_button("ZenButton", 220, 280, "Z"),
+        booster_list(),
         bottom_bar])
     return stretched("Menus", [{"class": "Quarn.MenuManager", "fields": {"startMenu": "HUD"}}],
                      [hud])
@@ -1020,7 +1064,12 @@ def game_scene():
     ]
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
         {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]
-        + game_audio_nodes()}
+        + game_audio_nodes() + [art_lookup_node()]}
+
+
+def art_lookup_node():
+    """The art look-up: the object the HUD's icon loads from the asset bundles run on."""
+    return {"name": "Utilities", "components": [{"class": "Orlin.Utilities"}]}
 
 
 def game_audio_nodes():
