@@ -21,6 +21,7 @@ GameData::IGameDataModule* GameDataModule() {
 }  // namespace
 
 BoosterManager::~BoosterManager() {
+  Shutdown();
   if (OrlinTimeManager::Exists()) OrlinTimeManager::Instance().RemoveSavable(this);
 }
 
@@ -96,6 +97,11 @@ int BoosterManager::GetActiveBoosterValue(GameData::BoosterType type) const {
   if (!IsBoosterActive(type)) return 0;
   const auto record = GetBoosterRecordByType(type);
   return record ? record->CurrentValue() : 0;
+}
+
+float BoosterManager::GetVisitTickInterval() const {
+  const int value = GetActiveBoosterValue(GameData::BoosterType::BoostAnimalTick);
+  return value > 0 ? 100.0f / static_cast<float>(value) : 1.0f;
 }
 
 void BoosterManager::HandleBoosterActivation(BoosterRecord& record) {

@@ -43,6 +43,9 @@ class BoosterManager : public WorldSingleton<BoosterManager>, public ISavable {
   // The effect value of the running booster of the type in percent, 0 when none runs: the tree
   // adds it to its production factor, a fast visit tick divides 100 by it.
   int GetActiveBoosterValue(GameData::BoosterType type) const;
+  // Seconds between two ticks of a visit: 100 / value while the visit-tick booster runs (200:
+  // half a second), else 1; a value of 0 or less counts as no booster.
+  float GetVisitTickInterval() const;
 
   // Called by a record that started or ended.
   void HandleBoosterActivation(BoosterRecord& record);

@@ -228,6 +228,23 @@ TEST_F(BoosterTest, TheTreeBoosterAddsItsValueToProductionAndWatersEverySecond) 
   engine::Object::DestroyImmediate(node);
 }
 
+TEST_F(BoosterTest, TheVisitTickBoosterDividesTheTickIntervalByItsFactor) {
+  Start({Row(3, BoosterType::BoostAnimalTick,
+             {{1, 200, 5, 0, 1}, {2, 400, 5, 0, 1}, {3, 0, 5, 0, 1}})});
+  EXPECT_FLOAT_EQ(manager().GetVisitTickInterval(), 1.0f) << "not running";
+  struct Case {
+    int level;
+    float interval;
+  };
+  for (const Case c : {Case{1, 0.5f}, Case{2, 0.25f}, Case{3, 1.0f}}) {
+    auto booster = Owned(BoosterType::BoostAnimalTick, c.level);
+    ASSERT_TRUE(booster->Activate()) << c.level;
+    EXPECT_FLOAT_EQ(manager().GetVisitTickInterval(), c.interval) << c.level;
+    booster->Deactivate();
+  }
+  EXPECT_FLOAT_EQ(manager().GetVisitTickInterval(), 1.0f);
+}
+
 TEST_F(BoosterTest, AnEffectShowsWhileItsTypeRunsAndLeavesTheEventsWhenDestroyed) {
   Start({Row(1, BoosterType::TreeEcoGen, {{1, 50, 2, 10, 1}}),
          Row(2, BoosterType::AnimalProduction, {{1, 150, 5, 10, 1}})});
