@@ -13,6 +13,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
+import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -134,15 +135,20 @@ ITEMS = [
 ]
 ITEM_MAX_LEVEL = 5
 
-# Boosters: (ID, Type, [(Value, Time, Cooldown, Costs)] per level, names, effect texts)
+# Boosters: (ID, Type, [(Value, Time, Cooldown, Costs)] per level, names, effect texts).
+# How each Value counts: the tree booster's is added to the tree's production factor (25: +25 %);
+# the animal-production booster's is summed with the item's consumable and the mole's eco
+# reward and the sum multiplies a visit's tick (125: x1.25 alone); the visit-tick booster's
+# divides the tick interval (200: twice as fast); the instant booster pays Value % of the next
+# tree level's price.
 BOOSTERS = [
     (1, 1, [(25, 300, 3600, 100), (50, 600, 3600, 1500), (75, 900, 3600, 20000),
             (100, 1200, 3600, 250000), (150, 1800, 3600, 2000000)],
      ("Baumkraft", "Tree power", "Force de l'arbre", "Forza dell'albero"),
      ("Mehr Ökopunkte vom Baum", "More eco points from the tree",
       "Plus de points éco de l'arbre", "Più punti eco dall'albero")),
-    (2, 2, [(25, 300, 3600, 150), (50, 600, 3600, 2000), (75, 900, 3600, 25000),
-            (100, 1200, 3600, 300000), (150, 1800, 3600, 2500000)],
+    (2, 2, [(125, 300, 3600, 150), (150, 600, 3600, 2000), (175, 900, 3600, 25000),
+            (200, 1200, 3600, 300000), (250, 1800, 3600, 2500000)],
      ("Tierfleiß", "Animal zeal", "Zèle animal", "Zelo animale"),
      ("Tiere erzeugen mehr", "Animals produce more", "Les animaux produisent plus",
       "Gli animali producono di più")),
@@ -158,23 +164,26 @@ BOOSTERS = [
       "Punti eco subito")),
 ]
 
-# Consumables: (ID, Time, BoostPercentage, TargetType, Targets, names, target texts, HC price)
+# Consumables: (ID, Time, BoostPercentage, TargetType, Targets, names, target texts, HC price).
+# BoostPercentage is a factor in percent, summed with the running animal boosts (150: x1.5).
 ANIMAL_TYPE_TARGET, ANIMAL_FAMILY_TARGET, ALL_TARGET = 1, 2, 3
 CONSUMABLES = [
-    (1, 1800, 50, ANIMAL_TYPE_TARGET, [INSECT], ("Nektar", "Nectar", "Nectar", "Nettare"),
+    (1, 1800, 150, ANIMAL_TYPE_TARGET, [INSECT], ("Nektar", "Nectar", "Nectar", "Nettare"),
      ("Insekten", "Insects", "Insectes", "Insetti"), 10),
-    (2, 1800, 50, ANIMAL_TYPE_TARGET, [BIRD], ("Körner", "Seeds", "Graines", "Semi"),
+    (2, 1800, 150, ANIMAL_TYPE_TARGET, [BIRD], ("Körner", "Seeds", "Graines", "Semi"),
      ("Vögel", "Birds", "Oiseaux", "Uccelli"), 10),
-    (3, 3600, 100, ANIMAL_FAMILY_TARGET, [400, 515], ("Beeren", "Berries", "Baies", "Bacche"),
+    (3, 3600, 200, ANIMAL_FAMILY_TARGET, [400, 515], ("Beeren", "Berries", "Baies", "Bacche"),
      ("Füchse und Bären", "Foxes and bears", "Renards et ours", "Volpi e orsi"), 20),
-    (4, 900, 25, ALL_TARGET, [], ("Dünger", "Fertiliser", "Engrais", "Fertilizzante"),
+    (4, 900, 125, ALL_TARGET, [], ("Dünger", "Fertiliser", "Engrais", "Fertilizzante"),
      ("Alle Tiere", "All animals", "Tous les animaux", "Tutti gli animali"), 5),
 ]
 
 # Mole rewards in table order; the reward id ends in "_" and the row's 1-based position.
-# (ID, Type, Time, RewardValue, id stem, names)
+# (ID, Type, Time, RewardValue, id stem, names). The eco reward's RewardValue is summed with
+# the animal boosts like a consumable (150: x1.5); the capacity reward's adds to the capacity
+# (50: +50 %); the visits reward counts RewardValue / 100 more visits per visit.
 MOLE_REWARDS = [
-    (1, 1, 600, 50, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
+    (1, 1, 600, 150, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
                                     "Forza della tana")),
     (2, 2, 0, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
                                       "Tesoro della terra")),
@@ -885,6 +894,48 @@ def hud_ref(path):
 # The HUD: a top bar with the tree level, the eco-point and golden-acorn counters and their buy
 # buttons; back, settings and zen buttons; the bottom bar's strip. Laid out for 540 x 960
 # inside the safe area.
+def booster_list():
+    """The running boosts under the top bar: one row each for the global boosters, the mole's
+    rewards and the mythical creatures, their tiles cloned from the hidden templates here and
+    shown only while their boost runs (the fill grows as the time runs out)."""
+    path = "Boosts/"
+
+    def tile(name, display, extra_fields=None, extra_children=()):
+        fields = {"boosterIcon": hud_ref(path + name + "/Icon"),
+                  "currentDurationFillImage": hud_ref(path + name + "/Fill")}
+        fields.update(extra_fields or {})
+        return centred(name, 0, [56, 56], [
+            image(DARK_PANEL), {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": [56, 56]}},
+            {"class": display, "fields": fields}], [
+            ui_node("Icon", [0, 0], [1, 1], [0, 0], [-8, -8], [{"class": "Engine.UI.Image", "fields": {
+                "raycastTarget": False}}]),
+            ui_node("Fill", [0, 0], [1, 0], [0, 4], [-8, 6], [{"class": "Engine.UI.Image", "fields": {
+                "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0,
+                "raycastTarget": False}}])] + list(extra_children), active=False)
+
+    def row(name, x, width):
+        return ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [width, 56], [
+            {"class": "Engine.UI.HorizontalLayoutGroup", "fields": {
+                "m_Spacing": 6, "m_ChildAlignment": 4}},
+            {"class": "Engine.UI.ContentSizeFitter", "fields": {"m_HorizontalFit": 2}}])
+
+    time_text = ui_node("Time", [0, 1], [1, 1], [0, 10], [0, 20], [{
+        "class": "Quarn.AdvancedText", "fields": {
+            "m_FontSize": 16, "m_Alignment": 4, "raycastTarget": False}}])
+    return top("Boosts", 0, 345, [520, 56], [{"class": "Orlin.UI.BoosterDisplayContainer", "fields": {
+        "boosterDurationDisplayBlueprint": hud_ref(path + "BoosterTile"),
+        "boosterContainer": hud_ref(path + "Boosters"),
+        "moleBoosterDurationDisplayBlueprint": hud_ref(path + "MoleTile"),
+        "moleBoosterContainer": hud_ref(path + "MoleRewards"),
+        "mythicalBoosterDurationDisplayBlueprint": hud_ref(path + "MythicalTile"),
+        "mythicalBoosterContainer": hud_ref(path + "Mythicals")}}], [
+        row("Boosters", -130, 240), row("MoleRewards", 90, 180), row("Mythicals", 220, 60),
+        tile("BoosterTile", "Orlin.UI.BoosterDurationDisplay"),
+        tile("MoleTile", "Orlin.UI.MoleBoosterDurationDisplay"),
+        tile("MythicalTile", "Orlin.UI.MythicalBoosterDurationDisplay",
+             {"timeDisplay": hud_ref(path + "MythicalTile/Time")}, [time_text])])
+
+
 def hud_menu():
     counter = lambda name, x, display, field: top(name, x, 70, [200, 56], [image(PANEL), {
         "class": display, "fields": {field: hud_ref("TopBar/%s/Text" % name)}}], [
@@ -977,12 +1028,14 @@ def hud_menu():
             "settingsButton": hud_ref("SettingsButton"),
             "buyEcoButton": hud_ref("TopBar/Eco/BuyButton"),
             "buyGoldenAcornsButton": hud_ref("TopBar/Acorns/BuyButton"),
-            "zenModeButton": hud_ref("ZenButton")}}], [
+            "zenModeButton": hud_ref("ZenButton"),
+            "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
         round_button("BackButton", -220, 200, "<"),
         round_button("SettingsButton", 220, 200, "="),
         round_button("ZenButton", 220, 280, "Z"),
+        booster_list(),
         bottom_bar])
     return stretched("Menus", [{"class": "Quarn.MenuManager",
                                 "fields": system_dialog_manager_fields()}],
@@ -1194,7 +1247,12 @@ def game_scene():
     ]
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
         {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]
-        + game_audio_nodes()}
+        + game_audio_nodes() + [art_lookup_node()]}
+
+
+def art_lookup_node():
+    """The art look-up: the object the HUD's icon loads from the asset bundles run on."""
+    return {"name": "Utilities", "components": [{"class": "Orlin.Utilities"}]}
 
 
 def game_audio_nodes():
@@ -1262,6 +1320,7 @@ def main():
         "localizationAsset": localizer_table()}})
     for path, document in ui_content.ui_archetypes():
         write(path, document)
+    authoring_sample.write_all(write, write_png)
     # The pair values are empty: the bridges that read them are inert in this build, and no
     # secret belongs in shipped content.
     write("Resources/RuntimePlayerSettings.asset.json", {
