@@ -21,6 +21,7 @@
 
 #include "app/startup/game_program.h"
 #include "engine/core/event.h"
+#include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/frame_renderer.h"
@@ -30,9 +31,12 @@
 #include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/ui_driver.h"
 #include "engine/ui/events/event_data.h"
 #include "hud/hud_seams.h"
 #include "hud/privacy_dialogue.h"
+#include "ui_framework/menus/menu.h"
+#include "ui_framework/menus/menu_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
 #include "world/trees/tree_controller.h"
@@ -78,14 +82,25 @@ class GameSession {
     engine::Input::SetTouchSupported(false);
   }
 
+  // The world takes input: the tree is built, no splash or other menu is up, the HUD and input
+  // are given back.
   static bool Playable() {
+    const Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
+    const Quarn::Menu* menu = menus ? menus->CurrentMenu() : nullptr;
+    const engine::SceneNode* splash = engine::UiDriver::Find(kSplash);
     return TreeManager::Instance().CurrentTreeController() != nullptr &&
+           !(splash && splash->ActiveInHierarchy()) && (!menu || menu->Name() == "HUD") &&
            Orlin::GameLogic::HUD::Instance().IsActive() &&
            !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
   }
-  // Steps until the world takes input; false when it did not within `frames`.
+  // Steps until the world takes input, planting the seed when the seed choice shows; false when
+  // it did not within `frames`.
   bool RunToPlayable(double delta = 1.0 / 60, int frames = 5000) {
-    for (int i = 0; ok_ && i < frames && !Playable(); ++i) app.Step(1, delta);
+    for (int i = 0; ok_ && i < frames && !Playable(); ++i) {
+      const engine::SceneNode* seeds = engine::UiDriver::Find(kSeedChoice);
+      if (i % 10 == 0 && seeds && seeds->ActiveInHierarchy()) driver_.Tap(kSeedTile);
+      app.Step(1, delta);
+    }
     return ok_ && Playable();
   }
   // The current tree at `level`, its world rebuilt, watered above its perfect mark.
@@ -115,6 +130,11 @@ class GameSession {
   orlin::GameProgram program_;
 
  private:
+  static constexpr const char* kSplash = "Canvas/SafeArea/Menus/OrlinSplashScreen";
+  static constexpr const char* kSeedChoice = "Canvas/SafeArea/Menus/ChooseSeedMenu";
+  static constexpr const char* kSeedTile =
+      "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
+  engine::UiDriver driver_{app};
   bool ok_ = false;
 };
 

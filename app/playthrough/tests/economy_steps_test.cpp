@@ -29,9 +29,10 @@ Economy Play(double seconds, double delta) {
   DataFolder folder;
   GameRun run(folder.Path(), std::nullopt, /*consent=*/true);
   Economy result;
-  for (int i = 0; i < 3000 && !GameRun::Playable(); ++i) run.app_.Step(1, delta);
-  EXPECT_TRUE(GameRun::Playable()) << run.Errors();
-  if (!GameRun::Playable()) return result;
+  if (!run.RunToPlayable(3000, delta)) {
+    ADD_FAILURE() << "the game did not get playable" << run.Errors();
+    return result;
+  }
   auto* tree = TreeManager::Instance().CurrentTreeController();
   bool ticked = false;
   OrlinTimeManager::Instance().GlobalTimeTracker()->OnTimerInterval.Add([&] { ticked = true; });

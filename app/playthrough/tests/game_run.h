@@ -40,6 +40,9 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kHud = "Canvas/SafeArea/Menus/HUD";
 inline constexpr const char* kSplash = "Canvas/SafeArea/Menus/OrlinSplashScreen";
+inline constexpr const char* kSeedChoice = "Canvas/SafeArea/Menus/ChooseSeedMenu";
+inline constexpr const char* kSeedTile =
+    "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 
 // A fresh data folder under the temporary directory, removed at the end.
 class DataFolder {
@@ -110,9 +113,17 @@ class GameRun {
     for (int i = 0; i < frames && !InGame(); ++i) app_.Step();
     return InGame();
   }
-  bool RunToPlayable(int frames = 600) {
-    for (int i = 0; i < frames && !Playable(); ++i) app_.Step();
+  // The same, planting the seed when the seed choice shows (a new player).
+  bool RunToPlayable(int frames = 600, double delta = engine::HeadlessApp::kDefaultDelta) {
+    for (int i = 0; i < frames && !Playable(); ++i) {
+      if (i % 10 == 0 && SeedChoiceShowing()) driver_.Tap(kSeedTile);
+      app_.Step(1, delta);
+    }
     return Playable();
+  }
+  static bool SeedChoiceShowing() {
+    const engine::SceneNode* menu = engine::UiDriver::Find(kSeedChoice);
+    return menu && menu->ActiveInHierarchy();
   }
 
   // The text shown by the element at `path` (from a root of the loaded scenes); empty when it
