@@ -41,6 +41,10 @@ class IShopModule {
   // Runs "GetDailyOffers"; on success stores the result as the daily offers.
   virtual void GetDailyOffers(std::function<void(const nlohmann::json&)> result,
                               Backend::ErrorCallback error) = 0;
+  // Runs "PayForTreeUpgrade" with {costs}; when the server accepts, lowers the local golden
+  // acorns by the costs, then calls `paid`; a refusal or a failed call goes to `error` only.
+  virtual void PayForTreeUpgrade(int costs, std::function<void()> paid,
+                                 Backend::ErrorCallback error) = 0;
 };
 
 class ShopModule final : public IShopModule {
@@ -60,6 +64,8 @@ class ShopModule final : public IShopModule {
   void SetController(std::shared_ptr<IStoreController> controller) override;
   void GetDailyOffers(std::function<void(const nlohmann::json&)> result,
                       Backend::ErrorCallback error) override;
+  void PayForTreeUpgrade(int costs, std::function<void()> paid,
+                         Backend::ErrorCallback error) override;
   const engine::services::CatalogItem* GetCatalogItem(const std::string& itemId) const override;
   // The loaded items of a named store (none before it arrived).
   const std::vector<engine::services::StoreItem>* Store(const std::string& storeId) const;
