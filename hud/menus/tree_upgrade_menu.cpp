@@ -135,9 +135,10 @@ void TreeUpgradeMenu::OnCachedEnable() {
   treeRec = GameLogic::TreeManager::Instance().CurrentTree();
   // The rows follow the tree as it is now: a level-up made while the menu was closed (or a
   // countdown that ended meanwhile) shows when it opens again.
-  if (treeRec) {
-    for (std::size_t k = 0; k < listElemets.size(); ++k)
-      listElemets[k]->SetState(StateFor(static_cast<int>(k) + 2));
+  if (treeRec && treeRec->Settings()) {
+    const auto& steps = treeRec->Settings()->TreeUpdateSteps;
+    for (std::size_t k = 0; k < listElemets.size() && k + 2 < steps.size(); ++k)
+      listElemets[k]->SetState(StateFor(steps[k + 2].Level));
   }
   Block(true);
   CenterOnPreviousLevel([] { Block(false); });
@@ -218,8 +219,8 @@ UpgradeState TreeUpgradeMenu::StateFor(int level) {
   const int current = treeRec ? treeRec->TreeLevel() : 0;
   if (level == current) return UpgradeState::Current;
   if (level < current) return UpgradeState::Active;
-  if (level > current + 1) return UpgradeState::Inactive;
   const GameData::UpdateSteps* next = NextStep();
+  if (!next || level != next->Level) return UpgradeState::Inactive;
   if (!treeRec->UpgradeInProgress()) {
     if (upgradeButton && next) upgradeButton->SetCosts(next->PointsRequired);
     SetShown(costContainer, true);
@@ -252,9 +253,17 @@ UpgradeState TreeUpgradeMenu::StateFor(int level) {
   return UpgradeState::UpgradeInProgress;
 }
 
+int TreeUpgradeMenu::RowIndexOf(int level) const {
+  if (!treeRec || !treeRec->Settings()) return kNoRow;
+  const auto& steps = treeRec->Settings()->TreeUpdateSteps;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (steps[i].Level == level) return static_cast<int>(i) - 2;
+  return kNoRow;
+}
+
 AbstractTreeUpgradeListItem* TreeUpgradeMenu::NextRow() const {
-  if (!treeRec) return nullptr;
-  const int index = treeRec->TreeLevel() - 1;
+  const GameData::UpdateSteps* next = NextStep();
+  const int index = next ? RowIndexOf(next->Level) : kNoRow;
   return index >= 0 && index < static_cast<int>(listElemets.size()) ? listElemets[index] : nullptr;
 }
 
@@ -479,23 +488,25 @@ void TreeUpgradeMenu::HandleTreeLevelUpgradeEvent(int treeLevel) {
         manager->DeactivateMenu(kMenuName);
     }));
   };
-  if (treeLevel < 2 || treeLevel - 2 >= static_cast<int>(listElemets.size())) {
+  const int index = RowIndexOf(treeLevel);
+  if (index < 0 || index >= static_cast<int>(listElemets.size())) {
     close();
     return;
   }
-  CenterOnPreviousLevel([this, weak, treeLevel, close] {
+  CenterOnPreviousLevel([this, weak, index, close] {
     if (weak.expired()) return;
     treeRec = GameLogic::TreeManager::Instance().CurrentTree();
     UpdateUpgradeButton(0, GameLogic::LocalPlayer::Instance().EcoPoints());
-    AbstractTreeUpgradeListItem* row = listElemets[treeLevel - 2];
-    row->FillProgress([this, weak, treeLevel, row, close] {
-      if (weak.expired()) return;
+    AbstractTreeUpgradeListItem* row = listElemets[index];
+    row->FillProgress([this, weak, index, row, close] {
+      if (weak.expired() || !treeRec) return;
       if (AbstractTreeUpgradeListItem* first = FirstRow()) first->SetState(UpgradeState::Active);
       Backend::BackendManager* hub = Hub();
       const auto& steps = treeRec->Settings()->TreeUpdateSteps;
       const auto stepSocket = [&]() -> std::shared_ptr<GameData::SocketData> {
-        if (!hub || treeLevel >= static_cast<int>(steps.size())) return nullptr;
-        return steps[treeLevel].GetSocket(hub->GameData());
+        const std::size_t step = static_cast<std::size_t>(index) + 2;
+        if (!hub || step >= steps.size()) return nullptr;
+        return steps[step].GetSocket(hub->GameData());
       };
       if (auto* itemRow = dynamic_cast<UnlockHabitatTreeUpgradeListItem*>(row);
           itemRow && itemRow->Data()) {
@@ -507,10 +518,9 @@ void TreeUpgradeMenu::HandleTreeLevelUpgradeEvent(int treeLevel) {
         if (const auto socket = stepSocket())
           LogEvent("unlock", {{"unlock_id", socket->ID}, {"unlock_name", std::string("socket")}});
       }
-      if (static_cast<int>(steps.size()) - 1 >= treeLevel + 1 &&
-          treeLevel - 1 < static_cast<int>(listElemets.size()))
-        listElemets[treeLevel - 1]->SetState(UpgradeState::NextUpgrade);
-      if (treeLevel >= 3) listElemets[treeLevel - 3]->SetState(UpgradeState::Active);
+      if (index + 1 < static_cast<int>(listElemets.size()))
+        listElemets[index + 1]->SetState(UpgradeState::NextUpgrade);
+      if (index >= 1) listElemets[index - 1]->SetState(UpgradeState::Active);
       row->PlayUpgradeAnimations(close);
     });
   });
@@ -520,11 +530,16 @@ void TreeUpgradeMenu::HandleTreeLevelUpgradeEvent(int treeLevel) {
 // ------------------------------------------------------------------------------------
 
 void TreeUpgradeMenu::CenterOnPreviousLevel(Callback onCenteringFinished) {
-  Center((treeRec ? treeRec->TreeLevel() : 0) - 3, std::move(onCenteringFinished));
+  Center(CurrentRowIndex() - 1, std::move(onCenteringFinished));
 }
 
 void TreeUpgradeMenu::CenterOnCurrentLevel(Callback onCenteringFinished) {
-  Center((treeRec ? treeRec->TreeLevel() : 0) - 2, std::move(onCenteringFinished));
+  Center(CurrentRowIndex(), std::move(onCenteringFinished));
+}
+
+int TreeUpgradeMenu::CurrentRowIndex() const {
+  const int index = treeRec ? RowIndexOf(treeRec->TreeLevel()) : kNoRow;
+  return index == kNoRow ? -1 : index;
 }
 
 void TreeUpgradeMenu::Center(int index, Callback onCenteringFinished) {

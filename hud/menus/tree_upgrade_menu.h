@@ -99,6 +99,11 @@ class TreeUpgradeMenu : public AbstractMenuSingleton<TreeUpgradeMenu> {
   void OnDestroy() override;
 
  private:
+  // Rows are kept in step order from the third step on: the row index of a level's step (-1
+  // for the fixed first row's, -2 for the seed's, kNoRow when no step has the level).
+  static constexpr int kNoRow = -1000;
+  int RowIndexOf(int level) const;
+  int CurrentRowIndex() const;
   // The next level's row (null without one).
   AbstractTreeUpgradeListItem* NextRow() const;
   const GameData::UpdateSteps* NextStep() const;
