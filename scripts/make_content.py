@@ -1018,7 +1018,7 @@ def advanced_text(size, value=""):
         "m_Text": value, "m_FontSize": size, "m_Alignment": 4, "raycastTarget": False}}
 
 
-def tree_upgrade_row(name, kind, base, active=True):
+def tree_upgrade_row(name, kind, base, level_text=""):
     """One list row of `kind` (Basic, UnlockSocket, UnlockHabitat, Complete) whose node path
     is `base` + name: level number, eco points per second, progress bar, current-level marker
     and lock; the item kinds add the item's icon, frames and three animal-type icons."""
@@ -1030,7 +1030,7 @@ def tree_upgrade_row(name, kind, base, active=True):
               "background": {"$ref": path[:-1]}, "progressFillImage": ref("Progress/Fill"),
               "currentLevelMarker": ref("CurrentMarker"), "lockIcon": ref("Lock")}
     children = [
-        ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36)]),
+        ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text)]),
         ui_node("EcoGen", [1, 0.5], [1, 0.5], [-80, 4], [140, 40], [plain_text(24)]),
         ui_node("Progress", [0, 0], [1, 0], [0, 6], [-24, 10], [image(DARK_PANEL)], [
             stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
@@ -1061,7 +1061,7 @@ def tree_upgrade_row(name, kind, base, active=True):
     return ui_node(name, [0.5, 1], [0.5, 1], [0, 0], ROW_SIZE, [
         {"class": "Engine.UI.Image", "fields": {"m_Sprite": ROW_INACTIVE}},
         {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": ROW_SIZE}},
-        {"class": "Orlin.UI.%sTreeUpgradeListItem" % kind, "fields": fields}], children, active)
+        {"class": "Orlin.UI.%sTreeUpgradeListItem" % kind, "fields": fields}], children)
 
 
 def scroll_list(name, base, y_top, y_bottom, content_children, horizontal=False):
@@ -1136,7 +1136,7 @@ def tree_upgrade_menu():
         tree_upgrade_row(kind, kind, base + "Templates/")
         for kind in ("Basic", "UnlockSocket", "UnlockHabitat", "Complete")], active=False)
     rows = scroll_list("List", base, 70, 170, [
-        tree_upgrade_row("Level1", "Basic", base + "List/Content/")])
+        tree_upgrade_row("Level1", "Basic", base + "List/Content/", "1")])
     upgrade_button = bottom("UpgradeButton", 0, 80, [300, 120], [
         {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_ACTIVE}},
         {"class": "Engine.UI.Button", "fields": {"m_OnClick": [

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
 #include "engine/services/notifications/local_notifications.h"
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
@@ -330,6 +334,46 @@ TEST_F(TreeMenusTest, ACentringThatCannotReachItsRowGivesInputBackInBoundedTime)
   Seconds(menu->maxCenteringSeconds + 0.1);
   EXPECT_TRUE(done);
   EXPECT_FALSE(menu->IsCentering());
+}
+
+// Drawn offscreen: the seed tile and the list's rows appear where the layout put them, in the
+// colour of their state. With ORLIN_SCREENSHOT_DIR set the two screens are written there.
+TEST_F(TreeMenusTest, TheMenusDrawTheirTilesAndRowsOnScreen) {
+  std::string error;
+  auto renderer =
+      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
+  if (!renderer) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
+  renderer->Install();
+  const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
+  const auto colourAt = [](const std::string& path, float fx, float fy) {
+    const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(path));
+    EXPECT_TRUE(rect.has_value()) << path;
+    const int x = static_cast<int>(rect->x + rect->width * fx);
+    const int y = static_cast<int>(rect->y + rect->height * fy);
+    const auto& p = engine::FrameBuffer::Pixels();
+    const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
+    return glm::ivec3(p[i], p[i + 1], p[i + 2]);
+  };
+  // Within the rasteriser's rounding of the 0..1 colour.
+  const auto near = [](glm::ivec3 a, glm::ivec3 b) {
+    const glm::ivec3 d = glm::abs(a - b);
+    return d.x <= 1 && d.y <= 1 && d.z <= 1;
+  };
+  StartNewPlayer();
+  app_.Step(2);
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/choose_seed.png");
+  // The tile's icon is the button colour (0.36, 0.62, 0.30).
+  EXPECT_TRUE(
+      near(colourAt(std::string(kSeedTile) + "/Icon", 0.2f, 0.2f), glm::ivec3(92, 158, 77)));
+  Plant();
+  LocalPlayer::Instance().SetEcoPoints(40);
+  OpenMenu();
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/tree_upgrade_menu.png");
+  const std::string rows = std::string(kMenuPath) + "List/Content/";
+  // The current level's row is lit (0.30, 0.55, 0.28), the next one golden (0.62, 0.52, 0.20).
+  EXPECT_TRUE(near(colourAt(rows + "Level1", 0.5f, 0.5f), glm::ivec3(77, 140, 71)));
+  const std::string next = Upgrades()->ListElements()[0]->Node()->Name();
+  EXPECT_TRUE(near(colourAt(rows + next, 0.5f, 0.5f), glm::ivec3(158, 133, 51)));
 }
 
 // The countdown text: days and hours, hours and minutes, minutes and seconds, seconds.
