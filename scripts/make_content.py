@@ -1193,6 +1193,59 @@ def tree_upgrade_menu():
         active=False)
 
 
+def upgrade_tree_menu():
+    """The compact upgrade screen over the lower half: the tree level, eco points per second,
+    sockets and habitats with the next level's gains (counted up after an upgrade) and one
+    upgrade button; a tap beside the panel acts as the HUD's back button."""
+    base = MENUS_PATH + "UpgradeTreeMenu/"
+    ref = lambda child: {"$ref": base + child}
+    rows = [("Level", "TREE_LEVEL_LABEL", "CURRENCY"), ("Eco", "UPGRADE_TREE_ECO_LABEL", "CURRENCY"),
+            ("Sockets", "UPGRADE_TREE_SOCKETS_LABEL", "CURRENCY"),
+            ("Items", "UPGRADE_TREE_ITEMS_LABEL", "CURRENCY")]
+    counters, fields = [], {}
+    for i, (name, key, _) in enumerate(rows):
+        path = "Panel/%s/" % name
+        counters.append(top(name, 0, 110 + 62 * i, [480, 56], [
+            image(DARK_PANEL), {"class": "Orlin.UI.UITextCounterElement", "fields": {
+                "currentValueText": ref(path + "Value"),
+                "upgradedValueText": ref(path + "Gain/Text")}}], [
+            ui_node("Label", [0, 0.5], [0, 0.5], [110, 0], [200, 50], [plain_text(24), {
+                "class": "Orlin.GameLogic.LocalizeDefaultText", "fields": {"locaKey": key}}]),
+            ui_node("Value", [0.5, 0.5], [0.5, 0.5], [60, 0], [120, 50], [advanced_text(28)]),
+            ui_node("Gain", [1, 0.5], [1, 0.5], [-60, 0], [100, 44], [image(BUTTON)], [
+                stretched("Text", [advanced_text(24)])], active=False)]))
+    for name, field in (("Level", "currentTreeLevel"), ("Eco", "currentEgoGen"),
+                        ("Sockets", "currentSocketAmount"), ("Items", "currentItemAmount")):
+        fields[field] = ref("Panel/%s/Value" % name)
+    for name, field in (("Eco", "ecoGen"), ("Sockets", "socketAmount"), ("Items", "itemAmount")):
+        fields[field + "DifferenceContainer"] = ref("Panel/%s/Gain" % name)
+        fields[("egoGen" if name == "Eco" else field) + "Difference"] = ref("Panel/%s/Gain/Text" % name)
+    fields.update({
+        "syncTextCounter": ref("Panel"), "treeLevelCounterElement": ref("Panel/Level"),
+        "ecoGenTextCounterElement": ref("Panel/Eco"),
+        "socketAmountTextCounterElement": ref("Panel/Sockets"),
+        "itemAmountTextCounterElement": ref("Panel/Items"),
+        "menuBackground": ref("Background"), "upgradeButton": ref("Panel/UpgradeButton"),
+        "treeUpgrader": ref("Panel/UpgradeButton")})
+    button = bottom("UpgradeButton", 0, 60, [300, 90], [
+        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_ACTIVE}},
+        {"class": "Engine.UI.Button"},
+        {"class": "Orlin.UI.UpgradeButton", "fields": {
+            "button": ref("Panel/UpgradeButton"), "maxedSprite": UPGRADE_INACTIVE,
+            "costsText": ref("Panel/UpgradeButton/Cost")}}], [
+        stretched("Cost", [advanced_text(30)])])
+    panel = ui_node("Panel", [0, 0], [1, 0.5], [0, 0], [0, 0], [
+        image(PANEL), {"class": "Orlin.UI.UISyncTextCounter"}], [
+        top("Title", 0, 45, [480, 60], [plain_text(34), {
+            "class": "Orlin.GameLogic.LocalizeDefaultText",
+            "fields": {"locaKey": "UPGRADE_TREE_TITLE"}}])] + counters + [button])
+    return stretched("UpgradeTreeMenu", [
+        {"class": "Engine.CanvasGroup"},
+        {"class": "Orlin.UI.UpgradeTreeMenu", "fields": fields}], [
+        stretched("Background", [{"class": "Engine.UI.Image", "fields": {
+            "color": [0, 0, 0, 0], "raycastTarget": True}}]), panel], active=False)
+
+
 def write_row_sprites():
     for path, colour in ROW_COLOURS.items():
         write_flat_png("Resources/%s.png" % path, ROW_SIZE[0], ROW_SIZE[1], colour)
@@ -1235,7 +1288,7 @@ def game_scene():
 def game_menus():
     """The HUD's menu manager with the game's menus after the HUD."""
     menus = hud_menu()
-    menus["children"] += [tree_upgrade_menu(), choose_seed_menu()]
+    menus["children"] += [tree_upgrade_menu(), upgrade_tree_menu(), choose_seed_menu()]
     return menus
 
 

@@ -22,11 +22,13 @@
 #include "engine/services/notifications/local_notifications.h"
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/text/text.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_seams.h"
 #include "hud/menus/choose_seed_menu.h"
 #include "hud/menus/tree_upgrade_list_item.h"
 #include "hud/menus/tree_upgrade_menu.h"
+#include "hud/menus/upgrade_tree_menu.h"
 #include "hud/privacy_dialogue.h"
 #include "hud/widgets/small_widgets.h"
 #include "ui_framework/menus/menu_manager.h"
@@ -334,6 +336,25 @@ TEST_F(TreeMenusTest, ACentringThatCannotReachItsRowGivesInputBackInBoundedTime)
   Seconds(menu->maxCenteringSeconds + 0.1);
   EXPECT_TRUE(done);
   EXPECT_FALSE(menu->IsCentering());
+}
+
+TEST_F(TreeMenusTest, TheUpgradeTreeMenuPaysCountsUpClosesAndRebuildsTheWorld) {
+  PlayAt(1, 100);
+  Quarn::MenuManager::Instance()->ActivateMenu(UpgradeTreeMenu::kMenuName);
+  ASSERT_TRUE(StepUntil([] { return MenuNamed(UpgradeTreeMenu::kMenuName)->IsActive(); }));
+  const std::string panel = "Canvas/SafeArea/Menus/UpgradeTreeMenu/Panel/";
+  const auto value = [&](const char* row) {
+    return engine::UiDriver::Find(panel + row + "/Value")->GetComponent<engine::Text>()->GetText();
+  };
+  EXPECT_EQ(value("Level"), "1");
+  EXPECT_EQ(value("Eco"), "1");
+  ASSERT_TRUE(driver_.Tap(panel + "UpgradeButton"));
+  EXPECT_EQ(Tree().TreeLevel(), 2);
+  EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), 40);
+  ASSERT_TRUE(
+      StepUntil([] { return !MenuNamed(UpgradeTreeMenu::kMenuName)->Node()->ActiveSelf(); }));
+  EXPECT_EQ(value("Level"), "2") << "the level counted up before the menu closed";
+  EXPECT_TRUE(StepUntil([] { return WorldBuilt(2); }));
 }
 
 // Drawn offscreen: the seed tile and the list's rows appear where the layout put them, in the
