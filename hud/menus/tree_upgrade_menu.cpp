@@ -85,7 +85,7 @@ void TreeUpgradeMenu::Reflect(engine::ClassBuilder<TreeUpgradeMenu>& b) {
                upgradeButton, costContainer, acornContainer, acornCostsText, buyTextGo, readyGo,
                upgradeButtonEffect, upgradeExplosionEffect, timerContainer, timerFill,
                upgradeTimeText, paymentFailedMessage)
-  b.template Method<&TreeUpgradeMenu::PayForTreeUpgrade>("PayForTreeUpgrade");
+  b.Method<&TreeUpgradeMenu::PayForTreeUpgrade>("PayForTreeUpgrade");
 }
 
 std::string TreeUpgradeMenu::FormatTime(long long durationInSeconds) {
