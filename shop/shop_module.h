@@ -45,6 +45,11 @@ class IShopModule {
   // acorns by the costs, then calls `paid`; a refusal or a failed call goes to `error` only.
   virtual void PayForTreeUpgrade(int costs, std::function<void()> paid,
                                  Backend::ErrorCallback error) = 0;
+  // Consumes one use of an inventory instance on the backend; the instance id and the uses left
+  // go to `result`, a backend error to `error` (both optional).
+  virtual void ConsumeItem(const std::string& itemInstanceId,
+                           engine::services::ResultCallback<engine::services::ConsumeResult> result,
+                           Backend::ErrorCallback error) = 0;
 };
 
 class ShopModule final : public IShopModule {
@@ -67,6 +72,9 @@ class ShopModule final : public IShopModule {
   void PayForTreeUpgrade(int costs, std::function<void()> paid,
                          Backend::ErrorCallback error) override;
   const engine::services::CatalogItem* GetCatalogItem(const std::string& itemId) const override;
+  void ConsumeItem(const std::string& itemInstanceId,
+                   engine::services::ResultCallback<engine::services::ConsumeResult> result,
+                   Backend::ErrorCallback error) override;
   // The loaded items of a named store (none before it arrived).
   const std::vector<engine::services::StoreItem>* Store(const std::string& storeId) const;
 

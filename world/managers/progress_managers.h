@@ -1,4 +1,4 @@
-// The animal, item and booster managers (stand-ins): their records, as far as the user module
+// The animal and item managers (stand-ins): their records, as far as the user module
 // mirrors them to the backend. The world's own managers, with their runtime databases, replace
 // them.
 #pragma once
@@ -53,14 +53,6 @@ class AnimalManager : public Quarn::AbstractSingleton<AnimalManager>,
 class ItemManager : public Quarn::AbstractSingleton<ItemManager>, public RecordManager<ItemRecord> {
   friend class Quarn::AbstractSingleton<ItemManager>;
   ItemManager() = default;
-};
-
-// Boosters (stand-in): only the start-up and shut-down calls.
-struct BoosterRecord {};
-class BoosterManager : public Quarn::AbstractSingleton<BoosterManager>,
-                       public RecordManager<BoosterRecord> {
-  friend class Quarn::AbstractSingleton<BoosterManager>;
-  BoosterManager() = default;
 };
 
 }  // namespace Orlin::GameLogic

@@ -11,6 +11,7 @@
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/progression_seams.h"
+#include "world/boosters/booster_manager.h"
 #include "world/managers/progress_managers.h"
 
 namespace Orlin::GameLogic {
@@ -199,7 +200,7 @@ void OrlinTimeManager::Save() {
 }
 
 void OrlinTimeManager::ResetAllRDBs() {
-  BoosterManager::Instance().Records().clear();
+  BoosterManager::Instance().BoosterRDB()->Clear();
   AnimalManager::Instance().Records().clear();
   ItemManager::Instance().Records().clear();
   if (const auto& trees = TreeManager::Instance().TreeRDB()) trees->Clear();

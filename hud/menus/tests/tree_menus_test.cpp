@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/hub/backend_manager.h"
+#include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -61,6 +62,7 @@ class TreeMenusTest : public GameLogic::Testing::WorldTest {
   TreeMenusTest() {
     engine::Screen::SetResolution(540, 960);
     engine::Application::SetDataPath(Content().string());
+    engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
     EXPECT_TRUE(engine::RegisterBuildScenes(Content()).empty());
     services_.Restart(Content() / "backend");
     GameLogic::OrlinNotificationManager::SetService(notifications_);
@@ -111,7 +113,7 @@ class TreeMenusTest : public GameLogic::Testing::WorldTest {
 
   // The game scene up, the world built around the seed and the seed choice shown.
   void StartNewPlayer() {
-    engine::SceneManager::LoadScene(0);
+    if (!Quarn::MenuManager::Instance()) engine::SceneManager::LoadScene(0);
     ASSERT_TRUE(StepUntil(
         [] {
           Quarn::Menu* seeds = MenuNamed(ChooseSeedMenu::kMenuName);
@@ -157,6 +159,15 @@ class TreeMenusTest : public GameLogic::Testing::WorldTest {
 };
 
 TEST_F(TreeMenusTest, ANewPlayerPlantsOnceWithTheStartingPointsMirroredToTheBackend) {
+  engine::SceneManager::LoadScene(0);
+  ASSERT_TRUE(StepUntil(
+      [] {
+        Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+        return manager && manager->CurrentMenu() &&
+               manager->CurrentMenu()->Name() == "OrlinSplashScreen";
+      },
+      3000))
+      << "the splash comes first";
   StartNewPlayer();
   LocalPlayer::Instance().SetEcoPoints(7);
   Plant();
@@ -244,8 +255,12 @@ TEST_F(TreeMenusTest, ATimedUpgradeCountsDownAndIsCompletedOnceReady) {
       (Tree().UpgradeReadyTime() - GameLogic::OrlinTimeManager::Instance().CurrentTime())
           .TotalSeconds();
   EXPECT_LT(left, 40);
-  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text"),
-            TreeUpgradeMenu::FormatTime(static_cast<long long>(left)));
+  // The countdown of the stored ready time (as of the last whole-second tick), not a new one.
+  const std::string shown = TextOf("UpgradeButton/Timer/Text");
+  const auto whole = static_cast<long long>(left);
+  EXPECT_TRUE(shown == TreeUpgradeMenu::FormatTime(whole) ||
+              shown == TreeUpgradeMenu::FormatTime(whole + 1))
+      << shown << " for " << left << " s left";
   EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::UpgradeInProgress);
   Seconds(left + 1);
   EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::UpgradeReady);
