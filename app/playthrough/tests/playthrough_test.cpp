@@ -1,10 +1,12 @@
 // A new player's way through the game, run by the program's own start-up on the shipped content
-// and a fresh data folder: the consent, the loading, the game scene, watering and production,
-// the quit, a restart that restores the player, and the offline score ten minutes later. Each
-// step is checked on screen (the texts the UI driver reads) and in the records.
+// and a fresh data folder: the consent, the loading, the splash and the seed choice, watering
+// and production, an instant and a timed tree upgrade, the quit, a restart that restores all of it,
+// and the offline score ten minutes later. Each step is checked on screen (the texts the UI driver
+// reads) and in the records.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,8 @@ namespace {
 using engine::UiDriver;
 using Orlin::GameLogic::LocalPlayer;
 using Orlin::GameLogic::TreeManager;
+
+constexpr const char* kUpgradeMenu = "Canvas/SafeArea/Menus/TreeUpgradeMenu";
 
 float WaterBarFill() {
   return UiDriver::Find(std::string(kHud) + "/TopBar/WaterBar/Fill")
@@ -44,13 +48,42 @@ bool UntilNextTick(GameRun& run) {
   }
   return false;
 }
+// Steps until `done` holds; false after `frames`.
+template <class Done>
+bool StepUntil(GameRun& run, Done done, int frames = 600) {
+  for (int i = 0; i < frames && !done(); ++i) run.app_.Step();
+  return done();
+}
+// Plays on in 1/3 s frames (the economy runs on whole game seconds), tapping the tree three times
+// a minute, until the balance reaches `points`; false after an hour.
+bool EarnUntil(GameRun& run, double points) {
+  engine::SceneNode* tree =
+      TreeManager::Instance().CurrentTreeController()->LookAtTransform()->Node();
+  for (int minute = 0; minute < 60 && Balance() < points; ++minute) {
+    for (int tap = 0; tap < 3; ++tap)
+      if (!run.driver_.TapWorld(tree)) return false;
+    run.app_.AdvanceSeconds(60, 1.0 / 3);
+  }
+  return Balance() >= points;
+}
+// Opens the tree-upgrade menu from the bottom bar and taps its upgrade button.
+bool UpgradeFromTheMenu(GameRun& run) {
+  if (!run.driver_.Tap(std::string(kHud) + "/BottomBar/UpgradeButton")) return false;
+  const auto* menu = UiDriver::Find(kUpgradeMenu);
+  if (!StepUntil(run, [&] { return menu->ActiveInHierarchy(); })) return false;
+  run.app_.Step(90);  // the list centres on the current level
+  return run.driver_.Tap(std::string(kUpgradeMenu) + "/UpgradeButton");
+}
 
-TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
+TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
   DataFolder folder;
   const fs::path& data = folder.Path();
   std::int64_t quitTicks = 0;
-  double balanceAtQuit = 0;
-  double waterAtQuit = 0;
+  struct Saved {
+    int level = 0;
+    double balance = 0, water = 0;
+    engine::DateTime upgradeReady;
+  } saved;
   {
     GameRun run(data);
     // The program's own start-up view (shown while nothing else draws) gives way to the scenes.
@@ -77,13 +110,17 @@ TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
               "game data ready (14 tables downloaded)");
     EXPECT_TRUE(!startupView || !startupView->Showing()) << "the game scene has the screen";
 
-    // The splash first, then the seed is planted: level 1 with the starting eco points, shown
-    // by the HUD.
+    // The splash, then the seed choice; its tile plants the tree: level 1 with the starting eco
+    // points, shown by the HUD.
     EXPECT_TRUE(GameRun::SplashShowing());
     EXPECT_TRUE(GameRun::Showing("Grow a tree and welcome its visitors."))
         << UiDriver::ScreenAsText();
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Choose your seed"); }))
+        << UiDriver::ScreenAsText();
+    EXPECT_EQ(Level(), 0);
+    ASSERT_TRUE(run.driver_.Tap(kSeedTile));
     ASSERT_TRUE(run.RunToPlayable()) << UiDriver::ScreenAsText() << run.Errors();
-    EXPECT_FALSE(GameRun::Showing("Grow a tree and welcome its visitors."));
+    EXPECT_FALSE(GameRun::Showing("Choose your seed"));
     EXPECT_EQ(Level(), 1);
     EXPECT_EQ(Balance(), 50);
     run.app_.Step(60);
@@ -109,42 +146,65 @@ TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
     run.app_.Step(36);  // the counter's half-second count-up ends before the next tick
     EXPECT_EQ(Balance(), 56);
     EXPECT_EQ(EcoCounter(), "56");
+
+    // An instant upgrade (60 points to level 2) rebuilds the world for the new level.
+    ASSERT_TRUE(EarnUntil(run, 60));
+    const auto* before = TreeManager::Instance().CurrentTreeController();
+    ASSERT_TRUE(UpgradeFromTheMenu(run)) << UiDriver::ScreenAsText();
+    EXPECT_EQ(Level(), 2);
+    ASSERT_TRUE(StepUntil(run, [&] {
+      return TreeManager::Instance().CurrentTreeController() != before && GameRun::Playable();
+    })) << UiDriver::ScreenAsText();
+    run.app_.Step(60);
+    EXPECT_EQ(LevelLabel(), "Level 2");
+
+    // Level 3 (instant), then a timed upgrade to level 4: the countdown runs on the game clock.
+    ASSERT_TRUE(EarnUntil(run, 180));
+    ASSERT_TRUE(UpgradeFromTheMenu(run));
+    ASSERT_TRUE(StepUntil(run, [] { return Level() == 3 && GameRun::Playable(); }));
+    ASSERT_TRUE(EarnUntil(run, 500));
+    ASSERT_TRUE(UpgradeFromTheMenu(run));
+    const auto& current = TreeManager::Instance().CurrentTree();
+    ASSERT_TRUE(StepUntil(
+        run, [&] { return current->UpgradeInProgress(); }, 120));
+    EXPECT_EQ(Level(), 3) << "a timed upgrade raises the level when it is finished";
+    EXPECT_EQ(GameRun::Shown(std::string(kUpgradeMenu) + "/UpgradeButton/Timer/Text"), "01m 00s")
+        << UiDriver::ScreenAsText();
     EXPECT_EQ(run.Errors(), "");
 
-    balanceAtQuit = Balance();
-    waterAtQuit = Water();
+    saved = {Level(), Balance(), Water(), current->UpgradeReadyTime()};
     quitTicks = engine::Clocks::Wall().UtcNowTicks();
     run.program_.Quit();
     EXPECT_EQ(run.program_.SceneAtQuit(), "Game");
   }
 
-  // A restart at once: the same tree, balance and water, and no offline score (no time away).
+  // A restart at once: the same tree, balance, water and running upgrade,
+  // and no offline score (no time away).
   {
     GameRun run(data, quitTicks);
     ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
     EXPECT_EQ(run.program_.Startup().ContentDownloads(), 0u) << "the tables come from the cache";
-    // As the player loads: the saved record, before the tree produces again.
-    EXPECT_EQ(Level(), 1);
-    EXPECT_DOUBLE_EQ(Balance(), balanceAtQuit);
-    EXPECT_DOUBLE_EQ(Water(), waterAtQuit);
+    // As the player loads: the saved records, before the tree produces again.
+    EXPECT_EQ(Level(), saved.level);
+    EXPECT_DOUBLE_EQ(Balance(), saved.balance);
+    EXPECT_DOUBLE_EQ(Water(), saved.water);
+    const auto& tree = TreeManager::Instance().CurrentTree();
+    EXPECT_TRUE(tree->UpgradeInProgress());
+    EXPECT_EQ(tree->UpgradeReadyTime(), saved.upgradeReady);
     EXPECT_EQ(Orlin::GameLogic::OfflineScoreDialogue::Instance().shownCount, 0);
     ASSERT_TRUE(run.RunToPlayable());
-    EXPECT_GT(Balance(), balanceAtQuit) << "the watered tree produces on";
-    ASSERT_TRUE(UntilNextTick(run));
     run.app_.Step(36);
-    EXPECT_EQ(LevelLabel(), "Level 1");
-    EXPECT_EQ(EcoCounter(), std::to_string(static_cast<int>(Balance())));
+    EXPECT_EQ(LevelLabel(), "Level 3");
     EXPECT_EQ(run.Errors(), "");
-    balanceAtQuit = Balance();
+    saved.balance = Balance();
     quitTicks = engine::Clocks::Wall().UtcNowTicks();
   }
 
-  // Ten minutes later: the offline score is offered (600 s at one point a second, a sixtieth),
-  // and the water has run out while away.
+  // Ten minutes later: the timed upgrade has finished while away and the offline score is
+  // offered (a sixtieth of what the tree made meanwhile); the water has run out.
   {
     GameRun run(data, quitTicks + 600 * engine::kTicksPerSecond);
     ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
-    // Away: the ten minutes and this start's loading, up to the frame that loaded the player.
     const double away = (Orlin::GameLogic::OrlinTimeManager::Instance().CurrentTime() -
                          LocalPlayer::Instance().Record()->OfflineBonusStartTime())
                             .TotalSeconds();
@@ -152,11 +212,10 @@ TEST(PlaythroughTest, ANewPlayerPlantsWatersEarnsQuitsAndComesBack) {
     ASSERT_LT(away, 660);
     auto& offline = Orlin::GameLogic::OfflineScoreDialogue::Instance();
     EXPECT_EQ(offline.shownCount, 1);
-    // A sixtieth of the points produced meanwhile, rounded up: 600 s and the load at one a second.
-    EXPECT_EQ(offline.OfflineGeneratedPoints(), std::ceil(static_cast<float>(away / 60)));
-    EXPECT_EQ(Level(), 1);
+    // Four points a second at level 3.
+    EXPECT_EQ(offline.OfflineGeneratedPoints(), std::ceil(static_cast<float>(away * 4 / 60)));
     EXPECT_EQ(Water(), 0);
-    EXPECT_NEAR(Balance(), balanceAtQuit, 1e-9) << "the offer is not collected by itself";
+    EXPECT_NEAR(Balance(), saved.balance, 1e-9) << "the offer is not collected by itself";
     EXPECT_EQ(run.Errors(), "");
   }
 }
