@@ -216,6 +216,13 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_EQ(offline.OfflineGeneratedPoints(), std::ceil(static_cast<float>(away * 4 / 60)));
     EXPECT_EQ(Water(), 0);
     EXPECT_NEAR(Balance(), saved.balance, 1e-9) << "the offer is not collected by itself";
+    // The countdown ran out while away: the upgrade button says so, and a tap in the menu
+    // completes the upgrade.
+    ASSERT_TRUE(run.RunToPlayable());
+    EXPECT_EQ(GameRun::Shown(std::string(kHud) + "/BottomBar/UpgradeButton/Ready/Text"), "Ready!")
+        << UiDriver::ScreenAsText();
+    ASSERT_TRUE(UpgradeFromTheMenu(run));
+    EXPECT_EQ(Level(), 4);
     EXPECT_EQ(run.Errors(), "");
   }
 }
