@@ -116,6 +116,23 @@ TEST(WindowPlayTest, TheMouseWatersTheTreeADragTurnsTheCameraAndEscapeCloses) {
   run.app_.Step(30);
   EXPECT_NE(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraBefore);
 
+  // A click on the bottom bar's upgrade button opens the tree-upgrade menu; one on the HUD's
+  // back button closes it again.
+  auto* upgradeMenu = engine::UiDriver::Find("Canvas/SafeArea/Menus/TreeUpgradeMenu");
+  ASSERT_NE(upgradeMenu, nullptr);
+  const auto click = [&](const std::string& path) {
+    const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(path));
+    ASSERT_TRUE(rect) << path;
+    WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, rect->Center());
+    run.app_.Step();
+    WindowPlay::Mouse(SDL_MOUSEBUTTONUP, rect->Center());
+    run.app_.Step(90);
+  };
+  click(std::string(kHud) + "/BottomBar/UpgradeButton");
+  ASSERT_TRUE(upgradeMenu->ActiveInHierarchy()) << engine::UiDriver::ScreenAsText();
+  click(std::string(kHud) + "/BackButton");
+  EXPECT_FALSE(upgradeMenu->ActiveInHierarchy());
+
   // Escape is the back key: it closes the open dialog.
   auto* dialog = engine::UiDriver::Find("Canvas/SafeArea/Menus/ComingSoonDialogue");
   ASSERT_NE(dialog, nullptr);
