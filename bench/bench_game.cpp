@@ -7,15 +7,15 @@
 // - BM_StartupToGame: from a fresh engine to the game scene ready for input on a data folder that
 //   has started before (the tables come from the device cache; wall time);
 // - BM_SimulatedDay: 24 hours of game time at the engine's largest frame step;
-// - BM_HourMemory: an hour of game time without drawing at 1/60 s frames; reports the process's
-//   peak resident memory and its growth over the last fifty minutes.
+// - BM_HourMemory: an hour of game time without drawing at 1/60 s frames; reports the resident
+//   memory at the 10th and the 60th minute and the process's peak (run it alone for the peak:
+//   the other benchmarks of the process count too).
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -138,10 +138,13 @@ class GameSession {
   bool ok_ = false;
 };
 
-double PeakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+// A line of /proc/self/status ("VmRSS", "VmHWM": the resident memory now and at its peak) in MB.
+double ProcStatusMegabytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  return 0;
 }
 
 void GameFrame(benchmark::State& state, bool draw) {
@@ -233,11 +236,12 @@ void BM_HourMemory(benchmark::State& state) {
       break;
     }
     Play(game, 600, 1.0 / 60);
-    const double at10 = PeakResidentMegabytes();
+    const double at10 = ProcStatusMegabytes("VmRSS");
     Play(game, 3000, 1.0 / 60);
-    const double at60 = PeakResidentMegabytes();
-    state.counters["peak_MB"] = at60;
-    state.counters["growth_MB_10_to_60_min"] = at60 - at10;
+    const double at60 = ProcStatusMegabytes("VmRSS");
+    state.counters["rss_MB_10min"] = at10;
+    state.counters["rss_MB_60min"] = at60;
+    state.counters["peak_MB"] = ProcStatusMegabytes("VmHWM");
   }
 }
 BENCHMARK(BM_HourMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
