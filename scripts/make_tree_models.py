@@ -289,7 +289,9 @@ def main():
                                                       "file": controller + ".json"}
     write_json("Resources/Models/World/Socket.gltf", gltf([(socket_mesh(), WOOD, "Socket")]))
     write_json("Resources/Models/World/Ground.gltf", gltf([(ground_mesh(), GROUND, "Ground")]))
+    # The socket's script: the placed item stands at the socket's own place.
     socket = {"nodes": [{"name": "SocketArchetype",
+                         "components": [{"class": "Orlin.GameLogic.Sockets.SocketController"}],
                          "children": model_nodes("Models/World/Socket.gltf", ["Look"])}]}
     for bundle, assets in bundles.items():
         write_json("StreamingAssets/AssetBundles/%s/SocketArchetype.json" % bundle, socket, 1)
