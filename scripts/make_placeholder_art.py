@@ -71,8 +71,24 @@ def write_manifests():
             out.write("\n")
 
 
+def clear_sprite_bundles():
+    """Removes the bundles of sprites only, which this script writes; the archetype bundles of
+    the model scripts stay."""
+    if not os.path.isdir(BUNDLES):
+        return
+    for name in os.listdir(BUNDLES):
+        folder = os.path.join(BUNDLES, name)
+        try:
+            with open(os.path.join(folder, "manifest.json")) as f:
+                kinds = {a["kind"] for a in json.load(f)["assets"].values()}
+        except (OSError, ValueError, KeyError):
+            kinds = {"sprite"}  # a folder without a readable manifest is a leftover of ours
+        if kinds <= {"sprite"}:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
-    shutil.rmtree(BUNDLES, ignore_errors=True)
+    clear_sprite_bundles()
     for animal in game.ANIMALS:
         name, base, rgb = animal[0], game.clean(animal[0]).lower(), colour(animal[5])
         write(base + "animalsprites", "Icon_" + name, rgb)
