@@ -4,8 +4,13 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
+#include "engine/assets/archetype.h"
+#include "engine/core/application.h"
 #include "engine/core/scene_node.h"
+#include "foundation/jobs/tasklet.h"
 #include "world/animals/animal_controller.h"
+#include "world/items/item_controller.h"
 #include "world/managers/progress_managers.h"
 #include "world/tests/economy_fixture.h"
 
@@ -147,6 +152,49 @@ TEST_F(VisitTest, TheVisitSpeedBoosterTicksTwiceAsFastWithoutADoubleTick) {
   EXPECT_FALSE(visit.InFastMode());
   Seconds(2);
   EXPECT_EQ(visit.RemainingVisitTime(), 12);
+}
+
+TEST_F(VisitTest, TheShippedModelsCarryTheControllersAndTheVisitorLeavesOnItsAnimation) {
+  engine::Application::SetDataPath((engine::testing::ProjectSourceDir() / "content").string());
+  auto load = [&](auto row) {
+    engine::AssetPtr<engine::Archetype> archetype;
+    bool done = false;
+    auto job = Quarn::Tasklet::Create(row->GetArchetype([&](const auto& a) {
+      archetype = a;
+      done = true;
+    }));
+    for (int i = 0; i < 60 && !done; ++i) app_.Step();
+    return archetype;
+  };
+  auto dandelion = Item("Dandelion", ItemEnum::ItemSort::Dandelion, {});
+  dandelion->Type = ItemEnum::ItemType::Ground;
+  auto itemModel = load(dandelion);
+  ASSERT_TRUE(itemModel);
+  auto* itemNode = itemModel->Instantiate();
+  auto* item = itemNode->GetComponent<ItemController>();
+  ASSERT_NE(item, nullptr);
+  EXPECT_NE(item->GetAnimalTransformBySize(AnimalEnum::AnimalSize::Micro),
+            itemNode->GetTransform());
+  EXPECT_NE(item->GetCameraTransformBySize(AnimalEnum::AnimalSize::Micro),
+            itemNode->GetTransform());
+
+  auto animalModel = load(AnimalOf(kButterfly)->Settings());
+  ASSERT_TRUE(animalModel);
+  auto* animalNode = animalModel->Instantiate();
+  auto* visit = animalNode->GetComponent<AnimalController>();
+  auto* animator = animalNode->GetComponent<engine::Animator>();
+  ASSERT_NE(visit, nullptr);
+  ASSERT_NE(animator, nullptr);
+  item_->SetCurrentAnimal(socket_.get(), AnimalOf(kButterfly));
+  visit->Initialize(socket_);
+  auto leaving = [&] {
+    return animator->GetCurrentAnimatorStateInfo(0).IsName("move_out") ||
+           animator->GetNextAnimatorStateInfo(0).IsName("move_out");
+  };
+  app_.Step(2);
+  EXPECT_FALSE(leaving()) << "3 s left, the leave clip runs 2 s";
+  Seconds(1.1);
+  EXPECT_TRUE(leaving());
 }
 
 }  // namespace
