@@ -72,6 +72,26 @@ TEST_F(ItemRecordTest, AnEndedCapacityRewardPaysTheStoresExcessInsteadOfLosingIt
   EXPECT_EQ(Balance() - before, 70);
 }
 
+TEST_F(ItemRecordTest, TimeAwayFillsThePlacedItemsStoresToAShareOfTheirCapacity) {
+  auto burrow = ItemOf(kBurrow);
+  auto moss = ItemOf(kMoss);
+  SocketNamed("Socket_1")->AddItemToSocket(burrow);
+  SocketNamed("Socket_2")->AddItemToSocket(moss);
+  struct Case {
+    double away, store, expected;
+  };
+  for (const Case& c : {Case{30, 10, 10}, Case{90, 10, 50}, Case{130, 10, 75}, Case{130, 90, 90},
+                        Case{200, 10, 100}}) {
+    burrow->SetCurrentEcoPoints(c.store);
+    moss->SetCurrentEcoPoints(c.store);
+    LocalPlayer::Instance().Record()->SetOfflineBonusStartTime(
+        OrlinTimeManager::Instance().CurrentTime() - engine::TimeSpan::FromSeconds(c.away));
+    Tree()->CheckSpawnItemsOfflineCapacity();
+    EXPECT_EQ(burrow->CurrentEcoPoints(), c.expected) << c.away << " s away from " << c.store;
+    EXPECT_EQ(moss->CurrentEcoPoints(), c.expected) << c.away << " s away from " << c.store;
+  }
+}
+
 TEST_F(ItemRecordTest, StoredLevelsBeyondAShortenedTableReadTheLastEntry) {
   auto item = ItemOf(kBurrow);
   item->SetItemLevel(7);
