@@ -61,6 +61,9 @@ void SocketController::OnCachedAwake() {
 
 void SocketController::OnDestroy() {
   Detach();
+  if (ItemPlacementMenu::CurrentSocketController == this)
+    ItemPlacementMenu::CurrentSocketController = nullptr;
+  if (CloseUpMenu::CurrentSocketController == this) CloseUpMenu::CurrentSocketController = nullptr;
   if (!awake) return;
   awake = false;
   if (TreeManager::Exists())
@@ -71,8 +74,8 @@ void SocketController::OnDestroy() {
 void SocketController::Detach() {
   if (!socketRecord) return;
   socketRecord->OnBoosterAutoCollect.Remove(this, &SocketController::HandleAutoCollect);
-  socketRecord->OnConsumableActivated.Clear();
-  socketRecord->OnConsumableExpired.Clear();
+  socketRecord->OnConsumableActivated.Remove(consumableOnHandle);
+  socketRecord->OnConsumableExpired.Remove(consumableOffHandle);
   ItemRecord::OnUpgrade.Remove(this, &SocketController::HandleItemUpgradeEvent);
   socketRecord.reset();
 }
@@ -82,8 +85,10 @@ void SocketController::Initialize(std::shared_ptr<SocketRecord> record) {
   socketRecord = std::move(record);
   if (!socketRecord) return;
   socketRecord->OnBoosterAutoCollect.Add(this, &SocketController::HandleAutoCollect);
-  socketRecord->OnConsumableActivated.Add([this] { ActivateConsumableFX(true); });
-  socketRecord->OnConsumableExpired.Add([this] { ActivateConsumableFX(false); });
+  consumableOnHandle =
+      socketRecord->OnConsumableActivated.Add([this] { ActivateConsumableFX(true); });
+  consumableOffHandle =
+      socketRecord->OnConsumableExpired.Add([this] { ActivateConsumableFX(false); });
   ItemRecord::OnUpgrade.Add(this, &SocketController::HandleItemUpgradeEvent);
   if (const auto& item = socketRecord->CurrentItem()) {
     ActivateItemFX();

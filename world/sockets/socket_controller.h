@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "world/audio/sound_effect.h"
@@ -88,6 +89,8 @@ class SocketController : public AbstractClickableSceneBehaviour {
   std::shared_ptr<SocketRecord> socketRecord;
   engine::Ref<engine::Transform> animalCameraTransform;
   engine::Ref<engine::Transform> zenModeCameraTransform;
+  engine::EventHandle consumableOnHandle;
+  engine::EventHandle consumableOffHandle;
   bool clickAllowed = true;
   float fillAmount = 0;
   bool awake = false;
