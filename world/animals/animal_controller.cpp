@@ -106,10 +106,7 @@ void AnimalController::UseFastTick() {
     onGlobalTick = false;
   }
   if (boostedTickRoutine) return;
-  const int value = ActiveBoosterValue(BoosterType::BoostAnimalTick);
-  // A booster without a usable value keeps the normal rhythm.
-  const float interval = value > 0 ? 100.0f / static_cast<float>(value) : 1.0f;
-  boostedTickRoutine = StartRoutine(FastTick(interval));
+  boostedTickRoutine = StartRoutine(FastTick(BoosterManager::Instance().GetVisitTickInterval()));
 }
 
 void AnimalController::StopTicking() {
@@ -177,8 +174,9 @@ int AnimalController::GetBoosterVisitMultiplier() {
 }
 
 float AnimalController::GetEcoGenBoosterMultiplier() {
-  const float booster =
-      static_cast<float>(ActiveBoosterValue(BoosterType::AnimalProduction)) / 100.0f;
+  const float booster = static_cast<float>(BoosterManager::Instance().GetActiveBoosterValue(
+                            BoosterType::AnimalProduction)) /
+                        100.0f;
   const float mole = static_cast<float>(ActiveMoleRewardValue(MoleRewardsType::EcoGen)) / 100.0f;
   return booster + mole;
 }

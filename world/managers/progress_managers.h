@@ -19,57 +19,81 @@
 
 namespace Orlin::GameLogic {
 
-// A booster as far as production reads it: its row and owned level.
-struct BoosterRecord {
-  std::shared_ptr<GameData::BoosterData> data;
-  int currentLevel = 0;
+// A booster as far as production reads it: its row, owned level and running seconds.
+class BoosterRecord {
+ public:
+  BoosterRecord() = default;
+  explicit BoosterRecord(std::shared_ptr<GameData::BoosterData> row) : data(std::move(row)) {}
   const std::shared_ptr<GameData::BoosterData>& Data() const { return data; }
   int CurrentLevel() const { return currentLevel; }
+  void SetCurrentLevel(int level) { currentLevel = level; }
+  int RemainingDurationInSeconds() const { return remainingDurationInSeconds; }
+  void SetRemainingDurationInSeconds(int seconds) { remainingDurationInSeconds = seconds; }
+  bool IsActive() const { return remainingDurationInSeconds > 0; }
+  // The effect value of the owned level; 0 at level 0 (no entry to read).
+  int CurrentValue() const {
+    const int index = currentLevel - 1;
+    if (!data || index < 0 || index >= static_cast<int>(data->Levels.size())) return 0;
+    return data->Levels[static_cast<std::size_t>(index)].Value;
+  }
+
+ private:
+  std::shared_ptr<GameData::BoosterData> data;
+  int currentLevel = 0;
+  int remainingDurationInSeconds = 0;
 };
 
-// Boosters (stand-in): none runs unless a test puts one in `active`.
+// The booster records in set order (stand-in of the runtime database).
+class BoosterRuntimeDatabase {
+ public:
+  bool Add(const std::shared_ptr<BoosterRecord>& record) {
+    records.push_back(record);
+    return true;
+  }
+  void Clear() { records.clear(); }
+  std::vector<std::shared_ptr<BoosterRecord>> ToArray() const { return records; }
+
+ private:
+  std::vector<std::shared_ptr<BoosterRecord>> records;
+};
+
+// Boosters (stand-in): the records a test adds; none runs otherwise.
 class BoosterManager : public WorldSingleton<BoosterManager> {
  public:
   engine::Event<GameData::BoosterType> OnBoosterActivated;
   engine::Event<GameData::BoosterType> OnBoosterDeactivated;
 
-  void Initialize() { ++initializeCalls; }
-  void Shutdown() { ++shutdownCalls; }
-  int initializeCalls = 0;
-  int shutdownCalls = 0;
+  void Initialize() {}
+  void Shutdown() {}
 
+  const std::shared_ptr<BoosterRuntimeDatabase>& BoosterRDB() const { return boosterRDB; }
   bool IsBoosterActive(GameData::BoosterType type) const {
-    for (const auto& r : active)
-      if (r && r->data && r->data->Type == type) return true;
+    for (const auto& r : boosterRDB->ToArray())
+      if (r->IsActive() && r->Data() && r->Data()->Type == type) return true;
     return false;
   }
   std::shared_ptr<BoosterRecord> GetBoosterRecordByType(GameData::BoosterType type) const {
-    for (const auto& r : active)
-      if (r && r->data && r->data->Type == type) return r;
+    for (const auto& r : boosterRDB->ToArray())
+      if (r->Data() && r->Data()->Type == type) return r;
     return nullptr;
   }
-  std::vector<std::shared_ptr<BoosterRecord>>& Records() { return active; }
-
-  // The running boosters.
-  std::vector<std::shared_ptr<BoosterRecord>> active;
+  // The effect value of the running booster of the type in percent, 0 when none runs.
+  int GetActiveBoosterValue(GameData::BoosterType type) const {
+    if (!IsBoosterActive(type)) return 0;
+    const auto record = GetBoosterRecordByType(type);
+    return record ? record->CurrentValue() : 0;
+  }
+  // Seconds between two ticks of a visit: 100 / value while the visit-tick booster runs, else 1.
+  float GetVisitTickInterval() const {
+    const int value = GetActiveBoosterValue(GameData::BoosterType::BoostAnimalTick);
+    return value > 0 ? 100.0f / static_cast<float>(value) : 1.0f;
+  }
 
  private:
   friend class WorldSingleton<BoosterManager>;
   BoosterManager() = default;
+  std::shared_ptr<BoosterRuntimeDatabase> boosterRDB = std::make_shared<BoosterRuntimeDatabase>();
 };
-
-// The value of the running booster of `type` at its level, 0 when none runs or its level has no
-// entry (a level 0 booster has no effect values).
-inline int ActiveBoosterValue(GameData::BoosterType type) {
-  auto& boosters = BoosterManager::Instance();
-  if (!boosters.IsBoosterActive(type)) return 0;
-  const auto record = boosters.GetBoosterRecordByType(type);
-  if (!record || !record->Data()) return 0;
-  const int index = record->CurrentLevel() - 1;
-  const auto& levels = record->Data()->Levels;
-  if (index < 0 || index >= static_cast<int>(levels.size())) return 0;
-  return levels[static_cast<std::size_t>(index)].Value;
-}
 
 // The inventory's consumable look-up (stand-in): the game data's row of that id.
 class InventoryManager : public WorldSingleton<InventoryManager> {

@@ -199,7 +199,7 @@ void OrlinTimeManager::Save() {
 }
 
 void OrlinTimeManager::ResetAllRDBs() {
-  BoosterManager::Instance().Records().clear();
+  BoosterManager::Instance().BoosterRDB()->Clear();
   AnimalManager::Instance().AnimalRDB()->Clear();
   ItemManager::Instance().ItemRDB()->Clear();
   if (const auto& trees = TreeManager::Instance().TreeRDB()) trees->Clear();

@@ -29,7 +29,7 @@ class VisitTest : public EconomyTest {
     socket_->AddItemToSocket(item_);
   }
   ~VisitTest() override {
-    BoosterManager::Instance().active.clear();
+    BoosterManager::Instance().BoosterRDB()->Clear();
     MoleManager::Instance().activeRewards.clear();
     MythicalManager::Instance().currentMythicalData.reset();
   }
@@ -42,12 +42,13 @@ class VisitTest : public EconomyTest {
     return *controller;
   }
   static void Booster(BoosterType type, int value) {
-    auto record = std::make_shared<BoosterRecord>();
-    record->data = std::make_shared<GameData::BoosterData>();
-    record->data->Type = type;
-    record->data->Levels = {GameData::BoosterLevels{1, value, 60, 600, 0}};
-    record->currentLevel = 1;
-    BoosterManager::Instance().active.push_back(record);
+    auto row = std::make_shared<GameData::BoosterData>();
+    row->Type = type;
+    row->Levels = {GameData::BoosterLevels{1, value, 60, 600, 0}};
+    auto record = std::make_shared<BoosterRecord>(row);
+    record->SetCurrentLevel(1);
+    record->SetRemainingDurationInSeconds(60);
+    BoosterManager::Instance().BoosterRDB()->Add(record);
   }
   static void MoleReward(MoleRewardsType type, int value) {
     auto reward = std::make_shared<GameData::MoleRewardsData>();
@@ -96,7 +97,7 @@ TEST_F(VisitTest, TheBoostsAddUpToTheTicksFactorAndTheStoreTakesWholePoints) {
       {"fractions", 0, 0, 0, 0, 10.9, 10},
   };
   for (const Case& c : cases) {
-    BoosterManager::Instance().active.clear();
+    BoosterManager::Instance().BoosterRDB()->Clear();
     MoleManager::Instance().activeRewards.clear();
     MythicalManager::Instance().currentMythicalData.reset();
     item_->StopActiveConsumable();
@@ -147,7 +148,7 @@ TEST_F(VisitTest, TheVisitSpeedBoosterTicksTwiceAsFastWithoutADoubleTick) {
   EXPECT_TRUE(visit.InFastMode());
   Seconds(2);
   EXPECT_EQ(visit.RemainingVisitTime(), 14) << "four ticks in two seconds, none from the tracker";
-  BoosterManager::Instance().active.clear();
+  BoosterManager::Instance().BoosterRDB()->Clear();
   BoosterManager::Instance().OnBoosterDeactivated.Invoke(BoosterType::BoostAnimalTick);
   EXPECT_FALSE(visit.InFastMode());
   Seconds(2);
