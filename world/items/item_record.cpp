@@ -248,12 +248,13 @@ void ItemRecord::HandleConsumableExpired(ActiveConsumable* consumable) {
 
 bool ItemRecord::CheckHasConsumableEffect() const {
   if (!activeConsumable) return false;
-  const auto [type, targets] = activeConsumable->TargetInformation();
+  const auto target = activeConsumable->TargetInformation();
+  const std::vector<int>& targets = target.second;
   const auto* visitor = currentAnimal ? currentAnimal->Settings().get() : nullptr;
-  auto contains = [&](int value) {
+  auto contains = [&targets](int value) {
     return std::find(targets.begin(), targets.end(), value) != targets.end();
   };
-  switch (type) {
+  switch (target.first) {
     case GameData::ConsumableTargetType::AnimalType:
       return visitor && contains(static_cast<int>(visitor->Type));
     case GameData::ConsumableTargetType::AnimalFamily:

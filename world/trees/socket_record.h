@@ -16,7 +16,7 @@
 
 namespace Orlin::GameLogic {
 
-struct ItemRecord;
+class ItemRecord;
 
 class SocketRecord : public Quarn::Database::SerializedUnique {
  public:
