@@ -6,6 +6,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 #include "hud/hud_seams.h"
+#include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/widgets/widget_event_listener.h"
 #include "world/localization/localization_manager.h"
@@ -36,11 +37,25 @@ void HUD::OnCachedAwake() {
   closeButtonOverloads.clear();
   SetToDefault();
   allInteractionsEnabled_ = true;
+  UpdateLock();
+  GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Add(this,
+                                                                               &HUD::UpdateLock);
+}
+
+void HUD::UpdateLock() {
+  const bool unlocked = GameLogic::FeatureLockerManager::Instance().IsFeatureUnlocked(
+      GameLogic::FeatureLockType::ITEM_PLACED);
+  for (auto* button : {buyEcoButton.Get(), buyGoldenAcornsButton.Get()}) {
+    if (button) button->SetInteractable(unlocked);
+  }
 }
 
 void HUD::OnDestroy() {
   if (subscribed_) {
     GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &HUD::HandleEcoPointsChanged);
+    if (GameLogic::FeatureLockerManager::Exists())
+      GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Remove(
+          this, &HUD::UpdateLock);
   }
   subscribed_ = false;
   AbstractMenuSingleton<HUD>::OnDestroy();

@@ -63,6 +63,8 @@ class HUD : public AbstractMenuSingleton<HUD> {
 
   // "<label> <current tree's level>"; only the label while no tree exists yet.
   void UpdateLevelLabel();
+  // Both buy buttons work exactly once an item was placed.
+  void UpdateLock();
 
   // The HUD stays on screen when another menu becomes current.
   void Deactivate(Action onComplete) override;

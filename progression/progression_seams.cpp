@@ -1,5 +1,6 @@
 #include "progression/progression_seams.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "backend/hub/backend_manager.h"
@@ -11,7 +12,25 @@ namespace Orlin::GameLogic {
 
 void NotifierManager::RegisterNotifier(std::string notifierClass, std::string targetId,
                                        GameData::AnimalEnum::AnimalType animalType, int itemType) {
-  registrations_.push_back({std::move(notifierClass), std::move(targetId), animalType, itemType});
+  for (const Registration& r : registrations_)
+    if (r.notifierClass == notifierClass && r.targetId == targetId) return;
+  registrations_.push_back({notifierClass, std::move(targetId), animalType, itemType});
+  NotifierRegistered.Invoke(notifierClass);
+}
+
+void NotifierManager::ReleaseNotifier(const std::string& notifierClass,
+                                      const std::string& targetId) {
+  auto found = std::find_if(registrations_.begin(), registrations_.end(), [&](const auto& r) {
+    return r.notifierClass == notifierClass && r.targetId == targetId;
+  });
+  if (found == registrations_.end()) return;
+  registrations_.erase(found);
+  NotifierReleased.Invoke(notifierClass);
+}
+
+bool NotifierManager::HasNotifiersOfType(const std::string& notifierClass) const {
+  return std::any_of(registrations_.begin(), registrations_.end(),
+                     [&](const auto& r) { return r.notifierClass == notifierClass; });
 }
 
 void AchievementManager::Track(GameData::AchievementType type, int, double amount) {
@@ -28,6 +47,13 @@ bool FeatureLockerManager::IsFeatureUnlocked(FeatureLockType type) const {
   if (type == FeatureLockType::ITEM_PLACED)
     return LocalPlayer::Instance().Record()->WasAnyItemEverPlaced();
   return false;
+}
+
+void FeatureLockerManager::HandleItemPlacedEvent() {
+  const auto& record = LocalPlayer::Instance().Record();
+  if (!record || record->WasAnyItemEverPlaced()) return;
+  record->SetWasAnyItemEverPlaced(true);
+  OnItemPlacedFeaturesUnlocked.Invoke();
 }
 
 bool OfflineScoreDialogue::CanBeShown() const {

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "backend/gamedata/game_data_enums.h"
+#include "engine/core/event.h"
 #include "world/core/world_singleton.h"
 
 namespace Orlin::GameLogic {
 
-// Registry of "new" badges (seam): remembers each registration.
+// Registry of "new" badges (seam): keeps the badges in memory, one per class and target id,
+// and announces each class that gains or loses badges. Badge classes are named by text
+// ("TaskNotifier", "AnimalNotifier", ...).
 class NotifierManager : public WorldSingleton<NotifierManager> {
  public:
   struct Registration {
@@ -20,11 +23,21 @@ class NotifierManager : public WorldSingleton<NotifierManager> {
     GameData::AnimalEnum::AnimalType animalType;
     int itemType;
   };
+  static constexpr const char* DAILY_SHOP_VISIT_NOTIFIER_ID = "daily_shop_visit_notifier";
+
+  // The class of the badge added or removed.
+  engine::Event<const std::string&> NotifierRegistered;
+  engine::Event<const std::string&> NotifierReleased;
+
   void Initialize() { isInitialized = true; }
   void Shutdown() { isInitialized = false; }
   bool IsInitialized() const { return isInitialized; }
+  // Adds the badge unless one of that class and target id exists; raises NotifierRegistered.
   void RegisterNotifier(std::string notifierClass, std::string targetId,
                         GameData::AnimalEnum::AnimalType animalType, int itemType);
+  // Removes that badge when it exists; raises NotifierReleased.
+  void ReleaseNotifier(const std::string& notifierClass, const std::string& targetId);
+  bool HasNotifiersOfType(const std::string& notifierClass) const;
   const std::vector<Registration>& Registrations() const { return registrations_; }
 
  private:
@@ -66,8 +79,12 @@ enum class FeatureLockType : int { TREE_LEVEL = 0, ITEM_PLACED = 1 };
 
 class FeatureLockerManager : public WorldSingleton<FeatureLockerManager> {
  public:
+  // Raised once in a player's life, at the first item placement.
+  engine::Event<> OnItemPlacedFeaturesUnlocked;
+
   bool IsFeatureUnlocked(FeatureLockType type) const;
-  void HandleItemPlacedEvent() {}
+  // Every placement of an item: the first one marks the player record and unlocks.
+  void HandleItemPlacedEvent();
 
  private:
   friend class WorldSingleton<FeatureLockerManager>;

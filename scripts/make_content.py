@@ -136,15 +136,20 @@ ITEMS = [
 ]
 ITEM_MAX_LEVEL = 5
 
-# Boosters: (ID, Type, [(Value, Time, Cooldown, Costs)] per level, names, effect texts)
+# Boosters: (ID, Type, [(Value, Time, Cooldown, Costs)] per level, names, effect texts).
+# How each Value counts: the tree booster's is added to the tree's production factor (25: +25 %);
+# the animal-production booster's is summed with the item's consumable and the mole's eco
+# reward and the sum multiplies a visit's tick (125: x1.25 alone); the visit-tick booster's
+# divides the tick interval (200: twice as fast); the instant booster pays Value % of the next
+# tree level's price.
 BOOSTERS = [
     (1, 1, [(25, 300, 3600, 100), (50, 600, 3600, 1500), (75, 900, 3600, 20000),
             (100, 1200, 3600, 250000), (150, 1800, 3600, 2000000)],
      ("Baumkraft", "Tree power", "Force de l'arbre", "Forza dell'albero"),
      ("Mehr Ökopunkte vom Baum", "More eco points from the tree",
       "Plus de points éco de l'arbre", "Più punti eco dall'albero")),
-    (2, 2, [(25, 300, 3600, 150), (50, 600, 3600, 2000), (75, 900, 3600, 25000),
-            (100, 1200, 3600, 300000), (150, 1800, 3600, 2500000)],
+    (2, 2, [(125, 300, 3600, 150), (150, 600, 3600, 2000), (175, 900, 3600, 25000),
+            (200, 1200, 3600, 300000), (250, 1800, 3600, 2500000)],
      ("Tierfleiß", "Animal zeal", "Zèle animal", "Zelo animale"),
      ("Tiere erzeugen mehr", "Animals produce more", "Les animaux produisent plus",
       "Gli animali producono di più")),
@@ -160,23 +165,26 @@ BOOSTERS = [
       "Punti eco subito")),
 ]
 
-# Consumables: (ID, Time, BoostPercentage, TargetType, Targets, names, target texts, HC price)
+# Consumables: (ID, Time, BoostPercentage, TargetType, Targets, names, target texts, HC price).
+# BoostPercentage is a factor in percent, summed with the running animal boosts (150: x1.5).
 ANIMAL_TYPE_TARGET, ANIMAL_FAMILY_TARGET, ALL_TARGET = 1, 2, 3
 CONSUMABLES = [
-    (1, 1800, 50, ANIMAL_TYPE_TARGET, [INSECT], ("Nektar", "Nectar", "Nectar", "Nettare"),
+    (1, 1800, 150, ANIMAL_TYPE_TARGET, [INSECT], ("Nektar", "Nectar", "Nectar", "Nettare"),
      ("Insekten", "Insects", "Insectes", "Insetti"), 10),
-    (2, 1800, 50, ANIMAL_TYPE_TARGET, [BIRD], ("Körner", "Seeds", "Graines", "Semi"),
+    (2, 1800, 150, ANIMAL_TYPE_TARGET, [BIRD], ("Körner", "Seeds", "Graines", "Semi"),
      ("Vögel", "Birds", "Oiseaux", "Uccelli"), 10),
-    (3, 3600, 100, ANIMAL_FAMILY_TARGET, [400, 515], ("Beeren", "Berries", "Baies", "Bacche"),
+    (3, 3600, 200, ANIMAL_FAMILY_TARGET, [400, 515], ("Beeren", "Berries", "Baies", "Bacche"),
      ("Füchse und Bären", "Foxes and bears", "Renards et ours", "Volpi e orsi"), 20),
-    (4, 900, 25, ALL_TARGET, [], ("Dünger", "Fertiliser", "Engrais", "Fertilizzante"),
+    (4, 900, 125, ALL_TARGET, [], ("Dünger", "Fertiliser", "Engrais", "Fertilizzante"),
      ("Alle Tiere", "All animals", "Tous les animaux", "Tutti gli animali"), 5),
 ]
 
 # Mole rewards in table order; the reward id ends in "_" and the row's 1-based position.
-# (ID, Type, Time, RewardValue, id stem, names)
+# (ID, Type, Time, RewardValue, id stem, names). The eco reward's RewardValue is summed with
+# the animal boosts like a consumable (150: x1.5); the capacity reward's adds to the capacity
+# (50: +50 %); the visits reward counts RewardValue / 100 more visits per visit.
 MOLE_REWARDS = [
-    (1, 1, 600, 50, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
+    (1, 1, 600, 150, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
                                     "Forza della tana")),
     (2, 2, 0, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
                                       "Tesoro della terra")),
@@ -730,19 +738,24 @@ def localizer_table():
     }
 
 
-def write_flat_png(path, width, height, rgba):
-    """A PNG of one colour under content/ (the HUD's button backgrounds)."""
+def write_png(path, width, height, rows):
+    """An RGBA PNG under content/ from its rows of pixel bytes."""
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    row = b"\x00" + bytes(int(round(c * 255)) for c in rgba) * width
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
     png = (b"\x89PNG\r\n\x1a\n" +
            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(row * height, 9)) + chunk(b"IEND", b""))
+           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "wb") as f:
         f.write(png)
+
+
+def write_flat_png(path, width, height, rgba):
+    """A PNG of one colour under content/ (the HUD's button backgrounds)."""
+    write_png(path, width, height, [bytes(int(round(c * 255)) for c in rgba) * width] * height)
 
 
 def write(path, value):
@@ -763,6 +776,7 @@ DARK_PANEL = [0.03, 0.07, 0.05, 1]
 WATER = [0.25, 0.55, 0.95, 1]
 MARK = [0.98, 0.86, 0.35, 1]
 INACTIVE = [0.32, 0.36, 0.33, 1]
+BADGE = [0.90, 0.22, 0.27, 1]
 # The upgrade button's backgrounds, lit while the next level can be paid or completed.
 UPGRADE_ACTIVE, UPGRADE_INACTIVE = "UI/UpgradeActive", "UI/UpgradeInactive"
 
@@ -881,6 +895,48 @@ def hud_ref(path):
 # The HUD: a top bar with the tree level, the eco-point and golden-acorn counters and their buy
 # buttons; back, settings and zen buttons; the bottom bar's strip. Laid out for 540 x 960
 # inside the safe area.
+def booster_list():
+    """The running boosts under the top bar: one row each for the global boosters, the mole's
+    rewards and the mythical creatures, their tiles cloned from the hidden templates here and
+    shown only while their boost runs (the fill grows as the time runs out)."""
+    path = "Boosts/"
+
+    def tile(name, display, extra_fields=None, extra_children=()):
+        fields = {"boosterIcon": hud_ref(path + name + "/Icon"),
+                  "currentDurationFillImage": hud_ref(path + name + "/Fill")}
+        fields.update(extra_fields or {})
+        return centred(name, 0, [56, 56], [
+            image(DARK_PANEL), {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": [56, 56]}},
+            {"class": display, "fields": fields}], [
+            ui_node("Icon", [0, 0], [1, 1], [0, 0], [-8, -8], [{"class": "Engine.UI.Image", "fields": {
+                "raycastTarget": False}}]),
+            ui_node("Fill", [0, 0], [1, 0], [0, 4], [-8, 6], [{"class": "Engine.UI.Image", "fields": {
+                "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0,
+                "raycastTarget": False}}])] + list(extra_children), active=False)
+
+    def row(name, x, width):
+        return ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [width, 56], [
+            {"class": "Engine.UI.HorizontalLayoutGroup", "fields": {
+                "m_Spacing": 6, "m_ChildAlignment": 4}},
+            {"class": "Engine.UI.ContentSizeFitter", "fields": {"m_HorizontalFit": 2}}])
+
+    time_text = ui_node("Time", [0, 1], [1, 1], [0, 10], [0, 20], [{
+        "class": "Quarn.AdvancedText", "fields": {
+            "m_FontSize": 16, "m_Alignment": 4, "raycastTarget": False}}])
+    return top("Boosts", 0, 345, [520, 56], [{"class": "Orlin.UI.BoosterDisplayContainer", "fields": {
+        "boosterDurationDisplayBlueprint": hud_ref(path + "BoosterTile"),
+        "boosterContainer": hud_ref(path + "Boosters"),
+        "moleBoosterDurationDisplayBlueprint": hud_ref(path + "MoleTile"),
+        "moleBoosterContainer": hud_ref(path + "MoleRewards"),
+        "mythicalBoosterDurationDisplayBlueprint": hud_ref(path + "MythicalTile"),
+        "mythicalBoosterContainer": hud_ref(path + "Mythicals")}}], [
+        row("Boosters", -130, 240), row("MoleRewards", 90, 180), row("Mythicals", 220, 60),
+        tile("BoosterTile", "Orlin.UI.BoosterDurationDisplay"),
+        tile("MoleTile", "Orlin.UI.MoleBoosterDurationDisplay"),
+        tile("MythicalTile", "Orlin.UI.MythicalBoosterDurationDisplay",
+             {"timeDisplay": hud_ref(path + "MythicalTile/Time")}, [time_text])])
+
+
 def hud_menu():
     counter = lambda name, x, display, field: top(name, x, 70, [200, 56], [image(PANEL), {
         "class": display, "fields": {field: hud_ref("TopBar/%s/Text" % name)}}], [
@@ -936,6 +992,11 @@ def hud_menu():
              side("ShopButton", 215, "BOTTOM_BAR_SHOP")]
     sides[3]["children"].append(
         ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False))
+    # Badge dots on the quests, gallery and shop buttons, lit by the notifier registry.
+    for button_node in sides[1:]:
+        button_node["children"].append(
+            ui_node("Notifier", [0, 1], [0, 1], [10, -10], [18, 18], [image(BADGE)],
+                    active=False))
     bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [image(PANEL), {
         "class": "Orlin.UI.BottomBar", "fields": {
             "dailyLoginBonusButton": hud_ref("BottomBar/DailyLoginButton"),
@@ -943,6 +1004,9 @@ def hud_menu():
             "galleryButton": hud_ref("BottomBar/GalleryButton"),
             "shopButton": hud_ref("BottomBar/ShopButton"),
             "shopButtonEffect": hud_ref("BottomBar/ShopButton/Effect"),
+            "questsButtonNotifier": hud_ref("BottomBar/QuestsButton/Notifier"),
+            "galleryButtonNotifier": hud_ref("BottomBar/GalleryButton/Notifier"),
+            "shopButtonNotifier": hud_ref("BottomBar/ShopButton/Notifier"),
             "upgradeButton": upgrade_node, "upgradeButtonEffect": upgrade("Effect"),
             "upgradeButtonBackground": upgrade_node,
             "upgradeButtonActiveBackground": UPGRADE_ACTIVE,
@@ -965,15 +1029,18 @@ def hud_menu():
             "settingsButton": hud_ref("SettingsButton"),
             "buyEcoButton": hud_ref("TopBar/Eco/BuyButton"),
             "buyGoldenAcornsButton": hud_ref("TopBar/Acorns/BuyButton"),
-            "zenModeButton": hud_ref("ZenButton")}}], [
+            "zenModeButton": hud_ref("ZenButton"),
+            "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
         round_button("BackButton", -220, 200, "<"),
         round_button("SettingsButton", 220, 200, "="),
         round_button("ZenButton", 220, 280, "Z"),
+        booster_list(),
         bottom_bar])
-    return stretched("Menus", [{"class": "Quarn.MenuManager", "fields": {"startMenu": "HUD"}}],
-                     [hud])
+    return stretched("Menus", [{"class": "Quarn.MenuManager",
+                                "fields": system_dialog_manager_fields()}],
+                     [hud] + system_dialog_nodes())
 
 
 def signifiers():
@@ -983,6 +1050,168 @@ def signifiers():
         stretched("Text", [plain_text(30)])], active=False)
     return stretched("Signifiers", [{"class": "Orlin.UI.SignifierContainer", "fields": {
         "signifierArchetype": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"}}}], [archetype])
+
+
+# The system dialogs and the game's splash screen: archetypes under archetypes/UI/, instanced
+# below the game scene's menu manager. Each dialog fades in over a dark blocker while its panel
+# pops up along an easing curve; the splash fades out to the HUD (or the seed choice).
+MENUS_PATH = "Canvas/SafeArea/Menus/"
+SPLASH = "OrlinSplashScreen"
+SPLASH_LOGO = "UI/SplashLogo"
+CHAT_INVITATION_URL = "https://example.org/orlin/chat"
+DIALOG_FADE_SECONDS = 0.25
+BLOCKER = [0, 0, 0, 0.6]
+# Showing runs a transition backwards, so the curve's dip just above 0 is the panel's overshoot
+# right before it settles.
+PANEL_POP_CURVE = {"keys": [{"time": 0, "value": 0}, {"time": 0.2, "value": -0.1},
+                            {"time": 1, "value": 1, "inTangent": 1.4}]}
+DIALOG_TEXTS = {
+    "RATE_ME_TITLE": ("Gefällt dir Orlin?", "Do you like Orlin?", "Tu aimes Orlin ?",
+                      "Ti piace Orlin?"),
+    "RATE_ME_TEXT": (
+        "Dann bewerte uns bitte im Store. Das hilft uns sehr!",
+        "Then please rate us in the store. It helps us a lot!",
+        "Alors note-nous dans la boutique. Cela nous aide beaucoup !",
+        "Allora valutaci nello store. Ci aiuta molto!"),
+    "RATE_ME_BUTTON_RATE": ("Bewerten", "Rate now", "Noter", "Valuta"),
+    "RATE_ME_BUTTON_LATER": ("Später", "Later", "Plus tard", "Più tardi"),
+    "RATE_ME_BUTTON_NEVER": ("Nie", "Never", "Jamais", "Mai"),
+    "COMING_SOON_TITLE": ("Bald verfügbar", "Coming soon", "Bientôt disponible",
+                          "Presto disponibile"),
+    "COMING_SOON_TEXT": (
+        "Daran arbeiten wir gerade. Schau bald wieder vorbei!",
+        "We are working on this. Check back soon!",
+        "Nous y travaillons. Reviens bientôt !",
+        "Ci stiamo lavorando. Torna presto!"),
+    "DISCLAIMER_TITLE": ("Hinweis", "Please note", "Remarque", "Nota"),
+    "DISCLAIMER_TEXT": (
+        "Orlin wird noch entwickelt. Erzähl uns im Spieler-Chat, was dir auffällt.",
+        "Orlin is still being made. Tell us in the players' chat what you notice.",
+        "Orlin est encore en développement. Dis-nous dans le chat des joueurs ce que tu remarques.",
+        "Orlin è ancora in sviluppo. Raccontaci nella chat dei giocatori cosa noti."),
+    "END_GAME_TITLE": ("Geschafft!", "You made it!", "Bravo !", "Ce l'hai fatta!"),
+    "END_GAME_TEXT": (
+        "Dein Baum hat die höchste Stufe erreicht. Neue Stufen folgen bald.",
+        "Your tree has reached the highest level. New levels are coming soon.",
+        "Ton arbre a atteint le niveau le plus haut. De nouveaux niveaux arrivent bientôt.",
+        "Il tuo albero ha raggiunto il livello più alto. Nuovi livelli arriveranno presto."),
+    "DIALOGUE_CLOSE_BUTTON": ("OK", "OK", "OK", "OK"),
+    "DIALOGUE_CONNECT_BUTTON": ("Zum Spieler-Chat", "Join the players' chat",
+                                "Rejoindre le chat", "Entra nella chat"),
+    "SPLASH_TAGLINE": ("Lass einen Baum wachsen und begrüße seine Besucher.",
+                       "Grow a tree and welcome its visitors.",
+                       "Fais pousser un arbre et accueille ses visiteurs.",
+                       "Fai crescere un albero e accogli i suoi visitatori."),
+}
+
+
+def system_dialog_texts():
+    for key, values in DIALOG_TEXTS.items():
+        text(key, values)
+
+
+def write_splash_logo(path, width=128, height=160):
+    """The splash's placeholder picture: a round crown on a trunk."""
+    crown, trunk = bytes((106, 153, 78, 255)), bytes((127, 85, 57, 255))
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            inside_crown = (x - width / 2) ** 2 + (y - 56) ** 2 <= 54 ** 2
+            inside_trunk = abs(x - width / 2) <= 10 and 96 <= y < height
+            row += crown if inside_crown else trunk if inside_trunk else bytes(4)
+        rows.append(row)
+    write_png(os.path.join("Resources", path + ".png"), width, height, rows)
+
+
+def fade(seconds):
+    return {"class": "Quarn.CanvasGroupAlphaTransition", "fields": {"time": seconds, "alpha": 0.0}}
+
+
+def dialog_button(name, x, y, loca_key, width=200, active=True):
+    """A tappable panel button: an image the dialog listens to (through its node) or a button."""
+    return ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, y], [width, 64], [
+        image(BUTTON), {"class": "Engine.UI.Button"}],
+        [label("Label", 0, [width, 64], 24, loca_key)], active)
+
+
+def dialog_archetype(name, cls, title, body, buttons, fields):
+    """A dialog's document: root with its fade and the dialog, a blocker, a panel with a title,
+    a text and the buttons; `fields` are the dialog's settings (paths below the root)."""
+    ref = lambda path: {"$ref": name + "/" + path}
+    values = {"blocker": ref("Blocker")}
+    values.update({k: ref(v) if isinstance(v, str) and v.startswith("Panel/") else v
+                   for k, v in fields.items()})
+    panel = centred("Panel", 0, [460, 420], [image(PANEL), {
+        "class": "Quarn.ScaleTransition", "fields": {
+            "scale": [-0.15, -0.15, 0], "time": DIALOG_FADE_SECONDS,
+            "easeIn": "AnimationCurve", "easeInAnimationCurve": PANEL_POP_CURVE,
+            "easeOut": "QuadIn"}}], [
+        label("Title", 140, [420, 60], 34, title),
+        label("Text", 30, [420, 140], 24, body)] + buttons)
+    root = stretched(name, [{"class": "Engine.CanvasGroup"}, fade(DIALOG_FADE_SECONDS),
+                            {"class": cls, "fields": values}], [
+        stretched("Blocker", [{"class": "Engine.UI.Image", "fields": {
+            "color": BLOCKER, "raycastTarget": True}}]), panel], active=False)
+    return {"nodes": [root]}
+
+
+SYSTEM_DIALOGS = ["RateMeDialogue", "ComingSoonDialogue", "DisclaimerDialogue", "EndGameDialogue"]
+
+
+def system_dialog_archetypes():
+    """(path below content/, document) of the dialogs and the splash."""
+    docs = {}
+    docs["RateMeDialogue"] = dialog_archetype(
+        "RateMeDialogue", "Orlin.GameLogic.RateMeDialogue", "RATE_ME_TITLE", "RATE_ME_TEXT", [
+            dialog_button("RateButton", 0, -70, "RATE_ME_BUTTON_RATE", 300),
+            # "Later" takes the whole row until "never" joins it.
+            centred("Choices", -150, [420, 64], [{"class": "Engine.UI.HorizontalLayoutGroup",
+                                                  "fields": {"m_Spacing": 20}}], [
+                dialog_button("LaterButton", 0, 0, "RATE_ME_BUTTON_LATER"),
+                dialog_button("NeverButton", 0, 0, "RATE_ME_BUTTON_NEVER", active=False)])],
+        {"rateButton": "Panel/RateButton", "rateLaterButton": "Panel/Choices/LaterButton",
+         "rateNeverButton": "Panel/Choices/NeverButton"})
+    docs["ComingSoonDialogue"] = dialog_archetype(
+        "ComingSoonDialogue", "Orlin.GameLogic.ComingSoonDialogue", "COMING_SOON_TITLE",
+        "COMING_SOON_TEXT", [dialog_button("CloseButton", 0, -120, "DIALOGUE_CLOSE_BUTTON")],
+        {"closeButton": "Panel/CloseButton", "buttonSfx": "BUTTON"})
+    for name, title, body in (("DisclaimerDialogue", "DISCLAIMER_TITLE", "DISCLAIMER_TEXT"),
+                              ("EndGameDialogue", "END_GAME_TITLE", "END_GAME_TEXT")):
+        docs[name] = dialog_archetype(
+            name, "Orlin.GameLogic." + name, title, body, [
+                dialog_button("ConnectButton", 0, -70, "DIALOGUE_CONNECT_BUTTON", 320),
+                dialog_button("CloseButton", 0, -150, "DIALOGUE_CLOSE_BUTTON")],
+            {"closeButton": "Panel/CloseButton", "connectButton": "Panel/ConnectButton",
+             "chatInvitationUrl": CHAT_INVITATION_URL, "buttonSfx": "BUTTON"})
+    splash = stretched(SPLASH, [
+        {"class": "Engine.CanvasGroup"}, fade(0.4),
+        {"class": "Orlin.GameLogic.OrlinSplashScreen", "fields": {"duration": 3.0}},
+        image(DARK_GREEN)], [
+        centred("Logo", 150, [128, 160], [{"class": "Engine.UI.Image", "fields": {
+            "m_Sprite": SPLASH_LOGO, "raycastTarget": False}}]),
+        label("Title", -20, [500, 120], 96, text="Orlin"),
+        label("Tagline", -130, [460, 100], 28, "SPLASH_TAGLINE")])
+    result = [("archetypes/UI/Dialogs/%s.json" % n, docs[n]) for n in SYSTEM_DIALOGS]
+    result.append(("archetypes/UI/%s.json" % SPLASH, {"nodes": [splash]}))
+    return result
+
+
+def system_dialog_nodes():
+    """The splash, the dialogs and the input blocker as instances below the menu manager."""
+    nodes = [{"archetype": "UI/" + SPLASH, "overrides": [{
+        "component": "Orlin.GameLogic.OrlinSplashScreen",
+        "fields": {"nextMenu": {"$ref": MENUS_PATH + "HUD"}}}]}]
+    nodes += [{"archetype": "UI/Dialogs/" + n} for n in SYSTEM_DIALOGS]
+    nodes.append({"archetype": "UI/InputBlocker"})
+    return nodes
+
+
+def system_dialog_manager_fields():
+    """The menu manager starts with the splash and knows the dialogs and the blocker."""
+    return {"startMenu": SPLASH,
+            "modalDialogs": [{"$ref": MENUS_PATH + n} for n in SYSTEM_DIALOGS],
+            "inputBlocker": {"$ref": MENUS_PATH + "InputBlocker"}}
 
 
 SKY = [0.62, 0.80, 0.95, 1]
@@ -1016,7 +1245,12 @@ def game_scene():
     ]
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
         {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]
-        + game_audio_nodes()}
+        + game_audio_nodes() + [art_lookup_node()]}
+
+
+def art_lookup_node():
+    """The art look-up: the object the HUD's icon loads from the asset bundles run on."""
+    return {"name": "Utilities", "components": [{"class": "Orlin.Utilities"}]}
 
 
 def game_audio_nodes():
@@ -1047,6 +1281,10 @@ def main():
     for table, rows in TABLES:
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
+    system_dialog_texts()
+    write_splash_logo(SPLASH_LOGO)
+    for path, document in system_dialog_archetypes():
+        write(path, document)
     write_flat_png("Resources/%s.png" % UPGRADE_ACTIVE, 110, 90, BUTTON)
     write_flat_png("Resources/%s.png" % UPGRADE_INACTIVE, 110, 90, INACTIVE)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))

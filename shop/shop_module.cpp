@@ -92,4 +92,24 @@ void ShopModule::GetDailyOffers(std::function<void(const nlohmann::json&)> resul
       failed);
 }
 
+void ShopModule::ConsumeItem(
+    const std::string& itemInstanceId,
+    engine::services::ResultCallback<engine::services::ConsumeResult> result,
+    Backend::ErrorCallback error) {
+  const auto& backend = Backend::BackendServices::Current().backend;
+  if (!backend) {
+    engine::Debug::LogError("ShopModule: no backend for ConsumeItem");
+    return;
+  }
+  backend->ConsumeItem(
+      itemInstanceId, 1,
+      [result = std::move(result)](const engine::services::ConsumeResult& answer) {
+        if (result) result(answer);
+      },
+      [error = std::move(error)](const Backend::BackendError& failure) {
+        engine::Debug::Log("Got error consuming an item: " + failure.Report());
+        if (error) error(failure);
+      });
+}
+
 }  // namespace Orlin::Shop

@@ -41,6 +41,11 @@ class IShopModule {
   // Runs "GetDailyOffers"; on success stores the result as the daily offers.
   virtual void GetDailyOffers(std::function<void(const nlohmann::json&)> result,
                               Backend::ErrorCallback error) = 0;
+  // Consumes one use of an inventory instance on the backend; the instance id and the uses left
+  // go to `result`, a backend error to `error` (both optional).
+  virtual void ConsumeItem(const std::string& itemInstanceId,
+                           engine::services::ResultCallback<engine::services::ConsumeResult> result,
+                           Backend::ErrorCallback error) = 0;
 };
 
 class ShopModule final : public IShopModule {
@@ -61,6 +66,9 @@ class ShopModule final : public IShopModule {
   void GetDailyOffers(std::function<void(const nlohmann::json&)> result,
                       Backend::ErrorCallback error) override;
   const engine::services::CatalogItem* GetCatalogItem(const std::string& itemId) const override;
+  void ConsumeItem(const std::string& itemInstanceId,
+                   engine::services::ResultCallback<engine::services::ConsumeResult> result,
+                   Backend::ErrorCallback error) override;
   // The loaded items of a named store (none before it arrived).
   const std::vector<engine::services::StoreItem>* Store(const std::string& storeId) const;
 

@@ -3,9 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animation_curve_type.h"
 #include "engine/core/log.h"
 
+ORLIN_DEFINE_TYPE(engine::Keyframe, engine::NoBase, "Engine.Keyframe")
+ORLIN_DEFINE_TYPE(engine::AnimationCurve, engine::NoBase, "Engine.AnimationCurve")
+
 namespace engine {
+
+void Keyframe::Reflect(ClassBuilder<Keyframe>& b) {
+  b.Field<&Keyframe::time>("time")
+      .Field<&Keyframe::value>("value")
+      .Field<&Keyframe::inTangent>("inTangent")
+      .Field<&Keyframe::outTangent>("outTangent");
+}
+
+void AnimationCurve::Reflect(ClassBuilder<AnimationCurve>& b) {
+  b.Private<&AnimationCurve::keys_>("keys")
+      .Private<&AnimationCurve::preWrap_>("preWrapMode")
+      .Private<&AnimationCurve::postWrap_>("postWrapMode");
+}
 namespace {
 
 bool ByTime(const Keyframe& a, const Keyframe& b) {

@@ -4,15 +4,24 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
+template <class C>
+class ClassBuilder;
+
+// Registered in the type registry (animation_curve_type.h), so that scene data can give curves
+// as {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 1}, ...],
+// "preWrapMode": "Clamp", "postWrapMode": "Loop"}.
 struct Keyframe {
   float time = 0.0f;
   float value = 0.0f;
   float inTangent = 0.0f;
   float outTangent = 0.0f;
+
+  static void Reflect(ClassBuilder<Keyframe>& b);
 };
 
 enum class WrapMode : int { Clamp = 0, Loop = 1, PingPong = 2 };
@@ -52,6 +61,10 @@ class AnimationCurve {
 
   // Time of the last key minus time of the first (0 without keys).
   float Duration() const;
+
+  static void Reflect(ClassBuilder<AnimationCurve>& b);
+  // Keys read field by field are put in order as the constructor does.
+  void OnAfterDeserialize() { SetKeys(std::move(keys_)); }
 
  private:
   float EvaluateInside(float time) const;

@@ -1,5 +1,6 @@
 #include "hud/displays/bottom_bar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
+#include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
@@ -28,13 +30,36 @@ constexpr int kEffectBelowLevel = 5;
 GameLogic::TreeRecord* CurrentTree() {
   return GameLogic::TreeManager::Instance().CurrentTree().get();
 }
+
+// Badge classes of the three dots.
+constexpr const char* kQuestsClasses[] = {"TaskNotifier", "AchievementNotifier"};
+constexpr const char* kShopClasses[] = {"DailyShopVisitNotifier", "FreeOfferNotifier"};
+constexpr const char* kGalleryClasses[] = {"AnimalNotifier", "ItemNotifier", "MythicalNotifier"};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& notifierClass, const char* const (&classes)[N]) {
+  return std::find(std::begin(classes), std::end(classes), notifierClass) != std::end(classes);
+}
+
+template <std::size_t N>
+bool AnyOf(const char* const (&classes)[N]) {
+  const auto& registry = GameLogic::NotifierManager::Instance();
+  return std::any_of(std::begin(classes), std::end(classes),
+                     [&](const char* c) { return registry.HasNotifiersOfType(c); });
+}
+
+bool ItemPlacedUnlocked() {
+  return GameLogic::FeatureLockerManager::Instance().IsFeatureUnlocked(
+      GameLogic::FeatureLockType::ITEM_PLACED);
+}
 }  // namespace
 
 void BottomBar::Reflect(engine::ClassBuilder<BottomBar>& b){
-    ORLIN_FIELDS(b, dailyLoginBonusButton, questsButton, galleryButton, shopButton,
-                 shopButtonEffect, upgradeButton, upgradeButtonEffect, upgradeButtonBackground,
+    ORLIN_FIELDS(b, dailyLoginBonusButton, questsButton, questsButtonNotifier, galleryButton,
+                 galleryButtonNotifier, shopButton, shopButtonEffect, shopButtonNotifier,
+                 upgradeButton, upgradeButtonEffect, upgradeButtonBackground,
                  upgradeButtonActiveBackground, upgradeButtonInActiveBackground, costContainer,
-                 readyGo, timerContainer, timerFill, upgradeTimeText)}
+                 readyGo, timerContainer, timerFill, upgradeTimeText, buttonSfx)}
 
 std::string BottomBar::FormatUpgradeTime(long long seconds) {
   const long long s = std::llabs(seconds);
@@ -53,22 +78,25 @@ std::string BottomBar::FormatUpgradeTime(long long seconds) {
 }
 
 void BottomBar::OnCachedAwake() {
+  audioManager = Audio::OrlinAudioManager::Instance();
+  if (dailyLoginBonusButton)
+    dailyLoginBonusButton->onClick.Add(this, &BottomBar::HandleDailyLoginClick);
+  if (questsButton) questsButton->onClick.Add(this, &BottomBar::HandleQuestsClick);
+  if (galleryButton) galleryButton->onClick.Add(this, &BottomBar::HandleGalleryClick);
+  if (shopButton) shopButton->onClick.Add(this, &BottomBar::HandleShopClick);
   GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this, &BottomBar::HandleTreeLevelUpgraded);
   GameLogic::TreeRecord::OnUpgradeTick.Add(this, &BottomBar::HandleUpgradeTick);
   GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &BottomBar::HandleEcoPointsChanged);
   if (upgradeButton) upgradeButton->OnUpgrade.Add(this, &BottomBar::HandleUpgradeButton);
-  subscribed = true;
-  auto listen = [](engine::Button* button, auto action) {
-    if (button) button->onClick.Add(action);
-  };
-  listen(dailyLoginBonusButton.Get(), [] {
-    if (!Gated()) GameLogic::DailyLoginMenu::Instance().Show();
-  });
-  listen(questsButton.Get(), [] { OpenFullScreenMenu("QuestMenu"); });
-  listen(galleryButton.Get(), [] { OpenFullScreenMenu("GalleryMenu"); });
-  listen(shopButton.Get(), [] { OpenFullScreenMenu("ShopMenu"); });
+  Show(galleryButtonNotifier.Get(), AnyOf(kGalleryClasses));
+  auto& registry = GameLogic::NotifierManager::Instance();
+  registry.NotifierRegistered.Add(this, &BottomBar::HandleNotifierRegistered);
+  registry.NotifierReleased.Add(this, &BottomBar::HandleNotifierReleased);
   RefreshTreeButton();
   UpdateLock();
+  GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Add(
+      this, &BottomBar::UpdateLock);
+  subscribed = true;
 }
 
 bool BottomBar::Gated() {
@@ -76,8 +104,11 @@ bool BottomBar::Gated() {
   return hud && !hud->AllInteractionsEnabled();
 }
 
+void BottomBar::PlayButtonSound() const {
+  if (audioManager) audioManager->PlaySoundEffect(buttonSfx);
+}
+
 void BottomBar::OpenFullScreenMenu(const char* name) {
-  if (Gated()) return;
   auto* manager = Quarn::MenuManager::Instance();
   if (!manager) return;
   manager->ActivateMenu(name, [] {
@@ -87,14 +118,56 @@ void BottomBar::OpenFullScreenMenu(const char* name) {
   });
 }
 
+void BottomBar::HandleDailyLoginClick() {
+  if (Gated()) return;
+  GameLogic::DailyLoginMenu::Instance().Show();
+  PlayButtonSound();
+}
+
+void BottomBar::HandleQuestsClick() {
+  if (Gated()) return;
+  OpenFullScreenMenu("QuestMenu");
+  PlayButtonSound();
+}
+
+void BottomBar::HandleGalleryClick() {
+  if (Gated()) return;
+  OpenFullScreenMenu("GalleryMenu");
+}
+
+void BottomBar::HandleShopClick() {
+  if (Gated()) return;
+  OpenFullScreenMenu("ShopMenu");
+  GameLogic::NotifierManager::Instance().ReleaseNotifier(
+      "DailyShopVisitNotifier", GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID);
+  PlayButtonSound();
+}
+
 void BottomBar::UpdateLock() {
-  const bool unlocked = GameLogic::FeatureLockerManager::Instance().IsFeatureUnlocked(
-      GameLogic::FeatureLockType::ITEM_PLACED);
+  const bool unlocked = ItemPlacedUnlocked();
   for (auto* button :
        {dailyLoginBonusButton.Get(), questsButton.Get(), shopButton.Get(), galleryButton.Get()}) {
     if (button) button->SetInteractable(unlocked);
   }
   Show(shopButtonEffect.Get(), unlocked);
+  if (!unlocked) return;
+  Show(questsButtonNotifier.Get(), AnyOf(kQuestsClasses));
+  Show(shopButtonNotifier.Get(), AnyOf(kShopClasses));
+}
+
+void BottomBar::HandleNotifierRegistered(const std::string& notifierClass) {
+  if (IsOneOf(notifierClass, kGalleryClasses)) return Show(galleryButtonNotifier.Get(), true);
+  if (!ItemPlacedUnlocked()) return;
+  if (IsOneOf(notifierClass, kQuestsClasses)) Show(questsButtonNotifier.Get(), true);
+  if (IsOneOf(notifierClass, kShopClasses)) Show(shopButtonNotifier.Get(), true);
+}
+
+void BottomBar::HandleNotifierReleased(const std::string& notifierClass) {
+  if (IsOneOf(notifierClass, kQuestsClasses))
+    Show(questsButtonNotifier.Get(), AnyOf(kQuestsClasses));
+  if (IsOneOf(notifierClass, kGalleryClasses))
+    Show(galleryButtonNotifier.Get(), AnyOf(kGalleryClasses));
+  if (IsOneOf(notifierClass, kShopClasses)) Show(shopButtonNotifier.Get(), AnyOf(kShopClasses));
 }
 
 void BottomBar::OnDestroy() {
@@ -103,6 +176,15 @@ void BottomBar::OnDestroy() {
     GameLogic::TreeRecord::OnUpgradeTick.Remove(this, &BottomBar::HandleUpgradeTick);
     GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &BottomBar::HandleEcoPointsChanged);
     if (upgradeButton) upgradeButton->OnUpgrade.Remove(this, &BottomBar::HandleUpgradeButton);
+    // The registries are plain objects an engine reset deletes before the scene goes.
+    if (GameLogic::NotifierManager::Exists()) {
+      auto& registry = GameLogic::NotifierManager::Instance();
+      registry.NotifierRegistered.Remove(this, &BottomBar::HandleNotifierRegistered);
+      registry.NotifierReleased.Remove(this, &BottomBar::HandleNotifierReleased);
+    }
+    if (GameLogic::FeatureLockerManager::Exists())
+      GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Remove(
+          this, &BottomBar::UpdateLock);
   }
   subscribed = false;
 }

@@ -1,7 +1,9 @@
-// The row of buttons at the foot of the HUD: daily login, quests, gallery and shop (the first
-// four locked until the first habitat item is placed) and in the middle the tree-upgrade
-// button, which shows the price of the next tree level (lit when the player can pay it), the
-// countdown of a running timed upgrade or the ready mark once it can be completed.
+// The row of buttons at the foot of the HUD: daily login, quests, gallery and shop (the four
+// locked until the first habitat item is placed) and in the middle the tree-upgrade button,
+// which shows the price of the next tree level (lit when the player can pay it), the countdown
+// of a running timed upgrade or the ready mark once it can be completed. Badge dots on the
+// quests, gallery and shop buttons follow the notifier registry; the quests and shop dots only
+// once the first item is placed.
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/core/asset_ref.h"
 #include "engine/core/object.h"
 #include "foundation/core/cached_scene_behaviour.h"
+#include "world/audio/sound_effect.h"
 
 namespace engine {
 class Button;
@@ -25,6 +28,9 @@ class UpdateSteps;
 namespace Orlin::GameLogic {
 class TreeRecord;
 }
+namespace Orlin::Audio {
+class OrlinAudioManager;
+}
 
 namespace Orlin::UI {
 
@@ -38,9 +44,12 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
 
   engine::Ref<engine::Button> dailyLoginBonusButton;
   engine::Ref<engine::Button> questsButton;
+  engine::Ref<engine::SceneNode> questsButtonNotifier;
   engine::Ref<engine::Button> galleryButton;
+  engine::Ref<engine::SceneNode> galleryButtonNotifier;
   engine::Ref<engine::Button> shopButton;
   engine::Ref<engine::SceneNode> shopButtonEffect;
+  engine::Ref<engine::SceneNode> shopButtonNotifier;
   engine::Ref<UpgradeButton> upgradeButton;
   engine::Ref<engine::SceneNode> upgradeButtonEffect;
   engine::Ref<engine::Image> upgradeButtonBackground;
@@ -51,6 +60,7 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
   engine::Ref<engine::SceneNode> timerContainer;
   engine::Ref<engine::Image> timerFill;
   engine::Ref<Quarn::AdvancedText> upgradeTimeText;
+  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
 
   // "1d 05h", "05h 07m", "07m 09s", "09s" of the absolute whole seconds.
   static std::string FormatUpgradeTime(long long seconds);
@@ -61,8 +71,15 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
   void HandleTreeLevelUpgraded(int newLevel);
   // Opens the tree-upgrade menu while the HUD lets taps through.
   void HandleUpgradeButton(double costs);
-  // The four side buttons work and the shop effect shows exactly once an item was placed.
+  // The four side buttons work and the shop effect shows exactly once an item was placed;
+  // then the quests and shop dots follow the registry.
   void UpdateLock();
+  void HandleNotifierRegistered(const std::string& notifierClass);
+  void HandleNotifierReleased(const std::string& notifierClass);
+  void HandleDailyLoginClick();
+  void HandleQuestsClick();
+  void HandleGalleryClick();
+  void HandleShopClick();
 
  protected:
   void OnCachedAwake() override;
@@ -77,7 +94,9 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
   static bool Gated();
   // Opens a full-screen menu; its completion locks the camera.
   static void OpenFullScreenMenu(const char* name);
+  void PlayButtonSound() const;
 
+  Audio::OrlinAudioManager* audioManager = nullptr;
   bool subscribed = false;
 };
 

@@ -1,6 +1,7 @@
 // The water bar against the tree's water and marks, and the bottom bar's upgrade button: the
 // next level's price lit when affordable, the countdown of a timed upgrade, the ready mark, the
-// maxed look, and its tap opening the tree-upgrade menu only while the HUD lets taps through.
+// maxed look, and its tap opening the tree-upgrade menu only while the HUD lets taps through;
+// the side buttons' lock and badge dots.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -55,9 +56,10 @@ std::shared_ptr<TreeRecord> MakeTree(int level, double water) {
 
 struct DisplayScene : Quarn::testing_menus::MenuScene {
   HUD* hud = nullptr;
-  Quarn::Menu *upgradeMenu = nullptr, *questMenu = nullptr;
-  engine::Button *quests = nullptr, *dailyLogin = nullptr;
+  Quarn::Menu *upgradeMenu = nullptr, *questMenu = nullptr, *shopMenu = nullptr;
+  engine::Button *quests = nullptr, *dailyLogin = nullptr, *gallery = nullptr, *shop = nullptr;
   engine::SceneNode* shopEffect = nullptr;
+  engine::SceneNode *questsDot = nullptr, *galleryDot = nullptr, *shopDot = nullptr;
   std::shared_ptr<TreeRecord> tree;
   std::shared_ptr<engine::Sprite> lit = std::make_shared<engine::Sprite>();
   std::shared_ptr<engine::Sprite> unlit = std::make_shared<engine::Sprite>();
@@ -102,19 +104,30 @@ struct DisplayScene : Quarn::testing_menus::MenuScene {
     timerFill = part("Fill", timer)->AddComponent<engine::Image>();
     timeText = part("Text", timer)->AddComponent<Quarn::AdvancedText>();
     effect = part("Effect", button);
-    quests = ui.BoxAt("Quests", engine::Rect(20, 880, 80, 80), barNode)
-                 ->AddComponent<engine::Image>()
-                 ->Node()
-                 ->AddComponent<engine::Button>();
-    dailyLogin = ui.BoxAt("DailyLogin", engine::Rect(440, 880, 80, 80), barNode)
-                     ->AddComponent<engine::Image>()
-                     ->Node()
-                     ->AddComponent<engine::Button>();
+    auto side = [&](const char* name, float x) {
+      return ui.BoxAt(name, engine::Rect(x, 880, 60, 80), barNode)
+          ->AddComponent<engine::Image>()
+          ->Node()
+          ->AddComponent<engine::Button>();
+    };
+    quests = side("Quests", 20);
+    gallery = side("Gallery", 90);
+    shop = side("Shop", 360);
+    dailyLogin = side("DailyLogin", 440);
     shopEffect = part("ShopEffect", barNode);
+    questsDot = part("QuestsDot", barNode);
+    galleryDot = part("GalleryDot", barNode);
+    shopDot = part("ShopDot", barNode);
+    for (engine::SceneNode* dot : {questsDot, galleryDot, shopDot}) dot->SetActive(false);
     bar = barNode->AddComponent<BottomBar>();
     bar->questsButton = quests;
+    bar->galleryButton = gallery;
+    bar->shopButton = shop;
     bar->dailyLoginBonusButton = dailyLogin;
     bar->shopButtonEffect = shopEffect;
+    bar->questsButtonNotifier = questsDot;
+    bar->galleryButtonNotifier = galleryDot;
+    bar->shopButtonNotifier = shopDot;
     bar->upgradeButton = upgrade;
     bar->upgradeButtonEffect = effect;
     bar->upgradeButtonBackground = background;
@@ -128,6 +141,7 @@ struct DisplayScene : Quarn::testing_menus::MenuScene {
     n->SetActive(true);
     upgradeMenu = AddMenu(BottomBar::kTreeUpgradeMenu, 0.0f);
     questMenu = AddMenu("QuestMenu", 0.0f);
+    shopMenu = AddMenu("ShopMenu", 0.0f);
     Start("HUD");
   }
   ~DisplayScene() {
@@ -257,13 +271,7 @@ TEST(BottomBarTest, TapOpensTheTreeUpgradeMenuOnlyThroughAnOpenGate) {
   EXPECT_TRUE(s.upgradeMenu->IsActive());
 }
 
-TEST(BottomBarTest, SideButtonsWorkOnlyOnceAnItemWasPlaced) {
-  auto placed = [](bool value) {
-    if (const auto& record = GameLogic::LocalPlayer::Instance().Record()) {
-      record->SetWasAnyItemEverPlaced(value);
-    }
-  };
-  placed(false);
+TEST(BottomBarTest, SideButtonsUnlockAtTheFirstPlacement) {
   DisplayScene s(0, 0, 0);
   const int shown = GameLogic::DailyLoginMenu::Instance().shownCount;
   EXPECT_FALSE(s.quests->IsInteractable());
@@ -274,15 +282,52 @@ TEST(BottomBarTest, SideButtonsWorkOnlyOnceAnItemWasPlaced) {
   EXPECT_FALSE(s.questMenu->IsActive());
   EXPECT_EQ(GameLogic::DailyLoginMenu::Instance().shownCount, shown);
 
-  placed(true);
-  s.bar->UpdateLock();
-  EXPECT_TRUE(s.shopEffect->ActiveSelf());
+  int unlocks = 0;
+  auto& locker = GameLogic::FeatureLockerManager::Instance();
+  locker.OnItemPlacedFeaturesUnlocked.Add([&unlocks] { ++unlocks; });
+  locker.HandleItemPlacedEvent();
+  locker.HandleItemPlacedEvent();
+  EXPECT_EQ(unlocks, 1) << "only the first placement unlocks";
+  EXPECT_TRUE(s.shopEffect->ActiveSelf()) << "the bar follows the unlock at once";
   ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/BottomBar/DailyLogin"));
   ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/BottomBar/Quests"));
   s.app.Step(3);
   EXPECT_TRUE(s.questMenu->IsActive());
   EXPECT_EQ(GameLogic::DailyLoginMenu::Instance().shownCount, shown + 1);
-  placed(false);
+}
+
+TEST(BottomBarTest, BadgeDotsFollowTheRegistryQuestsAndShopOnlyOnceUnlocked) {
+  DisplayScene s(0, 0, 0);
+  auto& registry = GameLogic::NotifierManager::Instance();
+  const auto none = GameData::AnimalEnum::AnimalType::None;
+  auto dots = [&s] {
+    auto on = [](engine::SceneNode* n) { return n->ActiveSelf() ? '1' : '0'; };
+    return std::string{on(s.questsDot), on(s.galleryDot), on(s.shopDot)};
+  };
+  registry.RegisterNotifier("MythicalNotifier", "Phoenix", none, -1);
+  EXPECT_EQ(dots(), "010") << "the gallery dot ignores the lock";
+  registry.RegisterNotifier("TaskNotifier", "new_task_available", none, -1);
+  registry.RegisterNotifier("DailyShopVisitNotifier",
+                            GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID, none, -1);
+  EXPECT_EQ(dots(), "010") << "quests and shop dots wait for the first placement";
+
+  GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
+  EXPECT_EQ(dots(), "111") << "the unlock reads the registry at once";
+
+  registry.ReleaseNotifier("MythicalNotifier", "Phoenix");
+  registry.RegisterNotifier("AchievementNotifier", "3", none, -1);
+  registry.ReleaseNotifier("TaskNotifier", "new_task_available");
+  EXPECT_EQ(dots(), "101") << "an achievement badge keeps the quests dot";
+  registry.ReleaseNotifier("AchievementNotifier", "3");
+  EXPECT_EQ(dots(), "001");
+
+  ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/BottomBar/Shop"));
+  s.app.Step(3);
+  EXPECT_TRUE(s.shopMenu->IsActive());
+  EXPECT_EQ(dots(), "000") << "opening the shop releases the daily visit";
+  registry.RegisterNotifier("FreeOfferNotifier", "Free_Offer_1", none, -1);
+  registry.RegisterNotifier("ItemNotifier", "Rock", none, 208);
+  EXPECT_EQ(dots(), "011");
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 #include "hud/hud.h"
 #include "hud/hud_seams.h"
+#include "progression/progression_seams.h"
 #include "ui_framework/tests/menu_scene.h"
 #include "ui_framework/widgets/widget_event_listener.h"
 #include "world/managers/progress_managers.h"
@@ -24,6 +26,7 @@ struct HudScene : Quarn::testing_menus::MenuScene {
   engine::SceneNode *bottomBar = nullptr, *back = nullptr, *settings = nullptr,
                     *treeLevel = nullptr, *eco = nullptr, *wateringBackground = nullptr;
   engine::Image *zen = nullptr, *topBar = nullptr;
+  engine::Button* buyEco = nullptr;
 
   HudScene() {
     GameLogic::TreeManager::Instance().SetCurrentTree(nullptr);
@@ -41,6 +44,7 @@ struct HudScene : Quarn::testing_menus::MenuScene {
     hud->topBarBackground = topBar = part("TopBar")->AddComponent<engine::Image>();
     hud->updateToTreeLevelText = level = part("Level")->AddComponent<engine::Text>();
     hud->canvas = n->AddComponent<engine::Canvas>();
+    hud->buyEcoButton = buyEco = part("BuyEco")->AddComponent<engine::Button>();
     n->SetActive(true);
     shop = AddMenu("ShopMenu", 0.0f);
     Start("HUD");
@@ -149,6 +153,13 @@ TEST(HudTest, LevelLabelFollowsTheTree) {
   s.hud->UpdateLevelLabel();
   EXPECT_EQ(s.level->GetText(), label + " 7");
   GameLogic::TreeManager::Instance().SetCurrentTree(nullptr);
+}
+
+TEST(HudTest, BuyButtonsUnlockAtTheFirstItemPlacement) {
+  HudScene s;
+  EXPECT_FALSE(s.buyEco->IsInteractable()) << "a new player has placed nothing";
+  GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
+  EXPECT_TRUE(s.buyEco->IsInteractable());
 }
 
 }  // namespace

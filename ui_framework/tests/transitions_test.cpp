@@ -1,9 +1,10 @@
 // Transitions: the shown and hidden ends, directions and flags, delays, durations from speed,
-// colour kinds, and the list play's single completion.
+// colour kinds, easing curves from scene data, and the list play's single completion.
 #include "ui_framework/transitions/transitions.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/scene_data.h"
 #include "engine/core/scene_node.h"
 #include "engine/testing/headless_app.h"
 #include "engine/ui/tests/ui_test_scene.h"
@@ -43,6 +44,40 @@ TEST(TransitionsTest, RelativePositionWaitsHiddenAndShowsAtTheScenePosition) {
   t->TweenOut(-1.0f, nullptr, nullptr);
   s.app.AdvanceSeconds(1.1);
   EXPECT_EQ(s.node->GetTransform()->LocalPosition(), glm::vec3(10, -150, 0));
+}
+
+TEST(TransitionsTest, EasingCurvesComeFromSceneDataOnePerDirection) {
+  engine::HeadlessApp app;
+  // Keys out of order: they are put in time order once read. Zero tangents make each curve
+  // pass its middle key exactly.
+  const auto scene = engine::SceneData::Parse(R"({"nodes": [{"name": "Panel", "components": [
+      {"class": "Quarn.PositionTransition", "fields": {
+        "position": [0, -100, 0], "time": 1,
+        "easeIn": "AnimationCurve", "easeOut": "AnimationCurve",
+        "easeInAnimationCurve": {"keys": [
+          {"time": 1, "value": 1}, {"time": 0, "value": 0}, {"time": 0.5, "value": 0.2}]},
+        "easeOutAnimationCurve": {"postWrapMode": "Loop", "keys": [
+          {"time": 0.5, "value": 0.9}, {"time": 1, "value": 1}, {"time": 0, "value": 0}]}}}]}]})");
+  ASSERT_TRUE(scene.Ok()) << scene.Errors().front();
+  const engine::SceneInstance built = scene.Instantiate();
+  ASSERT_TRUE(built.Ok());
+  auto* t = built.roots.front()->GetComponent<PositionTransition>();
+  ASSERT_NE(t, nullptr);
+  const auto& keys = t->easeOutAnimationCurve.Keys();
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[1].time, 0.5f);
+  EXPECT_EQ(t->easeOutAnimationCurve.PostWrapMode(), engine::WrapMode::Loop);
+  auto y = [&] { return t->Node()->GetTransform()->LocalPosition().y; };
+
+  t->GoTo(0.0f);
+  t->TweenOut(-1.0f, nullptr, nullptr);
+  app.AdvanceSeconds(0.5);
+  EXPECT_NEAR(y(), -90.0f, 0.5f) << "hiding follows the out curve (linear would be -50)";
+  app.AdvanceSeconds(0.6);
+  EXPECT_NEAR(y(), -100.0f, 1e-3f);
+  t->TweenIn(-1.0f, nullptr, nullptr);
+  app.AdvanceSeconds(0.5);
+  EXPECT_NEAR(y(), -20.0f, 0.5f) << "showing follows the in curve, not mirrored";
 }
 
 TEST(TransitionsTest, DurationFromSpeed) {

@@ -50,11 +50,11 @@ void AbstractTransition::TweenOutInternal(float d, Callback onStart, Callback on
 }
 
 void AbstractTransition::Play(bool forwards, engine::EaseType ease,
-                              const std::optional<engine::AnimationCurve>& curve, float d,
-                              Callback onStart, Callback onComplete) {
+                              const engine::AnimationCurve& curve, float d, Callback onStart,
+                              Callback onComplete) {
   engine::Tween& tween = CurrentTween();
   if (ease == engine::EaseType::AnimationCurve)
-    tween.SetEaseCurve(curve ? *curve : engine::AnimationCurve());
+    tween.SetEaseCurve(curve);
   else
     tween.SetEase(ease);
   SetDelay(d);
@@ -116,8 +116,8 @@ void AbstractTransition::Reflect(engine::ClassBuilder<AbstractTransition>& b) {
       .Field<&AbstractTransition::time>("time")
       .Field<&AbstractTransition::easeIn>("easeIn")
       .Field<&AbstractTransition::easeOut>("easeOut")
-      .NotSaved<&AbstractTransition::easeInAnimationCurve>("easeInAnimationCurve")
-      .NotSaved<&AbstractTransition::easeOutAnimationCurve>("easeOutAnimationCurve")
+      .Field<&AbstractTransition::easeInAnimationCurve>("easeInAnimationCurve")
+      .Field<&AbstractTransition::easeOutAnimationCurve>("easeOutAnimationCurve")
       .Field<&AbstractTransition::disableColliderDuringTween>("disableColliderDuringTween")
       .Field<&AbstractTransition::type>("type")
       .Field<&AbstractTransition::updateMode>("updateMode")

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_curve.h"
+#include "engine/anim/animation_curve_type.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/easing.h"
@@ -54,8 +54,10 @@ class AbstractTransition : public CachedSceneBehaviour, public IReset {
   float time = 1.0f;
   engine::EaseType easeIn = engine::EaseType::Linear;
   engine::EaseType easeOut = engine::EaseType::Linear;
-  std::optional<engine::AnimationCurve> easeInAnimationCurve;
-  std::optional<engine::AnimationCurve> easeOutAnimationCurve;
+  // Easing curves of the AnimationCurve ease (x: progress, y: eased); a curve without keys
+  // eases linearly.
+  engine::AnimationCurve easeInAnimationCurve;
+  engine::AnimationCurve easeOutAnimationCurve;
   bool disableColliderDuringTween = true;
   TransitionType type = TransitionType::InOut;
   engine::TweenUpdateMode updateMode = engine::TweenUpdateMode::TimeScaleIndependentUpdate;
@@ -79,9 +81,8 @@ class AbstractTransition : public CachedSceneBehaviour, public IReset {
   void OnDestroy() override;
 
  private:
-  void Play(bool forwards, engine::EaseType ease,
-            const std::optional<engine::AnimationCurve>& curve, float delay, Callback onStart,
-            Callback onComplete);
+  void Play(bool forwards, engine::EaseType ease, const engine::AnimationCurve& curve, float delay,
+            Callback onStart, Callback onComplete);
   void SetCollider(bool enabled);
 
   std::shared_ptr<engine::Tween> tween_;

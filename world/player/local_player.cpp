@@ -11,6 +11,7 @@
 #include "hud/dialogs/rate_me_dialogue.h"
 #include "platform/lifecycle/detect_application_quit.h"
 #include "progression/progression_seams.h"
+#include "world/boosters/booster_manager.h"
 #include "world/managers/progress_managers.h"
 #include "world/time/orlin_time_manager.h"
 

@@ -15,30 +15,31 @@ PointsController::PointsController() = default;
 PointsController::~PointsController() = default;
 
 void PointsController::SetCurrent(double value) {
-  const double old = current_;
-  current_ = value;
-  onCurrentChanged_.Invoke(old, value);
+  const double old = current;
+  current = value;
+  onCurrentChanged.Invoke(old, value);
 }
 
-void PointsController::Setup(std::uint32_t maxTicks) {
-  maxTicks_ = maxTicks;
-  if (!timer_) timer_ = std::make_unique<Quarn::TimeTracker>(engine::DateTime::Now(), 1);
-  ticks_ = 0;
-  timer_->OnTimerInterval.Add([this] { UpdatePoints(); });
+void PointsController::Setup(std::uint32_t ticks) {
+  maxTicks = ticks;
+  currentTicks = 0;
+  if (timer) return;
+  timer = std::make_unique<Quarn::TimeTracker>(engine::DateTime::Now(), 1);
+  timer->OnTimerInterval.Add([this] { UpdatePoints(); });
 }
 
 void PointsController::UpdatePoints() {
-  if (ticks_ < maxTicks_) {
-    ++ticks_;
+  if (currentTicks < maxTicks) {
+    ++currentTicks;
     return;
   }
-  ticks_ = 0;
+  currentTicks = 0;
   auto* hub = Backend::BackendManager::Instance();
   if (hub == nullptr) {
     engine::Debug::LogError("PointsController: no backend to send the points to");
     return;
   }
-  hub->User().UpdatePoints(type_, Backend::FormatEcoPoints(current_));
+  hub->User().UpdatePoints(type, Backend::FormatEcoPoints(current));
 }
 
 }  // namespace Orlin::GameLogic

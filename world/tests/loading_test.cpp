@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -32,6 +33,8 @@ class LoadingTest : public WorldTest {
   LoadingTest() {
     engine::Screen::SetResolution(540, 960);
     engine::Application::SetDataPath(Content().string());
+    // The game scene instances the content's archetypes, as `orlin` finds them.
+    engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
     EXPECT_TRUE(engine::RegisterBuildScenes(Content()).empty());
   }
   ~LoadingTest() override { engine::Screen::Reset(); }

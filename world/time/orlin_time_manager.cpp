@@ -11,6 +11,7 @@
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/progression_seams.h"
+#include "world/boosters/booster_manager.h"
 #include "world/managers/progress_managers.h"
 
 namespace Orlin::GameLogic {

@@ -5,6 +5,7 @@
 #include "foundation/jobs/time_tracker.h"
 #include "hud/hud_seams.h"
 #include "progression/progression_seams.h"
+#include "world/boosters/booster_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
 #include "world/time/orlin_time_manager.h"
@@ -69,10 +70,14 @@ void TreeController::HandleTreeTimer() {
   if (!treeRecord || !currentTreeData) return;
   const GameData::UpdateSteps& step = *currentTreeData;
   const double water = treeRecord->WaterLevel();
-  // Boosters and mythical creatures are not in the game yet: their factors are neutral.
-  const bool booster = false;
+  // The tree booster adds its value to the factor; mythical creatures are not in the game yet
+  // (their factor is neutral).
+  const BoosterManager& boosters = BoosterManager::Instance();
+  const bool booster = boosters.IsBoosterActive(GameData::BoosterType::TreeEcoGen);
   if (water >= step.MinWaterLevel) {
-    const double factor = water > step.PerfectWaterLevel ? step.BonusFactor : 1.0;
+    double factor = water > step.PerfectWaterLevel ? step.BonusFactor : 1.0;
+    if (booster)
+      factor += boosters.GetActiveBoosterValue(GameData::BoosterType::TreeEcoGen) / 100.0;
     const double mythical = 1.0;
     LocalPlayer::Instance().AddEcoPoints(mythical * factor * step.PointsPerSecond);
   }

@@ -18,6 +18,8 @@ PlayerModel::~PlayerModel() {
 
 void PlayerModel::Setup(std::uint32_t maxTicks) {
   ecoPoints_->Setup(maxTicks);
+  // A second configuration keeps the one subscription (the destructor removes one).
+  if (subscribed_) return;
   GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &PlayerModel::HandleEcoPointsChangedEvent);
   Shop::ShopModule::UpdateCurrency.Add(this, &PlayerModel::OnUpdateCurrency);
   subscribed_ = true;

@@ -45,6 +45,8 @@ class IUserModule {
   virtual void GetPushNotificationsEnabled() = 0;
   virtual void UpdatePoints(GameLogic::PointsType type, const std::string& value) = 0;
   virtual const std::vector<engine::services::ItemInstance>& Inventory() const = 0;
+  // The cached inventory, kept in step by the inventory manager after purchases and uses.
+  virtual std::vector<engine::services::ItemInstance>& Inventory() = 0;
   virtual bool PushNotificationsEnabled() const = 0;
 };
 
@@ -73,6 +75,7 @@ class UserModule final : public IUserModule {
   const std::vector<engine::services::ItemInstance>& Inventory() const override {
     return inventory_;
   }
+  std::vector<engine::services::ItemInstance>& Inventory() override { return inventory_; }
   bool PushNotificationsEnabled() const override { return pushNotificationsEnabled_; }
 
  private:
