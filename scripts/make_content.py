@@ -13,6 +13,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
+import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -1318,6 +1319,7 @@ def main():
         "localizationAsset": localizer_table()}})
     for path, document in ui_content.ui_archetypes():
         write(path, document)
+    authoring_sample.write_all(write, write_png)
     # The pair values are empty: the bridges that read them are inert in this build, and no
     # secret belongs in shipped content.
     write("Resources/RuntimePlayerSettings.asset.json", {

@@ -1,7 +1,8 @@
-// Reads game-data JSON into rows through the type registry: object keys bind to the registered
-// field of exactly that name (case-sensitive), keys a row lacks are ignored, fields the JSON
-// lacks keep their constructor values, enumerations are JSON numbers holding the member's
-// value. Numbers are JSON numbers, so they read the same under every culture.
+// Reads game-data JSON into rows through the registry's JSON reader, leniently: object keys
+// bind to the registered field of exactly that name (case-sensitive), keys a row lacks are
+// ignored, fields the JSON lacks (or holds as null) keep their constructor values,
+// enumerations are JSON numbers holding the member's value, whole numbers may be written with a
+// fraction part. Numbers are JSON numbers, so they read the same under every culture.
 //
 // Damaged JSON and values of the wrong type throw GameDataError, whose message names the
 // source (table and version), the row and the key path ("Levels[2].Capacity"). Nothing is
@@ -62,10 +63,8 @@ class GameDataReader {
  private:
   void ReadRow(const engine::ClassInfo& cls, const nlohmann::json& value, void* row,
                std::size_t index) const;
-  void ReadFields(const engine::ClassInfo& cls, const nlohmann::json& value, void* object,
-                  const std::string& row, const std::string& path, int depth) const;
   void Read(const engine::TypeDesc& type, const nlohmann::json& value, void* dst,
-            const std::string& row, const std::string& path, int depth = 0) const;
+            const std::string& row, const std::string& path) const;
   [[noreturn]] void Fail(const std::string& row, const std::string& path,
                          const std::string& message) const;
   static std::string KindOf(const nlohmann::json& value);

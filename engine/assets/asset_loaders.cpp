@@ -12,8 +12,11 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_materials.h"
 #include "engine/render/model.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
+#include "engine/runtime/registry_json_reader.h"
 #include "engine/ui/text/font.h"
 
 namespace engine {
@@ -31,11 +34,14 @@ struct Caches {
   std::map<std::string, std::shared_ptr<Model>, std::less<>> models;
   std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
   std::map<std::string, std::shared_ptr<RenderTexture>, std::less<>> renderTextures;
+  // Assets read field by field from a JSON file, by class and path.
+  std::map<std::string, std::shared_ptr<Object>, std::less<>> fieldAssets;
   void Clear() {
     std::lock_guard lock(mutex);
     models.clear();
     fonts.clear();
     renderTextures.clear();
+    fieldAssets.clear();
   }
 };
 Caches& TheCaches() {
@@ -180,6 +186,57 @@ std::shared_ptr<AudioMixerGroup> LoadMixerGroup(const AssetPath& path) {
   return group ? std::shared_ptr<AudioMixerGroup>(mixer, group) : nullptr;
 }
 
+// Reads an asset file's keys as the fields of its class, strictly: a key that names no field or
+// a value of the wrong kind is an error of the file.
+class AssetFieldReader final : public RegistryJsonReader {
+ public:
+  AssetFieldReader() : RegistryJsonReader(JsonReadPolicy{}) {}
+  std::string errors;
+
+ protected:
+  bool Fail(const std::string& path, JsonReadFault, const std::string& message) override {
+    errors += "\n  field '" + path + "': " + message;
+    return false;
+  }
+  const char* DocumentKind() const override { return "an asset file"; }
+};
+
+// An asset whose file (a JSON resource or bundle asset) is an object of its fields: physics
+// materials. One object per path, shared by every reference.
+template <class T>
+std::shared_ptr<T> LoadFieldAsset(const AssetPath& path) {
+  if (!path.sub.empty()) return nullptr;
+  const ClassInfo& cls = ClassOf<T>();
+  const std::string key = cls.FullName() + "|" + path.bundle + "|" + path.name;
+  Caches& c = TheCaches();
+  {
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.fieldAssets.find(key); it != c.fieldAssets.end())
+      return std::static_pointer_cast<T>(it->second);
+  }
+  std::shared_ptr<JsonAsset> file = LoadPlain<JsonAsset>(path);
+  if (!file) return nullptr;
+  AssetFieldReader reader;
+  auto asset = std::make_shared<T>();
+  if (!file->Json().is_object()) {
+    reader.errors = "\n  expected an object of its fields";
+  } else {
+    reader.ReadClassFields(cls, file->Json(), asset.get(), "");
+  }
+  if (!reader.errors.empty()) {
+    Debug::LogError("Asset '" + path.name + "' is not a " + cls.ShortName() + ":" + reader.errors);
+    return nullptr;
+  }
+  asset->SetName(path.name);
+  std::lock_guard lock(c.mutex);
+  return std::static_pointer_cast<T>(c.fieldAssets.emplace(key, std::move(asset)).first->second);
+}
+
+// A shader is one of the renderer's, by name.
+std::shared_ptr<Shader> LoadShader(const AssetPath& path) {
+  return path.bundle.empty() && path.sub.empty() ? Shader::Find(path.name) : nullptr;
+}
+
 // A texture field takes a picture (Texture2D) or a render texture.
 std::shared_ptr<Texture> LoadTexture(const AssetPath& path) {
   if (std::shared_ptr<Texture2D> picture = LoadPlain<Texture2D>(path)) return picture;
@@ -224,6 +281,9 @@ void AssetLoaders::RegisterEngineLoaders() {
   Register<AudioClip>(&LoadPlain<AudioClip>);
   Register<AudioMixer>(&LoadPlain<AudioMixer>);
   Register<AudioMixerGroup>(&LoadMixerGroup);
+  Register<PhysicMaterial>(&LoadFieldAsset<PhysicMaterial>);
+  Register<PhysicsMaterial2D>(&LoadFieldAsset<PhysicsMaterial2D>);
+  Register<Shader>(&LoadShader);
 }
 
 namespace {

@@ -11,6 +11,9 @@
 //                                    ({"width": 256, "height": 256}), one per path
 //
 //   "Audio/Mix#Sfx"                  a mixer group: the group "Sfx" of the mixer Audio/Mix
+//   "Physics/Ice"                    a physics material (3D or 2D): Resources/Physics/Ice.json
+//                                    holding its fields ({"bounciness": 0.8}), one per path
+//   "Standard"                       a shader, by the renderer's name for it
 //
 // Each asset class has one loader, registered here for the engine's own classes (audio clips
 // and mixers included); other libraries register theirs with AssetLoaders::Register<T>. A loader

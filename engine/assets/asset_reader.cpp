@@ -5,6 +5,7 @@
 
 #include "engine/assets/scene_value_reader.h"
 #include "engine/core/log.h"
+#include "engine/runtime/registry_json_reader.h"
 
 ORLIN_DEFINE_TYPE(engine::TextAsset, engine::Object, "Engine.TextAsset")
 ORLIN_DEFINE_TYPE(engine::JsonAsset, engine::Object, "Engine.JsonAsset")
@@ -223,8 +224,15 @@ AnyAsset ReadAssetFileUnguarded(AssetKind kind, const std::filesystem::path& fil
     return asset;
   }
 
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
+  nlohmann::json json;
+  try {
+    // As deep as scene data goes; a deeper asset is never built (walking it would exhaust the
+    // stack).
+    json = RegistryJsonReader::ParseBounded(text, 512);
+  } catch (const JsonNestedTooDeep& e) {
+    error = file.string() + ": " + e.what();
+    return asset;
+  } catch (const nlohmann::json::exception&) {
     error = file.string() + ": malformed JSON";
     return asset;
   }

@@ -26,31 +26,7 @@ constexpr int kMaxNodeDepth = 128;
 constexpr int kLayerCount = 32;
 // Deepest nesting of JSON arrays and objects accepted: room for the deepest node tree with
 // nested field values, far below what copying or walking a document on the stack can take.
-constexpr std::size_t kMaxJsonDepth = 512;
-
-// True when no array or object in `text` nests deeper than kMaxJsonDepth (brackets inside
-// strings do not count). Checked before parsing, so that no deep document is ever built.
-bool NestingWithinBound(std::string_view text) {
-  std::size_t depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return false;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return true;
-}
+constexpr int kMaxJsonDepth = 512;
 
 // Reads the structure of a document (nodes, transforms, component classes); field values are
 // checked afterwards, once every node is known, so that references may point anywhere.
@@ -508,14 +484,13 @@ SceneData SceneData::Parse(const json& document) {
 
 SceneData SceneData::Parse(std::string_view text) {
   json document;
-  if (!NestingWithinBound(text)) {
+  try {
+    document = RegistryJsonReader::ParseBounded(text, kMaxJsonDepth);
+  } catch (const JsonNestedTooDeep&) {
     SceneData data;
     data.errors_.push_back("scene data: the JSON nests deeper than " +
                            std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
     return data;
-  }
-  try {
-    document = json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {
     SceneData data;
     data.errors_.push_back(std::string("scene data: malformed JSON: ") + e.what());

@@ -1,6 +1,8 @@
-// Engine-internal: turns the JSON values of scene data into field values through the type
-// registry. The same walk checks a document (no destination) and applies it (a destination and
-// a way to find the built objects), so what passed the check is exactly what gets applied.
+// Engine-internal: turns the JSON values of scene data into field values through the registry's
+// JSON reader, strictly (unknown keys are errors), adding node references, saved listeners,
+// asset paths and vectors. The same walk checks a document (no destination) and applies it (a
+// destination and a way to find the built objects), so what passed the check is exactly what
+// gets applied.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/scene_data.h"
+#include "engine/runtime/registry_json_reader.h"
 
 namespace engine {
 class Object;
@@ -20,7 +23,10 @@ namespace engine::detail {
 
 // Finds a class by full name or, failing that, by a short name only one subclass of `base` has.
 // Null with `error` set when there is none, the name is ambiguous or the class is not a `base`.
-const ClassInfo* FindSceneClass(std::string_view name, const ClassInfo& base, std::string& error);
+inline const ClassInfo* FindSceneClass(std::string_view name, const ClassInfo& base,
+                                       std::string& error) {
+  return RegistryJsonReader::FindDerivedClass(name, base, error);
+}
 
 // What a reference points at inside a document: a node, and on it nothing (the node itself,
 // slot -1), its transform (slot 0) or its component number slot-1.
@@ -29,12 +35,16 @@ struct SceneRefTarget {
   int slot = -1;
 };
 
-class SceneValueReader {
+class SceneValueReader : public RegistryJsonReader {
  public:
   using Resolver = std::function<Object*(const SceneRefTarget&)>;
 
+  // The policy of scene data: every key must name a field, enums read names, $type picks a
+  // class, nothing is read that scene data leaves out.
+  static JsonReadPolicy Rules();
+
   SceneValueReader(const std::vector<NodeDescription>& roots, std::vector<std::string>& errors)
-      : roots_(roots), errors_(errors) {}
+      : RegistryJsonReader(Rules()), roots_(roots), errors_(errors) {}
 
   // Checks the component's field values (`object` null) or writes them into `object`, which
   // points at the component as its class. `resolve` maps reference targets to built objects
@@ -45,33 +55,28 @@ class SceneValueReader {
   // Reads a JSON array of `n` numbers; false (without reporting) when it is not one.
   static bool ReadNumbers(const nlohmann::json& value, float* out, std::size_t n);
 
- private:
-  struct Site {
-    const NodeDescription* node;
-    const ClassInfo* component;
-  };
-
-  bool ReadClassFields(const Site& site, const ClassInfo& cls, const nlohmann::json& fields,
-                       void* object, const std::string& prefix, int depth, bool typeKey);
-  bool Read(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
-            const std::string& field, int depth);
-  bool ReadInteger(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
-                   const std::string& field);
+ protected:
+  bool Fail(const std::string& field, JsonReadFault fault, const std::string& message) override;
+  bool ReadEngineObject(const TypeDesc& type, const nlohmann::json& value, void* dst,
+                        const std::string& field) override;
+  bool ReadOpaque(const TypeDesc& type, const nlohmann::json& value, void* dst,
+                  const std::string& field) override;
   // A saved listener names a node of the document with a component that has its method.
-  bool CheckListener(const Site& site, const nlohmann::json& value, const std::string& field);
-  bool ReadEnumName(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
-                    const std::string& field);
-  bool ReadReference(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
-                     const std::string& field);
-  bool ReadOpaque(const Site& site, const TypeDesc& type, const nlohmann::json& value, void* dst,
-                  const std::string& field);
+  bool AfterStruct(const ClassInfo& cls, const nlohmann::json& value,
+                   const std::string& field) override;
+  const char* DocumentKind() const override { return "scene data"; }
+
+ private:
+  bool CheckListener(const nlohmann::json& value, const std::string& field);
   // The node a path names, or null with `error` set.
   const NodeDescription* FindPath(std::string_view path, std::string& error) const;
-  bool Fail(const Site& site, const std::string& field, const std::string& message);
 
   const std::vector<NodeDescription>& roots_;
   std::vector<std::string>& errors_;
   const Resolver* resolve_ = nullptr;
+  // Where the values being read sit, for errors.
+  const NodeDescription* node_ = nullptr;
+  const ClassInfo* component_ = nullptr;
 };
 
 // The registered class of a reference target: SceneNode, the transform's class or the

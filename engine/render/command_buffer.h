@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/shader.h"  // Shader's global textures
+
 namespace engine {
 
 class Material;
@@ -54,13 +56,6 @@ class CommandBuffer {
  private:
   std::string name_;
   std::vector<Command> commands_;
-};
-
-// Textures every shader can read by name.
-class Shader {
- public:
-  static void SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture);
-  static std::shared_ptr<Texture> GetGlobalTexture(const std::string& name);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,40 @@ TEST_F(AnimatorTest, UnscaledAnimatorRunsAtTimeScaleZero) {
   animator->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
   app.Step(30);
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(AnimatorControllerData, ValuesOfTheWrongKindKeepTheirDefaultsAndDamagedKeysAreLeftOut) {
+  HeadlessApp app;
+  auto controller = AnimatorController::Parse(R"({
+    "parameters": [{"name": "big", "type": "Int", "default": 1e20},
+                   {"name": "n", "type": "Float", "default": "two"}],
+    "clips": [{"name": "c", "loop": "yes", "length": null, "unknown": 1, "curves": [
+      {"property": "localScale.y", "keys": [[0, 1], [1, "x"], [2], [3, 4, 5, 6]]}]}],
+    "layers": [{"weight": 7, "states": [{"name": "s", "clip": "c", "speed": null}]}]})");
+  ASSERT_TRUE(controller);
+  const auto& params = controller->Parameters();
+  ASSERT_EQ(params.size(), 2u);
+  EXPECT_EQ(params[0].defaultInt, std::numeric_limits<int>::max()) << "clamped, not overflowed";
+  EXPECT_EQ(params[1].defaultFloat, 0.0f);
+  ASSERT_EQ(controller->Clips().size(), 1u);
+  const AnimationClip& clip = controller->Clips()[0];
+  EXPECT_FALSE(clip.loop);
+  ASSERT_EQ(clip.bindings.size(), 1u);
+  ASSERT_EQ(clip.bindings[0].curve.Length(), 2u);
+  EXPECT_EQ(clip.bindings[0].curve.Keys()[1].outTangent, 6.0f);
+  EXPECT_EQ(clip.length, 3.0f) << "no length given: up to the last key";
+  EXPECT_EQ(controller->Layers()[0].defaultWeight, 1.0f);
+  EXPECT_EQ(controller->Layers()[0].states[0].speed, 1.0f);
+  // One warning per damaged key, one per value of the wrong kind; unknown keys are skipped.
+  EXPECT_EQ(app.Log().Count(LogType::Warning), 4u);
+  EXPECT_TRUE(app.Log().Contains(LogType::Warning, "field \"clips[0].loop\""));
+  EXPECT_TRUE(app.Log().Contains(LogType::Warning, "field \"parameters[1].default\""));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/core/clone.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/script.h"
+#include "engine/physics/physics_materials.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite.h"
 
 namespace assetreftest {
@@ -22,7 +24,24 @@ struct ShopIcon : engine::Script {
 
 }  // namespace assetreftest
 
+namespace assetreftest {
+
+struct Surface : engine::Script {
+  engine::AssetRef<engine::PhysicMaterial> material;
+  engine::AssetRef<engine::PhysicsMaterial2D> material2D;
+  engine::AssetRef<engine::Shader> shader;
+  ORLIN_REFLECT(Surface);
+};
+
+}  // namespace assetreftest
+
 ORLIN_TYPE(assetreftest::ShopIcon, engine::Script, "Test.AssetRef.ShopIcon")
+ORLIN_TYPE(assetreftest::Surface, engine::Script, "Test.AssetRef.Surface")
+void assetreftest::Surface::Reflect(engine::ClassBuilder<Surface>& b) {
+  b.Field<&Surface::material>("material")
+      .Field<&Surface::material2D>("material2D")
+      .Field<&Surface::shader>("shader");
+}
 void assetreftest::ShopIcon::Reflect(engine::ClassBuilder<ShopIcon>& b) {
   b.Field<&ShopIcon::icon>("icon").Field<&ShopIcon::prefab>("prefab");
 }
@@ -83,6 +102,54 @@ TEST_F(AssetRefTest, AMissingAssetOrAWrongValueIsAnErrorOfTheDocument) {
       R"({"nodes": [{"name": "Shop", "components": [{"class": "ShopIcon", "fields": {"icon": null}}]}]})");
   ASSERT_TRUE(cleared.Ok());
   EXPECT_FALSE(cleared.Instantiate().roots[0]->GetComponent<ShopIcon>()->icon);
+}
+
+TEST_F(AssetRefTest, PhysicsMaterialsAndShadersResolveByPath) {
+  Write("Resources/Physics/Ice.json",
+        R"({"dynamicFriction": 0.05, "bounciness": 0.3, "frictionCombine": "Minimum"})");
+  Write("Resources/Physics/Ball.json", R"({"bounciness": 0.9})");
+  Write("Resources/Physics/Bad.json", R"({"bounciness": "high"})");
+  Write("Resources/Physics/Typo.json", R"({"bounce": 1})");
+  const auto parse = [](const std::string& fields) {
+    return engine::SceneData::Parse(
+        R"({"nodes": [{"name": "S", "components": [{"class": "Surface", "fields": )" + fields +
+        "}]}]}");
+  };
+  engine::SceneData data =
+      parse(R"({"material": "Physics/Ice", "material2D": "Physics/Ball", "shader": "Standard"})");
+  ASSERT_TRUE(data.Ok()) << data.Errors()[0];
+  engine::SceneNode* node = data.Instantiate().roots[0];
+  auto* surface = node->GetComponent<assetreftest::Surface>();
+  EXPECT_FLOAT_EQ(surface->material->dynamicFriction, 0.05f);
+  EXPECT_FLOAT_EQ(surface->material->staticFriction, 0.6f) << "left out: its default";
+  EXPECT_EQ(surface->material->frictionCombine, engine::PhysicMaterialCombine::Minimum);
+  EXPECT_FLOAT_EQ(surface->material2D->bounciness, 0.9f);
+  EXPECT_EQ(surface->shader.Get(), engine::Shader::Find("Standard").get());
+  // One object per path, shared by every reference and by clones.
+  EXPECT_EQ(engine::AssetRef<engine::PhysicMaterial>::Load("Physics/Ice").Get(),
+            surface->material.Get());
+  auto* copy = engine::Instantiate(node)->GetComponent<assetreftest::Surface>();
+  EXPECT_EQ(copy->material.Get(), surface->material.Get());
+
+  struct Case {
+    const char* fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"material": "Physics/Bad"})", "no asset 'Physics/Bad'"},
+      {R"({"material": "Physics/Typo"})", "no asset 'Physics/Typo'"},
+      {R"({"shader": "Unlit/Glow"})", "no asset 'Unlit/Glow'"},
+      {R"({"material": "Standard"})", "no asset 'Standard'"},  // a shader is no material
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    engine::SceneData bad = parse(c.fields);
+    ASSERT_FALSE(bad.Ok());
+    EXPECT_NE(bad.Errors()[0].find(c.error), std::string::npos) << bad.Errors()[0];
+  }
+  // A damaged file names its field.
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "field 'bounciness': expected a number"));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "field 'bounce': class"));
 }
 
 TEST_F(AssetRefTest, AResolverRegisteredForAClassServesItsReferences) {

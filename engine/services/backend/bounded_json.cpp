@@ -8,14 +8,7 @@ namespace engine::services {
 using nlohmann::json;
 
 json ParseBoundedJson(std::string_view text, int limit) {
-  // The parser itself keeps its nesting on the heap; the callback stops it at the limit.
-  const json::parser_callback_t bound = [limit](int depth, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= limit)
-      throw JsonTooDeep(limit);
-    return true;
-  };
-  return json::parse(text.begin(), text.end(), bound);
+  return RegistryJsonReader::ParseBounded(text, limit);
 }
 
 json ParseBoundedJsonOrDiscarded(std::string_view text, int limit) {

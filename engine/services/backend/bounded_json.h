@@ -8,16 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/registry_json_reader.h"
+
 namespace engine::services {
 
 // Deeper than any document of the game (its deepest tables nest a handful of levels).
 inline constexpr int kMaxJsonDepth = 64;
 
-class JsonTooDeep : public std::runtime_error {
- public:
-  explicit JsonTooDeep(int limit)
-      : std::runtime_error("JSON nested deeper than " + std::to_string(limit) + " levels") {}
-};
+using JsonTooDeep = engine::JsonNestedTooDeep;
 
 // json::parse that throws JsonTooDeep past `limit` levels of arrays and objects (and
 // json::parse_error for damaged text), without building the deep part.

@@ -25,6 +25,8 @@ void Text::Reflect(ClassBuilder<Text>& b) {
       .Field<&Text::bestFit_>("m_BestFit")
       .Field<&Text::minSize_>("m_MinSize")
       .Field<&Text::maxSize_>("m_MaxSize");
+  // The text's setter, for listeners saved in scene data (a button that sets a label).
+  b.Method<&Text::SetText>("set_text");
 }
 
 namespace {

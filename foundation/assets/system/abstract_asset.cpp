@@ -19,9 +19,15 @@ void Quarn::Assets::AbstractBaseAsset::Reflect(engine::ClassBuilder<AbstractBase
                     "Quarn.Assets." #Name)                                         \
   void Quarn::Assets::Name::Reflect(engine::ClassBuilder<Name>&) {}
 QUARN_DEFINE_ASSET_REFERENCE(AnimationClip)
+QUARN_DEFINE_ASSET_REFERENCE(AudioClip)
+QUARN_DEFINE_ASSET_REFERENCE(AudioMixer)
+QUARN_DEFINE_ASSET_REFERENCE(AudioObject)
 QUARN_DEFINE_ASSET_REFERENCE(Font)
 QUARN_DEFINE_ASSET_REFERENCE(SceneNode)
 QUARN_DEFINE_ASSET_REFERENCE(Material)
+QUARN_DEFINE_ASSET_REFERENCE(PhysicMaterial)
+QUARN_DEFINE_ASSET_REFERENCE(PhysicsMaterial2D)
+QUARN_DEFINE_ASSET_REFERENCE(Shader)
 QUARN_DEFINE_ASSET_REFERENCE(Sprite)
 QUARN_DEFINE_ASSET_REFERENCE(TextAsset)
 QUARN_DEFINE_ASSET_REFERENCE(Texture)

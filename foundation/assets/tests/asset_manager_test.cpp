@@ -86,6 +86,24 @@ TEST_F(AssetManagerTest, TwoReferencesWithOnePathShareOneLoadAndBothAreCalledBac
   EXPECT_EQ(third.Value(), first.Value());
 }
 
+TEST_F(AssetManagerTest, PhysicsMaterialAndShaderReferencesLoadThroughTheEngineLoaders) {
+  std::filesystem::create_directories(folder_ / "Resources/Physics");
+  std::ofstream(folder_ / "Resources/Physics/Ice.json") << R"({"staticFriction": 0.1})";
+  std::ofstream(folder_ / "Resources/Physics/Ball.json") << R"({"friction": 0.2})";
+  Saved<PhysicMaterial> ice(AssetType::Resource, "Physics/Ice");
+  Saved<PhysicsMaterial2D> ball(AssetType::Resource, "Physics/Ball");
+  Saved<Shader> lit(AssetType::Resource, "Standard");
+  Saved<Shader> none(AssetType::Resource, "No/Shader");
+  for (IAsset* asset : std::initializer_list<IAsset*>{&ice, &ball, &lit, &none})
+    AssetManager::Instance()->LoadAssetAsync(*asset, nullptr);
+  app_.Step(2);
+  ASSERT_TRUE(ice.IsLoaded() && ball.IsLoaded() && lit.IsLoaded());
+  EXPECT_FLOAT_EQ(ice.Value()->staticFriction, 0.1f);
+  EXPECT_FLOAT_EQ(ball.Value()->friction, 0.2f);
+  EXPECT_EQ(lit.Value()->Name(), "Standard");
+  EXPECT_FALSE(none.IsLoaded());
+}
+
 TEST_F(AssetManagerTest, UnloadingDropsTheKeyAndReleasesTheResourceOnce) {
   Text never(AssetType::Resource, "Notes/a");
   AssetManager::Instance()->UnloadAsset(never);  // never loaded: nothing happens
