@@ -1053,6 +1053,275 @@ def signifiers():
         "signifierArchetype": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"}}}], [archetype])
 
 
+# The tree-upgrade list's row backgrounds: passed or current, later, next.
+ROW_ACTIVE, ROW_INACTIVE, ROW_NEXT = "UI/RowActive", "UI/RowInactive", "UI/RowNext"
+ROW_COLOURS = {ROW_ACTIVE: [0.30, 0.55, 0.28, 1], ROW_INACTIVE: [0.22, 0.25, 0.23, 1],
+               ROW_NEXT: [0.62, 0.52, 0.20, 1]}
+ROW_SIZE = [480, 96]
+# The texts of the seed choice and the tree-upgrade menus: key -> (de, en, fr, it).
+TREE_MENU_TEXTS = {
+    "CHOOSE_SEED_TITLE": ("Wähle deinen Samen", "Choose your seed", "Choisis ta graine",
+                          "Scegli il tuo seme"),
+    "CHOOSE_SEED_PLANT": ("Pflanzen", "Plant", "Planter", "Pianta"),
+    "TREE_UPGRADE_TITLE": ("Baumstufen", "Tree levels", "Niveaux de l'arbre",
+                           "Livelli dell'albero"),
+    "TREE_UPGRADE_NEW_SOCKET": ("Neuer Platz", "New spot", "Nouvel emplacement", "Nuovo posto"),
+    "TREE_UPGRADE_PAYMENT_FAILED": (
+        "Die Zahlung wurde nicht angenommen. Bitte versuche es später noch einmal.",
+        "The payment was not accepted. Please try again later.",
+        "Le paiement n'a pas été accepté. Réessaie plus tard.",
+        "Il pagamento non è stato accettato. Riprova più tardi."),
+    "UPGRADE_TREE_TITLE": ("Baum verbessern", "Upgrade the tree", "Améliorer l'arbre",
+                           "Migliora l'albero"),
+    "UPGRADE_TREE_ECO_LABEL": ("Ökopunkte/s", "Eco points/s", "Points éco/s", "Punti eco/s"),
+    "UPGRADE_TREE_SOCKETS_LABEL": ("Plätze", "Spots", "Emplacements", "Posti"),
+    "UPGRADE_TREE_ITEMS_LABEL": ("Habitate", "Habitats", "Habitats", "Habitat"),
+}
+
+
+def tree_menu_texts():
+    for key, values in TREE_MENU_TEXTS.items():
+        text(key, values)
+
+
+def advanced_text(size, value=""):
+    return {"class": "Quarn.AdvancedText", "fields": {
+        "m_Text": value, "m_FontSize": size, "m_Alignment": 4, "raycastTarget": False}}
+
+
+def tree_upgrade_row(name, kind, base, level_text=""):
+    """One list row of `kind` (Basic, UnlockSocket, UnlockHabitat, Complete) whose node path
+    is `base` + name: level number, eco points per second, progress bar, current-level marker
+    and lock; the item kinds add the item's icon, frames and three animal-type icons."""
+    path = base + name + "/"
+    ref = lambda child: {"$ref": path + child}
+    item = kind in ("UnlockHabitat", "Complete")
+    fields = {"levelLabel": ref("Level"), "ecoGenLabel": ref("EcoGen"),
+              "activeBG": ROW_ACTIVE, "inactiveBG": ROW_INACTIVE, "nextUpgradeBG": ROW_NEXT,
+              "background": {"$ref": path[:-1]}, "progressFillImage": ref("Progress/Fill"),
+              "currentLevelMarker": ref("CurrentMarker"), "lockIcon": ref("Lock")}
+    children = [
+        ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text)]),
+        ui_node("EcoGen", [1, 0.5], [1, 0.5], [-80, 4], [140, 40], [plain_text(24)]),
+        ui_node("Progress", [0, 0], [1, 0], [0, 6], [-24, 10], [image(DARK_PANEL)], [
+            stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
+                "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}])]),
+        ui_node("CurrentMarker", [0, 0.5], [0, 0.5], [8, 0], [10, 70], [image(MARK)],
+                active=False),
+        ui_node("Lock", [0, 0.5], [0, 0.5], [50, 4], [50, 50], [image(DARK_PANEL)], [
+            label("Glyph", 0, [50, 50], 28, text="#")], active=False)]
+    if kind in ("UnlockSocket", "Complete"):
+        children.append(ui_node("Socket", [0.5, 0.5], [0.5, 0.5], [-40, 24], [200, 30], [
+            plain_text(20), {"class": "Orlin.GameLogic.LocalizeDefaultText",
+                             "fields": {"locaKey": "TREE_UPGRADE_NEW_SOCKET"}}]))
+    if item:
+        fields.update({"animalTypeImages": [ref("Animals/Type%d" % i) for i in range(3)],
+                       "itemImage": ref("ItemBackground/Item"),
+                       "listItemBackground": ref("ItemBackground"),
+                       "activeItemFrame": ref("ItemBackground/ActiveFrame"),
+                       "inactiveItemFrame": ref("ItemBackground/InactiveFrame")})
+        children += [
+            ui_node("ItemBackground", [0.5, 0.5], [0.5, 0.5], [40, -4], [72, 72],
+                    [{"class": "Engine.UI.Image", "fields": {"m_Sprite": ROW_ACTIVE}}], [
+                stretched("ActiveFrame", [image([1, 1, 1, 0.25])], active=False),
+                stretched("InactiveFrame", [image([0, 0, 0, 0.35])]),
+                stretched("Item", [{"class": "Engine.UI.Image", "enabled": False}])]),
+            ui_node("Animals", [0.5, 0.5], [0.5, 0.5], [-70, -22], [120, 32], [], [
+                ui_node("Type%d" % i, [0.5, 0.5], [0.5, 0.5], [-40 + 40 * i, 0], [30, 30],
+                        [image([1, 1, 1, 1])], active=False) for i in range(3)])]
+    return ui_node(name, [0.5, 1], [0.5, 1], [0, 0], ROW_SIZE, [
+        {"class": "Engine.UI.Image", "fields": {"m_Sprite": ROW_INACTIVE}},
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": ROW_SIZE}},
+        {"class": "Orlin.UI.%sTreeUpgradeListItem" % kind, "fields": fields}], children)
+
+
+def scroll_list(name, base, y_top, y_bottom, content_children, horizontal=False):
+    """A masked scroll view from `y_top` below the parent's top to `y_bottom` above its
+    bottom, its content laid out in a column (or a row) and sized to fit."""
+    path = base + name + "/Content"
+    group = "Engine.UI.HorizontalLayoutGroup" if horizontal else "Engine.UI.VerticalLayoutGroup"
+    content = ui_node("Content", [0, 1], [1, 1], [0, 0], [0, 0], [
+        {"class": group, "fields": {"m_Spacing": 10, "m_ChildAlignment": 1,
+                                    "m_Padding": {"m_Left": 0, "m_Right": 0, "m_Top": 10,
+                                                  "m_Bottom": 10}}},
+        {"class": "Engine.UI.ContentSizeFitter", "fields": {
+            "m_VerticalFit": 0 if horizontal else 2, "m_HorizontalFit": 2 if horizontal else 0}}],
+        content_children)
+    content["rectTransform"]["pivot"] = [0.5, 1]
+    if horizontal:
+        # A row of tiles fills the view's height, centred.
+        content["rectTransform"].update({"anchorMin": [0, 0], "pivot": [0.5, 0.5]})
+        content["components"][0]["fields"]["m_ChildAlignment"] = 4
+        del content["components"][1]
+    node = ui_node(name, [0, 0], [1, 1], [0, (y_bottom - y_top) / 2], [0, -(y_top + y_bottom)], [
+        image([0, 0, 0, 0.2]), {"class": "Engine.UI.RectMask2D"},
+        {"class": "Engine.UI.ScrollRect", "fields": {
+            "m_Content": {"$ref": path}, "m_Horizontal": horizontal,
+            "m_Vertical": not horizontal, "m_MovementType": 2}}], [content])
+    return node
+
+
+def choose_seed_menu():
+    """The seed choice a new player starts on: full screen over the HUD, one seed tile per
+    tree row of the game data (every tile plants the current tree)."""
+    base = MENUS_PATH + "ChooseSeedMenu/"
+    tile_path = base + "Seeds/Content/Seed_%d/" % TREE_ID
+    tile = centred("Seed_%d" % TREE_ID, 0, [300, 420], [
+        image(PANEL), {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
+            {"target": {"$ref": tile_path[:-1]}, "method": "OnClick"}]}},
+        {"class": "Orlin.UI.ChooseSeedItem", "fields": {
+            "header": {"$ref": tile_path + "Header"},
+            "headerLatin": {"$ref": tile_path + "HeaderLatin"},
+            "icon": {"$ref": tile_path + "Icon"}}}], [
+        label("Header", 160, [280, 50], 34, "SEED_TREE_NAME_%d" % TREE_ID),
+        label("HeaderLatin", 118, [280, 36], 22, text="Quercus robur"),
+        centred("Icon", 0, [180, 180], [image(BUTTON)], [label("Glyph", 0, [180, 180], 90,
+                                                               text="*")]),
+        centred("PlantButton", -150, [220, 64], [image(BUTTON)], [
+            label("Label", 0, [220, 64], 28, "CHOOSE_SEED_PLANT")])])
+    tile["components"][0]["fields"]["raycastTarget"] = True
+    tile["components"].append({"class": "Engine.UI.LayoutElement",
+                               "fields": {"m_Preferred": [300, 420]}})
+    seeds = scroll_list("Seeds", base, 260, 160, [tile], horizontal=True)
+    return stretched("ChooseSeedMenu", [
+        {"class": "Engine.CanvasGroup"},
+        {"class": "Orlin.UI.ChooseSeedMenu", "fields": {
+            "scrollRect": {"$ref": base + "Seeds"},
+            "contentPanel": {"$ref": base + "Seeds/Content"},
+            "targetToSnap": {"$ref": base + "Seeds/Content/Seed_%d" % TREE_ID}}}], [
+        stretched("Background", [image(DARK_GREEN)]),
+        top("Title", 0, 150, [500, 80], [plain_text(44), {
+            "class": "Orlin.GameLogic.LocalizeDefaultText",
+            "fields": {"locaKey": "CHOOSE_SEED_TITLE"}}]),
+        seeds], active=False)
+
+
+def tree_upgrade_menu():
+    """The tree-upgrade menu below the HUD's top bar: the list of levels (level 1 fixed, the
+    others copied from the four row templates), the upgrade button with its price, acorn
+    price, countdown and ready label, and the message of a refused acorn payment."""
+    base = MENUS_PATH + "TreeUpgradeMenu/"
+    ref = lambda child: {"$ref": base + child}
+    button_path = "UpgradeButton/"
+    templates = stretched("Templates", [], [
+        tree_upgrade_row(kind, kind, base + "Templates/")
+        for kind in ("Basic", "UnlockSocket", "UnlockHabitat", "Complete")], active=False)
+    rows = scroll_list("List", base, 70, 170, [
+        tree_upgrade_row("Level1", "Basic", base + "List/Content/", "1")])
+    upgrade_button = bottom("UpgradeButton", 0, 80, [300, 120], [
+        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_ACTIVE}},
+        {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
+            {"target": ref("UpgradeButton"), "method": "OnUpgradeClicked"}]}},
+        {"class": "Orlin.UI.UpgradeButton", "fields": {
+            "button": ref("UpgradeButton"), "maxedSprite": UPGRADE_INACTIVE,
+            "costsText": ref(button_path + "Cost/Text")}}], [
+        top("Buy", 0, 30, [280, 44], [plain_text(28), {
+            "class": "Orlin.GameLogic.LocalizeDefaultText",
+            "fields": {"locaKey": "BUTTON_UPGRADE_LABEL"}}]),
+        ui_node("Cost", [0, 0], [1, 0], [0, 34], [0, 50], [], [stretched("Text", [advanced_text(30)])]),
+        ui_node("Acorns", [1, 1], [1, 1], [-40, -24], [70, 36], [image(MARK)], [
+            stretched("Text", [advanced_text(24)])], active=False),
+        ui_node("Ready", [0, 0], [1, 0], [0, 34], [0, 50], [plain_text(30), {
+            "class": "Orlin.GameLogic.LocalizeDefaultText",
+            "fields": {"locaKey": "BOTTOM_BAR_READY"}}], active=False),
+        ui_node("Timer", [0, 0], [1, 0], [0, 40], [0, 70], [], [
+            ui_node("Fill", [0, 0], [1, 0], [0, 6], [-30, 10], [{
+                "class": "Engine.UI.Image", "fields": {
+                    "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
+            stretched("Text", [advanced_text(30)])], active=False),
+        ui_node("Effect", [1, 1], [1, 1], [-10, -10], [20, 20], [image(MARK)], active=False)])
+    return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
+        {"class": "Engine.CanvasGroup"},
+        {"class": "Orlin.UI.TreeUpgradeMenu", "fields": {
+            "basicListItem": ref("Templates/Basic"),
+            "socketListItem": ref("Templates/UnlockSocket"),
+            "habitatListItem": ref("Templates/UnlockHabitat"),
+            "completeListItem": ref("Templates/Complete"),
+            "listObject": ref("List/Content"),
+            "firstLevelEcoGenLabel": ref("List/Content/Level1/EcoGen"),
+            "scrollRect": ref("List"), "contentPanel": ref("List/Content"),
+            "upgradeButton": ref("UpgradeButton"),
+            "costContainer": ref(button_path + "Cost"),
+            "acornContainer": ref(button_path + "Acorns"),
+            "acornCostsText": ref(button_path + "Acorns/Text"),
+            "buyTextGo": ref(button_path + "Buy"), "readyGo": ref(button_path + "Ready"),
+            "upgradeButtonEffect": ref(button_path + "Effect"),
+            "upgradeExplosionEffect": ref("Explosion"),
+            "timerContainer": ref(button_path + "Timer"),
+            "timerFill": ref(button_path + "Timer/Fill"),
+            "upgradeTimeText": ref(button_path + "Timer/Text"),
+            "paymentFailedMessage": ref("PaymentFailed")}}], [
+        stretched("Background", [image(PANEL)]),
+        top("Title", 0, 35, [500, 60], [plain_text(36), {
+            "class": "Orlin.GameLogic.LocalizeDefaultText",
+            "fields": {"locaKey": "TREE_UPGRADE_TITLE"}}]),
+        rows, templates, upgrade_button,
+        bottom("Explosion", 0, 80, [340, 160], [image([1, 0.95, 0.6, 0.35])], active=False),
+        bottom("PaymentFailed", 0, 150, [460, 70], [image(DARK_PANEL)], [
+            stretched("Text", [plain_text(22), {
+                "class": "Orlin.GameLogic.LocalizeDefaultText",
+                "fields": {"locaKey": "TREE_UPGRADE_PAYMENT_FAILED"}}])], active=False)],
+        active=False)
+
+
+def upgrade_tree_menu():
+    """The compact upgrade screen over the lower half: the tree level, eco points per second,
+    sockets and habitats with the next level's gains (counted up after an upgrade) and one
+    upgrade button; a tap beside the panel acts as the HUD's back button."""
+    base = MENUS_PATH + "UpgradeTreeMenu/"
+    ref = lambda child: {"$ref": base + child}
+    rows = [("Level", "TREE_LEVEL_LABEL", "CURRENCY"), ("Eco", "UPGRADE_TREE_ECO_LABEL", "CURRENCY"),
+            ("Sockets", "UPGRADE_TREE_SOCKETS_LABEL", "CURRENCY"),
+            ("Items", "UPGRADE_TREE_ITEMS_LABEL", "CURRENCY")]
+    counters, fields = [], {}
+    for i, (name, key, _) in enumerate(rows):
+        path = "Panel/%s/" % name
+        counters.append(top(name, 0, 110 + 62 * i, [480, 56], [
+            image(DARK_PANEL), {"class": "Orlin.UI.UITextCounterElement", "fields": {
+                "currentValueText": ref(path + "Value"),
+                "upgradedValueText": ref(path + "Gain/Text")}}], [
+            ui_node("Label", [0, 0.5], [0, 0.5], [110, 0], [200, 50], [plain_text(24), {
+                "class": "Orlin.GameLogic.LocalizeDefaultText", "fields": {"locaKey": key}}]),
+            ui_node("Value", [0.5, 0.5], [0.5, 0.5], [60, 0], [120, 50], [advanced_text(28)]),
+            ui_node("Gain", [1, 0.5], [1, 0.5], [-60, 0], [100, 44], [image(BUTTON)], [
+                stretched("Text", [advanced_text(24)])], active=False)]))
+    for name, field in (("Level", "currentTreeLevel"), ("Eco", "currentEgoGen"),
+                        ("Sockets", "currentSocketAmount"), ("Items", "currentItemAmount")):
+        fields[field] = ref("Panel/%s/Value" % name)
+    for name, field in (("Eco", "ecoGen"), ("Sockets", "socketAmount"), ("Items", "itemAmount")):
+        fields[field + "DifferenceContainer"] = ref("Panel/%s/Gain" % name)
+        fields[("egoGen" if name == "Eco" else field) + "Difference"] = ref("Panel/%s/Gain/Text" % name)
+    fields.update({
+        "syncTextCounter": ref("Panel"), "treeLevelCounterElement": ref("Panel/Level"),
+        "ecoGenTextCounterElement": ref("Panel/Eco"),
+        "socketAmountTextCounterElement": ref("Panel/Sockets"),
+        "itemAmountTextCounterElement": ref("Panel/Items"),
+        "menuBackground": ref("Background"), "upgradeButton": ref("Panel/UpgradeButton"),
+        "treeUpgrader": ref("Panel/UpgradeButton")})
+    button = bottom("UpgradeButton", 0, 60, [300, 90], [
+        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_ACTIVE}},
+        {"class": "Engine.UI.Button"},
+        {"class": "Orlin.UI.UpgradeButton", "fields": {
+            "button": ref("Panel/UpgradeButton"), "maxedSprite": UPGRADE_INACTIVE,
+            "costsText": ref("Panel/UpgradeButton/Cost")}}], [
+        stretched("Cost", [advanced_text(30)])])
+    panel = ui_node("Panel", [0, 0], [1, 0.5], [0, 0], [0, 0], [
+        image(PANEL), {"class": "Orlin.UI.UISyncTextCounter"}], [
+        top("Title", 0, 45, [480, 60], [plain_text(34), {
+            "class": "Orlin.GameLogic.LocalizeDefaultText",
+            "fields": {"locaKey": "UPGRADE_TREE_TITLE"}}])] + counters + [button])
+    return stretched("UpgradeTreeMenu", [
+        {"class": "Engine.CanvasGroup"},
+        {"class": "Orlin.UI.UpgradeTreeMenu", "fields": fields}], [
+        stretched("Background", [{"class": "Engine.UI.Image", "fields": {
+            "color": [0, 0, 0, 0], "raycastTarget": True}}]), panel], active=False)
+
+
+def write_row_sprites():
+    for path, colour in ROW_COLOURS.items():
+        write_flat_png("Resources/%s.png" % path, ROW_SIZE[0], ROW_SIZE[1], colour)
+
+
 # The system dialogs and the game's splash screen: archetypes under archetypes/UI/, instanced
 # below the game scene's menu manager. Each dialog fades in over a dark blocker while its panel
 # pops up along an easing curve; the splash fades out to the HUD (or the seed choice).
@@ -1226,7 +1495,7 @@ def game_scene():
         {"class": "Engine.UI.GraphicRaycaster"},
         {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
         "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],
-                               [hud_menu(), signifiers()])]}
+                               [game_menus(), signifiers()])]}
     events = {"name": "EventSystem", "components": [
         {"class": "Engine.EventSystems.EventSystem"},
         {"class": "Engine.EventSystems.StandaloneInputModule"}]}
@@ -1252,6 +1521,14 @@ def game_scene():
 def art_lookup_node():
     """The art look-up: the object the HUD's icon loads from the asset bundles run on."""
     return {"name": "Utilities", "components": [{"class": "Orlin.Utilities"}]}
+
+
+def game_menus():
+    """The HUD's menu manager with the game's menus after the HUD."""
+    menus = hud_menu()
+    # Right after the HUD: the splash, the dialogs and the input blocker draw over them.
+    menus["children"][1:1] = [tree_upgrade_menu(), upgrade_tree_menu(), choose_seed_menu()]
+    return menus
 
 
 def game_audio_nodes():
@@ -1282,6 +1559,10 @@ def main():
     for table, rows in TABLES:
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
+    tree_menu_texts()
+    write_row_sprites()
+
+
     system_dialog_texts()
     write_splash_logo(SPLASH_LOGO)
     for path, document in system_dialog_archetypes():

@@ -92,6 +92,33 @@ void ShopModule::GetDailyOffers(std::function<void(const nlohmann::json&)> resul
       failed);
 }
 
+void ShopModule::PayForTreeUpgrade(int costs, std::function<void()> paid,
+                                   Backend::ErrorCallback error) {
+  const auto failed = [error = std::move(error)](const Backend::BackendError& failure) {
+    engine::Debug::LogError("Got error paying the tree upgrade: " + failure.Report());
+    if (error) error(failure);
+  };
+  const auto& backend = Backend::BackendServices::Current().backend;
+  if (!backend) {
+    failed(Backend::BackendError::Make(engine::services::BackendErrorCode::ServiceUnavailable,
+                                       "no backend for PayForTreeUpgrade"));
+    return;
+  }
+  backend->ExecuteFunction(
+      Backend::Function("PayForTreeUpgrade", nlohmann::json{{"costs", costs}}),
+      Backend::WhileAlive(
+          lifetime_,
+          [costs, paid = std::move(paid), failed](const Backend::FunctionResult& answer) {
+            if (answer.error) {
+              failed(Backend::FromScriptError("PayForTreeUpgrade", *answer.error));
+              return;
+            }
+            UpdateCurrency.Invoke(Backend::CurrencyType::HardCurrency, -costs);
+            if (paid) paid();
+          }),
+      failed);
+}
+
 void ShopModule::ConsumeItem(
     const std::string& itemInstanceId,
     engine::services::ResultCallback<engine::services::ConsumeResult> result,

@@ -41,6 +41,10 @@ class IShopModule {
   // Runs "GetDailyOffers"; on success stores the result as the daily offers.
   virtual void GetDailyOffers(std::function<void(const nlohmann::json&)> result,
                               Backend::ErrorCallback error) = 0;
+  // Runs "PayForTreeUpgrade" with {costs}; when the server accepts, lowers the local golden
+  // acorns by the costs, then calls `paid`; a refusal or a failed call goes to `error` only.
+  virtual void PayForTreeUpgrade(int costs, std::function<void()> paid,
+                                 Backend::ErrorCallback error) = 0;
   // Consumes one use of an inventory instance on the backend; the instance id and the uses left
   // go to `result`, a backend error to `error` (both optional).
   virtual void ConsumeItem(const std::string& itemInstanceId,
@@ -65,6 +69,8 @@ class ShopModule final : public IShopModule {
   void SetController(std::shared_ptr<IStoreController> controller) override;
   void GetDailyOffers(std::function<void(const nlohmann::json&)> result,
                       Backend::ErrorCallback error) override;
+  void PayForTreeUpgrade(int costs, std::function<void()> paid,
+                         Backend::ErrorCallback error) override;
   const engine::services::CatalogItem* GetCatalogItem(const std::string& itemId) const override;
   void ConsumeItem(const std::string& itemInstanceId,
                    engine::services::ResultCallback<engine::services::ConsumeResult> result,

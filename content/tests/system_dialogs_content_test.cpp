@@ -22,6 +22,8 @@
 #include "hud/dialogs/rate_me_dialogue.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/localization/localization_manager.h"
+#include "world/trees/tree_manager.h"
+#include "world/trees/tree_record.h"
 
 namespace Orlin::GameLogic {
 namespace {
@@ -39,6 +41,13 @@ class ShippedGameScene : public testing::Test {
     LocalizationManager::Instance().SetLocaDatas(
         GameData::GameDataReader("Loca").ReadList<GameData::LocaData>(text.str()));
     LocalizationManager::Instance().SetCurrentLanguage(GameData::Language::English);
+  }
+
+  // The tree the splash looks at when it ends (planted from level 1 on).
+  static void PlantTree(int level) {
+    auto tree = std::make_shared<TreeRecord>();
+    tree->SetTreeLevel(level);
+    TreeManager::Instance().SetCurrentTree(tree);
   }
 
   // Builds the scene's canvas, the part the splash and the dialogs live in.
@@ -86,6 +95,7 @@ class ShippedGameScene : public testing::Test {
 
 TEST_F(ShippedGameScene, SplashOpensTheGameThenHandsOverToTheHud) {
   BuildCanvas();
+  PlantTree(1);
   ASSERT_NE(manager_->CurrentMenu(), nullptr);
   EXPECT_EQ(manager_->CurrentMenu()->Name(), "OrlinSplashScreen");
   app_.AdvanceSeconds(1);
@@ -95,6 +105,15 @@ TEST_F(ShippedGameScene, SplashOpensTheGameThenHandsOverToTheHud) {
   ASSERT_NE(manager_->CurrentMenu(), nullptr);
   EXPECT_EQ(manager_->CurrentMenu()->Name(), "HUD");
   EXPECT_FALSE(Shows("Orlin")) << "the splash is gone";
+}
+
+TEST_F(ShippedGameScene, WithoutAPlantedTreeTheSplashHandsOverToTheSeedChoice) {
+  BuildCanvas();
+  PlantTree(0);
+  app_.AdvanceSeconds(4);
+  ASSERT_NE(manager_->CurrentMenu(), nullptr);
+  EXPECT_EQ(manager_->CurrentMenu()->Name(), "ChooseSeedMenu");
+  EXPECT_TRUE(Shows("Choose your seed"));
 }
 
 TEST_F(ShippedGameScene, InformationDialogsShowTheirTextsCloseAndOpenTheChat) {

@@ -2,6 +2,8 @@
 
 #include "backend/hub/backend_manager.h"
 #include "hud/hud_seams.h"
+#include "ui_framework/menus/menu_manager.h"
+#include "ui_framework/menus/splash_screen.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
 #include "world/time/orlin_time_manager.h"
@@ -28,7 +30,16 @@ bool PlantSeed() {
 }
 
 void OnSeedShown() {
-  PlantSeed();
+  Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+  Quarn::Menu* menu = manager ? manager->GetMenu(kChooseSeedMenu) : nullptr;
+  if (!menu) {
+    PlantSeed();
+    return;
+  }
+  // The splash sends a player without a planted tree to the seed choice itself.
+  Quarn::Menu* current = manager->CurrentMenu();
+  if (menu->IsActiveOrPending() || dynamic_cast<Quarn::SplashScreen*>(current)) return;
+  manager->ActivateMenu(menu, nullptr, Quarn::MenuDeactivationType::Deactivate);
 }
 
 }  // namespace Orlin::GameLogic::SeedPlanting

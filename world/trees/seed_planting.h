@@ -1,10 +1,15 @@
-// Planting the seed: level 0 to 1 with the starting eco points, then the world is rebuilt. The
-// seed choice menu calls it; until that menu exists a seed shown in the world is planted at once.
+// An unplanted seed (tree level 0) is planted from the seed choice menu, which the splash opens
+// for a new player. These are the world's side of it: a world built around a seed opens that
+// menu when the scene has one (and no splash is still deciding), and a scene without it plants
+// the seed at once so play can go on.
 #pragma once
 
 namespace Orlin::GameLogic::SeedPlanting {
 
-// Plants the current tree when it is at level 0; false otherwise.
+inline constexpr const char* kChooseSeedMenu = "ChooseSeedMenu";
+
+// Plants the current tree when it is at level 0 (level 1, the starting eco points, the world
+// rebuilt); false otherwise, so a second call changes nothing.
 bool PlantSeed();
 // Called when a world is built around an unplanted seed.
 void OnSeedShown();

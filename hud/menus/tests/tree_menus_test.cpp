@@ -1,0 +1,425 @@
+// The seed choice and the tree-upgrade menu on the shipped game scene and content, played with
+// taps on the local backend: planting once, instant and timed upgrades with their notification,
+// countdown, acorn price and ready state, finishing early for acorns paid to the server (and a
+// refusal that changes nothing), and the list rows' fills, animations and centring.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backend/hub/backend_manager.h"
+#include "engine/assets/archetype.h"
+#include "engine/assets/build_list.h"
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/scene_node.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
+#include "engine/services/notifications/local_notifications.h"
+#include "engine/testing/source_dirs.h"
+#include "engine/testing/ui_driver.h"
+#include "engine/ui/text/text.h"
+#include "foundation/serialization/stash_manager.h"
+#include "hud/hud_seams.h"
+#include "hud/menus/choose_seed_menu.h"
+#include "hud/menus/tree_upgrade_list_item.h"
+#include "hud/menus/tree_upgrade_menu.h"
+#include "hud/menus/upgrade_tree_menu.h"
+#include "hud/privacy_dialogue.h"
+#include "hud/widgets/small_widgets.h"
+#include "ui_framework/menus/menu_manager.h"
+#include "ui_framework/text/advanced_text.h"
+#include "world/notifications/orlin_notification_manager.h"
+#include "world/player/local_player.h"
+#include "world/scene/world_input_gate.h"
+#include "world/tests/world_fixture.h"
+#include "world/time/orlin_time_manager.h"
+#include "world/trees/tree_controller.h"
+#include "world/trees/tree_manager.h"
+
+namespace Orlin::UI {
+namespace {
+
+namespace fs = std::filesystem;
+using GameLogic::LocalPlayer;
+using GameLogic::TreeManager;
+
+constexpr const char* kSeedTile = "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
+constexpr const char* kMenuPath = "Canvas/SafeArea/Menus/TreeUpgradeMenu/";
+constexpr const char* kBottomBarButton = "Canvas/SafeArea/Menus/HUD/BottomBar/UpgradeButton";
+// The shipped tree: level 2 costs 60 and is instant, level 4 costs 500 and takes 60 s, level 5
+// costs 1200 and takes 180 s; the player starts with 50 eco points and 50 golden acorns.
+constexpr double kInitEcoPoints = 50;
+constexpr const char* kPayCall = "ExecuteFunction/PayForTreeUpgrade";
+
+class TreeMenusTest : public GameLogic::Testing::WorldTest {
+ protected:
+  TreeMenusTest() {
+    engine::Screen::SetResolution(540, 960);
+    engine::Application::SetDataPath(Content().string());
+    engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
+    EXPECT_TRUE(engine::RegisterBuildScenes(Content()).empty());
+    services_.Restart(Content() / "backend");
+    GameLogic::OrlinNotificationManager::SetService(notifications_);
+    Quarn::StashManager::SetBool(GameLogic::PrivacyDialogue::kAgreedFlag, true);
+  }
+  ~TreeMenusTest() override {
+    GameLogic::OrlinNotificationManager::SetService(nullptr);
+    engine::Screen::Reset();
+  }
+
+  static fs::path Content() { return engine::testing::ProjectSourceDir() / "content"; }
+  static Quarn::Menu* MenuNamed(const char* name) {
+    Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+    return manager ? manager->GetMenu(name) : nullptr;
+  }
+  static GameLogic::TreeRecord& Tree() { return *TreeManager::Instance().CurrentTree(); }
+  template <class F>
+  bool StepUntil(F&& done, int frames = 900) {
+    for (int i = 0; i < frames && !done(); ++i) app_.Step();
+    return done();
+  }
+  static bool WorldBuilt(int level) {
+    const auto* controller = TreeManager::Instance().CurrentTreeController();
+    return controller && TreeManager::Instance().CurrentTree() &&
+           TreeManager::Instance().CurrentTree()->TreeLevel() == level;
+  }
+  static TreeUpgradeMenu* Upgrades() { return TreeUpgradeMenu::Instance(); }
+  static bool Shown(const std::string& child) {
+    engine::SceneNode* node = engine::UiDriver::Find(kMenuPath + child);
+    return node && node->ActiveInHierarchy();
+  }
+  static std::string TextOf(const std::string& child) {
+    return engine::UiDriver::Find(kMenuPath + child)
+        ->GetComponent<Quarn::AdvancedText>()
+        ->GetText();
+  }
+  // Each analytics event of the name as its parameters joined by spaces.
+  std::vector<std::string> Events(const std::string& name) const {
+    std::vector<std::string> found;
+    for (const auto& e : services_.analytics->Events()) {
+      if (e.name != name) continue;
+      std::string joined;
+      for (const auto& p : Describe(e.parameters)) joined += (joined.empty() ? "" : " ") + p;
+      found.push_back(joined);
+    }
+    return found;
+  }
+
+  // The game scene up, the world built around the seed and the seed choice shown.
+  void StartNewPlayer() {
+    if (!Quarn::MenuManager::Instance()) engine::SceneManager::LoadScene(0);
+    ASSERT_TRUE(StepUntil(
+        [] {
+          Quarn::Menu* seeds = MenuNamed(ChooseSeedMenu::kMenuName);
+          return seeds && seeds->IsActive();
+        },
+        3000))
+        << engine::UiDriver::ScreenAsText();
+    ASSERT_EQ(Tree().TreeLevel(), 0);
+  }
+  void Plant() {
+    ASSERT_TRUE(driver_.Tap(kSeedTile));
+    ASSERT_TRUE(StepUntil([] { return WorldBuilt(1); }));
+    Seconds(1);
+  }
+  // A planted tree moved to `level` with the world rebuilt, as a stored game would start.
+  void PlayAt(int level, double ecoPoints) {
+    StartNewPlayer();
+    Plant();
+    Tree().SetTreeLevel(level);
+    TreeManager::Instance().HandleTreeLevelUpgradedEvent(level);
+    ASSERT_TRUE(StepUntil([] { return !TreeManager::Instance().CurrentTreeController(); }, 5));
+    ASSERT_TRUE(StepUntil([level] { return WorldBuilt(level); }));
+    Seconds(3);
+    LocalPlayer::Instance().SetEcoPoints(ecoPoints);
+  }
+  void OpenMenu() {
+    ASSERT_TRUE(driver_.Tap(kBottomBarButton)) << engine::UiDriver::ScreenAsText();
+    ASSERT_TRUE(StepUntil(
+        [] { return Upgrades() && Upgrades()->IsActive() && !Upgrades()->IsCentering(); }));
+    app_.Step(2);
+  }
+  void TapUpgrade() { ASSERT_TRUE(driver_.Tap(std::string(kMenuPath) + "UpgradeButton")); }
+  double Acorns() { return hub()->Player().HardCurrency().Current(); }
+  static Backend::BackendManager* hub() { return Backend::BackendManager::Instance(); }
+  std::int64_t ServerAcorns() {
+    auto& local = services_.backend->Local();
+    return local.State().Balance(local.PlayerId(), "HC");
+  }
+
+  engine::UiDriver driver_{app_};
+  std::shared_ptr<engine::services::LocalNotificationService> notifications_ =
+      std::make_shared<engine::services::LocalNotificationService>();
+};
+
+TEST_F(TreeMenusTest, ANewPlayerPlantsOnceWithTheStartingPointsMirroredToTheBackend) {
+  engine::SceneManager::LoadScene(0);
+  ASSERT_TRUE(StepUntil(
+      [] {
+        Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+        return manager && manager->CurrentMenu() &&
+               manager->CurrentMenu()->Name() == "OrlinSplashScreen";
+      },
+      3000))
+      << "the splash comes first";
+  StartNewPlayer();
+  LocalPlayer::Instance().SetEcoPoints(7);
+  Plant();
+  EXPECT_EQ(Tree().TreeLevel(), 1);
+  EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), kInitEcoPoints);
+  EXPECT_EQ(StoredUserData()["Eco"], "50");
+  EXPECT_EQ(Quarn::MenuManager::Instance()->CurrentMenu()->Name(), "HUD");
+  EXPECT_FALSE(MenuNamed(ChooseSeedMenu::kMenuName)->Node()->ActiveSelf());
+  EXPECT_EQ(Events("level_reached"), std::vector<std::string>{"Type=Tree Name=Oak Level=#1"});
+
+  // A second plant event (another tile, a late tap) changes nothing: no level 2, no rebuild,
+  // no new balance.
+  GameLogic::TreeController* built = TreeManager::Instance().CurrentTreeController();
+  LocalPlayer::Instance().AddEcoPoints(5);
+  ChooseSeedItem::OnPlantSeedClicked.Invoke();
+  Seconds(2);
+  EXPECT_EQ(Tree().TreeLevel(), 1);
+  EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), kInitEcoPoints + 5);
+  EXPECT_EQ(TreeManager::Instance().CurrentTreeController(), built);
+  EXPECT_EQ(Events("level_reached").size(), 1u);
+}
+
+TEST_F(TreeMenusTest, AnInstantUpgradePaysRaisesTheLevelAndClosesTheMenuIntoARebuiltWorld) {
+  PlayAt(1, 100);
+  OpenMenu();
+  ASSERT_EQ(Upgrades()->ListElements().size(), 19u) << "one row per step from level 2";
+  EXPECT_EQ(Upgrades()->FirstRow()->GetState(), UpgradeState::Current);
+  EXPECT_EQ(Upgrades()->ListElements()[0]->GetState(), UpgradeState::NextUpgrade);
+  EXPECT_EQ(Upgrades()->ListElements()[1]->GetState(), UpgradeState::Inactive);
+  EXPECT_TRUE(Shown("UpgradeButton/Cost"));
+  EXPECT_EQ(TextOf("UpgradeButton/Cost/Text"), "60");
+  const GameLogic::TreeController* before = TreeManager::Instance().CurrentTreeController();
+
+  TapUpgrade();
+  EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), 40);
+  EXPECT_EQ(Tree().TreeLevel(), 2);
+  EXPECT_EQ(Events("level_reached"), (std::vector<std::string>{"Type=Tree Name=Oak Level=#1",
+                                                               "Type=Tree Name=Oak Level=#1"}))
+      << "planting reports the new level, an upgrade the level it left";
+  EXPECT_TRUE(notifications_->Pending().empty()) << "an instant step schedules nothing";
+  ASSERT_TRUE(StepUntil([] { return !Upgrades()->Node()->ActiveSelf(); }, 600))
+      << "the menu closes after its row animation";
+  EXPECT_EQ(Upgrades()->ListElements()[0]->GetState(), UpgradeState::Current);
+  EXPECT_EQ(Upgrades()->ListElements()[1]->GetState(), UpgradeState::NextUpgrade);
+  EXPECT_EQ(Upgrades()->FirstRow()->GetState(), UpgradeState::Active);
+  ASSERT_TRUE(StepUntil(
+      [&] { return WorldBuilt(2) && TreeManager::Instance().CurrentTreeController() != before; }));
+  Seconds(3);
+  EXPECT_TRUE(GameLogic::HUD::Instance().IsActive());
+  EXPECT_TRUE(GameLogic::HUD::Instance().IsInteractable());
+  EXPECT_FALSE(GameLogic::WorldInputGate::IsInputBlocked()) << "the rebuilt tree gives input back";
+}
+
+TEST_F(TreeMenusTest, ATimedUpgradeCountsDownAndIsCompletedOnceReady) {
+  PlayAt(3, 600);
+  OpenMenu();
+  TapUpgrade();
+  EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), 100);
+  ASSERT_EQ(notifications_->Pending().count(TreeUpgradeMenu::kNotificationId), 1u);
+  const auto& note = notifications_->Pending().at(TreeUpgradeMenu::kNotificationId).notification;
+  EXPECT_EQ(note.delaySeconds, 60);
+  EXPECT_EQ(note.title, "Your tree has grown");
+  EXPECT_EQ(note.message, "Your tree upgrade is finished.");
+  // The row fills to its lock over 32 frames; then the countdown is stored and saved.
+  ASSERT_TRUE(StepUntil([] { return Tree().UpgradeInProgress(); }, 60));
+  EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::UpgradeInProgress);
+  EXPECT_TRUE(Shown("UpgradeButton/Timer"));
+  EXPECT_TRUE(Shown("UpgradeButton/Acorns"));
+  EXPECT_FALSE(Shown("UpgradeButton/Cost"));
+  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text"), "01m 00s");
+  EXPECT_EQ(TextOf("UpgradeButton/Acorns/Text"), "1");
+  const auto saved = Quarn::StashManager::GetObject<GameLogic::TreeRuntimeDatabase>(
+      TreeManager::kRecordKey, std::make_shared<GameLogic::TreeRuntimeDatabase>());
+  ASSERT_EQ(saved->ToArray().size(), 1u);
+  EXPECT_TRUE(saved->ToArray()[0]->UpgradeInProgress()) << "saved at once";
+  EXPECT_EQ(saved->ToArray()[0]->UpgradeReadyTime(), Tree().UpgradeReadyTime());
+
+  Seconds(20);
+  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text"), "40s");
+  // Closing and opening again shows the same countdown.
+  ASSERT_TRUE(driver_.Tap("Canvas/SafeArea/Menus/HUD/BackButton"));
+  ASSERT_TRUE(StepUntil([] { return !Upgrades()->Node()->ActiveSelf(); }, 120));
+  OpenMenu();
+  const double left =
+      (Tree().UpgradeReadyTime() - GameLogic::OrlinTimeManager::Instance().CurrentTime())
+          .TotalSeconds();
+  EXPECT_LT(left, 40);
+  // The countdown of the stored ready time (as of the last whole-second tick), not a new one.
+  const std::string shown = TextOf("UpgradeButton/Timer/Text");
+  const auto whole = static_cast<long long>(left);
+  EXPECT_TRUE(shown == TreeUpgradeMenu::FormatTime(whole) ||
+              shown == TreeUpgradeMenu::FormatTime(whole + 1))
+      << shown << " for " << left << " s left";
+  EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::UpgradeInProgress);
+  Seconds(left + 1);
+  EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::UpgradeReady);
+  EXPECT_TRUE(Shown("UpgradeButton/Ready"));
+  EXPECT_FALSE(Shown("UpgradeButton/Timer"));
+  EXPECT_EQ(Tree().TreeLevel(), 3);
+  TapUpgrade();
+  EXPECT_EQ(Tree().TreeLevel(), 4);
+  EXPECT_FALSE(Tree().UpgradeInProgress());
+  EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), 100) << "completing costs nothing more";
+  EXPECT_TRUE(StepUntil([] { return WorldBuilt(4) && !Upgrades()->Node()->ActiveSelf(); }));
+}
+
+TEST_F(TreeMenusTest, AStoredCountdownComesBackWithItsPriceWhenTheMenuIsFirstBuilt) {
+  PlayAt(4, 0);
+  Tree().SetUpgradeInProgress(true);
+  Tree().SetUpgradeReadyTime(
+      GameLogic::OrlinTimeManager::Instance().CurrentTime().AddSeconds(3599.5));
+  OpenMenu();
+  EXPECT_EQ(Upgrades()->ListElements()[3]->GetState(), UpgradeState::UpgradeInProgress);
+  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text").substr(0, 4), "59m ")
+      << "the stored time, not a new one";
+  EXPECT_EQ(TextOf("UpgradeButton/Acorns/Text"), "19");
+  EXPECT_FALSE(Shown("UpgradeButton/Buy"));
+}
+
+TEST_F(TreeMenusTest, FinishingEarlyPaysTheServerAndARefusalChangesNothing) {
+  PlayAt(3, 600);
+  OpenMenu();
+  TapUpgrade();
+  ASSERT_TRUE(StepUntil([] { return Tree().UpgradeInProgress(); }, 60));
+  Seconds(2);
+  const double acorns = Acorns();
+  ASSERT_GE(acorns, 1);
+  const std::int64_t serverAcorns = ServerAcorns();
+
+  // The payment does not go through (offline): the level, the countdown, the notification and
+  // the acorns stay.
+  services_.backend->Fail(kPayCall, 2, 1);
+  TapUpgrade();
+  Seconds(1);
+  EXPECT_EQ(Tree().TreeLevel(), 3);
+  EXPECT_TRUE(Tree().UpgradeInProgress());
+  EXPECT_EQ(notifications_->Pending().count(TreeUpgradeMenu::kNotificationId), 1u);
+  EXPECT_EQ(Acorns(), acorns);
+  EXPECT_EQ(ServerAcorns(), serverAcorns);
+  EXPECT_TRUE(Shown("PaymentFailed"));
+  EXPECT_TRUE(Shown("UpgradeButton/Timer"));
+
+  // Accepted: the level is granted on the answer, the acorns drop on both sides.
+  TapUpgrade();
+  ASSERT_TRUE(StepUntil([] { return Tree().TreeLevel() == 4; }, 60));
+  EXPECT_EQ(services_.backend->LastArgs(kPayCall)["args"], (nlohmann::json{{"costs", 1}}));
+  EXPECT_FALSE(Tree().UpgradeInProgress());
+  EXPECT_EQ(Acorns(), acorns - 1);
+  EXPECT_EQ(ServerAcorns(), serverAcorns - 1);
+  EXPECT_EQ(notifications_->Pending().count(TreeUpgradeMenu::kNotificationId), 0u);
+  EXPECT_FALSE(Shown("PaymentFailed"));
+  EXPECT_TRUE(StepUntil([] { return WorldBuilt(4) && !Upgrades()->Node()->ActiveSelf(); }));
+}
+
+TEST_F(TreeMenusTest, ALevelUpMadeWhileTheMenuIsClosedRebuildsOnceAndShowsOnReopening) {
+  PlayAt(1, 1000);
+  OpenMenu();
+  TapUpgrade();
+  ASSERT_TRUE(StepUntil([] { return !Upgrades()->Node()->ActiveSelf(); }, 600));
+  ASSERT_TRUE(StepUntil([] { return WorldBuilt(2); }));
+  Seconds(3);
+  // Another screen levels the tree: the closed menu neither animates nor rebuilds the world.
+  const GameLogic::TreeController* built = TreeManager::Instance().CurrentTreeController();
+  TreeManager::Instance().LevelUpCurrentTree();
+  Seconds(3);
+  EXPECT_EQ(TreeManager::Instance().CurrentTreeController(), built);
+  OpenMenu();
+  EXPECT_EQ(Upgrades()->ListElements()[1]->GetState(), UpgradeState::Current);
+  EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::NextUpgrade);
+}
+
+TEST_F(TreeMenusTest, ACentringThatCannotReachItsRowGivesInputBackInBoundedTime) {
+  PlayAt(5, 0);
+  OpenMenu();
+  TreeUpgradeMenu* menu = Upgrades();
+  menu->maxListElementToCenter = 0;
+  menu->maxListEntryTopScrollOffset = 1e6f;  // far beyond the content's scroll range
+  bool done = false;
+  menu->CenterOnPreviousLevel([&] { done = true; });
+  EXPECT_TRUE(menu->IsCentering());
+  Seconds(menu->maxCenteringSeconds + 0.1);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(menu->IsCentering());
+}
+
+TEST_F(TreeMenusTest, TheUpgradeTreeMenuPaysCountsUpClosesAndRebuildsTheWorld) {
+  PlayAt(1, 100);
+  Quarn::MenuManager::Instance()->ActivateMenu(UpgradeTreeMenu::kMenuName);
+  ASSERT_TRUE(StepUntil([] { return MenuNamed(UpgradeTreeMenu::kMenuName)->IsActive(); }));
+  const std::string panel = "Canvas/SafeArea/Menus/UpgradeTreeMenu/Panel/";
+  const auto value = [&](const char* row) {
+    return engine::UiDriver::Find(panel + row + "/Value")->GetComponent<engine::Text>()->GetText();
+  };
+  EXPECT_EQ(value("Level"), "1");
+  EXPECT_EQ(value("Eco"), "1");
+  ASSERT_TRUE(driver_.Tap(panel + "UpgradeButton"));
+  EXPECT_EQ(Tree().TreeLevel(), 2);
+  EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), 40);
+  ASSERT_TRUE(
+      StepUntil([] { return !MenuNamed(UpgradeTreeMenu::kMenuName)->Node()->ActiveSelf(); }));
+  EXPECT_EQ(value("Level"), "2") << "the level counted up before the menu closed";
+  EXPECT_TRUE(StepUntil([] { return WorldBuilt(2); }));
+}
+
+// Drawn offscreen: the seed tile and the list's rows appear where the layout put them, in the
+// colour of their state. With ORLIN_SCREENSHOT_DIR set the two screens are written there.
+TEST_F(TreeMenusTest, TheMenusDrawTheirTilesAndRowsOnScreen) {
+  std::string error;
+  auto renderer =
+      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
+  if (!renderer) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
+  renderer->Install();
+  const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
+  const auto colourAt = [](const std::string& path, float fx, float fy) {
+    const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(path));
+    EXPECT_TRUE(rect.has_value()) << path;
+    const int x = static_cast<int>(rect->x + rect->width * fx);
+    const int y = static_cast<int>(rect->y + rect->height * fy);
+    const auto& p = engine::FrameBuffer::Pixels();
+    const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
+    return glm::ivec3(p[i], p[i + 1], p[i + 2]);
+  };
+  // Within the rasteriser's rounding of the 0..1 colour.
+  const auto near = [](glm::ivec3 a, glm::ivec3 b) {
+    const glm::ivec3 d = glm::abs(a - b);
+    return d.x <= 1 && d.y <= 1 && d.z <= 1;
+  };
+  StartNewPlayer();
+  app_.Step(2);
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/choose_seed.png");
+  // The tile's icon is the button colour (0.36, 0.62, 0.30).
+  EXPECT_TRUE(
+      near(colourAt(std::string(kSeedTile) + "/Icon", 0.2f, 0.2f), glm::ivec3(92, 158, 77)));
+  Plant();
+  LocalPlayer::Instance().SetEcoPoints(40);
+  OpenMenu();
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/tree_upgrade_menu.png");
+  const std::string rows = std::string(kMenuPath) + "List/Content/";
+  // The current level's row is lit (0.30, 0.55, 0.28), the next one golden (0.62, 0.52, 0.20).
+  EXPECT_TRUE(near(colourAt(rows + "Level1", 0.5f, 0.5f), glm::ivec3(77, 140, 71)));
+  const std::string next = Upgrades()->ListElements()[0]->Node()->Name();
+  EXPECT_TRUE(near(colourAt(rows + next, 0.5f, 0.5f), glm::ivec3(158, 133, 51)));
+}
+
+// The countdown text: days and hours, hours and minutes, minutes and seconds, seconds.
+TEST(TreeUpgradeMenuFormat, CountdownTexts) {
+  const std::vector<std::pair<long long, std::string>> cases = {
+      {9, "09s"},         {429, "07m 09s"}, {3599, "59m 59s"}, {18420, "05h 07m"},
+      {104400, "1d 05h"}, {-61, "01m 01s"}, {0, "00s"}};
+  for (const auto& [seconds, text] : cases)
+    EXPECT_EQ(TreeUpgradeMenu::FormatTime(seconds), text) << seconds;
+}
+
+}  // namespace
+}  // namespace Orlin::UI
