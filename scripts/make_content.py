@@ -34,7 +34,9 @@ TREE_STEPS = [
 ]
 MAX_TREE_LEVEL = len(TREE_STEPS) - 1
 
-# Sockets: name -> (ID, opened at tree level, allowed groups [(RequiredTreeLevel, [sorts])], texts)
+# Sockets: name -> (ID, opened at tree level, allowed groups [(RequiredTreeLevel, [sorts added
+# at that level])], texts). A socket offers the sorts of its last group in force, so each written
+# group repeats the sorts of the groups before it (socket_rows).
 SOCKETS = [
     ("GroundFront", 1, 1, [(1, [200, 208]), (6, [210])],
      ("Boden vorn", "Front ground", "Sol avant", "Terreno davanti")),
@@ -423,9 +425,11 @@ def item_rows():
 def socket_rows():
     rows = []
     for name, socket_id, _, groups, names in SOCKETS:
-        rows.append({"ID": socket_id, "Name": name,
-                     "AllowedItems": [{"RequiredTreeLevel": level, "Items": sorts}
-                                      for level, sorts in groups]})
+        offered, allowed = [], []
+        for level, sorts in groups:
+            offered = offered + [s for s in sorts if s not in offered]
+            allowed.append({"RequiredTreeLevel": level, "Items": offered})
+        rows.append({"ID": socket_id, "Name": name, "AllowedItems": allowed})
         text("SOCKET_NAME_" + name.upper(), names)
     return rows
 

@@ -297,7 +297,13 @@ def main():
                                                       "file": controller + ".json"}
     write_json("Resources/Models/World/Socket.gltf", gltf([(socket_mesh(), WOOD, "Socket")]))
     write_json("Resources/Models/World/Ground.gltf", gltf([(ground_mesh(), GROUND, "Ground")]))
+    # The socket's script (the placed item stands at the socket's own place) and the box a tap
+    # hits, a little larger than the socket's disc.
     socket = {"nodes": [{"name": "SocketArchetype",
+                         "components": [{"class": "Orlin.GameLogic.Sockets.SocketController"},
+                                        {"class": "Engine.BoxCollider",
+                                         "fields": {"m_Center": [0, 0.1, 0],
+                                                    "m_Size": [0.3, 0.25, 0.3]}}],
                          "children": model_nodes("Models/World/Socket.gltf", ["Look"])}]}
     for bundle, assets in bundles.items():
         write_json("StreamingAssets/AssetBundles/%s/SocketArchetype.json" % bundle, socket, 1)

@@ -421,21 +421,26 @@ def item_controller_fields(root):
 
 def animal_controller_fields(root):
     """What the visiting animal's controller reads from the archetype."""
-    return {"animator": {"$ref": root}, "leaveTriggerName": LEAVE_TRIGGER,
+    return {"animator": {"$ref": root, "component": "Engine.Animator"},
+            "leaveTriggerName": LEAVE_TRIGGER,
             "upgradeEffect": {"$ref": root + "/UpgradeEffect"}}
 
 
 def item_components(row, root):
-    """The components on an item archetype's root. The game's item controller goes here, with
-    `item_controller_fields(root)`."""
-    return [{"class": "Engine.Animator", "fields": {"m_Controller": ITEM_ANIMATOR}}]
+    """The components on an item archetype's root: its animator and the game's item
+    controller."""
+    return [{"class": "Engine.Animator", "fields": {"m_Controller": ITEM_ANIMATOR}},
+            {"class": "Orlin.GameLogic.Items.ItemController",
+             "fields": item_controller_fields(root)}]
 
 
 def animal_components(row, root):
-    """The components on an animal archetype's root. The game's animal controller goes here,
-    with `animal_controller_fields(root)`."""
+    """The components on an animal archetype's root: its animator and the game's animal
+    controller, which runs the visit."""
     return [{"class": "Engine.Animator",
-             "fields": {"m_Controller": "Animators/Animals/" + row["Name"]}}]
+             "fields": {"m_Controller": "Animators/Animals/" + row["Name"]}},
+            {"class": "Orlin.GameLogic.Animals.AnimalController",
+             "fields": animal_controller_fields(root)}]
 
 
 def curve(path, prop, keys):

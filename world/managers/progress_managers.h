@@ -1,58 +1,60 @@
-// The animal and item managers (stand-ins): their records, as far as the user module
-// mirrors them to the backend. The world's own managers, with their runtime databases, replace
-// them.
+// The world's managers in one include: the item, animal, booster and inventory managers, and the
+// stand-ins for the mole's rewards and the mythical creature, which keep the real classes' names
+// and calls, answer neutrally (nothing running) unless a test says otherwise, and are replaced
+// by their own subsystems.
 #pragma once
 
+#include <map>
 #include <memory>
-#include <vector>
 
-#include "backend/gamedata/animal_data.h"
-#include "backend/gamedata/item_data.h"
-#include "backend/gamedata/tree_data.h"
-#include "foundation/core/abstract_singleton.h"
+#include "backend/gamedata/booster_data.h"
+#include "backend/gamedata/mythical_data.h"
+#include "world/animals/animal_manager.h"
+#include "world/boosters/booster_manager.h"
+#include "world/core/world_singleton.h"
+#include "world/inventory/inventory_manager.h"
+#include "world/items/item_manager.h"
 #include "world/trees/tree_manager.h"
 
 namespace Orlin::GameLogic {
 
-struct AnimalRecord {
-  GameData::AnimalEnum::AnimalCaptureStatus captureStatus =
-      GameData::AnimalEnum::AnimalCaptureStatus::Unseen;
-  int animalLevel = 0;
-  std::shared_ptr<GameData::AnimalData> settings;
-};
-
-struct ItemRecord {
-  bool isBought = false;
-  int itemLevel = 0;
-  std::shared_ptr<GameData::ItemData> settings;
-};
-
-// One manager per record kind; records in their stored order.
-template <class Record>
-class RecordManager {
+// The mole's running rewards (stand-in): none unless a test sets one.
+class MoleManager : public WorldSingleton<MoleManager> {
  public:
-  void Initialize() { ++initializeCalls; }
-  void Shutdown() { ++shutdownCalls; }
-  void ShutDown() { Shutdown(); }
-  int initializeCalls = 0;
-  int shutdownCalls = 0;
-
-  std::vector<std::shared_ptr<Record>>& Records() { return records_; }
-  const std::vector<std::shared_ptr<Record>>& Records() const { return records_; }
+  bool IsMoleBoosterOfTypeActive(GameData::MoleRewardsType type) const {
+    return activeRewards.count(type) != 0;
+  }
+  // The running reward of that type; none when it does not run.
+  std::shared_ptr<GameData::MoleRewardsData> GetMoleRewardByType(
+      GameData::MoleRewardsType type) const {
+    auto it = activeRewards.find(type);
+    return it == activeRewards.end() ? nullptr : it->second;
+  }
+  std::map<GameData::MoleRewardsType, std::shared_ptr<GameData::MoleRewardsData>> activeRewards;
 
  private:
-  std::vector<std::shared_ptr<Record>> records_;
+  friend class WorldSingleton<MoleManager>;
+  MoleManager() = default;
 };
 
-class AnimalManager : public Quarn::AbstractSingleton<AnimalManager>,
-                      public RecordManager<AnimalRecord> {
-  friend class Quarn::AbstractSingleton<AnimalManager>;
-  AnimalManager() = default;
-};
+// The reward value of the running mole reward of `type`, 0 when none runs.
+inline int ActiveMoleRewardValue(GameData::MoleRewardsType type) {
+  const auto reward = MoleManager::Instance().GetMoleRewardByType(type);
+  return reward ? reward->RewardValue : 0;
+}
 
-class ItemManager : public Quarn::AbstractSingleton<ItemManager>, public RecordManager<ItemRecord> {
-  friend class Quarn::AbstractSingleton<ItemManager>;
-  ItemManager() = default;
+// The mythical creature in play (stand-in): none unless a test sets its row.
+class MythicalManager : public WorldSingleton<MythicalManager> {
+ public:
+  std::shared_ptr<GameData::MythicalData> currentMythicalData;
+  // The boost of the creature in play in percent; 0 without one.
+  int CurrentBoostPercentage() const {
+    return currentMythicalData ? currentMythicalData->BoostPercentage : 0;
+  }
+
+ private:
+  friend class WorldSingleton<MythicalManager>;
+  MythicalManager() = default;
 };
 
 }  // namespace Orlin::GameLogic

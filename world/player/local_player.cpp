@@ -108,6 +108,7 @@ void LocalPlayer::Shutdown() {
   NotifierManager::Instance().Shutdown();
   BoosterManager::Instance().Shutdown();
   AnimalManager::Instance().Shutdown();
+  ItemManager::Instance().Shutdown();
   isInitialized = false;
 }
 

@@ -48,7 +48,7 @@ TEST(WorldEngineReset, ASecondEngineStartSeesNoHandlerOrManagerOfTheFirst) {
       ASSERT_EQ(e.count(), 1u) << e.name;
     }
     firstItems = &ItemManager::Instance();
-    firstItems->Records().push_back(nullptr);
+    firstItems->ItemRDB()->Add(std::make_shared<ItemRecord>());
   }
   engine::HeadlessApp second;
   for (const ClassWideEvent& e : events) EXPECT_EQ(e.count(), 0u) << e.name;

@@ -201,8 +201,8 @@ void OrlinTimeManager::Save() {
 
 void OrlinTimeManager::ResetAllRDBs() {
   BoosterManager::Instance().BoosterRDB()->Clear();
-  AnimalManager::Instance().Records().clear();
-  ItemManager::Instance().Records().clear();
+  AnimalManager::Instance().AnimalRDB()->Clear();
+  ItemManager::Instance().ItemRDB()->Clear();
   if (const auto& trees = TreeManager::Instance().TreeRDB()) trees->Clear();
 }
 

@@ -2,8 +2,10 @@
 // it) and the set of a tree's socket records, saved with the tree records.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/gamedata/item_data.h"
 #include "engine/core/event.h"
@@ -14,14 +16,20 @@
 
 namespace Orlin::GameLogic {
 
-struct ItemRecord;
+class ItemRecord;
 
 class SocketRecord : public Quarn::Database::SerializedUnique {
  public:
   ORLIN_REFLECT(SocketRecord);
+  using ItemSort = GameData::ItemEnum::ItemSort;
 
   static inline Quarn::ResetEvent<SocketRecord*, ItemRecord*> OnItemAddedToSocket;
   static inline Quarn::ResetEvent<SocketRecord*> OnCurrentItemRemoved;
+
+  // Per record, not saved: the socket's controller attaches to them.
+  engine::Event<> OnBoosterAutoCollect;
+  engine::Event<> OnConsumableActivated;
+  engine::Event<> OnConsumableExpired;
 
   SocketRecord() = default;
   explicit SocketRecord(std::shared_ptr<GameData::SocketData> row) : settings(std::move(row)) {}
@@ -30,14 +38,29 @@ class SocketRecord : public Quarn::Database::SerializedUnique {
   // The game-data update replaces the row with the one of the same name.
   void UpdateSettings(std::shared_ptr<GameData::SocketData> row) { settings = std::move(row); }
   const std::shared_ptr<ItemRecord>& CurrentItem() const { return currentItem; }
+  // No side effects (the tree manager re-points loaded sockets with it).
   void SetCurrentItem(std::shared_ptr<ItemRecord> item) { currentItem = std::move(item); }
+
+  // Places the item (taking out the one held, and taking it out of the socket it stands in).
+  void AddItemToSocket(const std::shared_ptr<ItemRecord>& item);
+  // Pays the store out, stops the consumable, ends the visit and empties the socket.
+  void RemoveCurrentItem();
+  // The sorts of the last group whose tree level is reached; null when none is.
+  const std::vector<ItemSort>* GetCurrentlyAllowedItemSorts() const;
+  // Every group's item records in order, each once.
+  void GetRecordsForAllAllowedItems(std::vector<std::shared_ptr<ItemRecord>>& list) const;
+  // The records unlocked at `treeLevel` (in order, each once) and the locked ones with the tree
+  // level that unlocks them; either may be null.
+  void GetItemRecordsForTreeLevel(
+      int treeLevel, std::vector<std::shared_ptr<ItemRecord>>* unlockedItemRecords,
+      std::map<std::shared_ptr<ItemRecord>, int>* lockedItemRecords) const;
+  std::string GetLocalizedName() const;
 
   // Equal when both have the same GUID and rows with the same ID.
   bool operator==(const SocketRecord& other) const;
 
  private:
   std::shared_ptr<GameData::SocketData> settings;
-  // Not saved until the item records are: the item manager's stand-in has no identity.
   std::shared_ptr<ItemRecord> currentItem;
 };
 

@@ -13,9 +13,15 @@
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_seams.h"
-#include "world/scene/world_input_gate.h"
-#include "world/time/orlin_time_manager.h"
+#include "progression/progression_seams.h"
+#include "world/animals/animal_controller.h"
+#include "world/animals/animal_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
+#include "world/items/item_controller.h"
+#include "world/items/item_manager.h"
+#include "world/scene/world_input_gate.h"
+#include "world/sockets/socket_controller.h"
+#include "world/time/orlin_time_manager.h"
 #include "world/trees/seed_planting.h"
 #include "world/trees/tree_controller.h"
 
@@ -53,6 +59,7 @@ void TreeManager::Initialize() {
     treeTasklet = Quarn::Tasklet::Create(TreeTasklet());
     UpdateTreeData();
     UpdateSocketData();
+    RepointSocketItems();
     if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
       tracker->OnTimerInterval.Add(this, &TreeManager::HandleUpgradeTick);
     isInitialized = true;
@@ -113,14 +120,248 @@ void TreeManager::UpdateSocketData() {
   Save();
 }
 
+void TreeManager::RepointSocketItems() {
+  // Sockets and the item manager share one object per item; an item the manager no longer
+  // knows leaves its socket.
+  if (!currentTree || !currentTree->Sockets()) return;
+  const auto& items = ItemManager::Instance().ItemRDB();
+  for (const auto& socket : currentTree->Sockets()->ToArray()) {
+    if (!socket->CurrentItem()) continue;
+    std::shared_ptr<ItemRecord> shared;
+    items->TryGetByGUID(socket->CurrentItem()->Guid(), shared);
+    socket->SetCurrentItem(shared);
+  }
+}
+
 void TreeManager::SubscribeHandlers() {
   if (handlersSubscribed) return;
   handlersSubscribed = true;
-  // The item, animal and visit handlers join with the habitat items.
+  SocketRecord::OnItemAddedToSocket.Add(this, &TreeManager::AddItemArchetype);
+  SocketRecord::OnCurrentItemRemoved.Add(this, &TreeManager::RemoveItemArchetype);
+  ItemRecord::OnAnimalAddedToItem.Add(this, &TreeManager::AddAnimalArchetype);
+  ItemRecord::OnCurrentAnimalRemoved.Add(this, &TreeManager::RemoveAnimalArchetype);
+  ItemRecord::OnEcoPointsUpdate.Add(this, &TreeManager::OnEcoPointsUpdateHandler);
+  ItemRecord::OnUpgrade.Add(this, &TreeManager::HandleItemUpgrade);
+  AnimalController::OnAnimalVisitEnded.Add(this, &TreeManager::RestartNewAnimalVisit);
 }
 
 void TreeManager::UnsubscribeHandlers() {
+  if (!handlersSubscribed) return;
   handlersSubscribed = false;
+  SocketRecord::OnItemAddedToSocket.Remove(this, &TreeManager::AddItemArchetype);
+  SocketRecord::OnCurrentItemRemoved.Remove(this, &TreeManager::RemoveItemArchetype);
+  ItemRecord::OnAnimalAddedToItem.Remove(this, &TreeManager::AddAnimalArchetype);
+  ItemRecord::OnCurrentAnimalRemoved.Remove(this, &TreeManager::RemoveAnimalArchetype);
+  ItemRecord::OnEcoPointsUpdate.Remove(this, &TreeManager::OnEcoPointsUpdateHandler);
+  ItemRecord::OnUpgrade.Remove(this, &TreeManager::HandleItemUpgrade);
+  AnimalController::OnAnimalVisitEnded.Remove(this, &TreeManager::RestartNewAnimalVisit);
+}
+
+SpawnedSceneNodes* TreeManager::Spawned(const SocketRecord* socket) {
+  if (!socket) return nullptr;
+  for (auto& [record, nodes] : spawnedSceneNodes)
+    if (record.get() == socket) return &nodes;
+  return nullptr;
+}
+
+const SpawnedSceneNodes* TreeManager::SpawnedNodesOf(const SocketRecord* socket) const {
+  return const_cast<TreeManager*>(this)->Spawned(socket);
+}
+
+std::shared_ptr<SocketRecord> TreeManager::SharedSocket(const SocketRecord* socket) const {
+  if (!socket) return nullptr;
+  for (const auto& [record, nodes] : spawnedSceneNodes)
+    if (record.get() == socket) return record;
+  std::shared_ptr<SocketRecord> found;
+  if (currentTree && currentTree->Sockets())
+    currentTree->Sockets()->TryGetByGUID(socket->Guid(), found);
+  return found;
+}
+
+void TreeManager::StartWorldTasklet(std::shared_ptr<Quarn::Tasklet> tasklet) {
+  std::erase_if(worldTasklets, [](const auto& t) { return !t || !t->IsRunning(); });
+  worldTasklets.push_back(std::move(tasklet));
+}
+
+namespace {
+// Disabled at once (a visit stops ticking), destroyed at the end of the frame.
+void DestroyNow(engine::SceneNode* node) {
+  if (!node) return;
+  node->SetActive(false);
+  engine::Object::Destroy(node);
+}
+
+void PlaceAt(engine::SceneNode* node, engine::Transform* anchor) {
+  if (!node || !anchor) return;
+  engine::Transform* t = node->GetTransform();
+  t->SetPositionAndRotation(anchor->Position(), anchor->Rotation());
+  t->SetLocalScale(anchor->LocalScale());
+}
+
+// The object of a template, or (without one: content not there yet) an empty object carrying
+// the script, so the economy runs all the same.
+template <class Script>
+engine::SceneNode* MakeObject(const engine::AssetPtr<engine::Archetype>& archetype,
+                              const std::string& name, engine::SceneNode* parent) {
+  engine::SceneNode* node = nullptr;
+  if (archetype) {
+    node = archetype->Instantiate(parent);
+  } else {
+    engine::Debug::LogWarning("TreeManager: no model for \"" + name + "\"");
+    node = engine::SceneNode::Create(name, parent);
+  }
+  if (node && !node->GetComponent<Script>()) node->AddComponent<Script>();
+  return node;
+}
+}  // namespace
+
+void TreeManager::AddItemArchetype(SocketRecord* socket, ItemRecord*) {
+  auto shared = SharedSocket(socket);
+  if (shared) StartWorldTasklet(Quarn::Tasklet::Create(ItemTasklet(shared)));
+}
+
+engine::Routine TreeManager::ItemTasklet(std::shared_ptr<SocketRecord> socket) {
+  co_await engine::NextFrame{};
+  if (!Spawned(socket.get())) co_return;
+  const std::shared_ptr<ItemRecord> item = socket->CurrentItem();
+  if (!item || !item->Settings()) co_return;
+  engine::AssetPtr<engine::Archetype> archetype;
+  co_await item->Settings()->GetArchetype(
+      [&](const engine::AssetPtr<engine::Archetype>& a) { archetype = a; });
+  SpawnedSceneNodes* nodes = Spawned(socket.get());
+  // The world was torn down, or the item replaced, while the template loaded.
+  if (!nodes || socket->CurrentItem() != item) co_return;
+  engine::SceneNode* parent = nodes->socketSceneNode;
+  auto* controller = parent ? parent->GetComponent<SocketController>() : nullptr;
+  engine::Transform* anchor =
+      controller ? controller->ItemTransform() : (parent ? parent->GetTransform() : nullptr);
+  engine::SceneNode* node = MakeObject<ItemController>(archetype, item->Settings()->Name, parent);
+  PlaceAt(node, anchor);
+  DestroyNow(nodes->itemSceneNode);
+  nodes->itemSceneNode = node;
+  if (item->CurrentAnimal())
+    AddAnimalArchetype(socket.get());
+  else
+    RestartNewAnimalVisit(socket.get());
+}
+
+void TreeManager::RemoveItemArchetype(SocketRecord* socket) {
+  SpawnedSceneNodes* nodes = Spawned(socket);
+  if (!nodes) return;
+  // The visitor's object stands below the item's and goes with it.
+  DestroyNow(nodes->itemSceneNode ? nodes->itemSceneNode : nodes->animalObject);
+  nodes->animalObject = nullptr;
+  nodes->itemSceneNode = nullptr;
+}
+
+void TreeManager::AddAnimalArchetype(SocketRecord* socket) {
+  auto shared = SharedSocket(socket);
+  if (shared) StartWorldTasklet(Quarn::Tasklet::Create(AnimalTasklet(shared)));
+}
+
+engine::Routine TreeManager::AnimalTasklet(std::shared_ptr<SocketRecord> socket) {
+  co_await engine::NextFrame{};
+  SpawnedSceneNodes* nodes = Spawned(socket.get());
+  if (!nodes) {
+    engine::Debug::Log("This item isn't at any socket! Cannot add animal to it!");
+    co_return;
+  }
+  const std::shared_ptr<ItemRecord> item = socket->CurrentItem();
+  if (!item || !item->CurrentAnimal() || !item->CurrentAnimal()->Settings()) co_return;
+  const auto animal = item->CurrentAnimal();
+  const auto row = animal->Settings();
+  engine::AssetPtr<engine::Archetype> archetype;
+  co_await row->GetArchetype([&](const engine::AssetPtr<engine::Archetype>& a) { archetype = a; });
+  nodes = Spawned(socket.get());
+  if (!nodes) {
+    engine::Debug::Log("inside - This item isn't at any socket! Cannot add animal to it!");
+    co_return;
+  }
+  if (socket->CurrentItem() != item || !nodes->itemSceneNode) {
+    // The item was taken out or its object is not there yet: its placement starts the visit.
+    co_return;
+  }
+  if (item->CurrentAnimal() != animal) {
+    if (!item->CurrentAnimal()) {
+      engine::Debug::Log("RESTART NEW ANIMAL CASE current animal is NULL!!!");
+      RestartNewAnimalVisit(socket.get());
+    }
+    co_return;
+  }
+  auto* itemController = nodes->itemSceneNode->GetComponent<ItemController>();
+  engine::Transform* anchor = itemController ? itemController->GetAnimalTransformBySize(row->Size)
+                                             : nodes->itemSceneNode->GetTransform();
+  engine::SceneNode* node =
+      MakeObject<AnimalController>(archetype, row->Name, nodes->itemSceneNode);
+  PlaceAt(node, anchor);
+  DestroyNow(nodes->animalObject);
+  nodes->animalObject = node;
+  node->GetComponent<AnimalController>()->Initialize(socket);
+  if (nodes->socketSceneNode && itemController) {
+    if (auto* controller = nodes->socketSceneNode->GetComponent<SocketController>())
+      controller->UpdateAnimalCameraTransform(itemController->GetCameraTransformBySize(row->Size));
+  }
+}
+
+void TreeManager::RemoveAnimalArchetype(SocketRecord* socket) {
+  SpawnedSceneNodes* nodes = Spawned(socket);
+  if (!nodes || !nodes->animalObject) return;
+  DestroyNow(nodes->animalObject);
+  nodes->animalObject = nullptr;
+}
+
+void TreeManager::OnEcoPointsUpdateHandler(SocketRecord* socket) {
+  OnEcoPointsChanged.Invoke(socket);
+}
+
+void TreeManager::RestartNewAnimalVisit(SocketRecord* socket) {
+  auto shared = SharedSocket(socket);
+  if (!shared) return;
+  StartWorldTasklet(Quarn::Tasklet::WaitForSeconds(0.1, [this, shared] {
+    if (!Spawned(shared.get())) return;
+    const auto item = shared->CurrentItem();
+    if (!item || item->CurrentAnimal()) return;
+    const auto species = item->GetRandomlyWeightedAnimalSpecies();
+    auto animal = AnimalManager::Instance().GetRecordForAnimalSpecies(species);
+    if (!animal) {
+      engine::Debug::LogError("TreeManager: no animal record for species " +
+                              std::to_string(static_cast<int>(species)) + " of item \"" +
+                              (item->Settings() ? item->Settings()->Name : std::string()) + "\"");
+      return;
+    }
+    item->SetCurrentAnimal(shared.get(), std::move(animal));
+  }));
+}
+
+void TreeManager::HandleItemUpgrade(ItemRecord* item) {
+  for (auto& [socket, nodes] : spawnedSceneNodes) {
+    if (socket->CurrentItem().get() != item || !nodes.itemSceneNode) continue;
+    if (auto* controller = nodes.itemSceneNode->GetComponent<ItemController>())
+      controller->TriggerAnimation("upgrade");
+  }
+}
+
+void TreeManager::MarkUnlockedItems() {
+  // The items the tree's level opens in the built sockets are marked unlocked, each with one
+  // "new" badge the first time.
+  const int level = currentTree ? currentTree->TreeLevel() : 0;
+  for (const auto& [socket, nodes] : spawnedSceneNodes) {
+    if (!socket->Settings()) continue;
+    for (const auto& group : socket->Settings()->AllowedItems) {
+      if (group.RequiredTreeLevel > level) continue;
+      for (auto sort : group.Items) {
+        auto record = ItemManager::Instance().GetRecordForItemSort(sort);
+        if (!record) continue;
+        record->SetItemUnlocked(true);
+        if (record->HadSignifier()) continue;
+        record->SetHadSignifier(true);
+        NotifierManager::Instance().RegisterNotifier(
+            "ItemNotifier", std::to_string(static_cast<int>(sort)),
+            GameData::AnimalEnum::AnimalType::None,
+            record->Settings() ? static_cast<int>(record->Settings()->Type) : -1);
+      }
+    }
+  }
 }
 
 engine::Routine TreeManager::TreeTasklet() {
@@ -159,6 +400,9 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
   OnCurrentTreeChanged.Invoke(currentTreeController);
   if (auto* camera = AbstractCameraController::Instance()) camera->Init();
   SpawnSockets();
+  MarkUnlockedItems();
+  for (const auto& [socket, nodes] : spawnedSceneNodes)
+    if (socket->CurrentItem()) AddItemArchetype(socket.get(), socket->CurrentItem().get());
   if (currentTree->TreeLevel() >= 2) {
     currentTreeController->OnTreeUpgradeEffect();
     OnTreeUpgradeEffect.Invoke();
@@ -188,15 +432,21 @@ void TreeManager::SpawnSockets() {
         engine::Transform* t = node->GetTransform();
         t->SetPositionAndRotation(place.transform->Position(), place.transform->Rotation());
         t->SetLocalScale(place.transform->LocalScale());
+        if (auto* controller = node->GetComponent<SocketController>())
+          controller->Initialize(socket);
       }
     }
-    spawnedSceneNodes.emplace_back(socket, node);
+    spawnedSceneNodes.emplace_back(socket, SpawnedSceneNodes{node, nullptr, nullptr});
   }
 }
 
 void TreeManager::DestroyWorld() {
-  for (auto& [socket, node] : spawnedSceneNodes)
-    if (node) engine::Object::Destroy(node);
+  // Items stand below their socket's object and visitors below their item's: the top one
+  // takes the others with it.
+  for (auto& [socket, nodes] : spawnedSceneNodes)
+    DestroyNow(nodes.socketSceneNode ? nodes.socketSceneNode
+               : nodes.itemSceneNode ? nodes.itemSceneNode
+                                     : nodes.animalObject);
   spawnedSceneNodes.clear();
   if (treeNode) {
     treeNode->SetActive(false);
@@ -212,6 +462,9 @@ void TreeManager::ShutDown() {
   UnsubscribeHandlers();
   if (treeTasklet) treeTasklet->KillTasklet();
   treeTasklet.reset();
+  for (const auto& tasklet : worldTasklets)
+    if (tasklet) tasklet->KillTasklet();
+  worldTasklets.clear();
   DestroyWorld();
   if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
     tracker->OnTimerInterval.Remove(this, &TreeManager::HandleUpgradeTick);

@@ -21,6 +21,14 @@ class Tasklet;
 namespace Orlin::GameLogic {
 
 class TreeController;
+class ItemRecord;
+
+// The scene objects spawned for one socket of the built world.
+struct SpawnedSceneNodes {
+  engine::SceneNode* socketSceneNode = nullptr;
+  engine::SceneNode* itemSceneNode = nullptr;
+  engine::SceneNode* animalObject = nullptr;
+};
 
 class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
  public:
@@ -58,11 +66,23 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   // The records in set order (none before the first initialisation).
   std::vector<std::shared_ptr<TreeRecord>> Records() const;
 
+  // The spawned objects of a socket of the built world; null when it has none.
+  const SpawnedSceneNodes* SpawnedNodesOf(const SocketRecord* socket) const;
+
   void LevelUpCurrentTree();
   // Rebuilds the world for the new level after `upgradeTreeDelayInSeconds`.
   void HandleTreeLevelUpgradedEvent(int newTreeLevel);
   // Every second: the upgrade tick of every tree record.
   void HandleUpgradeTick();
+
+  // Answers to the socket, item and visit events: spawn and return the item and animal objects
+  // and draw the next visitor 0.1 s after a visit ended.
+  void AddItemArchetype(SocketRecord* socket, ItemRecord* item);
+  void RemoveItemArchetype(SocketRecord* socket);
+  void AddAnimalArchetype(SocketRecord* socket);
+  void RemoveAnimalArchetype(SocketRecord* socket);
+  void OnEcoPointsUpdateHandler(SocketRecord* socket);
+  void RestartNewAnimalVisit(SocketRecord* socket);
 
  private:
   friend class WorldSingleton<TreeManager>;
@@ -75,6 +95,14 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   void SubscribeHandlers();
   void UnsubscribeHandlers();
   engine::Routine TreeTasklet();
+  engine::Routine ItemTasklet(std::shared_ptr<SocketRecord> socket);
+  engine::Routine AnimalTasklet(std::shared_ptr<SocketRecord> socket);
+  void StartWorldTasklet(std::shared_ptr<Quarn::Tasklet> tasklet);
+  void RepointSocketItems();
+  void MarkUnlockedItems();
+  void HandleItemUpgrade(ItemRecord* item);
+  SpawnedSceneNodes* Spawned(const SocketRecord* socket);
+  std::shared_ptr<SocketRecord> SharedSocket(const SocketRecord* socket) const;
   void SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype);
   void SpawnSockets();
   void DestroyWorld();
@@ -86,8 +114,10 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   bool handlersSubscribed = false;
   // The tree's scene object and the socket objects of the built world.
   engine::SceneNode* treeNode = nullptr;
-  std::vector<std::pair<std::shared_ptr<SocketRecord>, engine::SceneNode*>> spawnedSceneNodes;
+  std::vector<std::pair<std::shared_ptr<SocketRecord>, SpawnedSceneNodes>> spawnedSceneNodes;
   std::shared_ptr<Quarn::Tasklet> treeTasklet;
+  // The item, animal and next-visitor routines of the built world.
+  std::vector<std::shared_ptr<Quarn::Tasklet>> worldTasklets;
   std::shared_ptr<Quarn::Tasklet> rebuildTasklet;
 };
 

@@ -6,6 +6,7 @@
 #include "backend/gamedata/i_game_data_module.h"
 #include "engine/core/log.h"
 #include "progression/progression_seams.h"
+#include "world/items/item_record.h"
 #include "world/player/local_player.h"
 #include "world/time/orlin_time_manager.h"
 
@@ -107,7 +108,16 @@ void TreeRecord::CheckOfflineWaterLevel() {
 }
 
 void TreeRecord::CheckSpawnItemsOfflineCapacity() {
-  // The item stores are filled by the item records, which keep no store yet.
+  const double away = SecondsAway();
+  if (away < 60) return;
+  const double fill = away < 120 ? 0.5 : away < 180 ? 0.75 : 1.0;
+  for (const auto& socket : sockets->ToArray()) {
+    const auto& item = socket->CurrentItem();
+    if (!item) continue;
+    const double target = item->CurrentCapacity() * fill;
+    if (item->CurrentEcoPoints() < target)
+      item->IncreaseEcoPoints(socket.get(), target - item->CurrentEcoPoints());
+  }
 }
 
 void TreeRecord::HandleUpgradeTick() {

@@ -16,8 +16,8 @@ class UserModuleTest : public BackendTest {
  protected:
   UserModuleTest() { player_id_ = LogIn(); }
   ~UserModuleTest() override {
-    GameLogic::AnimalManager::Instance().Records().clear();
-    GameLogic::ItemManager::Instance().Records().clear();
+    GameLogic::AnimalManager::Instance().AnimalRDB()->Clear();
+    GameLogic::ItemManager::Instance().ItemRDB()->Clear();
     GameLogic::TreeManager::Instance().TreeRDB()->Clear();
   }
   // The text sent under `key` by the last call of the server function.
@@ -35,18 +35,24 @@ TEST_F(UserModuleTest, MirrorsSendOnlyWhatCounts) {
   auto animal = [](int species, AnimalEnum::AnimalCaptureStatus status, int level) {
     auto row = std::make_shared<GameData::AnimalData>();
     row->Species = static_cast<AnimalEnum::AnimalSpecies>(species);
-    return std::make_shared<GameLogic::AnimalRecord>(GameLogic::AnimalRecord{status, level, row});
+    auto record = std::make_shared<GameLogic::AnimalRecord>(row);
+    record->SetCaptureStatus(status);
+    record->SetAnimalLevel(level);
+    GameLogic::AnimalManager::Instance().AnimalRDB()->Add(record);
   };
-  GameLogic::AnimalManager::Instance().Records() = {
-      animal(100, AnimalEnum::AnimalCaptureStatus::Captured, 1),
-      animal(101, AnimalEnum::AnimalCaptureStatus::Unseen, 3),
-      animal(200, AnimalEnum::AnimalCaptureStatus::Seen, 0)};
+  animal(100, AnimalEnum::AnimalCaptureStatus::Captured, 1);
+  animal(101, AnimalEnum::AnimalCaptureStatus::Unseen, 3);
+  animal(200, AnimalEnum::AnimalCaptureStatus::Seen, 0);
   auto item = [](int sort, bool bought, int level) {
     auto row = std::make_shared<GameData::ItemData>();
     row->Sort = static_cast<GameData::ItemEnum::ItemSort>(sort);
-    return std::make_shared<GameLogic::ItemRecord>(GameLogic::ItemRecord{bought, level, row});
+    auto record = std::make_shared<GameLogic::ItemRecord>(row);
+    record->SetIsBought(bought);
+    record->SetItemLevel(level);
+    GameLogic::ItemManager::Instance().ItemRDB()->Add(record);
   };
-  GameLogic::ItemManager::Instance().Records() = {item(100, false, 2), item(102, true, 1)};
+  item(100, false, 2);
+  item(102, true, 1);
   auto tree = [](const char* name, int level) {
     auto row = std::make_shared<GameData::TreeData>();
     row->Name = name;

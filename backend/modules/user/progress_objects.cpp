@@ -8,13 +8,9 @@ namespace Orlin::Backend {
 
 namespace {
 
-// The record's game-data row (the tree record keeps its own behind an accessor).
 template <class Record>
 const auto& RowOf(const Record& record) {
-  if constexpr (requires { record.Settings(); })
-    return record.Settings();
-  else
-    return record.settings;
+  return record.Settings();
 }
 
 template <class Record, class Object, class Keep, class Make>
@@ -49,19 +45,19 @@ std::vector<AnimalObject> SelectAnimals(
     const std::vector<std::shared_ptr<GameLogic::AnimalRecord>>& records) {
   using Status = GameData::AnimalEnum::AnimalCaptureStatus;
   return Select<GameLogic::AnimalRecord, AnimalObject>(
-      records, "animal", [](const auto& r) { return r.captureStatus != Status::Unseen; },
+      records, "animal", [](const auto& r) { return r.CaptureStatus() != Status::Unseen; },
       [](const auto& r) {
-        return AnimalObject{static_cast<int>(r.settings->Species),
-                            static_cast<int>(r.captureStatus), r.animalLevel};
+        return AnimalObject{static_cast<int>(r.Settings()->Species),
+                            static_cast<int>(r.CaptureStatus()), r.AnimalLevel()};
       });
 }
 
 std::vector<ItemObject> SelectItems(
     const std::vector<std::shared_ptr<GameLogic::ItemRecord>>& records) {
   return Select<GameLogic::ItemRecord, ItemObject>(
-      records, "item", [](const auto& r) { return r.isBought; },
+      records, "item", [](const auto& r) { return r.IsBought(); },
       [](const auto& r) {
-        return ItemObject{static_cast<int>(r.settings->Sort), r.itemLevel};
+        return ItemObject{static_cast<int>(r.Settings()->Sort), r.ItemLevel()};
       });
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "world/managers/progress_managers.h"
+#include "world/animals/animal_manager.h"
+#include "world/items/item_manager.h"
+#include "world/trees/tree_manager.h"
 
 namespace Orlin::Backend {
 
