@@ -1,9 +1,9 @@
 // The game itself, on the program's own start-up (GameProgram) with the shipped content, headless
 // on manual clocks:
 // - BM_GameFrame: one 1/60 s frame of the game scene at tree level 5, watered and producing,
-//   with the HUD, without drawing; BM_GameFrameDrawn the same frame drawn offscreen (the CPU of
-//   this thread is the draw submission on top of the frame; Mesa's rasteriser threads are not
-//   counted);
+//   with two items in sockets, each with its visitor, and the HUD, without drawing;
+//   BM_GameFrameDrawn the same frame drawn offscreen (the CPU of this thread is the draw submission
+//   on top of the frame; Mesa's rasteriser threads are not counted);
 // - BM_StartupToGame: from a fresh engine to the game scene ready for input on a data folder that
 //   has started before (the tables come from the device cache; wall time);
 // - BM_SimulatedDay: 24 hours of game time at the engine's largest frame step;
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/startup/game_program.h"
+#include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
@@ -39,6 +40,8 @@
 #include "ui_framework/menus/menu_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
+#include "world/sockets/item_placement.h"
+#include "world/trees/socket_record.h"
 #include "world/trees/tree_controller.h"
 #include "world/trees/tree_manager.h"
 
@@ -119,6 +122,27 @@ class GameSession {
     app.Step(120);  // the camera's glide and the counters settle
     return trees.CurrentTree()->TreeLevel() == level;
   }
+  // Items in the first two sockets (a dandelion in front, a burrow at the left root), each with
+  // its first visitor.
+  bool PlaceTwoItems() {
+    using Orlin::GameData::ItemEnum;
+    using Placement = Orlin::GameLogic::ItemPlacement;
+    Orlin::GameLogic::LocalPlayer::Instance().SetEcoPoints(10000);
+    if (Placement::PlaceItem("GroundFront", ItemEnum::ItemSort::Dandelion) !=
+            Placement::Result::Placed ||
+        Placement::PlaceItem("RootLeft", ItemEnum::ItemSort::Burrow) != Placement::Result::Placed)
+      return false;
+    const auto visited = [] {
+      int visitors = 0;
+      for (const auto& socket : TreeManager::Instance().CurrentTree()->Sockets()->ToArray()) {
+        const auto* nodes = TreeManager::Instance().SpawnedNodesOf(socket.get());
+        if (nodes && nodes->animalObject) ++visitors;
+      }
+      return visitors;
+    };
+    for (int i = 0; i < 600 && visited() < 2; ++i) app.Step();
+    return visited() == 2;
+  }
   // Taps the tree until its water is above the perfect mark.
   static void Water() {
     auto* tree = TreeManager::Instance().CurrentTreeController();
@@ -161,8 +185,8 @@ void GameFrame(benchmark::State& state, bool draw) {
     }
     renderer->Install();
   }
-  if (!game.SetLevel(5)) {
-    state.SkipWithError("the game scene did not reach level 5");
+  if (!game.SetLevel(5) || !game.PlaceTwoItems()) {
+    state.SkipWithError("the game scene did not reach level 5 with two visited items");
     return;
   }
   const double before = Orlin::GameLogic::LocalPlayer::Instance().EcoPoints();

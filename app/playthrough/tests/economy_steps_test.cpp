@@ -1,13 +1,20 @@
 // The economy runs on the game clock's one-second ticks: an hour played at the engine's largest
-// frame step ends with the same balance and water as the hour in 1/60 s frames.
+// frame step ends with the same balance, water and item store as the hour in 1/60 s frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/playthrough/tests/game_run.h"
+#include "backend/gamedata/game_data_enums.h"
+#include "backend/gamedata/game_random.h"
 #include "engine/core/time.h"
 #include "engine/ui/events/event_data.h"
 #include "foundation/jobs/time_tracker.h"
+#include "world/animals/animal_manager.h"
+#include "world/animals/animal_record.h"
+#include "world/items/item_manager.h"
+#include "world/items/item_record.h"
+#include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
 
 namespace orlin::testing {
@@ -19,6 +26,8 @@ using Orlin::GameLogic::TreeManager;
 struct Economy {
   double balance = 0;
   double water = 0;
+  double store = 0;
+  int visits = 0;
   int ticks = 0;
 };
 
@@ -34,6 +43,13 @@ Economy Play(double seconds, double delta) {
     return result;
   }
   auto* tree = TreeManager::Instance().CurrentTreeController();
+  // An item in the first socket, its visitors drawn from the same random sequence in both runs.
+  Orlin::GameData::GameRandom::Seed(11);
+  using Placement = Orlin::GameLogic::ItemPlacement;
+  EXPECT_EQ(Placement::PlaceItem("GroundFront", Orlin::GameData::ItemEnum::ItemSort::Dandelion),
+            Placement::Result::Placed);
+  const auto item = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
+      Orlin::GameData::ItemEnum::ItemSort::Dandelion);
   bool ticked = false;
   OrlinTimeManager::Instance().GlobalTimeTracker()->OnTimerInterval.Add([&] { ticked = true; });
   for (int i = 0; i < 100 && !ticked; ++i) run.app_.Step(1, delta);
@@ -49,6 +65,9 @@ Economy Play(double seconds, double delta) {
   }
   result.balance = Balance();
   result.water = Water();
+  result.store = item ? item->CurrentEcoPoints() : -1;
+  for (const auto& animal : Orlin::GameLogic::AnimalManager::Instance().Records())
+    result.visits += animal->TotalVisits();
   EXPECT_EQ(run.Errors(), "");
   return result;
 }
@@ -63,6 +82,9 @@ TEST(EconomyStepsTest, AnHourAtTheLargestFrameStepEqualsTheHourInSixtiethsOfASec
   EXPECT_GT(fine.balance, 3600) << "production ran for most of the hour";
   EXPECT_EQ(coarse.balance, fine.balance);
   EXPECT_EQ(coarse.water, fine.water);
+  EXPECT_EQ(coarse.store, fine.store);
+  EXPECT_GT(coarse.visits, 0);
+  EXPECT_GT(fine.visits, 0);
 }
 
 }  // namespace

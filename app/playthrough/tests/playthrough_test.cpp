@@ -1,7 +1,8 @@
 // A new player's way through the game, run by the program's own start-up on the shipped content
 // and a fresh data folder: the consent, the loading, the splash and the seed choice, watering
-// and production, an instant and a timed tree upgrade, the quit, a restart that restores all of it,
-// and the offline score ten minutes later. Each step is checked on screen (the texts the UI driver
+// and production, an item in the first socket with its visitors and its harvest, an instant and
+// a timed tree upgrade, the quit, a restart that restores all of it, and the offline score ten
+// minutes later. Each step is checked on screen (the texts the UI driver
 // reads) and in the records.
 #include <gtest/gtest.h>
 
@@ -13,10 +14,15 @@
 
 #include "app/playthrough/tests/game_run.h"
 #include "app/startup/startup_status_view.h"
+#include "backend/gamedata/game_data_enums.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/graphics/image.h"
 #include "progression/progression_seams.h"
+#include "world/animals/animal_record.h"
+#include "world/items/item_record.h"
+#include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
+#include "world/trees/socket_record.h"
 
 namespace orlin::testing {
 namespace {
@@ -26,6 +32,9 @@ using Orlin::GameLogic::LocalPlayer;
 using Orlin::GameLogic::TreeManager;
 
 constexpr const char* kUpgradeMenu = "Canvas/SafeArea/Menus/TreeUpgradeMenu";
+// The first socket of the tree (open from level 1) and the cheapest item it takes there.
+constexpr const char* kFirstSocket = "GroundFront";
+constexpr auto kDandelion = Orlin::GameData::ItemEnum::ItemSort::Dandelion;
 
 float WaterBarFill() {
   return UiDriver::Find(std::string(kHud) + "/TopBar/WaterBar/Fill")
@@ -37,6 +46,20 @@ std::string EcoCounter() {
 }
 std::string LevelLabel() {
   return GameRun::Shown(std::string(kHud) + "/TopBar/TreeLevel/Text");
+}
+
+std::shared_ptr<Orlin::GameLogic::SocketRecord> FirstSocket() {
+  for (const auto& socket : TreeManager::Instance().CurrentTree()->Sockets()->ToArray())
+    if (socket->Settings() && socket->Settings()->Name == kFirstSocket) return socket;
+  return nullptr;
+}
+std::shared_ptr<Orlin::GameLogic::ItemRecord> PlacedItem() {
+  const auto socket = FirstSocket();
+  return socket ? socket->CurrentItem() : nullptr;
+}
+const Orlin::GameLogic::SpawnedSceneNodes* FirstSocketNodes() {
+  const auto socket = FirstSocket();
+  return socket ? TreeManager::Instance().SpawnedNodesOf(socket.get()) : nullptr;
 }
 
 // Steps until the balance changes (the tree's next production tick); false after two seconds.
@@ -81,7 +104,9 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
   std::int64_t quitTicks = 0;
   struct Saved {
     int level = 0;
-    double balance = 0, water = 0;
+    double balance = 0, water = 0, store = 0;
+    std::string itemGuid;
+    int visits = 0;
     engine::DateTime upgradeReady;
   } saved;
   {
@@ -147,6 +172,30 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_EQ(Balance(), 56);
     EXPECT_EQ(EcoCounter(), "56");
 
+    // An item in the first socket (bought at its price), a visitor, its store filling, and a
+    // tap on the socket harvesting it.
+    using Placement = Orlin::GameLogic::ItemPlacement;
+    const double beforePlacing = Balance();
+    ASSERT_EQ(Placement::PlaceItem(kFirstSocket, kDandelion), Placement::Result::Placed);
+    EXPECT_EQ(Balance(), beforePlacing - 20);
+    ASSERT_TRUE(StepUntil(run, [] {
+      return FirstSocketNodes() && FirstSocketNodes()->itemSceneNode &&
+             FirstSocketNodes()->animalObject;
+    })) << "the item's model and its first visitor";
+    const auto item = PlacedItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->CurrentAnimal(), nullptr);
+    EXPECT_GE(item->CurrentAnimal()->Visits(), 1);
+    const double storeAtVisit = item->CurrentEcoPoints();
+    run.app_.AdvanceSeconds(20);
+    EXPECT_GT(item->CurrentEcoPoints(), storeAtVisit) << "the visits fill the store";
+    const double store = item->CurrentEcoPoints();
+    const double beforeHarvest = Balance();
+    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode));
+    run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
+    EXPECT_EQ(item->CurrentEcoPoints(), 0);
+    EXPECT_GE(Balance(), beforeHarvest + store) << "the store paid out";
+
     // An instant upgrade (60 points to level 2) rebuilds the world for the new level.
     ASSERT_TRUE(EarnUntil(run, 60));
     const auto* before = TreeManager::Instance().CurrentTreeController();
@@ -157,6 +206,7 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     })) << UiDriver::ScreenAsText();
     run.app_.Step(60);
     EXPECT_EQ(LevelLabel(), "Level 2");
+    EXPECT_EQ(PlacedItem(), item) << "the item stays in its socket through the rebuild";
 
     // Level 3 (instant), then a timed upgrade to level 4: the countdown runs on the game clock.
     ASSERT_TRUE(EarnUntil(run, 180));
@@ -172,13 +222,19 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
         << UiDriver::ScreenAsText();
     EXPECT_EQ(run.Errors(), "");
 
-    saved = {Level(), Balance(), Water(), current->UpgradeReadyTime()};
+    saved = {Level(),
+             Balance(),
+             Water(),
+             item->CurrentEcoPoints(),
+             item->Guid(),
+             item->CurrentAnimal() ? item->CurrentAnimal()->TotalVisits() : 0,
+             current->UpgradeReadyTime()};
     quitTicks = engine::Clocks::Wall().UtcNowTicks();
     run.program_.Quit();
     EXPECT_EQ(run.program_.SceneAtQuit(), "Game");
   }
 
-  // A restart at once: the same tree, balance, water and running upgrade,
+  // A restart at once: the same tree, balance, water, item, store, visits and running upgrade,
   // and no offline score (no time away).
   {
     GameRun run(data, quitTicks);
@@ -188,11 +244,18 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_EQ(Level(), saved.level);
     EXPECT_DOUBLE_EQ(Balance(), saved.balance);
     EXPECT_DOUBLE_EQ(Water(), saved.water);
+    const auto item = PlacedItem();
+    ASSERT_NE(item, nullptr) << "the placement is restored";
+    EXPECT_EQ(item->Guid(), saved.itemGuid);
+    EXPECT_GE(item->CurrentEcoPoints(), saved.store);
     const auto& tree = TreeManager::Instance().CurrentTree();
     EXPECT_TRUE(tree->UpgradeInProgress());
     EXPECT_EQ(tree->UpgradeReadyTime(), saved.upgradeReady);
     EXPECT_EQ(Orlin::GameLogic::OfflineScoreDialogue::Instance().shownCount, 0);
     ASSERT_TRUE(run.RunToPlayable());
+    ASSERT_TRUE(
+        StepUntil(run, [] { return FirstSocketNodes() && FirstSocketNodes()->animalObject; }));
+    EXPECT_GE(item->CurrentAnimal()->TotalVisits(), saved.visits) << "the visits are kept";
     run.app_.Step(36);
     EXPECT_EQ(LevelLabel(), "Level 3");
     EXPECT_EQ(run.Errors(), "");
