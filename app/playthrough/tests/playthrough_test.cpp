@@ -122,15 +122,19 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
 
     // The loading: nineteen loads, the bar to its end, then the game scene.
     bool sawHalf = false;
+    std::string lastShown;
     for (int i = 0; i < 1500 && !GameRun::InGame(); ++i) {
       run.app_.Step();
-      if (!GameRun::InGame() && GameRun::Shown("Canvas/PercentageText") == "50%") sawHalf = true;
+      if (GameRun::InGame()) break;
+      lastShown = GameRun::Shown("Canvas/PercentageText");
+      if (lastShown == "50%") sawHalf = true;
     }
     ASSERT_TRUE(GameRun::InGame()) << UiDriver::ScreenAsText() << run.Errors();
     ASSERT_FALSE(run.progress_.empty());
     EXPECT_EQ(run.progress_.front(), std::make_pair(19, 19));
     EXPECT_EQ(run.progress_.back(), std::make_pair(0, 19));
     EXPECT_TRUE(sawHalf) << "the game data fills the first half of the bar";
+    EXPECT_EQ(lastShown, "100%") << "the scene load fills the second half";
     EXPECT_EQ(orlin::StartupStatusView::StatusText(run.program_.Startup()),
               "game data ready (14 tables downloaded)");
     EXPECT_TRUE(!startupView || !startupView->Showing()) << "the game scene has the screen";
