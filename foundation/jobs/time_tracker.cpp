@@ -33,6 +33,7 @@ engine::Routine TimeTracker::UpdateTimer(std::shared_ptr<const bool> alive) {
   const engine::WaitForSeconds cachedYieldInstruction{static_cast<double>(timerInterval)};
   for (;;) {
     co_await cachedYieldInstruction;
+    ++tickCount;
     if (!OnTimerInterval.Empty()) OnTimerInterval.Invoke();
     if (!*alive) co_return;  // destroyed by a listener
     if (!OnDayChanged.Empty()) CheckDayChanged();

@@ -34,6 +34,8 @@ class TimeTracker {
 
   engine::DateTime StartTime() const { return startTime; }
   int Interval() const { return timerInterval; }
+  // The ticks raised so far (counted before OnTimerInterval is raised).
+  long long TickCount() const { return tickCount; }
 
  private:
   engine::Routine UpdateTimer(std::shared_ptr<const bool> alive);
@@ -43,6 +45,7 @@ class TimeTracker {
   engine::DateTime startTime;
   engine::DateTime lastTimerEvent;
   int timerInterval;
+  long long tickCount = 0;
   // False once the tracker is gone, so that a routine step in progress stops touching it.
   std::shared_ptr<bool> alive_;
 };

@@ -1,6 +1,7 @@
 #include "world/animals/animal_controller.h"
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "backend/gamedata/game_random.h"
@@ -45,6 +46,8 @@ void AnimalController::Initialize(const std::shared_ptr<SocketRecord>& socket) {
     animalRecord->SetCaptureStatus(GameData::AnimalEnum::AnimalCaptureStatus::Seen);
     if (auto* hub = Backend::BackendManager::Instance()) hub->User().SetAnimalUserData();
   }
+  const bool freshVisit = !itemRecord->VisitCounted();
+  const std::optional<long long> scheduledTick = itemRecord->TakeScheduledVisitTick();
   CountVisit();
 
   leaveTriggered = false;
@@ -66,6 +69,7 @@ void AnimalController::Initialize(const std::shared_ptr<SocketRecord>& socket) {
                                                       &AnimalController::HandleBoosterDeactivated);
   subscribed = true;
   if (upgradeEffect) upgradeEffect->SetActive(false);
+  if (freshVisit && scheduledTick) CatchUpGlobalTicks(*scheduledTick);
 }
 
 void AnimalController::CountVisit() {
@@ -85,6 +89,17 @@ void AnimalController::CountVisit() {
                                        static_cast<int>(row->Species), 1);
   AchievementManager::Instance().Track(GameData::AchievementType::DifferentAnimalVisits,
                                        static_cast<int>(row->Species), 1);
+}
+
+void AnimalController::CatchUpGlobalTicks(long long scheduledTick) {
+  // The ticks of the game clock since the visit was scheduled, which the scene object, not yet
+  // there, missed (none at small frames); the visit may end on one of them.
+  auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker();
+  if (!tracker) return;
+  for (long long tick = scheduledTick; tick < tracker->TickCount(); ++tick) {
+    if (!onGlobalTick || remainingVisitTime <= 0) return;
+    HandleVisitTimer();
+  }
 }
 
 void AnimalController::UseGlobalTick() {

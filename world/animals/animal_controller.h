@@ -56,6 +56,7 @@ class AnimalController : public Quarn::CachedSceneBehaviour {
 
  private:
   void CountVisit();
+  void CatchUpGlobalTicks(long long scheduledTick);
   void UseGlobalTick();
   void UseFastTick();
   void StopTicking();

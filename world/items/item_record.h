@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "backend/gamedata/booster_data.h"
 #include "backend/gamedata/item_data.h"
@@ -73,6 +75,13 @@ class ItemRecord : public Quarn::Database::SerializedUnique {
   // Whether the current visit was counted toward the visitor's visits.
   bool VisitCounted() const { return visitCounted; }
   void SetVisitCounted(bool value) { visitCounted = value; }
+  // The game clock's tick count when the next visit was scheduled (not saved): the visit counts
+  // from then, however many frames its scene object takes to appear. Taken once by the visitor.
+  void SetScheduledVisitTick(long long tick) { scheduledVisitTick = tick; }
+  bool HasScheduledVisitTick() const { return scheduledVisitTick.has_value(); }
+  std::optional<long long> TakeScheduledVisitTick() {
+    return std::exchange(scheduledVisitTick, std::nullopt);
+  }
 
   // The socket of the current tree the item stands in; none when it stands in none.
   std::shared_ptr<SocketRecord> CurrentSocket() const;
@@ -144,6 +153,7 @@ class ItemRecord : public Quarn::Database::SerializedUnique {
   bool itemUnlocked = false;
   bool hadSignifier = false;
   bool visitCounted = false;
+  std::optional<long long> scheduledVisitTick;
 
   std::shared_ptr<ActiveConsumable> activeConsumable;
 };

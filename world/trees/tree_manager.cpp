@@ -215,8 +215,18 @@ engine::SceneNode* MakeObject(const engine::AssetPtr<engine::Archetype>& archety
 }
 }  // namespace
 
+void TreeManager::MarkVisitScheduled(ItemRecord* item) {
+  // A visit starts in game time when it is scheduled (on placement, or when the last one ended);
+  // the item's and the visitor's loads only delay the visitor's object, which then catches up
+  // the game clock's ticks that passed meanwhile.
+  if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
+    item->SetScheduledVisitTick(tracker->TickCount());
+}
+
 void TreeManager::AddItemArchetype(SocketRecord* socket, ItemRecord*) {
   auto shared = SharedSocket(socket);
+  if (const auto& item = shared ? shared->CurrentItem() : nullptr; item && !item->CurrentAnimal())
+    MarkVisitScheduled(item.get());
   if (shared) StartWorldTasklet(Quarn::Tasklet::Create(ItemTasklet(shared)));
 }
 
@@ -317,6 +327,8 @@ void TreeManager::OnEcoPointsUpdateHandler(SocketRecord* socket) {
 void TreeManager::RestartNewAnimalVisit(SocketRecord* socket) {
   auto shared = SharedSocket(socket);
   if (!shared) return;
+  if (const auto& item = shared->CurrentItem(); item && !item->HasScheduledVisitTick())
+    MarkVisitScheduled(item.get());
   StartWorldTasklet(Quarn::Tasklet::WaitForSeconds(0.1, [this, shared] {
     if (!Spawned(shared.get())) return;
     const auto item = shared->CurrentItem();
@@ -443,10 +455,13 @@ void TreeManager::SpawnSockets() {
 void TreeManager::DestroyWorld() {
   // Items stand below their socket's object and visitors below their item's: the top one
   // takes the others with it.
-  for (auto& [socket, nodes] : spawnedSceneNodes)
+  for (auto& [socket, nodes] : spawnedSceneNodes) {
+    // A visit whose object never appeared starts afresh in the rebuilt world.
+    if (const auto& item = socket->CurrentItem()) item->TakeScheduledVisitTick();
     DestroyNow(nodes.socketSceneNode ? nodes.socketSceneNode
                : nodes.itemSceneNode ? nodes.itemSceneNode
                                      : nodes.animalObject);
+  }
   spawnedSceneNodes.clear();
   if (treeNode) {
     treeNode->SetActive(false);

@@ -102,6 +102,7 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   void MarkUnlockedItems();
   void HandleItemUpgrade(ItemRecord* item);
   SpawnedSceneNodes* Spawned(const SocketRecord* socket);
+  static void MarkVisitScheduled(ItemRecord* item);
   std::shared_ptr<SocketRecord> SharedSocket(const SocketRecord* socket) const;
   void SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype);
   void SpawnSockets();

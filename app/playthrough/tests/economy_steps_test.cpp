@@ -1,5 +1,6 @@
 // The economy runs on the game clock's one-second ticks: an hour played at the engine's largest
-// frame step ends with the same balance, water and item store as the hour in 1/60 s frames.
+// frame step ends with the same balance, water, item store and visits as the hour in 1/60 s
+// frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "world/animals/animal_record.h"
 #include "world/items/item_manager.h"
 #include "world/items/item_record.h"
+#include "world/player/local_player.h"
 #include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
 
@@ -29,11 +31,14 @@ struct Economy {
   double store = 0;
   int visits = 0;
   int ticks = 0;
+  int harvests = 0;
+  int fullAtHarvest = 0;
 };
 
-// A new player plants (the loading runs at `delta` too); from the next tick of the game clock on
-// it plays `seconds` of game time in frames of `delta`, watering three times on that tick and on
-// every 90th after it.
+// A new player plants (the loading runs at `delta` too) and, on the next tick of the game clock,
+// places an item; from that tick on it plays `seconds` of game time in frames of `delta`, watering
+// three times on that tick and on every 90th after it, and harvesting the item's store on every
+// 15th, so that the store never fills and every tick of every visit shows in the result.
 Economy Play(double seconds, double delta) {
   DataFolder folder;
   GameRun run(folder.Path(), std::nullopt, /*consent=*/true);
@@ -43,22 +48,33 @@ Economy Play(double seconds, double delta) {
     return result;
   }
   auto* tree = TreeManager::Instance().CurrentTreeController();
-  // An item in the first socket, its visitors drawn from the same random sequence in both runs.
+  bool ticked = false;
+  OrlinTimeManager::Instance().GlobalTimeTracker()->OnTimerInterval.Add([&] { ticked = true; });
+  for (int i = 0; i < 100 && !ticked; ++i) run.app_.Step(1, delta);
+  EXPECT_TRUE(ticked);
+  // An item in the first socket right after that tick, its visitors drawn from the same random
+  // sequence in both runs.
   Orlin::GameData::GameRandom::Seed(11);
   using Placement = Orlin::GameLogic::ItemPlacement;
   EXPECT_EQ(Placement::PlaceItem("GroundFront", Orlin::GameData::ItemEnum::ItemSort::Dandelion),
             Placement::Result::Placed);
   const auto item = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
       Orlin::GameData::ItemEnum::ItemSort::Dandelion);
-  bool ticked = false;
-  OrlinTimeManager::Instance().GlobalTimeTracker()->OnTimerInterval.Add([&] { ticked = true; });
-  for (int i = 0; i < 100 && !ticked; ++i) run.app_.Step(1, delta);
-  EXPECT_TRUE(ticked);
   const auto frames = static_cast<long>(std::llround(seconds / delta));
   for (long frame = 0; frame < frames; ++frame) {
-    if (ticked && result.ticks++ % 90 == 0) {
-      engine::PointerEventData tap(nullptr);
-      for (int i = 0; i < 3; ++i) tree->HandleClickEvent(tap);
+    if (ticked) {
+      const int tick = result.ticks++;
+      if (tick % 90 == 0) {
+        engine::PointerEventData tap(nullptr);
+        for (int i = 0; i < 3; ++i) tree->HandleClickEvent(tap);
+      }
+      if (tick % 15 == 7 && item && item->CurrentEcoPoints() > 0) {
+        // The socket's harvest, on the records: a tap would step frames of its own.
+        if (item->IsFull()) ++result.fullAtHarvest;
+        Orlin::GameLogic::LocalPlayer::Instance().AddEcoPoints(item->CurrentEcoPoints());
+        item->ResetCollectedEcoPoints();
+        ++result.harvests;
+      }
     }
     ticked = false;
     run.app_.Step(1, delta);
@@ -83,8 +99,12 @@ TEST(EconomyStepsTest, AnHourAtTheLargestFrameStepEqualsTheHourInSixtiethsOfASec
   EXPECT_EQ(coarse.balance, fine.balance);
   EXPECT_EQ(coarse.water, fine.water);
   EXPECT_EQ(coarse.store, fine.store);
-  EXPECT_GT(coarse.visits, 0);
-  EXPECT_GT(fine.visits, 0);
+  EXPECT_EQ(coarse.visits, fine.visits);
+  EXPECT_GT(fine.visits, 100) << "a visitor came all the hour";
+  EXPECT_EQ(coarse.harvests, fine.harvests);
+  EXPECT_GT(fine.harvests, 200) << "the store was harvested all the hour";
+  EXPECT_EQ(fine.fullAtHarvest, 0) << "the store never filled";
+  EXPECT_EQ(coarse.fullAtHarvest, 0) << "the store never filled";
 }
 
 }  // namespace
