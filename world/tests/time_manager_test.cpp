@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/runtime/guid.h"
+#include "engine/settings/settings_store.h"
+
+#include "foundation/jobs/main_thread_dispatcher.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/progression_seams.h"
@@ -124,6 +131,71 @@ TEST_F(WorldTest, AutosaveRunsEveryThirtyTicksOneSavablePerFrameAndRestartsOnARe
   EXPECT_EQ(second.saves, 4) << "the stopped save does not go on";
   clock.RemoveSavable(&first);
   clock.RemoveSavable(&second);
+}
+
+// Writes its own key and queues a flush, as the game's record sets do.
+class StoringSavable final : public ISavable {
+ public:
+  explicit StoringSavable(std::string key) : key_(std::move(key)) {}
+  void Save() override {
+    Quarn::StashManager::SetInt(key_, ++saves);
+    QueueSettingsFlush();
+  }
+  int saves = 0;
+
+ private:
+  std::string key_;
+};
+
+TEST_F(WorldTest, AnAutosaveReachesTheDiskAsOneCommitAfterItsLastSavable) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("orlin-save-" + engine::Guid::NewGuid().ToString());
+  const fs::path file = dir / "settings.db";
+  engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(file));
+  // What another process would read from the file now.
+  const auto onDisk = [&](const char* key) { return engine::SettingsStore(file).GetInt(key, 0); };
+
+  ASSERT_NE(Quarn::MainThreadDispatcher::CreateDispatcher(), nullptr);  // runs the flushes
+  ASSERT_TRUE(StartClock());
+  auto& clock = OrlinTimeManager::Instance();
+  StoringSavable first("first"), second("second");
+  clock.AddSavable(&first);
+  clock.AddSavable(&second);
+
+  const auto stepUntil = [&](const StoringSavable& savable, int saves) {
+    for (int i = 0; i < 10 && savable.saves < saves; ++i) app_.Step();
+    return savable.saves == saves;
+  };
+
+  clock.SaveEverything(false);  // the manager itself, then one savable per frame
+  ASSERT_TRUE(stepUntil(first, 1));
+  ASSERT_EQ(second.saves, 0);
+  app_.Step();  // a flush queued by the first set alone would have run by now
+  EXPECT_EQ(onDisk("first"), 0) << "the first set waits for the rest of the save";
+  ASSERT_TRUE(stepUntil(second, 1));
+  app_.Step();
+  EXPECT_FALSE(clock.IsSaving());
+  EXPECT_EQ(onDisk("first"), 1);
+  EXPECT_EQ(onDisk("second"), 1);
+
+  // A save cut short by another still flushes what it wrote.
+  clock.SaveEverything(false);
+  ASSERT_TRUE(stepUntil(first, 2));
+  ASSERT_EQ(second.saves, 1);
+  clock.SaveEverything(false);
+  app_.Step();
+  EXPECT_EQ(onDisk("first"), 2);
+  clock.SaveEverything(true);
+  app_.Step();
+  EXPECT_EQ(onDisk("first"), first.saves);
+  EXPECT_EQ(onDisk("second"), second.saves);
+
+  clock.RemoveSavable(&first);
+  clock.RemoveSavable(&second);
+  engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>());
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 TEST_F(WorldTest, DaysBeginAtMidnightAndWeeksOnMonday) {

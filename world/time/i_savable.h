@@ -10,7 +10,8 @@ class ISavable {
   virtual void Save() = 0;
 };
 
-// Queues the settings store's flush to disk on the main-thread dispatcher (a later frame).
+// Queues the settings store's flush to disk on the main-thread dispatcher (a later frame); during
+// an autosave the flush waits for its last savable, so the whole save is one commit.
 void QueueSettingsFlush();
 
 }  // namespace Orlin::GameLogic

@@ -18,15 +18,48 @@ namespace Orlin::GameLogic {
 
 using TaskTimeType = GameData::TaskEnum::TaskTimeType;
 
-void QueueSettingsFlush() {
+namespace {
+
+// While the autosave routine runs a savable's Save(), the flush that savable queues is held back:
+// the routine queues one flush after its last savable, so a save of every record set is one
+// settings-store commit rather than one per set. Main thread only, like the savables.
+bool holdFlushes = false;
+bool flushHeld = false;
+
+struct FlushHold {
+  FlushHold() { holdFlushes = true; }
+  ~FlushHold() { holdFlushes = false; }
+  FlushHold(const FlushHold&) = delete;
+  FlushHold& operator=(const FlushHold&) = delete;
+};
+
+void DispatchSettingsFlush() {
   // The outcome of the flush is not awaited by anyone: a failed save is logged by the store.
   (void)Quarn::MainThreadDispatcher::Execute([] { Quarn::StashManager::Save(); });
+}
+
+// Queues the flush held back by an autosave that ended or was cut short.
+void ReleaseHeldFlush() {
+  if (!flushHeld) return;
+  flushHeld = false;
+  DispatchSettingsFlush();
+}
+
+}  // namespace
+
+void QueueSettingsFlush() {
+  if (holdFlushes) {
+    flushHeld = true;
+    return;
+  }
+  DispatchSettingsFlush();
 }
 
 OrlinTimeManager::OrlinTimeManager() = default;
 
 OrlinTimeManager::~OrlinTimeManager() {
   if (savingRoutine) savingRoutine->KillTasklet();
+  ReleaseHeldFlush();
 }
 
 void OrlinTimeManager::OnCreated() {
@@ -47,6 +80,7 @@ void OrlinTimeManager::RemoveSavable(ISavable* savable) {
 
 void OrlinTimeManager::Initialize(std::function<void()> onCompleted) {
   savingRoutine.reset();
+  ReleaseHeldFlush();
   std::weak_ptr<const bool> alive = alive_;
   Backend::BackendManager::GetTime(
       [this, alive,
@@ -171,6 +205,8 @@ void OrlinTimeManager::SaveEverything(bool instant) {
     savingRoutine->KillTasklet();
     savingRoutine.reset();
   }
+  // What a cut-short autosave already wrote still reaches the disk.
+  ReleaseHeldFlush();
   if (instant) {
     // Everything is written in this call and reaches the disk before it returns.
     for (ISavable* savable : std::vector<ISavable*>(savableInstances)) savable->Save();
@@ -189,9 +225,13 @@ engine::Routine OrlinTimeManager::SaveRoutine() {
   // A copy: a savable created during the save joins the next one.
   const std::vector<ISavable*> savables = savableInstances;
   for (std::size_t i = 0; i < savables.size(); ++i) {
-    savables[i]->Save();
+    {
+      const FlushHold hold;
+      savables[i]->Save();
+    }
     if (!instantSave && i + 1 < savables.size()) co_await engine::WaitForEndOfFrame{};
   }
+  ReleaseHeldFlush();
 }
 
 void OrlinTimeManager::Save() {
