@@ -29,9 +29,9 @@
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/culture.h"
-#include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/events/event_data.h"
 #include "hud/hud_seams.h"
@@ -52,18 +52,10 @@ using Orlin::GameLogic::TreeManager;
 
 const fs::path kContent = ORLIN_CONTENT_DIR;
 
-class DataFolder {
+// A fresh data folder under the temporary directory, removed at the end.
+class DataFolder : public engine::testing::TempFolder {
  public:
-  DataFolder()
-      : path_(fs::temp_directory_path() / ("orlin-bench-" + engine::Guid::NewGuid().ToString())) {}
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+  DataFolder() : TempFolder("orlin-bench-") {}
 };
 
 // The program on a data folder with the consent given, stepped by hand.

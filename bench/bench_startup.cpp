@@ -10,9 +10,9 @@
 
 #include "app/startup/game_startup.h"
 #include "engine/core/application.h"
-#include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/temp_folder.h"
 
 namespace {
 
@@ -20,23 +20,16 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = ORLIN_CONTENT_DIR;
 
-class DataFolder {
+// A fresh data folder under the temporary directory, removed at the end.
+class DataFolder : public engine::testing::TempFolder {
  public:
-  DataFolder()
-      : path_(fs::temp_directory_path() / ("orlin-bench-" + engine::Guid::NewGuid().ToString())) {}
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
+  DataFolder() : TempFolder("orlin-bench-") {}
+  // Empties the folder for a first start.
   void Clear() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::create_directories(path_);
+    fs::remove_all(Path(), ec);
+    fs::create_directories(Path());
   }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 // One start of the program on `data` until the game data is ready; returns the frames it took

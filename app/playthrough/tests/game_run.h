@@ -20,10 +20,10 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/culture.h"
-#include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/headless_app.h"
 #include "engine/testing/source_dirs.h"
+#include "engine/testing/temp_folder.h"
 #include "engine/testing/ui_driver.h"
 #include "hud/hud_seams.h"
 #include "hud/privacy_dialogue.h"
@@ -45,18 +45,9 @@ inline constexpr const char* kSeedTile =
     "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 
 // A fresh data folder under the temporary directory, removed at the end.
-class DataFolder {
+class DataFolder : public engine::testing::TempFolder {
  public:
-  DataFolder()
-      : path_(fs::temp_directory_path() / ("orlin-play-" + engine::Guid::NewGuid().ToString())) {}
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+  DataFolder() : TempFolder("orlin-play-") {}
 };
 
 class GameRun {
