@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/guid.h"
 #include "engine/settings/settings_store.h"
+#include "engine/testing/temp_folder.h"
 
 #include "foundation/jobs/main_thread_dispatcher.h"
 #include "foundation/jobs/time_tracker.h"
@@ -149,9 +149,8 @@ class StoringSavable final : public ISavable {
 
 TEST_F(WorldTest, AnAutosaveReachesTheDiskAsOneCommitAfterItsLastSavable) {
   namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("orlin-save-" + engine::Guid::NewGuid().ToString());
-  const fs::path file = dir / "settings.db";
+  const engine::testing::TempFolder dir("orlin-save-");
+  const fs::path file = dir.Path() / "settings.db";
   engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(file));
   // What another process would read from the file now.
   const auto onDisk = [&](const char* key) { return engine::SettingsStore(file).GetInt(key, 0); };
@@ -194,8 +193,6 @@ TEST_F(WorldTest, AnAutosaveReachesTheDiskAsOneCommitAfterItsLastSavable) {
   clock.RemoveSavable(&first);
   clock.RemoveSavable(&second);
   engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>());
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 TEST_F(WorldTest, DaysBeginAtMidnightAndWeeksOnMonday) {
