@@ -84,7 +84,7 @@ void AnimalController::CountVisit() {
   if (!row) return;
   if (!animalRecord->SeenInDetail())
     NotifierManager::Instance().RegisterNotifier(
-        "AnimalNotifier", std::to_string(static_cast<int>(row->Species)), row->Type, -1);
+        "AnimalNotifier", engine::EnumMemberName(row->Species), row->Type, -1);
   AchievementManager::Instance().Track(GameData::AchievementType::AnimalVisit,
                                        static_cast<int>(row->Species), 1);
   AchievementManager::Instance().Track(GameData::AchievementType::DifferentAnimalVisits,

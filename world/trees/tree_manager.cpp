@@ -368,7 +368,7 @@ void TreeManager::MarkUnlockedItems() {
         if (record->HadSignifier()) continue;
         record->SetHadSignifier(true);
         NotifierManager::Instance().RegisterNotifier(
-            "ItemNotifier", std::to_string(static_cast<int>(sort)),
+            "ItemNotifier", engine::EnumMemberName(sort),
             GameData::AnimalEnum::AnimalType::None,
             record->Settings() ? static_cast<int>(record->Settings()->Type) : -1);
       }
