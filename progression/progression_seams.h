@@ -8,17 +8,17 @@
 
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
+#include "foundation/core/abstract_singleton.h"
 #include "progression/achievements/achievement_manager.h"
 #include "progression/locker/feature_locker_manager.h"
 #include "progression/notifiers/notifier_manager.h"
 #include "progression/tasks/task_manager.h"
-#include "world/core/world_singleton.h"
 
 namespace Orlin::GameLogic {
 
 // The offline-score dialog (seam): decides whether it may show as the dialog will, and keeps
 // the amount it was offered instead of showing it.
-class OfflineScoreDialogue : public WorldSingleton<OfflineScoreDialogue> {
+class OfflineScoreDialogue : public Quarn::AbstractSingleton<OfflineScoreDialogue> {
  public:
   // No rewarded video from this dialog, the current tree above level 0 and more than the
   // configured away time since the player left.
@@ -31,14 +31,14 @@ class OfflineScoreDialogue : public WorldSingleton<OfflineScoreDialogue> {
   int shownCount = 0;
 
  private:
-  friend class WorldSingleton<OfflineScoreDialogue>;
+  friend class Quarn::AbstractSingleton<OfflineScoreDialogue>;
   OfflineScoreDialogue() = default;
   double offlineGeneratedPoints = 0;
   bool isWatchingAd = false;
 };
 
 // The daily login (seam): not due until it is built (or a test says so).
-class DailyLoginMenu : public WorldSingleton<DailyLoginMenu> {
+class DailyLoginMenu : public Quarn::AbstractSingleton<DailyLoginMenu> {
  public:
   bool NeedToShowUp() const { return needToShowUp; }
   bool needToShowUp = false;
@@ -46,7 +46,7 @@ class DailyLoginMenu : public WorldSingleton<DailyLoginMenu> {
   int shownCount = 0;
 
  private:
-  friend class WorldSingleton<DailyLoginMenu>;
+  friend class Quarn::AbstractSingleton<DailyLoginMenu>;
   DailyLoginMenu() = default;
 };
 

@@ -10,12 +10,12 @@
 #include "engine/core/event.h"
 #include "engine/services/backend/backend_types.h"
 #include "progression/achievements/achievement_record.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
 
-class AchievementManager : public WorldSingleton<AchievementManager>, public ISavable {
+class AchievementManager : public Quarn::AbstractSingleton<AchievementManager>, public ISavable {
  public:
   static constexpr const char* kRecordKey = "AchievementRDB";
   using Records = std::vector<std::shared_ptr<AchievementRecord>>;
@@ -58,7 +58,7 @@ class AchievementManager : public WorldSingleton<AchievementManager>, public ISa
   void Save() override;
 
  private:
-  friend class WorldSingleton<AchievementManager>;
+  friend class Quarn::AbstractSingleton<AchievementManager>;
   AchievementManager() = default;
   void OnCreated() override;
   void UpdateAchievementDataIfNeeded();

@@ -5,13 +5,13 @@
 
 #include "engine/core/event.h"
 #include "engine/core/type_registry.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 
 namespace Orlin::GameLogic {
 
 enum class FeatureLockType : int { ITEM_PLACED = 0, TREE_LEVEL = 1 };
 
-class FeatureLockerManager : public WorldSingleton<FeatureLockerManager> {
+class FeatureLockerManager : public Quarn::AbstractSingleton<FeatureLockerManager> {
  public:
   // Raised once in a player's life, at the first item placement.
   engine::Event<> OnItemPlacedFeaturesUnlocked;
@@ -27,7 +27,7 @@ class FeatureLockerManager : public WorldSingleton<FeatureLockerManager> {
   int TreeLevelToUnlockFeatures() const { return treeLevelToUnlockFeatures; }
 
  private:
-  friend class WorldSingleton<FeatureLockerManager>;
+  friend class Quarn::AbstractSingleton<FeatureLockerManager>;
   FeatureLockerManager() = default;
 
   int treeLevelToUnlockFeatures = 5;

@@ -12,12 +12,12 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
 #include "progression/notifiers/notifier_records.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
 
-class NotifierManager : public WorldSingleton<NotifierManager>, public ISavable {
+class NotifierManager : public Quarn::AbstractSingleton<NotifierManager>, public ISavable {
  public:
   static constexpr const char* kRecordKey = "NotifierRDB";
   static constexpr const char* GENERIC_NEW_TASK_NOTIFIER_ID = "new_task_available";
@@ -65,7 +65,7 @@ class NotifierManager : public WorldSingleton<NotifierManager>, public ISavable 
   void Save() override;
 
  private:
-  friend class WorldSingleton<NotifierManager>;
+  friend class Quarn::AbstractSingleton<NotifierManager>;
   NotifierManager() = default;
   void OnCreated() override;
   std::shared_ptr<AbstractNotifier> Create(const std::string& notifierClass,

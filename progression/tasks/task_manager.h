@@ -11,12 +11,12 @@
 #include "engine/core/event.h"
 #include "engine/services/backend/backend_types.h"
 #include "progression/tasks/task_record.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
 
-class TaskManager : public WorldSingleton<TaskManager>, public ISavable {
+class TaskManager : public Quarn::AbstractSingleton<TaskManager>, public ISavable {
  public:
   static constexpr const char* kRecordKey = "TaskRDB";
   using TaskType = GameData::TaskEnum::TaskType;
@@ -69,7 +69,7 @@ class TaskManager : public WorldSingleton<TaskManager>, public ISavable {
   int desiredActiveWeeklyTaskAmount = 2;
 
  private:
-  friend class WorldSingleton<TaskManager>;
+  friend class Quarn::AbstractSingleton<TaskManager>;
   TaskManager() = default;
   void OnCreated() override;
   void UpdateTaskDataIfNeeded();
