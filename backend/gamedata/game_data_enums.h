@@ -231,12 +231,11 @@ ORLIN_ENUM(Orlin::GameData::AnimalEnum::AnimalRarity, "Orlin.GameData.AnimalEnum
 ORLIN_ENUM(Orlin::GameData::AnimalEnum::AnimalSize, "Orlin.GameData.AnimalEnum+AnimalSize")
 ORLIN_ENUM(Orlin::GameData::AnimalEnum::AnimalCaptureStatus,
            "Orlin.GameData.AnimalEnum+AnimalCaptureStatus")
-ORLIN_ENUM_RANGE(Orlin::GameData::AnimalEnum::AnimalSpecies,
-                 "Orlin.GameData.AnimalEnum+AnimalSpecies", 620)
+ORLIN_ENUM(Orlin::GameData::AnimalEnum::AnimalSpecies, "Orlin.GameData.AnimalEnum+AnimalSpecies")
 ORLIN_ENUM(Orlin::GameData::ItemEnum::ItemType, "Orlin.GameData.ItemEnum+ItemType")
-ORLIN_ENUM_RANGE(Orlin::GameData::ItemEnum::ItemSort, "Orlin.GameData.ItemEnum+ItemSort", 610)
-ORLIN_ENUM_RANGE(Orlin::GameData::MythicalEnum::MythicalSpecies,
-                 "Orlin.GameData.MythicalEnum+MythicalSpecies", 1030)
+ORLIN_ENUM(Orlin::GameData::ItemEnum::ItemSort, "Orlin.GameData.ItemEnum+ItemSort")
+ORLIN_ENUM(Orlin::GameData::MythicalEnum::MythicalSpecies,
+           "Orlin.GameData.MythicalEnum+MythicalSpecies")
 ORLIN_ENUM(Orlin::GameData::BoosterType, "Orlin.GameData.BoosterType")
 ORLIN_ENUM(Orlin::GameData::ConsumableTargetType, "Orlin.GameData.ConsumableTargetType")
 ORLIN_ENUM(Orlin::GameData::MoleRewardsType, "Orlin.GameData.MoleRewardsType")

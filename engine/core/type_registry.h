@@ -726,15 +726,6 @@ const char* EnumValueSignature() {
 std::string EnumMemberNameIn(std::string_view signature);
 inline constexpr int kEnumProbeMin = -8;
 inline constexpr int kEnumProbeMax = 255;
-// The highest value probed for names: 255, or the enumeration's own bound when it was named with
-// ORLIN_ENUM_RANGE (values numbered by hundreds or thousands).
-template <class E>
-constexpr int EnumProbeMaxOf() {
-  if constexpr (requires { EnumReflection<E>::kProbeMax; })
-    return EnumReflection<E>::kProbeMax;
-  else
-    return kEnumProbeMax;
-}
 template <class E, int... I>
 std::vector<EnumMember> ProbeEnumMembers(std::integer_sequence<int, I...>) {
   using U = std::underlying_type_t<E>;
@@ -753,24 +744,14 @@ std::vector<EnumMember> ProbeEnumMembers(std::integer_sequence<int, I...>) {
 }
 }  // namespace detail
 
-// The named members of an enumeration whose values lie from -8 to 255 (or its ORLIN_ENUM_RANGE
-// bound), found from the compiler's own names of the values: members outside that range read and
-// write as integers only.
+// The named members of an enumeration whose values lie from -8 to 255, found from the compiler's
+// own names of the values: members outside that range read and write as integers only.
 template <class E>
 requires std::is_enum_v<E>
 const std::vector<EnumMember>& EnumMembersOf() {
   static const std::vector<EnumMember> members = detail::ProbeEnumMembers<E>(
-      std::make_integer_sequence<int, detail::EnumProbeMaxOf<E>() - detail::kEnumProbeMin + 1>());
+      std::make_integer_sequence<int, detail::kEnumProbeMax - detail::kEnumProbeMin + 1>());
   return members;
-}
-
-// The member name of a value ("Moss"); its number as decimal text when it has none.
-template <class E>
-requires std::is_enum_v<E> std::string EnumMemberName(E value) {
-  const auto number = static_cast<std::int64_t>(value);
-  for (const EnumMember& member : EnumMembersOf<E>())
-    if (member.value == number) return member.name;
-  return std::to_string(number);
 }
 
 template <class E>
@@ -969,15 +950,6 @@ const TypeDesc& detail::OpaqueDesc() {
   template <>                                                     \
   struct engine::EnumReflection<Enum> {                           \
     static constexpr std::string_view Name() { return FullName; } \
-  };
-
-// Names an enumeration whose members reach above 255, up to Max (probing costs compile time per
-// value: keep Max to the highest member).
-#define ORLIN_ENUM_RANGE(Enum, FullName, Max)                     \
-  template <>                                                     \
-  struct engine::EnumReflection<Enum> {                           \
-    static constexpr std::string_view Name() { return FullName; } \
-    static constexpr int kProbeMax = Max;                         \
   };
 
 #define ORLIN_CONCAT_INNER(a, b) a##b

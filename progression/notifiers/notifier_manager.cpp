@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "backend/gamedata/game_data_names.h"
 #include "engine/core/log.h"
 #include "foundation/serialization/stash_manager.h"
 #include "world/time/orlin_time_manager.h"
@@ -65,10 +66,10 @@ bool NotifierManager::RenameNumericTargets() {
     const int number = std::stoi(badge->TargetId());
     if (dynamic_cast<AnimalNotifier*>(badge.get()) != nullptr) {
       badge->SetTargetId(
-          engine::EnumMemberName(static_cast<GameData::AnimalEnum::AnimalSpecies>(number)));
+          GameData::NameOf(static_cast<GameData::AnimalEnum::AnimalSpecies>(number)));
       renamed = true;
     } else if (dynamic_cast<ItemNotifier*>(badge.get()) != nullptr) {
-      badge->SetTargetId(engine::EnumMemberName(static_cast<GameData::ItemEnum::ItemSort>(number)));
+      badge->SetTargetId(GameData::NameOf(static_cast<GameData::ItemEnum::ItemSort>(number)));
       renamed = true;
     }
   }
