@@ -427,6 +427,24 @@ def icon_camera(p):
     p.circle(78, 38, 4, GOLD, width=2)
 
 
+def logo(p):
+    """The splash's oak (drawn on 100 x 125): a crown of leaf clouds on a sturdy trunk, two
+    acorns hanging from it, on a round of meadow."""
+    p.ellipse(50, 116, 40, 7, LEAF_DARK, shade=False)
+    p.path([("M", 40, 116), ("C", 44, 96, 42, 80, 40, 66), ("L", 60, 66), ("C", 58, 80, 56, 96, 60, 116),
+            ("Z",)], BARK)
+    p.stroke([(50, 78), (36, 64)], BARK, 6)
+    p.stroke([(52, 74), (66, 60)], BARK, 6)
+    for x, y, r in ((26, 50, 20), (74, 50, 20), (50, 58, 22), (36, 33, 21), (64, 33, 21),
+                    (50, 24, 21)):
+        p.circle(x, y, r, LEAF)
+    for x, y, r in ((50, 40, 20), (32, 46, 13), (68, 46, 13)):
+        p.circle(x, y, r, LEAF, line=False)
+    p.shine(42, 18, 12, 6, -20)
+    draw_acorn(p, 30, 66, 0.16, -10)
+    draw_acorn(p, 72, 64, 0.16, 12)
+
+
 UI_ICONS = {
     "Eco": icon_eco, "Acorn": icon_acorn, "Gear": icon_gear, "Zen": icon_zen, "Back": icon_back,
     "Calendar": icon_calendar, "Scroll": icon_scroll, "Frame": icon_frame, "Cart": icon_cart,
@@ -1231,6 +1249,8 @@ def main():
     for name, draw in UI_ICONS.items():
         drawing("icons", name, ICON, draw)
     drawing("icons", "Seed", SEED, icon_seed)
+    surface_png("icons", "Logo", 128 * SCALE, 160 * SCALE, lambda c: (
+        c.scale(128 * SCALE / 100.0, 128 * SCALE / 100.0), logo(Pen(c))))
     for name, draw in ROUND_BUTTONS.items():
         for tone, suffix, downs in (("normal", "", (False, True)), ("dark", "Disabled", (False,))):
             for down in downs:

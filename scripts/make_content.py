@@ -807,8 +807,14 @@ def label(name, y, size, font_size, loca_key=None, text=""):
 
 
 def button(name, y, loca_key, width=300):
-    return centred(name, y, [width, 70], [frame_image("Button"), frame_button()],
-                   [label("Label", 0, [width, 70], 26, loca_key)])
+    return centred(name, y, [width, 70], [
+        {"class": "Engine.UI.Image", "fields": {"color": BUTTON}},
+        {"class": "Engine.UI.Button"}], [label("Label", 0, [width, 70], 26, loca_key)])
+
+
+# The loading scene draws in plain colours: it must come up (and show its error panel) even
+# when the content's bundles cannot be read.
+LOADING_GROUND = [0.11, 0.23, 0.16, 1]
 
 
 def loading_scene():
@@ -817,14 +823,16 @@ def loading_scene():
         {"class": "Engine.UI.CanvasScaler", "fields": {
             "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0.5}},
         {"class": "Engine.UI.GraphicRaycaster"}], "children": [
-        stretched("Background", [backdrop()]),
+        stretched("Background", [{"class": "Engine.UI.Image", "fields": {"color": LOADING_GROUND}}]),
         label("Title", 240, [500, 120], 72, text="Orlin"),
         label("LoadingLabel", -260, [400, 50], 28, "LOADING_LABEL"),
-        centred("LoadingBar", -320, [400, 28], [frame_image("Track")], [
+        centred("LoadingBar", -320, [400, 28], [
+            {"class": "Engine.UI.Image", "fields": {"color": PANEL}}], [
             stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
                 "color": BUTTON, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}])]),
         label("PercentageText", -370, [200, 50], 28, text="0%"),
-        stretched("PrivacyDialogue", [backdrop(),
+        stretched("PrivacyDialogue", [
+            {"class": "Engine.UI.Image", "fields": {"color": PANEL}},
             {"class": "Orlin.GameLogic.PrivacyDialogue", "fields": {
                 "agreeButton": {"$ref": "Canvas/PrivacyDialogue/AgreeButton"},
                 "termsOfUseButton": {"$ref": "Canvas/PrivacyDialogue/TermsButton"},
@@ -835,7 +843,7 @@ def loading_scene():
             button("AgreeButton", -40, "PRIVACY_DIALOGUE_AGREE_BUTTON"),
             button("TermsButton", -140, "PRIVACY_DIALOGUE_TERMS_BUTTON"),
             button("PrivacyButton", -230, "PRIVACY_DIALOGUE_PRIVACY_BUTTON")], active=False),
-        stretched("ErrorPanel", [backdrop()], [
+        stretched("ErrorPanel", [{"class": "Engine.UI.Image", "fields": {"color": PANEL}}], [
             label("Text", 80, [460, 160], 28, "LOADING_ERROR_TEXT"),
             button("RetryButton", -60, "LOADING_RETRY_BUTTON")], active=False)]}
     events = {"name": "EventSystem", "components": [
@@ -1394,7 +1402,7 @@ def upgrade_tree_menu():
 # pops up along an easing curve; the splash fades out to the HUD (or the seed choice).
 MENUS_PATH = "Canvas/SafeArea/Menus/"
 SPLASH = "OrlinSplashScreen"
-SPLASH_LOGO = "UI/SplashLogo"
+SPLASH_LOGO = ICONS + "Logo"
 CHAT_INVITATION_URL = "https://example.org/orlin/chat"
 DIALOG_FADE_SECONDS = 0.25
 BLOCKER = [0, 0, 0, 0.6]
@@ -1445,20 +1453,6 @@ DIALOG_TEXTS = {
 def system_dialog_texts():
     for key, values in DIALOG_TEXTS.items():
         text(key, values)
-
-
-def write_splash_logo(path, width=128, height=160):
-    """The splash's placeholder picture: a round crown on a trunk."""
-    crown, trunk = bytes((106, 153, 78, 255)), bytes((127, 85, 57, 255))
-    rows = []
-    for y in range(height):
-        row = bytearray()
-        for x in range(width):
-            inside_crown = (x - width / 2) ** 2 + (y - 56) ** 2 <= 54 ** 2
-            inside_trunk = abs(x - width / 2) <= 10 and 96 <= y < height
-            row += crown if inside_crown else trunk if inside_trunk else bytes(4)
-        rows.append(row)
-    write_png(os.path.join("Resources", path + ".png"), width, height, rows)
 
 
 def fade(seconds):
@@ -1669,7 +1663,6 @@ def main():
 
 
     system_dialog_texts()
-    write_splash_logo(SPLASH_LOGO)
     for path, document in system_dialog_archetypes():
         write(path, document)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))

@@ -419,6 +419,8 @@ def tree_archetype(level, controller):
             "waterEffect": {"$ref": root + "/WaterEffect"},
             "upgradeEffect": {"$ref": root + "/UpgradeEffect"},
             "upgradeEffectWaitDurationInSeconds": 2}},
+        # A watering tap sets the "water" trigger: the model squashes and springs back.
+        {"class": "Engine.Animator", "fields": {"m_Controller": TREE_ANIMATOR}},
         # What a tap on the tree hits (through the world camera's physics raycaster): the trunk
         # and the heart of the crown, clear of the sockets on the bark, the stem and the top.
         {"class": "Engine.BoxCollider", "fields": {
@@ -432,12 +434,50 @@ def tree_archetype(level, controller):
             {"name": "WateringArea", "components": [
                 {"class": "Orlin.GameLogic.TreeWateringArea"}]},
             {"name": "Anchors", "children": anchors},
-            {"name": "WaterEffect", "active": False},
+            water_effect(height if level else 0.2, crown if level else 0.15),
             {"name": "UpgradeEffect", "active": False},
         ]}]}
 
 
+TREE_ANIMATOR = "Animators/Tree"
+WATER_TRIGGER = "water"
+
+
+def tree_controller():
+    """Still; on the watering trigger the model squashes down and springs back (0.45 s)."""
+    def scale(axis, values):
+        times = (0, 0.12, 0.28, 0.45)
+        return {"path": "Model", "property": "localScale." + axis,
+                "keys": [[t, v, 0, 0] for t, v in zip(times, values)]}
+    squash = [scale("x", (1, 1.07, 0.98, 1)), scale("y", (1, 0.9, 1.04, 1)),
+              scale("z", (1, 1.07, 0.98, 1))]
+    return {"parameters": [{"name": WATER_TRIGGER, "type": "Trigger"}],
+            "clips": [{"name": "water", "loop": False, "curves": squash}],
+            "layers": [{"name": "Base", "defaultState": "idle", "states": [
+                {"name": "idle", "transitions": [
+                    {"to": "water", "conditions": [{"parameter": WATER_TRIGGER, "mode": "If"}]}]},
+                {"name": "water", "clip": "water", "transitions": [
+                    {"to": "idle", "hasExitTime": True, "exitTime": 1}]}]}]}
+
+
+def water_effect(height, crown):
+    """The drops of a watering tap: a short shower spreading down from above the crown
+    (activating the node plays it)."""
+    return {"name": "WaterEffect", "active": False,
+            "transform": {"position": [0, round(height + crown * 1.2, 3), 0],
+                          "rotation": [90, 0, 0]},
+            "components": [{"class": "Engine.ParticleSystem", "fields": {
+                "duration": 0.25, "loop": False, "playOnAwake": True, "startLifetime": 0.6,
+                "rateOverTime": 64, "startSpeed": 1.8, "startSize": 0.05,
+                "startColor": [0.35, 0.65, 1.0, 0.95], "shapeAngle": 35,
+                "shapeRadius": round(crown * 0.7, 3),
+                "sizeOverLifetimeEnabled": True, "sizeOverLifetimeStart": 1.0,
+                "sizeOverLifetimeEnd": 0.6}}]}
+
+
 def main():
+    write_json(TREE_ANIMATOR.replace("Animators", "Resources/Animators") + ".controller.json",
+               tree_controller(), 1)
     bundles = {}
     for level, _ in enumerate(mc.TREE_STEPS):
         controller = "%s_Level%02d" % (mc.TREE_NAME, level)

@@ -13,9 +13,12 @@
 #include "backend/hub/backend_manager.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
@@ -418,6 +421,38 @@ TEST_F(TreeMenusTest, TheMenusDrawTheirTilesAndRowsOnScreen) {
   EXPECT_TRUE(near(colourAt(rows + "Level1", 0.5f, 0.5f), glm::ivec3(80, 143, 66)));
   const std::string next = Upgrades()->ListElements()[0]->Node()->Name();
   EXPECT_TRUE(near(colourAt(rows + next, 0.5f, 0.5f), glm::ivec3(158, 126, 45)));
+}
+
+// The tree answers a watering tap: its drops fall, the watering sound plays and the model
+// squashes and springs back.
+TEST_F(TreeMenusTest, AWateringTapAnswersWithDropsTheWateringSoundAndASquash) {
+  auto device = std::make_unique<engine::MemoryAudioDevice>(8000, 0.0);
+  engine::MemoryAudioDevice* sound = device.get();
+  engine::AudioSystem::SetDevice(std::move(device));
+  StartNewPlayer();
+  Plant();
+  auto* tree = TreeManager::Instance().CurrentTreeController();
+  ASSERT_NE(tree, nullptr);
+  engine::SceneNode* model = tree->Node()->FindChild("Model");
+  engine::SceneNode* drops = tree->Node()->FindChild("WaterEffect");
+  ASSERT_TRUE(model && drops);
+  sound->ClearStarted();
+  engine::PointerEventData click(nullptr);
+  tree->OnPointerClick(click);
+  app_.Step();
+  ASSERT_TRUE(drops->ActiveSelf());
+  const auto* particles = drops->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(particles, nullptr);
+  EXPECT_TRUE(particles->IsAlive()) << "the drops fall";
+  const auto& started = sound->Started();
+  EXPECT_TRUE(std::any_of(started.begin(), started.end(), [](const auto& clip) {
+    return clip.clip.starts_with("WATERING");
+  })) << "the watering sound plays";
+  Seconds(0.12);
+  EXPECT_LT(model->GetTransform()->LocalScale().y, 0.97f) << "the tree squashes";
+  Seconds(0.6);
+  EXPECT_NEAR(model->GetTransform()->LocalScale().y, 1.0f, 1e-4f) << "and springs back";
+  engine::AudioSystem::SetDevice(nullptr);
 }
 
 // The countdown text: days and hours, hours and minutes, minutes and seconds, seconds.
