@@ -445,12 +445,30 @@ def logo(p):
     draw_acorn(p, 72, 64, 0.16, 12)
 
 
+def badge_buy(p):
+    """The badge of an item still to be bought: the eco leaf on a golden disc."""
+    p.circle(50, 50, 44, GOLD, width=4)
+    draw_leaf(p, 50, 52, 0.62)
+
+
+def badge_in_use(p):
+    """The badge of an item standing in another socket: two arrows swapping on a blue disc."""
+    p.circle(50, 50, 44, WATER, width=4)
+    p.arc_stroke(50, 50, 24, 200, 330, OUTLINE, 11)
+    p.arc_stroke(50, 50, 24, 200, 330, CREAM, 6)
+    p.arc_stroke(50, 50, 24, 20, 150, OUTLINE, 11)
+    p.arc_stroke(50, 50, 24, 20, 150, CREAM, 6)
+    p.poly([(78, 32), (80, 52), (64, 42)], CREAM, width=2.4)
+    p.poly([(22, 68), (20, 48), (36, 58)], CREAM, width=2.4)
+
+
 UI_ICONS = {
     "Eco": icon_eco, "Acorn": icon_acorn, "Gear": icon_gear, "Zen": icon_zen, "Back": icon_back,
     "Calendar": icon_calendar, "Scroll": icon_scroll, "Frame": icon_frame, "Cart": icon_cart,
     "Plus": icon_plus, "Lock": icon_lock, "Water": icon_water, "Upgrade": icon_upgrade,
     "Check": icon_check, "Timer": icon_timer, "Star": icon_star, "StarGold": icon_star_gold,
     "Notifier": icon_notifier, "Close": icon_close, "Video": icon_video, "Camera": icon_camera,
+    "BadgeBuy": badge_buy, "BadgeInUse": badge_in_use,
 }
 
 # --------------------------------------------------------------------------------------------

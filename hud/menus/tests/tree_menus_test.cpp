@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/services/notifications/local_notifications.h"
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_seams.h"
@@ -421,6 +423,38 @@ TEST_F(TreeMenusTest, TheMenusDrawTheirTilesAndRowsOnScreen) {
   EXPECT_TRUE(near(colourAt(rows + "Level1", 0.5f, 0.5f), glm::ivec3(80, 143, 66)));
   const std::string next = Upgrades()->ListElements()[0]->Node()->Name();
   EXPECT_TRUE(near(colourAt(rows + next, 0.5f, 0.5f), glm::ivec3(158, 126, 45)));
+}
+
+// A grown tree's menu: the levels it passed show the items they opened in their own colours,
+// the levels ahead their dark pictures. With ORLIN_SCREENSHOT_DIR set the screen is written.
+TEST_F(TreeMenusTest, TheRowsShowTheOpenedItemsLitAndTheLockedOnesDark) {
+  std::string error;
+  auto renderer =
+      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
+  if (renderer) renderer->Install();
+  PlayAt(8, 9000);
+  OpenMenu();
+  std::map<std::string, std::string> pictures;  // row level -> its item's sprite
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        pictures.clear();
+        for (auto* row : Upgrades()->ListElements()) {
+          engine::SceneNode* item = row->Node()->FindChild("ItemBackground");
+          auto* image = item ? item->FindChild("Item")->GetComponent<engine::Image>() : nullptr;
+          auto* level = row->Node()->FindChild("Level")->GetComponent<engine::Text>();
+          if (image && image->Enabled() && image->GetSprite() && level)
+            pictures[level->GetText()] = image->GetSprite()->Name();
+        }
+        return pictures.size() >= 3;
+      },
+      60));
+  EXPECT_EQ(pictures["3"], "Icon_Burrow");
+  EXPECT_EQ(pictures["5"], "Icon_Ivy");
+  EXPECT_EQ(pictures["14"], "Icon_Dark_SturdyNest");
+  app_.Step(2);
+  const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
+  if (dir && renderer)
+    engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/tree_upgrade_items.png");
 }
 
 // The tree answers a watering tap: its drops fall, the watering sound plays and the model
