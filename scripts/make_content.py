@@ -797,9 +797,12 @@ def stretched(name, components=(), children=(), active=True):
     return ui_node(name, [0, 0], [1, 1], [0, 0], [0, 0], components, children, active)
 
 
-def label(name, y, size, font_size, loca_key=None, text=""):
-    components = [{"class": "Engine.UI.Text", "fields": {
-        "m_Text": text, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}}]
+# The second weight of the fonts (the first is the engine's DejaVu Sans): titles and amounts.
+BOLD = "Fonts/DejaVuSans-Bold"
+
+
+def label(name, y, size, font_size, loca_key=None, text="", bold=False):
+    components = [plain_text(font_size, text, bold)]
     if loca_key:
         components.append({"class": "Orlin.GameLogic.LocalizeDefaultText",
                            "fields": {"locaKey": loca_key}})
@@ -935,9 +938,11 @@ def swap_button(picture):
         "m_Transition": "SpriteSwap", "m_SpriteState": {"m_PressedSprite": picture + "Pressed"}}}
 
 
-def plain_text(font_size, value=""):
-    return {"class": "Engine.UI.Text", "fields": {
-        "m_Text": value, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}}
+def plain_text(font_size, value="", bold=False):
+    fields = {"m_Text": value, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}
+    if bold:
+        fields["m_Font"] = BOLD
+    return {"class": "Engine.UI.Text", "fields": fields}
 
 
 HUD_PATH = "Canvas/SafeArea/Menus/HUD/"
@@ -1001,7 +1006,7 @@ def hud_menu():
         return top(name, x, 70, [200, 56], [sprite(FRAMES + "Counter", sliced=True), {
             "class": display, "fields": {field: hud_ref("TopBar/%s/Text" % name)}}], [
             icon("Icon", [0, 0.5], [26, 0], [48, 48], picture),
-            ui_node("Text", [0, 0], [1, 1], [8, 0], [-84, 0], [plain_text(28)]),
+            ui_node("Text", [0, 0], [1, 1], [8, 0], [-84, 0], [plain_text(28, bold=True)]),
             ui_node("BuyButton", [1, 0.5], [1, 0.5], [-20, 0], [32, 32],
                     [sprite(FRAMES + "Button", sliced=True), button],
                     [icon("Plus", [0.5, 0.5], [0, 1], [22, 22], "Plus"), veil])])
@@ -1022,7 +1027,7 @@ def hud_menu():
         counter("Acorns", 120, "Orlin.UI.HardCurrencyDisplay", "hardCurrencyDisplayText",
                 "Acorn"),
         top("TreeLevel", 0, 120, [240, 40], [], [
-            ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26)])]),
+            ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26, bold=True)])]),
         water_bar])
     # The round buttons: one drawing each (frame and icon), its pressed drawing while pressed.
     round_button = lambda name, x, y, picture: top(name, x, y, [64, 64], [
@@ -1174,7 +1179,7 @@ def tree_upgrade_row(name, kind, base, level_text=""):
               "background": {"$ref": path[:-1]}, "progressFillImage": ref("Progress/Fill"),
               "currentLevelMarker": ref("CurrentMarker"), "lockIcon": ref("Lock")}
     children = [
-        ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text)]),
+        ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text, True)]),
         ui_node("EcoGen", [1, 0.5], [1, 0.5], [-80, 4], [140, 40], [plain_text(24)]),
         ui_node("Progress", [0, 0], [1, 0], [0, 8], [-28, 10], [frame_image("Track")], [
             stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
@@ -1265,7 +1270,7 @@ def choose_seed_menu():
             "contentPanel": {"$ref": base + "Seeds/Content"},
             "targetToSnap": {"$ref": base + "Seeds/Content/Seed_%d" % TREE_ID}}}], [
         stretched("Background", [backdrop()]),
-        top("Title", 0, 150, [500, 80], [plain_text(44), {
+        top("Title", 0, 150, [500, 80], [plain_text(44, bold=True), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "CHOOSE_SEED_TITLE"}}]),
         seeds], active=False)
@@ -1333,7 +1338,7 @@ def tree_upgrade_menu():
             "upgradeTimeText": ref(button_path + "Timer/Text"),
             "paymentFailedMessage": ref("PaymentFailed")}}], [
         stretched("Background", [backdrop()]),
-        top("Title", 0, 35, [500, 60], [plain_text(36), {
+        top("Title", 0, 35, [500, 60], [plain_text(36, bold=True), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "TREE_UPGRADE_TITLE"}}]),
         rows, templates, upgrade_button,
@@ -1387,7 +1392,7 @@ def upgrade_tree_menu():
         stretched("Cost", [advanced_text(30)])])
     panel = ui_node("Panel", [0, 0], [1, 0.5], [0, 0], [0, 0], [
         frame_image("Panel"), {"class": "Orlin.UI.UISyncTextCounter"}], [
-        top("Title", 0, 45, [480, 60], [plain_text(34), {
+        top("Title", 0, 45, [480, 60], [plain_text(34, bold=True), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "UPGRADE_TREE_TITLE"}}])] + counters + [button])
     return stretched("UpgradeTreeMenu", [
@@ -1478,7 +1483,7 @@ def dialog_archetype(name, cls, title, body, buttons, fields):
             "scale": [-0.15, -0.15, 0], "time": DIALOG_FADE_SECONDS,
             "easeIn": "AnimationCurve", "easeInAnimationCurve": PANEL_POP_CURVE,
             "easeOut": "QuadIn"}}], [
-        label("Title", 140, [420, 60], 34, title),
+        label("Title", 140, [420, 60], 34, title, bold=True),
         label("Text", 30, [420, 140], 24, body)] + buttons)
     root = stretched(name, [{"class": "Engine.CanvasGroup"}, fade(DIALOG_FADE_SECONDS),
                             {"class": cls, "fields": values}], [
@@ -1521,7 +1526,7 @@ def system_dialog_archetypes():
         backdrop()], [
         centred("Logo", 150, [128, 160], [{"class": "Engine.UI.Image", "fields": {
             "m_Sprite": SPLASH_LOGO, "raycastTarget": False}}]),
-        label("Title", -20, [500, 120], 96, text="Orlin"),
+        label("Title", -20, [500, 120], 96, text="Orlin", bold=True),
         label("Tagline", -130, [460, 100], 28, "SPLASH_TAGLINE")])
     result = [("archetypes/UI/Dialogs/%s.json" % n, docs[n]) for n in SYSTEM_DIALOGS]
     result.append(("archetypes/UI/%s.json" % SPLASH, {"nodes": [splash]}))
