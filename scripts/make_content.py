@@ -1181,6 +1181,7 @@ def tree_upgrade_row(name, kind, base, level_text=""):
     children = [
         ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text, True)]),
         ui_node("EcoGen", [1, 0.5], [1, 0.5], [-80, 4], [140, 40], [plain_text(24)]),
+        icon("EcoIcon", [1, 0.5], [-128, 4], [28, 28], "Eco"),
         ui_node("Progress", [0, 0], [1, 0], [0, 8], [-28, 10], [frame_image("Track")], [
             stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
                 "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}])]),
