@@ -24,7 +24,7 @@ using Backend::CurrencyType;
 
 namespace {
 
-const std::shared_ptr<svc::IGameBackend>& Backend() {
+const std::shared_ptr<svc::IGameBackend>& Client() {
   return Backend::BackendServices::Current().backend;
 }
 
@@ -85,21 +85,21 @@ void ShopModule::InitializeShop() {
 
 void ShopModule::GetCatalogItems(svc::ResultCallback<svc::CatalogResult> result,
                                  Backend::ErrorCallback error) {
-  if (!Backend()) {
+  if (!Client()) {
     if (error) error(NoBackend("GetCatalogItems"));
     return;
   }
-  Backend()->GetCatalogItems(kCatalogVersion, std::move(result), std::move(error));
+  Client()->GetCatalogItems(kCatalogVersion, std::move(result), std::move(error));
 }
 
 void ShopModule::GetStoreItems(const std::string& storeName,
                                svc::ResultCallback<svc::StoreResult> result,
                                Backend::ErrorCallback error) {
-  if (!Backend()) {
+  if (!Client()) {
     if (error) error(NoBackend("GetStoreItems"));
     return;
   }
-  Backend()->GetStoreItems(kCatalogVersion, storeName, std::move(result), std::move(error));
+  Client()->GetStoreItems(kCatalogVersion, storeName, std::move(result), std::move(error));
 }
 
 const svc::StoreItem* ShopModule::GetStoreItemById(const std::string& store,
@@ -148,8 +148,8 @@ void ShopModule::Purchase(const std::string& itemId, const std::string& currency
   const svc::CatalogItem* item = GetCatalogItem(itemId);
   if (item == nullptr) return refuse("the loaded catalogue does not hold it");
   if (const auto problem = GrantProblem(*item)) return refuse(*problem);
-  if (!Backend()) return refuse("there is no backend");
-  Backend()->PurchaseItem(
+  if (!Client()) return refuse("there is no backend");
+  Client()->PurchaseItem(
       itemId, price, currency,
       Backend::WhileAlive(lifetime_,
                           [this, itemId, currency, price, purchaseType,
@@ -241,12 +241,12 @@ std::optional<double> ShopModule::EcoAmount(const std::optional<std::string>& cu
 void ShopModule::ConsumeItem(const std::string& itemInstanceId,
                              svc::ResultCallback<svc::ConsumeResult> result,
                              Backend::ErrorCallback error) {
-  if (!Backend()) {
+  if (!Client()) {
     Debug::LogError("ShopModule: no backend for ConsumeItem");
     if (error) error(NoBackend("ConsumeItem"));
     return;
   }
-  Backend()->ConsumeItem(itemInstanceId, 1, std::move(result), std::move(error));
+  Client()->ConsumeItem(itemInstanceId, 1, std::move(result), std::move(error));
 }
 
 // ---- real money ---------------------------------------------------------------------------------
@@ -300,9 +300,9 @@ void ShopModule::GetDailyOffers(Backend::FunctionResultCallback result,
     Debug::Log("Got error getting daily offers: " + failure.Report());
     if (error) error(failure);
   };
-  if (!Backend()) return failed(NoBackend("GetDailyOffers"));
+  if (!Client()) return failed(NoBackend("GetDailyOffers"));
   fetchingOffers_ = true;
-  Backend()->ExecuteFunction(
+  Client()->ExecuteFunction(
       Backend::Function("GetDailyOffers"),
       Backend::WhileAlive(
           lifetime_,
@@ -327,11 +327,11 @@ void ShopModule::GetDailyOffers(Backend::FunctionResultCallback result,
 void ShopModule::RunOffersFunction(const std::string& name, std::optional<nlohmann::json> args,
                                    Backend::FunctionResultCallback result,
                                    Backend::ErrorCallback error) {
-  if (!Backend()) {
+  if (!Client()) {
     if (error) error(NoBackend(name));
     return;
   }
-  Backend()->ExecuteFunction(
+  Client()->ExecuteFunction(
       Backend::Function(name, std::move(args)),
       Backend::WhileAlive(
           lifetime_,
@@ -370,8 +370,8 @@ void ShopModule::PayForTreeUpgrade(int costs, std::function<void()> paid,
     Debug::LogError(failure.Report());
     if (error) error(failure);
   };
-  if (!Backend()) return failed(NoBackend("PayForTreeUpgrade"));
-  Backend()->ExecuteFunction(
+  if (!Client()) return failed(NoBackend("PayForTreeUpgrade"));
+  Client()->ExecuteFunction(
       Backend::Function("PayForTreeUpgrade", nlohmann::json{{"costs", costs}}),
       Backend::WhileAlive(
           lifetime_,
