@@ -3,6 +3,7 @@
 // claim by two quick taps, the tab badges, and no handler left after the scene is rebuilt.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/screen_capture.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/date_time.h"
 #include "engine/services/notifications/local_notifications.h"
@@ -229,6 +233,40 @@ TEST_F(QuestMenuTest, ARebuiltSceneLeavesNoHandlerOfTheOldViewOnTheManager) {
   TaskManager::Instance().OnTasksExpired.Invoke(std::vector<int>{task->Data()->ID});
   app_.Step(2);
   EXPECT_FALSE(app_.Log().Contains(engine::LogType::Error, TaskView::kMissingRowError));
+}
+
+
+// Drawn offscreen: the task rows stand where the layout put them on the tasks tab and are gone
+// on the achievements tab. With ORLIN_SCREENSHOT_DIR set both tabs are written there.
+TEST_F(QuestMenuTest, TheTabsDrawTheirPages) {
+  std::string error;
+  auto renderer =
+      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
+  if (!renderer) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
+  renderer->Install();
+  const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
+  Play(engine::DateTime(2020, 1, 1, 12, 0, 0));
+  GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
+  Open();
+  const auto first = TaskManager::Instance().GetRunningDailyTasks().front();
+  first->SetProgress(first->NeededAmount());
+  SwitchTabs();
+  app_.Step(2);
+  const auto rect = engine::UiDriver::ScreenRect(Row(first->Data()->ID)->Node());
+  ASSERT_TRUE(rect.has_value());
+  const auto pixel = [&] {
+    const int x = static_cast<int>(rect->x + rect->width * 0.3f);
+    const int y = static_cast<int>(rect->y + rect->height * 0.5f);
+    const auto& p = engine::FrameBuffer::Pixels();
+    const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
+    return std::vector<int>{p[i], p[i + 1], p[i + 2]};
+  };
+  const std::vector<int> onTasks = pixel();
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/quests_tasks.png");
+  ASSERT_TRUE(driver_.Tap(std::string(kMenu) + "Tabs/Achievements"));
+  app_.Step(2);
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/quests_achievements.png");
+  EXPECT_NE(pixel(), onTasks) << "the row is drawn on its own tab only";
 }
 
 }  // namespace
