@@ -1405,7 +1405,9 @@ def task_entry(path):
             stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
                 "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
             stretched("Text", [advanced_text(14)])]),
-        icon("WhiteCheck", [1, 0.5], [-130, 0], [32, 32], "Check"),
+        ui_node("WhiteCheck", [1, 0.5], [1, 0.5], [-130, 0], [32, 32], [
+            sprite(ICONS + "Check", raycast=False, m_PreserveAspect=True,
+                   color=[0.2, 0.2, 0.2, 0.6])]),
         ui_node("GreenCheck", [1, 0.5], [1, 0.5], [-130, 0], [36, 36], [
             sprite(ICONS + "Check", raycast=False, m_PreserveAspect=True,
                    color=[0.4, 0.95, 0.4, 1])], active=False),
@@ -1437,8 +1439,8 @@ def quest_menu():
     def section(name, y, key):
         return top(name, 0, y, [480, 40], [], [
             ui_node("Title", [0, 0.5], [0, 0.5], [110, 0], [220, 40], localized(26, key, True)),
-            icon("Timer", [1, 0.5], [-170, 0], [26, 26], "Timer"),
-            ui_node("Time", [1, 0.5], [1, 0.5], [-80, 0], [150, 40], [advanced_text(22)])])
+            icon("Timer", [1, 0.5], [-200, 0], [26, 26], "Timer"),
+            ui_node("Time", [1, 0.5], [1, 0.5], [-90, 0], [190, 40], [advanced_text(22)])])
 
     def container(name, y, rows):
         node = top(name, 0, y, [480, rows * 108], [
