@@ -776,6 +776,8 @@ DARK_GREEN = [0.11, 0.23, 0.16, 1]
 PANEL = [0.06, 0.12, 0.09, 0.96]
 BUTTON = [0.36, 0.62, 0.30, 1]
 DARK_PANEL = [0.03, 0.07, 0.05, 1]
+# The backdrop of full-screen menus: nothing of the world or the HUD below shows through.
+OPAQUE_PANEL = PANEL[:3] + [1]
 WATER = [0.25, 0.55, 0.95, 1]
 MARK = [0.98, 0.86, 0.35, 1]
 INACTIVE = [0.32, 0.36, 0.33, 1]
@@ -949,7 +951,7 @@ def hud_menu():
                 [label("Plus", 0, [32, 32], 24, text="+")])])
     # The water bar under the counters: the fill over its width, the minimum and perfect marks
     # placed by the display from the tree's step.
-    water_bar = top("WaterBar", 0, 150, [400, 24], [image(DARK_PANEL), {
+    water_bar = top("WaterBar", 0, 150, [360, 24], [image(DARK_PANEL), {
         "class": "Orlin.UI.WaterDisplay", "fields": {
             "fillImage": hud_ref("TopBar/WaterBar/Fill"),
             "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
@@ -964,15 +966,15 @@ def hud_menu():
         top("TreeLevel", 0, 120, [240, 40], [], [
             ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26)])]),
         water_bar])
-    round_button = lambda name, x, y, glyph: top(name, x, y, [64, 64], [image(BUTTON)], [
-        label("Glyph", 0, [64, 64], 30, text=glyph)])
+    round_button = lambda name, x, y, glyph, side=64: top(name, x, y, [side, side], [image(BUTTON)], [
+        label("Glyph", 0, [side, side], 30, text=glyph)])
     # The bottom bar's middle button: the next level's price, the countdown of a timed upgrade
     # or the ready mark; lit (the button colour) when the upgrade can be paid or completed.
     advanced = lambda size: {"class": "Quarn.AdvancedText", "fields": {
         "m_FontSize": size, "m_Alignment": 4, "raycastTarget": False}}
     upgrade_node = hud_ref("BottomBar/UpgradeButton")
     upgrade = lambda path: hud_ref("BottomBar/UpgradeButton/" + path)
-    upgrade_button = centred("UpgradeButton", 0, [110, 90], [
+    upgrade_button = centred("UpgradeButton", 0, [130, 90], [
         {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_INACTIVE}},
         {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
             {"target": upgrade_node, "method": "OnUpgradeClicked"}]}},
@@ -980,19 +982,20 @@ def hud_menu():
             "button": upgrade_node, "maxedSprite": UPGRADE_INACTIVE,
             "costsText": upgrade("Cost/Text")}}], [
         stretched("Cost", [], [stretched("Text", [advanced(30)])]),
-        stretched("Ready", [], [label("Text", 0, [110, 90], 24, "BOTTOM_BAR_READY")], active=False),
+        stretched("Ready", [], [label("Text", 0, [130, 90], 24, "BOTTOM_BAR_READY")], active=False),
         stretched("Timer", [], [
             ui_node("Fill", [0, 0], [1, 0], [0, 6], [-16, 8], [{"class": "Engine.UI.Image", "fields": {
                 "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
-            stretched("Text", [advanced(28)])], active=False),
+            stretched("Text", [advanced(24)])], active=False),
         ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False)])
-    # The side buttons, two on each side of the upgrade button; locked until an item is placed.
-    side = lambda name, x, key: ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [100, 80], [
-        image(BUTTON), {"class": "Engine.UI.Button"}], [label("Label", 0, [100, 80], 18, key)])
-    sides = [side("DailyLoginButton", -215, "BOTTOM_BAR_DAILY_LOGIN"),
-             side("QuestsButton", -110, "BOTTOM_BAR_QUESTS"),
-             side("GalleryButton", 110, "BOTTOM_BAR_GALLERY"),
-             side("ShopButton", 215, "BOTTOM_BAR_SHOP")]
+    # The side buttons, two on each side of the upgrade button with 8 units between all of them
+    # and 5 to the edges of the narrowest canvas (540 wide); locked until an item is placed.
+    side = lambda name, x, key: ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [92, 80], [
+        image(BUTTON), {"class": "Engine.UI.Button"}], [label("Label", 0, [92, 80], 18, key)])
+    sides = [side("DailyLoginButton", -219, "BOTTOM_BAR_DAILY_LOGIN"),
+             side("QuestsButton", -119, "BOTTOM_BAR_QUESTS"),
+             side("GalleryButton", 119, "BOTTOM_BAR_GALLERY"),
+             side("ShopButton", 219, "BOTTOM_BAR_SHOP")]
     sides[3]["children"].append(
         ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False))
     # Badge dots on the quests, gallery and shop buttons, lit by the notifier registry.
@@ -1036,7 +1039,8 @@ def hud_menu():
             "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
-        round_button("BackButton", -220, 200, "<"),
+        # On the top bar's backdrop, left of the water bar: full-screen menus begin below it.
+        round_button("BackButton", -230, 150, "<", 56),
         round_button("SettingsButton", 220, 200, "="),
         round_button("ZenButton", 220, 280, "Z"),
         booster_list(),
@@ -1232,7 +1236,9 @@ def tree_upgrade_menu():
                     "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
             stretched("Text", [advanced_text(30)])], active=False),
         ui_node("Effect", [1, 1], [1, 1], [-10, -10], [20, 20], [image(MARK)], active=False)])
-    return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
+    # From the bottom edge (the bottom bar is hidden while it shows) up to the top bar's
+    # backdrop, which ends 180 units below the top.
+    return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.TreeUpgradeMenu", "fields": {
             "basicListItem": ref("Templates/Basic"),
@@ -1253,7 +1259,7 @@ def tree_upgrade_menu():
             "timerFill": ref(button_path + "Timer/Fill"),
             "upgradeTimeText": ref(button_path + "Timer/Text"),
             "paymentFailedMessage": ref("PaymentFailed")}}], [
-        stretched("Background", [image(PANEL)]),
+        stretched("Background", [image(OPAQUE_PANEL)]),
         top("Title", 0, 35, [500, 60], [plain_text(36), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "TREE_UPGRADE_TITLE"}}]),
@@ -1490,10 +1496,12 @@ SKY = [0.62, 0.80, 0.95, 1]
 
 
 def game_scene():
+    # Portrait phones match the reference width (the HUD's rows always fit across); the fitter
+    # switches to Expand for tall phones and tablets.
     canvas = {"name": "Canvas", "rectTransform": {}, "components": [
         {"class": "Engine.Canvas", "fields": {"renderMode": 0}},
         {"class": "Engine.UI.CanvasScaler", "fields": {
-            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0.5}},
+            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0}},
         {"class": "Engine.UI.GraphicRaycaster"},
         {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
         "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],

@@ -93,8 +93,11 @@ bool EarnUntil(GameRun& run, double points) {
 bool UpgradeFromTheMenu(GameRun& run) {
   if (!run.driver_.Tap(std::string(kHud) + "/BottomBar/UpgradeButton")) return false;
   const auto* menu = UiDriver::Find(kUpgradeMenu);
-  if (!StepUntil(run, [&] { return menu->ActiveInHierarchy(); })) return false;
-  run.app_.Step(90);  // the list centres on the current level
+  // The menu blocks input while its list centres on the current level.
+  if (!StepUntil(run, [&] {
+        return menu->ActiveInHierarchy() && !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
+      }))
+    return false;
   return run.driver_.Tap(std::string(kUpgradeMenu) + "/UpgradeButton");
 }
 
@@ -202,11 +205,11 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
 
     // An instant upgrade (60 points to level 2) rebuilds the world for the new level.
     ASSERT_TRUE(EarnUntil(run, 60));
-    const auto* before = TreeManager::Instance().CurrentTreeController();
+    const std::int64_t before = TreeControllerId();
     ASSERT_TRUE(UpgradeFromTheMenu(run)) << UiDriver::ScreenAsText();
     EXPECT_EQ(Level(), 2);
     ASSERT_TRUE(StepUntil(run, [&] {
-      return TreeManager::Instance().CurrentTreeController() != before && GameRun::Playable();
+      return TreeControllerId() != 0 && TreeControllerId() != before && GameRun::Playable();
     })) << UiDriver::ScreenAsText();
     run.app_.Step(60);
     EXPECT_EQ(LevelLabel(), "Level 2");
