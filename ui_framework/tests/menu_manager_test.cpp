@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
 #include "ui_framework/core/ui_audio.h"
@@ -26,6 +27,40 @@ TEST(MenuManagerTest, StartMenuActivatesWithItsTransitions) {
   s.app.AdvanceSeconds(0.6);
   EXPECT_EQ(a->State, MenuState::Active);
   EXPECT_FALSE(s.manager->GetMenu("B")->Node()->ActiveSelf()) << "registered menus start off";
+}
+
+TEST(MenuManagerTest, AnEditorStartsWithTheEditorStartMenuWhenAskedADeviceNever) {
+  struct Case {
+    engine::RuntimePlatform platform;
+    bool useEditorStartMenu;
+    const char* editorStartMenu;
+    const char* started;
+  } cases[] = {
+      {engine::RuntimePlatform::LinuxEditor, true, "B", "B"},
+      {engine::RuntimePlatform::LinuxEditor, false, "B", "A"},
+      {engine::RuntimePlatform::LinuxEditor, true, "", "A"},
+      {engine::RuntimePlatform::Android, true, "B", "A"},
+  };
+  // The platform outlives the engine: the program's own is put back however the test ends.
+  struct PlatformBack {
+    engine::RuntimePlatform was = engine::Application::Platform();
+    ~PlatformBack() { engine::Application::SetPlatform(was); }
+  } back;
+  for (const Case& c : cases) {
+    MenuScene s;
+    engine::Application::SetPlatform(c.platform);
+    s.AddMenu("A", 0.0f);
+    s.AddMenu("B", 0.0f);
+    s.manager = s.managerNode->AddComponent<MenuManager>();
+    s.manager->startMenu = "A";
+    s.manager->editorStartMenu = c.editorStartMenu;
+    s.manager->useEditorStartMenu = c.useEditorStartMenu;
+    s.managerNode->SetActive(true);
+    s.app.Step();
+    ASSERT_NE(s.manager->CurrentMenu(), nullptr);
+    EXPECT_EQ(s.manager->CurrentMenu()->Name(), c.started)
+        << static_cast<int>(c.platform) << " " << c.useEditorStartMenu << " " << c.editorStartMenu;
+  }
 }
 
 TEST(MenuManagerTest, RequestsDuringAnOutTransitionRunInOrderEachAnnouncedOnce) {
