@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/event.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 
 namespace Orlin::GameLogic {
 
@@ -18,7 +18,7 @@ enum class ZenModeState : int {
   MYTHICAL_CLOSEUP = 4
 };
 
-class ZenModeManager : public WorldSingleton<ZenModeManager> {
+class ZenModeManager : public Quarn::AbstractSingleton<ZenModeManager> {
  public:
   // Raised after every state change with whether zen mode is on.
   engine::Event<bool> OnZenModeToggled;
@@ -28,7 +28,7 @@ class ZenModeManager : public WorldSingleton<ZenModeManager> {
   bool IsZenModeActive() const { return isZenModeActive; }
 
  private:
-  friend class WorldSingleton<ZenModeManager>;
+  friend class Quarn::AbstractSingleton<ZenModeManager>;
   ZenModeManager() = default;
   ZenModeState state = ZenModeState::DISABLED;
   bool isZenModeActive = false;
