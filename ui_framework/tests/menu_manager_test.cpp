@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+#include <vector>
+
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
@@ -249,6 +253,24 @@ TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {
   EXPECT_FALSE(copy->ActiveSelf()) << "returned to its pool";
   s.manager->PlayUiVfx(sparkle, glm::vec3(30, 40, 0));
   EXPECT_TRUE(copy->ActiveSelf()) << "the returned copy is used again";
+  s.app.AdvanceSeconds(1.1);
+  // Five at once take five copies; once they have played, five more take the same five, in
+  // either form.
+  std::vector<std::set<std::int64_t>> copies(2);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 5; ++i) {
+      if (round == 0)
+        s.manager->PlayUiVfx(sparkle, glm::vec3(10.0f * i, 0, 0));
+      else
+        s.manager->PlayUiVfx(sparkle, glm::vec3(0, 0, 1.0f * i), nullptr);
+    }
+    for (std::size_t i = 0; i < effects->ChildCount(); ++i)
+      copies[round].insert(effects->Child(i)->InstanceId());
+    s.app.AdvanceSeconds(1.1);
+    EXPECT_EQ(effects->ChildCount(), 0u) << "every copy went back, round " << round;
+  }
+  EXPECT_EQ(copies[0].size(), 5u);
+  EXPECT_EQ(copies[1], copies[0]);
 }
 
 }  // namespace

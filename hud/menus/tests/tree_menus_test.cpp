@@ -35,6 +35,7 @@
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
+#include "ui_framework/widgets/widget_event_listener.h"
 #include "world/notifications/orlin_notification_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
@@ -225,6 +226,26 @@ TEST_F(TreeMenusTest, AnInstantUpgradePaysRaisesTheLevelAndClosesTheMenuIntoAReb
   EXPECT_TRUE(GameLogic::HudGate::Instance().IsActive());
   EXPECT_TRUE(GameLogic::HudGate::Instance().IsInteractable());
   EXPECT_FALSE(GameLogic::WorldInputGate::IsInputBlocked()) << "the rebuilt tree gives input back";
+}
+
+TEST_F(TreeMenusTest, TapsWaitWhileTheListCentresAndTheButtonReactsOnlyWhenAffordable) {
+  PlayAt(1, 100);
+  ASSERT_TRUE(driver_.Tap(kBottomBarButton));
+  ASSERT_TRUE(StepUntil([] { return Upgrades() && Upgrades()->IsCentering(); }, 60));
+  EXPECT_TRUE(Quarn::MenuManager::Instance()->inputBlocker->ActiveSelf());
+  driver_.Tap(std::string(kMenuPath) + "UpgradeButton");
+  EXPECT_EQ(Tree().TreeLevel(), 1) << "the blocker took the tap";
+  ASSERT_TRUE(StepUntil([] { return !Upgrades()->IsCentering(); }));
+  EXPECT_FALSE(Quarn::MenuManager::Instance()->inputBlocker->ActiveSelf());
+  // The button's pointer listener (its press feedback) follows whether the step can be paid.
+  auto* listener = Quarn::WidgetEventListener::Get(
+      engine::UiDriver::Find(kMenuPath + std::string("UpgradeButton")));
+  LocalPlayer::Instance().SetEcoPoints(59);
+  EXPECT_FALSE(listener->Enabled());
+  LocalPlayer::Instance().SetEcoPoints(100);
+  EXPECT_TRUE(listener->Enabled());
+  TapUpgrade();
+  EXPECT_EQ(Tree().TreeLevel(), 2);
 }
 
 TEST_F(TreeMenusTest, ATimedUpgradeCountsDownAndIsCompletedOnceReady) {
