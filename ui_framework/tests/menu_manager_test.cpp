@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "ui_framework/core/ui_audio.h"
 #include "ui_framework/menus/splash_screen.h"
 #include "ui_framework/tests/menu_scene.h"
@@ -243,6 +244,7 @@ TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {
   engine::SceneNode* effects = s.ui.Element("Effects", engine::Rect(0, 0, 800, 600));
   s.Start("");
   s.manager->uiVfxCanvasTransform = effects->GetTransform();
+  s.manager->uiCanvasTransform = s.ui.canvas->GetTransform();
   engine::SceneNode* sparkle = engine::SceneNode::Create("Sparkle");
   sparkle->AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
   s.manager->PlayUiVfx(sparkle, glm::vec3(10, 20, 0));
@@ -256,13 +258,15 @@ TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {
   s.app.AdvanceSeconds(1.1);
   // Five at once take five copies; once they have played, five more take the same five, in
   // either form.
+  engine::SceneNode* eye = engine::SceneNode::Create("Eye");
+  const engine::Camera* camera = eye->AddComponent<engine::Camera>();
   std::vector<std::set<std::int64_t>> copies(2);
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 5; ++i) {
       if (round == 0)
         s.manager->PlayUiVfx(sparkle, glm::vec3(10.0f * i, 0, 0));
       else
-        s.manager->PlayUiVfx(sparkle, glm::vec3(0, 0, 1.0f * i), nullptr);
+        s.manager->PlayUiVfx(sparkle, glm::vec3(0, 0, 1.0f * i), camera);
     }
     for (std::size_t i = 0; i < effects->ChildCount(); ++i)
       copies[round].insert(effects->Child(i)->InstanceId());
@@ -271,6 +275,7 @@ TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {
   }
   EXPECT_EQ(copies[0].size(), 5u);
   EXPECT_EQ(copies[1], copies[0]);
+  EXPECT_EQ(s.app.Log().Count(engine::LogType::Error), 0u);
 }
 
 }  // namespace
