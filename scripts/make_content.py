@@ -1116,7 +1116,13 @@ def hud_menu():
         # On the top bar's backdrop, left of the water bar: full-screen menus begin below it.
         round_button("BackButton", -234, 150, "RoundBack", 56),
         round_button("SettingsButton", 220, 200, "RoundGear"),
-        round_button("ZenButton", 220, 280, "RoundZen"),
+        # The HUD swaps the zen button's own picture (usable or not), so its press darkens it
+        # through a round veil instead of a pressed drawing.
+        top("ZenButton", 220, 280, [64, 64], [sprite(ICONS + "RoundZen"), {
+            "class": "Engine.UI.Button", "fields": {
+                "m_Transition": "SpriteSwap", "m_TargetGraphic": hud_ref("ZenButton/Veil"),
+                "m_SpriteState": {"m_PressedSprite": ICONS + "ShadeRound"}}}], [
+            stretched("Veil", [sprite(FRAMES + "Clear", raycast=False)])]),
         booster_list(),
         bottom_bar])
     return stretched("Menus", [{"class": "Quarn.MenuManager",
@@ -1182,6 +1188,7 @@ def tree_upgrade_row(name, kind, base, level_text=""):
     children = [
         ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text, True)]),
         ui_node("EcoGen", [1, 0.5], [1, 0.5], [-80, 4], [140, 40], [plain_text(24)]),
+        icon("EcoIcon", [1, 0.5], [-128, 4], [28, 28], "Eco"),
         ui_node("Progress", [0, 0], [1, 0], [0, 8], [-28, 10], [frame_image("Track")], [
             stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
                 "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}])]),

@@ -27,6 +27,7 @@
 #include "engine/services/notifications/local_notifications.h"
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 #include "foundation/serialization/stash_manager.h"
@@ -493,6 +494,29 @@ TEST_F(TreeMenusTest, TheRowsShowTheOpenedItemsLitAndTheLockedOnesDark) {
   const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
   if (dir && renderer)
     engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/tree_upgrade_items.png");
+}
+
+// A locked side button shows its lock until the first item is placed; an open one darkens
+// while pressed and clears when let go.
+TEST_F(TreeMenusTest, ASideButtonShowsItsLockAndItsPress) {
+  StartNewPlayer();
+  Plant();
+  const std::string quests = std::string(kHudPath) + "BottomBar/QuestsButton";
+  auto* button = engine::UiDriver::Find(quests)->GetComponent<engine::Button>();
+  auto* veil = engine::UiDriver::Find(quests + "/Veil")->GetComponent<engine::Image>();
+  ASSERT_TRUE(button && veil);
+  const auto shown = [veil] {
+    return veil->OverrideSprite() ? veil->OverrideSprite()->Name() : std::string("nothing");
+  };
+  EXPECT_EQ(shown(), "Locked_100x80");
+  GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
+  EXPECT_EQ(shown(), "nothing") << "open: the veil is clear";
+  engine::PointerEventData press(nullptr);
+  press.button = engine::InputButton::Left;
+  button->OnPointerDown(press);
+  EXPECT_EQ(shown(), "Shade") << "pressed";
+  button->OnPointerUp(press);
+  EXPECT_EQ(shown(), "nothing") << "let go";
 }
 
 // The tree answers a watering tap: its drops fall, the watering sound plays and the model
