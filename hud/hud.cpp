@@ -5,14 +5,19 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
+#include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
+#include "hud/menu_opening.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/widgets/widget_event_listener.h"
+#include "world/audio/orlin_audio_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/localization/localization_manager.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
 #include "world/trees/tree_record.h"
+#include "world/zen/zen_mode_manager.h"
 
 ORLIN_CLASS(Orlin::UI::HUD, "Orlin.UI.HUD")
 
@@ -23,7 +28,7 @@ void HUD::Reflect(engine::ClassBuilder<HUD>& b) {
                topBarBackground, wateringBackground, canvas, bottomBar, treeLevelContainer,
                waterBarContainer, ecoCurrencyContainer, goldenAcornCurrencyContainer,
                fireflyDisplayContainer, activeBoosterDisplayContainer, backButton, settingsButton,
-               buyEcoButton, buyGoldenAcornsButton, zenModeButton)
+               buyEcoButton, buyGoldenAcornsButton, zenModeButton, buttonSfx)
 }
 
 void HUD::OnCachedAwake() {
@@ -31,6 +36,17 @@ void HUD::OnCachedAwake() {
     Quarn::WidgetEventListener::Get(backButton.Get())
         ->onPointerClick.Add(this, &HUD::HandleBackButtonClickEvent);
   }
+  if (zenModeButton) {
+    Quarn::WidgetEventListener::Get(zenModeButton->Node())
+        ->onPointerClick.Add(this, &HUD::HandleZenModeButtonClickEvent);
+  }
+  if (settingsButton) {
+    Quarn::WidgetEventListener::Get(settingsButton.Get())
+        ->onPointerClick.Add(this, &HUD::HandleSettingsButtonClickEvent);
+  }
+  if (buyEcoButton) buyEcoButton->onClick.Add(this, &HUD::HandleBuyEcoClick);
+  if (buyGoldenAcornsButton)
+    buyGoldenAcornsButton->onClick.Add(this, &HUD::HandleBuyGoldenAcornsClick);
   subscriptions_.Add(
       GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(this, &HUD::HandleEcoPointsChanged));
   subscriptions_.Add(
@@ -154,13 +170,64 @@ void HUD::HandleBackButtonClickEvent(engine::SceneNode*) {
     CloseAction action = std::move(closeButtonOverloads.back());
     closeButtonOverloads.pop_back();
     if (action) action();
-    return;
+  } else {
+    SetToDefault();
+    Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+    if (manager && manager->CurrentMenu() && manager->CurrentMenu()->Name() != "HUD")
+      manager->DeactivateMenu(manager->CurrentMenu());
+    if (auto* camera = GameLogic::AbstractCameraController::Instance())
+      camera->SetCurrentState(GameLogic::AbstractCameraController::CameraState::Free);
   }
-  SetToDefault();
+  PlayButtonSound();
+}
+
+void HUD::HandleZenModeButtonClickEvent(engine::SceneNode*) {
+  using GameLogic::ZenModeState;
+  Quarn::StashManager::SetBool(kZenModeUsedKey, true);
+  GameLogic::ZenModeManager& zen = GameLogic::ZenModeManager::Instance();
   Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
-  if (manager && manager->CurrentMenu() && manager->CurrentMenu()->Name() != "HUD") {
-    manager->DeactivateMenu(manager->CurrentMenu());
-  }
+  const Quarn::Menu* current = manager ? manager->CurrentMenu() : nullptr;
+  const Quarn::IModalDialog* mole =
+      manager ? manager->GetModalDialog("MoleRewardDialogue") : nullptr;
+  ZenModeState next = ZenModeState::TREE_VIEW;
+  if (zen.IsZenModeActive())
+    next = ZenModeState::DISABLED;
+  else if (current && current->Name() == "CloseUpMenu")
+    next = ZenModeState::CLOSEUP;
+  else if (current && current->Name() == "MythicalCloseUpMenu")
+    next = ZenModeState::MYTHICAL_CLOSEUP;
+  else if (mole && mole->IsActive())
+    next = ZenModeState::MOLE;
+  zen.SetZenModeState(next);
+  PlayButtonSound();
+}
+
+void HUD::HandleSettingsButtonClickEvent(engine::SceneNode*) {
+  if (!allInteractionsEnabled_) return;
+  OpenMenuLockingCamera(kSettingsMenu);
+  PlayButtonSound();
+}
+
+void HUD::HandleBuyEcoClick() {
+  if (allInteractionsEnabled_) OpenShopCategory(Shop::ShopCategory::ECO);
+}
+
+void HUD::HandleBuyGoldenAcornsClick() {
+  if (allInteractionsEnabled_) OpenShopCategory(Shop::ShopCategory::GOLDEN_ACORN);
+}
+
+void HUD::OpenShopCategory(Shop::ShopCategory category) {
+  if (Quarn::MenuManager* manager = Quarn::MenuManager::Instance()) manager->CloseAllDialogs();
+  closeButtonOverloads.clear();
+  OpenMenuLockingCamera(Shop::ShopMenu::kMenuName);
+  if (Shop::ShopMenu* shop = Shop::ShopMenu::Instance()) shop->ShowShopCategory(category);
+  GameLogic::NotifierManager::Instance().ReleaseNotifier(
+      "DailyShopVisitNotifier", GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID);
+  PlayButtonSound();
+}
+
+void HUD::PlayButtonSound() const {
+  if (auto* audio = Audio::OrlinAudioManager::Instance()) audio->PlaySoundEffect(buttonSfx);
 }
 
 void HUD::Deactivate(Action onComplete) {

@@ -11,6 +11,8 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "hud/abstract_menu_singleton.h"
+#include "shop/shop_menu.h"
+#include "world/audio/sound_effect.h"
 
 namespace engine {
 class Button;
@@ -47,6 +49,10 @@ class HUD : public AbstractMenuSingleton<HUD> {
   engine::Ref<engine::Button> buyEcoButton;
   engine::Ref<engine::Button> buyGoldenAcornsButton;
   engine::Ref<engine::Image> zenModeButton;
+  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
+
+  static constexpr const char* kZenModeUsedKey = "ZenModeUsed";
+  static constexpr const char* kSettingsMenu = "SettingsMenu";
 
   void SetToDefault();
   void SetForFullScreen(bool withTreeLevelActive, bool withTopBarBackgroundActive);
@@ -55,7 +61,14 @@ class HUD : public AbstractMenuSingleton<HUD> {
   void EnableBottomBar(bool value);
   void SetActive(bool isActive);
 
+  // Back one step: the last pushed close action, else the default layout, out of the current
+  // menu and the camera free; the button sound either way. Nothing while the gate is closed.
   void HandleBackButtonClickEvent(engine::SceneNode* node);
+  // Zen mode on from the screen that shows, or off (the gate is not consulted).
+  void HandleZenModeButtonClickEvent(engine::SceneNode* node);
+  void HandleSettingsButtonClickEvent(engine::SceneNode* node);
+  // Every dialog closed, the close actions dropped, the shop opened on `category`.
+  void OpenShopCategory(Shop::ShopCategory category);
   void AddCustomCloseButtonAction(CloseAction action);
   std::size_t CloseButtonActionCount() const { return closeButtonOverloads.size(); }
 
@@ -78,6 +91,9 @@ class HUD : public AbstractMenuSingleton<HUD> {
  private:
   void HandleEcoPointsChanged(double, double) { UpdateLevelLabel(); }
   void HandleTreeLevelUpgraded(int) { UpdateLevelLabel(); }
+  void HandleBuyEcoClick();
+  void HandleBuyGoldenAcornsClick();
+  void PlayButtonSound() const;
   void SetBackButton(bool on);
   void SetZenButton(bool on);
   void ShowTopBarGroups(bool shown);

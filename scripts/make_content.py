@@ -1012,7 +1012,7 @@ def hud_menu():
                     [icon("Plus", [0.5, 0.5], [0, 1], [22, 22], "Plus"), veil])])
     # The water bar under the counters: the fill over its width, the minimum and perfect marks
     # placed by the display from the tree's step.
-    water_bar = top("WaterBar", 0, 150, [400, 24], [sprite(FRAMES + "Track", sliced=True), {
+    water_bar = top("WaterBar", 0, 150, [360, 24], [sprite(FRAMES + "Track", sliced=True), {
         "class": "Orlin.UI.WaterDisplay", "fields": {
             "fillImage": hud_ref("TopBar/WaterBar/Fill"),
             "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
@@ -1030,7 +1030,7 @@ def hud_menu():
             ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26, bold=True)])]),
         water_bar])
     # The round buttons: one drawing each (frame and icon), its pressed drawing while pressed.
-    round_button = lambda name, x, y, picture: top(name, x, y, [64, 64], [
+    round_button = lambda name, x, y, picture, side=64: top(name, x, y, [side, side], [
         sprite(ICONS + picture), swap_button(ICONS + picture)])
     # The bottom bar's middle button: the next level's price, the countdown of a timed upgrade
     # or the ready mark; lit (the button colour) when the upgrade can be paid or completed.
@@ -1053,7 +1053,7 @@ def hud_menu():
         stretched("Timer", [], [
             ui_node("Fill", [0, 0], [1, 0], [0, 6], [-16, 8], [{"class": "Engine.UI.Image", "fields": {
                 "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
-            stretched("Text", [advanced(28)])], active=False),
+            stretched("Text", [advanced(24)])], active=False),
         icon("Effect", [1, 1], [-8, -8], [24, 24], "StarGold", active=False), upgrade_press[1]])
     # The side buttons, two on each side of the upgrade button, each its picture over its name;
     # locked (greyed, with a lock) until an item is placed.
@@ -1113,7 +1113,8 @@ def hud_menu():
             "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
-        round_button("BackButton", -220, 200, "RoundBack"),
+        # On the top bar's backdrop, left of the water bar: full-screen menus begin below it.
+        round_button("BackButton", -234, 150, "RoundBack", 56),
         round_button("SettingsButton", 220, 200, "RoundGear"),
         # The HUD swaps the zen button's own picture (usable or not), so its press darkens it
         # through a round veil instead of a pressed drawing.
@@ -1323,7 +1324,9 @@ def tree_upgrade_menu():
             stretched("Text", [advanced_text(30)])], active=False),
         icon("Effect", [1, 1], [-10, -10], [28, 28], "StarGold", active=False),
         menu_press[1]])
-    return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
+    # From the bottom edge (the bottom bar is hidden while it shows) up to the top bar's
+    # backdrop, which ends 180 units below the top.
+    return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.TreeUpgradeMenu", "fields": {
             "basicListItem": ref("Templates/Basic"),
@@ -1682,10 +1685,12 @@ SKY = [0.62, 0.80, 0.95, 1]
 
 
 def game_scene():
+    # Portrait phones match the reference width (the HUD's rows always fit across); the fitter
+    # switches to Expand for tall phones and tablets.
     canvas = {"name": "Canvas", "rectTransform": {}, "components": [
         {"class": "Engine.Canvas", "fields": {"renderMode": 0}},
         {"class": "Engine.UI.CanvasScaler", "fields": {
-            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0.5}},
+            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0}},
         {"class": "Engine.UI.GraphicRaycaster"},
         {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
         "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],
