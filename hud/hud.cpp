@@ -1,5 +1,7 @@
 #include "hud/hud.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
@@ -9,6 +11,7 @@
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/widgets/widget_event_listener.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/localization/localization_manager.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
@@ -149,14 +152,24 @@ void HUD::SetActive(bool isActive) {
   cachedSceneNode()->SetActive(isActive);
 }
 
-void HUD::AddCustomCloseButtonAction(CloseAction action) {
-  closeButtonOverloads.push_back(std::move(action));
+HUD::CloseActionId HUD::AddCustomCloseButtonAction(CloseAction action) {
+  closeButtonOverloads.push_back({++lastCloseActionId, std::move(action)});
+  return lastCloseActionId;
+}
+
+bool HUD::RemoveCustomCloseButtonAction(CloseActionId id) {
+  const auto found =
+      std::find_if(closeButtonOverloads.begin(), closeButtonOverloads.end(),
+                   [id](const PushedCloseAction& pushed) { return pushed.id == id; });
+  if (found == closeButtonOverloads.end()) return false;
+  closeButtonOverloads.erase(found);
+  return true;
 }
 
 void HUD::HandleBackButtonClickEvent(engine::SceneNode*) {
   if (!allInteractionsEnabled_) return;
   if (!closeButtonOverloads.empty()) {
-    CloseAction action = std::move(closeButtonOverloads.back());
+    CloseAction action = std::move(closeButtonOverloads.back().action);
     closeButtonOverloads.pop_back();
     if (action) action();
     return;
@@ -166,6 +179,8 @@ void HUD::HandleBackButtonClickEvent(engine::SceneNode*) {
   if (manager && manager->CurrentMenu() && manager->CurrentMenu()->Name() != "HUD") {
     manager->DeactivateMenu(manager->CurrentMenu());
   }
+  if (auto* camera = GameLogic::AbstractCameraController::Instance())
+    camera->SetCurrentState(GameLogic::AbstractCameraController::CameraState::Free);
 }
 
 void HUD::Deactivate(Action onComplete) {

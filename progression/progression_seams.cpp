@@ -33,6 +33,14 @@ bool NotifierManager::HasNotifiersOfType(const std::string& notifierClass) const
                      [&](const auto& r) { return r.notifierClass == notifierClass; });
 }
 
+bool NotifierManager::HasSpecificAnimalNotfier(GameData::AnimalEnum::AnimalType animalType,
+                                               const std::string& targetId) const {
+  return std::any_of(registrations_.begin(), registrations_.end(), [&](const auto& r) {
+    return r.notifierClass == "AnimalNotifier" && r.animalType == animalType &&
+           r.targetId == targetId;
+  });
+}
+
 void AchievementManager::Track(GameData::AchievementType type, int, double amount) {
   if (type == GameData::AchievementType::Collect) trackedCollect += amount;
 }

@@ -38,6 +38,9 @@ class NotifierManager : public WorldSingleton<NotifierManager> {
   // Removes that badge when it exists; raises NotifierReleased.
   void ReleaseNotifier(const std::string& notifierClass, const std::string& targetId);
   bool HasNotifiersOfType(const std::string& notifierClass) const;
+  // Whether an "AnimalNotifier" of that animal type and target id (the species) exists.
+  bool HasSpecificAnimalNotfier(GameData::AnimalEnum::AnimalType animalType,
+                                const std::string& targetId) const;
   const std::vector<Registration>& Registrations() const { return registrations_; }
 
  private:
