@@ -54,7 +54,12 @@ TEST_F(CollectionTest, ThePlacementListTheDetailDialogAndTheCloseUpDrawOnScreen)
            glm::ivec3(255, 209, 102)));
 
   ItemDetailDialogue::Instance()->buyButton->OnUpgradeClicked();
-  app_.Step(2);
+  app_.Step(30);
+  shoot("item_detail_dialog_bought.png");
+  // Bought: the capacity line and one card per animal the item attracts.
+  EXPECT_TRUE(Shown(std::string(kDialog) + "Unlocked/Sheet/Capacity"));
+  EXPECT_EQ(TextAt(std::string(kDialog) + "Unlocked/Sheet/Capacity/Value"), "40");
+  EXPECT_EQ(ItemDetailDialogue::Instance()->animalRow->CardCount(), 4);
   Tap(std::string(kDialog) + "PlaceButton");
   ASSERT_TRUE(StepUntil([] { return MenuActive(CloseUpMenu::kMenuName) && !DialogShown(); }));
   Settle();
