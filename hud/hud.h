@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/asset_ref.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "hud/abstract_menu_singleton.h"
 
@@ -94,7 +95,7 @@ class HUD : public AbstractMenuSingleton<HUD> {
   std::vector<PushedCloseAction> closeButtonOverloads;
   CloseActionId lastCloseActionId = 0;
   bool allInteractionsEnabled_ = false;
-  bool subscribed_ = false;
+  engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Orlin::UI

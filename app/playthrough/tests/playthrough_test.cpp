@@ -225,7 +225,7 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
         run, [&] { return item->CurrentEcoPoints() >= item->CurrentBoostedCapacity() / 2; }, 3600));
     const double store = item->CurrentEcoPoints();
     const double beforeHarvest = Balance();
-    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode));
+    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode.Get()));
     run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
     EXPECT_LT(item->CurrentEcoPoints(), store) << "(a visit tick may add to the emptied store)";
     EXPECT_GE(Balance(), beforeHarvest + store) << "the store paid out";
