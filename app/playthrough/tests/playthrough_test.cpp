@@ -186,7 +186,7 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     // placement list, the first entry (Dandelion) its detail dialog, where it is bought at its
     // price and placed; the socket's close-up opens and the back button returns to the tree.
     // Then a visitor, its store filling, and a tap on the socket harvesting it.
-    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode));
+    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode.Get()));
     run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
     ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Front ground"); }))
         << UiDriver::ScreenAsText();
