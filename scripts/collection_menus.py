@@ -28,12 +28,16 @@ STATUS_COLOURS = {STATUS_BUY: [0.95, 0.78, 0.25, 1], STATUS_IN_USE: [0.35, 0.62,
 ENTRY_SIZE = [480, 90]
 CARD_SIZE = [110, 150]
 LOCKED_TINT = [0.45, 0.45, 0.45, 1]
+# The maxed upgrade's stand-in and the animal tab's badge.
+INACTIVE = [0.32, 0.36, 0.33, 1]
+BADGE = [0.90, 0.22, 0.27, 1]
 BUY_TINT = [1.0, 0.9, 0.55, 1]
 
 
-def write_sprites(mc):
+def write_sprites(mc, size=24):
     for path, colour in STATUS_COLOURS.items():
-        mc.write_flat_png("Resources/%s.png" % path, 24, 24, colour)
+        row = bytes(int(round(c * 255)) for c in colour) * size
+        mc.write_png("Resources/%s.png" % path, size, size, [row] * size)
 
 
 def add_texts(mc):
@@ -166,7 +170,7 @@ def close_up_menu(mc):
                    [active_box, inactive_box]),
         _button(mc, "CollectButton", -175, 112, "MENU_CLOSEUP_COLLECT_BUTTON", 150),
         _upgrade_button(mc, "UpgradeButton", p + "UpgradeButton", 0, 112, "BUTTON_UPGRADE_LABEL"),
-        mc.ui_node("MaxLevel", [0.5, 0], [0.5, 0], [0, 112], [170, 80], [mc.image(mc.INACTIVE)], [
+        mc.ui_node("MaxLevel", [0.5, 0], [0.5, 0], [0, 112], [170, 80], [mc.image(INACTIVE)], [
             mc.label("Label", 0, [170, 80], 20, "MENU_CLOSEUP_MAX_LEVEL")], active=False),
         _button(mc, "SwapButton", 175, 112, "MENU_CLOSEUP_SWAP_BUTTON", 150),
         _button(mc, "InfoButton", 0, 38, "MENU_CLOSEUP_INFO_BUTTON", 200, 52)])
@@ -179,7 +183,7 @@ def close_up_menu(mc):
             "color": [0, 0, 0, 0], "raycastTarget": True}}]),
         panel,
         mc.ui_node("AnimalNotifier", [1, 0.5], [1, 0.5], [-20, -12], [18, 18],
-                   [mc.image(mc.BADGE)], active=False)], active=False)
+                   [mc.image(BADGE)], active=False)], active=False)
 
 
 def placement_entry(mc, base):
