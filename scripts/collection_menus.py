@@ -66,7 +66,7 @@ def _upgrade_button(mc, name, path, x, y, key, width=170, active=True):
     """A priced button: the label over the cost; its click raises the button's upgrade."""
     ref = {"$ref": path}
     return mc.ui_node(name, [0.5, 0], [0.5, 0], [x, y], [width, 80], [
-        {"class": "Engine.UI.Image", "fields": {"m_Sprite": mc.UPGRADE_ACTIVE}},
+        mc.sprite(mc.UPGRADE_ACTIVE, sliced=True),
         {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
             {"target": ref, "method": "OnUpgradeClicked"}]}},
         {"class": "Orlin.UI.UpgradeButton", "fields": {

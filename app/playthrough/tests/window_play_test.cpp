@@ -90,13 +90,14 @@ TEST(WindowPlayTest, TheMouseWatersTheTreePlacesAnItemTurnsTheCameraAndEscapeClo
 
   // An item placed with the mouse: a click on the empty front socket opens the placement list,
   // one on its first entry the detail dialog, then buy and place; back returns to the tree.
-  const auto click = [&](const std::string& path) {
+  // (each click waits `frames` for the screen it opens)
+  const auto click = [&](const std::string& path, int frames = 90) {
     const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(path));
     ASSERT_TRUE(rect) << path << "\n" << engine::UiDriver::ScreenAsText();
     WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, rect->Center());
     run.app_.Step();
     WindowPlay::Mouse(SDL_MOUSEBUTTONUP, rect->Center());
-    run.app_.Step(90);
+    run.app_.Step(frames);
   };
   Orlin::GameLogic::LocalPlayer::Instance().SetEcoPoints(100);
   const auto front = TreeManager::Instance().CurrentTree()->Sockets()->FindFirst(
@@ -111,15 +112,15 @@ TEST(WindowPlayTest, TheMouseWatersTheTreePlacesAnItemTurnsTheCameraAndEscapeClo
   WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, socket);
   run.app_.Step();
   WindowPlay::Mouse(SDL_MOUSEBUTTONUP, socket);
-  run.app_.Step(90);
+  run.app_.Step(30);  // past the double-click window and the menu's fade
   const std::string menus = "Canvas/SafeArea/Menus/";
-  click(menus + "ItemPlacementMenu/Panel/List/Content/Entry");
-  click(menus + "ItemDetailDialogue/Panel/BuyButton");
-  click(menus + "ItemDetailDialogue/Panel/PlaceButton");
+  click(menus + "ItemPlacementMenu/Panel/List/Content/Entry", 30);
+  click(menus + "ItemDetailDialogue/Panel/BuyButton", 5);
+  click(menus + "ItemDetailDialogue/Panel/PlaceButton", 45);
   ASSERT_NE(front->CurrentItem(), nullptr) << engine::UiDriver::ScreenAsText();
   EXPECT_EQ(front->CurrentItem()->Settings()->Name, "Dandelion");
   EXPECT_TRUE(GameRun::Showing("Harvest")) << "the close-up " << engine::UiDriver::ScreenAsText();
-  click(std::string(kHud) + "/BackButton");
+  click(std::string(kHud) + "/BackButton", 45);
   ASSERT_TRUE(GameRun::Playable()) << engine::UiDriver::ScreenAsText();
   EXPECT_EQ(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraAtRest);
 
