@@ -1276,6 +1276,10 @@ def main():
                 surface_png("icons", "Round%s%s%s" % (name, suffix, "Pressed" if down else ""),
                             pixels, pixels,
                             lambda c, d=draw, t=tone, dn=down: round_button(c, ROUND_BUTTON, d, t, dn))
+    pixels = ROUND_BUTTON * SCALE
+    surface_png("icons", "ShadeRound", pixels, pixels, lambda c: (
+        c.arc(pixels / 2, pixels / 2 - 2, pixels / 2 - 5, 0, 2 * math.pi),
+        c.set_source_rgba(0, 0, 0, 0.3), c.fill()))
     for w, h in VEILS:
         surface_png("icons", "Locked_%dx%d" % (w, h), w * SCALE, h * SCALE,
                     lambda c, w=w, h=h: veil(c, w * SCALE, h * SCALE))

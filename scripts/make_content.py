@@ -1116,7 +1116,13 @@ def hud_menu():
         top_bar,
         round_button("BackButton", -220, 200, "RoundBack"),
         round_button("SettingsButton", 220, 200, "RoundGear"),
-        round_button("ZenButton", 220, 280, "RoundZen"),
+        # The HUD swaps the zen button's own picture (usable or not), so its press darkens it
+        # through a round veil instead of a pressed drawing.
+        top("ZenButton", 220, 280, [64, 64], [sprite(ICONS + "RoundZen"), {
+            "class": "Engine.UI.Button", "fields": {
+                "m_Transition": "SpriteSwap", "m_TargetGraphic": hud_ref("ZenButton/Veil"),
+                "m_SpriteState": {"m_PressedSprite": ICONS + "ShadeRound"}}}], [
+            stretched("Veil", [sprite(FRAMES + "Clear", raycast=False)])]),
         booster_list(),
         bottom_bar])
     return stretched("Menus", [{"class": "Quarn.MenuManager",
