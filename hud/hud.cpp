@@ -1,5 +1,7 @@
 #include "hud/hud.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
@@ -160,14 +162,24 @@ void HUD::SetActive(bool isActive) {
   cachedSceneNode()->SetActive(isActive);
 }
 
-void HUD::AddCustomCloseButtonAction(CloseAction action) {
-  closeButtonOverloads.push_back(std::move(action));
+HUD::CloseActionId HUD::AddCustomCloseButtonAction(CloseAction action) {
+  closeButtonOverloads.push_back({++lastCloseActionId, std::move(action)});
+  return lastCloseActionId;
+}
+
+bool HUD::RemoveCustomCloseButtonAction(CloseActionId id) {
+  const auto found =
+      std::find_if(closeButtonOverloads.begin(), closeButtonOverloads.end(),
+                   [id](const PushedCloseAction& pushed) { return pushed.id == id; });
+  if (found == closeButtonOverloads.end()) return false;
+  closeButtonOverloads.erase(found);
+  return true;
 }
 
 void HUD::HandleBackButtonClickEvent(engine::SceneNode*) {
   if (!allInteractionsEnabled_) return;
   if (!closeButtonOverloads.empty()) {
-    CloseAction action = std::move(closeButtonOverloads.back());
+    CloseAction action = std::move(closeButtonOverloads.back().action);
     closeButtonOverloads.pop_back();
     if (action) action();
   } else {

@@ -3,6 +3,7 @@
 // over it, the tree level label and the interaction gate every world tap and HUD button checks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +31,8 @@ class HUD : public AbstractMenuSingleton<HUD> {
   ORLIN_REFLECT(HUD);
 
   using CloseAction = std::function<void()>;
+  // Names one pushed close action, so that a view closed some other way can take its own off.
+  using CloseActionId = std::uint64_t;
 
   engine::AssetRef<engine::Sprite> zenModeNormalSprite;
   engine::AssetRef<engine::Sprite> zenModeDisabledSprite;
@@ -69,7 +72,10 @@ class HUD : public AbstractMenuSingleton<HUD> {
   void HandleSettingsButtonClickEvent(engine::SceneNode* node);
   // Every dialog closed, the close actions dropped, the shop opened on `category`.
   void OpenShopCategory(Shop::ShopCategory category);
-  void AddCustomCloseButtonAction(CloseAction action);
+  CloseActionId AddCustomCloseButtonAction(CloseAction action);
+  // Takes that action off the stack, wherever it stands; false when it is no longer there (it
+  // ran, or the stack was emptied).
+  bool RemoveCustomCloseButtonAction(CloseActionId id);
   std::size_t CloseButtonActionCount() const { return closeButtonOverloads.size(); }
 
   bool AllInteractionsEnabled() const { return allInteractionsEnabled_; }
@@ -98,7 +104,12 @@ class HUD : public AbstractMenuSingleton<HUD> {
   void SetZenButton(bool on);
   void ShowTopBarGroups(bool shown);
 
-  std::vector<CloseAction> closeButtonOverloads;
+  struct PushedCloseAction {
+    CloseActionId id;
+    CloseAction action;
+  };
+  std::vector<PushedCloseAction> closeButtonOverloads;
+  CloseActionId lastCloseActionId = 0;
   bool allInteractionsEnabled_ = false;
   engine::Subscriptions subscriptions_;
 };

@@ -14,6 +14,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
+import collection_menus  # noqa: E402  (the collection screens, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -1767,6 +1768,12 @@ def game_menus():
     # Right after the HUD: the splash, the dialogs and the input blocker draw over them.
     menus["children"][1:1] = [tree_upgrade_menu(), upgrade_tree_menu(), quest_menu(),
                                 choose_seed_menu()]
+    # The collection menus draw below the HUD; their dialog with the others, under the blocker.
+    this = sys.modules[__name__]
+    menus["children"][0:0] = collection_menus.menus(this)
+    menus["children"][-1:-1] = collection_menus.dialogs(this)
+    menus["components"][0]["fields"]["modalDialogs"] += [
+        {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS]
     return menus
 
 
@@ -1801,6 +1808,8 @@ def main():
     tree_menu_texts()
     quest_menu_texts()
     system_dialog_texts()
+    collection_menus.add_texts(sys.modules[__name__])
+    collection_menus.write_sprites(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
         write(path, document)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))

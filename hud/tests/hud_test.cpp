@@ -122,6 +122,21 @@ TEST(HudTest, BackPopsCloseActionsLastInFirstOutThenResets) {
   EXPECT_EQ(s.Layout(), "000111101");
 }
 
+TEST(HudTest, AViewClosedAnotherWayTakesItsOwnCloseActionOffTheStack) {
+  HudScene s;
+  std::vector<int> closed;
+  const auto first = s.hud->AddCustomCloseButtonAction([&] { closed.push_back(1); });
+  const auto second = s.hud->AddCustomCloseButtonAction([&] { closed.push_back(2); });
+  s.hud->AddCustomCloseButtonAction([&] { closed.push_back(3); });
+  EXPECT_TRUE(s.hud->RemoveCustomCloseButtonAction(second)) << "from the middle";
+  EXPECT_FALSE(s.hud->RemoveCustomCloseButtonAction(second)) << "once";
+  s.hud->HandleBackButtonClickEvent(nullptr);
+  s.hud->HandleBackButtonClickEvent(nullptr);
+  EXPECT_EQ(closed, (std::vector<int>{3, 1})) << "the others keep their order";
+  EXPECT_FALSE(s.hud->RemoveCustomCloseButtonAction(first)) << "an action that ran is gone";
+  EXPECT_EQ(s.hud->CloseButtonActionCount(), 0u);
+}
+
 TEST(HudTest, BackClosesTheCurrentMenuButNeverTheHud) {
   HudScene s;
   s.hud->HandleBackButtonClickEvent(nullptr);

@@ -20,8 +20,8 @@
 #include "hud/menus/tree_upgrade_menu.h"
 #include "progression/progression_seams.h"
 #include "world/animals/animal_record.h"
+#include "world/items/item_manager.h"
 #include "world/items/item_record.h"
-#include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/socket_record.h"
 
@@ -33,9 +33,10 @@ using Orlin::GameLogic::LocalPlayer;
 using Orlin::GameLogic::TreeManager;
 
 constexpr const char* kUpgradeMenu = "Canvas/SafeArea/Menus/TreeUpgradeMenu";
-// The first socket of the tree (open from level 1) and the cheapest item it takes there.
+constexpr const char* kMenus = "Canvas/SafeArea/Menus/";
+constexpr const char* kDetailDialog = "Canvas/SafeArea/Menus/ItemDetailDialogue/Panel/";
+// The first socket of the tree (open from level 1).
 constexpr const char* kFirstSocket = "GroundFront";
-constexpr auto kDandelion = Orlin::GameData::ItemEnum::ItemSort::Dandelion;
 
 float WaterBarFill() {
   return UiDriver::Find(std::string(kHud) + "/TopBar/WaterBar/Fill")
@@ -57,6 +58,11 @@ std::shared_ptr<Orlin::GameLogic::SocketRecord> FirstSocket() {
 std::shared_ptr<Orlin::GameLogic::ItemRecord> PlacedItem() {
   const auto socket = FirstSocket();
   return socket ? socket->CurrentItem() : nullptr;
+}
+// The record of the item the play-through places (bought or not).
+std::shared_ptr<Orlin::GameLogic::ItemRecord> PlacedItemRecord() {
+  return Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
+      Orlin::GameData::ItemEnum::ItemSort::Dandelion);
 }
 const Orlin::GameLogic::SpawnedSceneNodes* FirstSocketNodes() {
   const auto socket = FirstSocket();
@@ -180,12 +186,33 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_EQ(Balance(), 56);
     EXPECT_EQ(EcoCounter(), "56");
 
-    // An item in the first socket (bought at its price), a visitor, its store filling, and a
-    // tap on the socket harvesting it.
-    using Placement = Orlin::GameLogic::ItemPlacement;
-    const double beforePlacing = Balance();
-    ASSERT_EQ(Placement::PlaceItem(kFirstSocket, kDandelion), Placement::Result::Placed);
-    EXPECT_EQ(Balance(), beforePlacing - 20);
+    // An item in the first socket through the menus: a tap on the empty socket opens the
+    // placement list, the first entry (Dandelion) its detail dialog, where it is bought at its
+    // price and placed; the socket's close-up opens and the back button returns to the tree.
+    // Then a visitor, its store filling, and a tap on the socket harvesting it.
+    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode.Get()));
+    run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Front ground"); }))
+        << UiDriver::ScreenAsText();
+    run.app_.Step(30);
+    ASSERT_TRUE(
+        run.driver_.Tap(std::string(kMenus) + "ItemPlacementMenu/Panel/List/Content/Entry"));
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Buy this habitat to place it."); }))
+        << UiDriver::ScreenAsText();
+    run.app_.Step(30);
+    const double beforeBuying = Balance();
+    ASSERT_TRUE(run.driver_.Tap(std::string(kDetailDialog) + "BuyButton"));
+    EXPECT_TRUE(PlacedItemRecord()->IsBought());
+    // 20 eco points (the tree's production, one a second, may tick meanwhile).
+    EXPECT_GE(Balance(), beforeBuying - 20);
+    EXPECT_LT(Balance(), beforeBuying - 18);
+    ASSERT_TRUE(run.driver_.Tap(std::string(kDetailDialog) + "PlaceButton"));
+    ASSERT_NE(PlacedItem(), nullptr);
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Harvest"); }))
+        << "the close-up " << UiDriver::ScreenAsText();
+    run.app_.Step(30);
+    ASSERT_TRUE(run.driver_.Tap(std::string(kHud) + "/BackButton"));
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
     ASSERT_TRUE(StepUntil(run, [] {
       return FirstSocketNodes() && FirstSocketNodes()->itemSceneNode &&
              FirstSocketNodes()->animalObject;
@@ -197,11 +224,14 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     const double storeAtVisit = item->CurrentEcoPoints();
     run.app_.AdvanceSeconds(20);
     EXPECT_GT(item->CurrentEcoPoints(), storeAtVisit) << "the visits fill the store";
+    // A tap harvests from half the capacity on (below it opens the close-up).
+    ASSERT_TRUE(StepUntil(
+        run, [&] { return item->CurrentEcoPoints() >= item->CurrentBoostedCapacity() / 2; }, 3600));
     const double store = item->CurrentEcoPoints();
     const double beforeHarvest = Balance();
     ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode.Get()));
     run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
-    EXPECT_EQ(item->CurrentEcoPoints(), 0);
+    EXPECT_LT(item->CurrentEcoPoints(), store) << "(a visit tick may add to the emptied store)";
     EXPECT_GE(Balance(), beforeHarvest + store) << "the store paid out";
 
     // An instant upgrade (60 points to level 2) rebuilds the world for the new level.

@@ -114,17 +114,6 @@ class TreeMenusTest : public GameLogic::Testing::WorldTest {
         ->GetComponent<Quarn::AdvancedText>()
         ->GetText();
   }
-  // Each analytics event of the name as its parameters joined by spaces.
-  std::vector<std::string> Events(const std::string& name) const {
-    std::vector<std::string> found;
-    for (const auto& e : services_.analytics->Events()) {
-      if (e.name != name) continue;
-      std::string joined;
-      for (const auto& p : Describe(e.parameters)) joined += (joined.empty() ? "" : " ") + p;
-      found.push_back(joined);
-    }
-    return found;
-  }
 
   // The game scene up, the world built around the seed and the seed choice shown.
   void StartNewPlayer() {
