@@ -33,6 +33,7 @@
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
 #include "hud/menus/choose_seed_menu.h"
+#include "hud/menus/tests/shipped_game_test.h"
 #include "hud/menus/tree_upgrade_list_item.h"
 #include "hud/menus/tree_upgrade_menu.h"
 #include "hud/menus/upgrade_tree_menu.h"
@@ -66,23 +67,8 @@ constexpr const char* kBottomBarButton = "Canvas/SafeArea/Menus/HUD/BottomBar/Up
 constexpr double kInitEcoPoints = 50;
 constexpr const char* kPayCall = "ExecuteFunction/PayForTreeUpgrade";
 
-class TreeMenusTest : public GameLogic::Testing::WorldTest {
+class TreeMenusTest : public Testing::ShippedGameTest {
  protected:
-  TreeMenusTest() {
-    engine::Screen::SetResolution(540, 960);
-    engine::Application::SetDataPath(Content().string());
-    engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
-    EXPECT_TRUE(engine::RegisterBuildScenes(Content()).empty());
-    services_.Restart(Content() / "backend");
-    GameLogic::OrlinNotificationManager::SetService(notifications_);
-    Quarn::StashManager::SetBool(GameLogic::PrivacyDialogue::kAgreedFlag, true);
-  }
-  ~TreeMenusTest() override {
-    GameLogic::OrlinNotificationManager::SetService(nullptr);
-    engine::Screen::Reset();
-  }
-
-  static fs::path Content() { return engine::testing::ProjectSourceDir() / "content"; }
   static Quarn::Menu* MenuNamed(const char* name) {
     Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
     return manager ? manager->GetMenu(name) : nullptr;
@@ -156,10 +142,6 @@ class TreeMenusTest : public GameLogic::Testing::WorldTest {
     auto& local = services_.backend->Local();
     return local.State().Balance(local.PlayerId(), "HC");
   }
-
-  engine::UiDriver driver_{app_};
-  std::shared_ptr<engine::services::LocalNotificationService> notifications_ =
-      std::make_shared<engine::services::LocalNotificationService>();
 };
 
 TEST_F(TreeMenusTest, ANewPlayerPlantsOnceWithTheStartingPointsMirroredToTheBackend) {
