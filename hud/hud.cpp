@@ -6,6 +6,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 #include "hud/hud_gate.h"
+#include "hud/menus/shop_menu.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -33,6 +34,11 @@ void HUD::OnCachedAwake() {
   }
   subscriptions_.Add(
       GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(this, &HUD::HandleEcoPointsChanged));
+  if (buyEcoButton)
+    subscriptions_.Add(buyEcoButton->onClick.Subscribe(this, &HUD::HandleBuyEcoClick));
+  if (buyGoldenAcornsButton)
+    subscriptions_.Add(
+        buyGoldenAcornsButton->onClick.Subscribe(this, &HUD::HandleBuyGoldenAcornsClick));
   subscriptions_.Add(
       GameLogic::TreeRecord::OnTreeLevelUpgraded.Subscribe(this, &HUD::HandleTreeLevelUpgraded));
   // Nothing here needs the tree: a HUD made before the tree shows the label without a level.
@@ -52,6 +58,13 @@ void HUD::UpdateLock() {
   for (auto* button : {buyEcoButton.Get(), buyGoldenAcornsButton.Get()}) {
     if (button) button->SetInteractable(unlocked);
   }
+}
+
+void HUD::OpenShopCategory(ShopCategory category) {
+  Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+  if (!manager) return;
+  manager->ActivateMenu(ShopMenu::kMenuName, nullptr);
+  if (ShopMenu* shop = ShopMenu::Instance()) shop->ShowShopCategory(category);
 }
 
 void HUD::OnDestroy() {

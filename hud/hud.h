@@ -11,6 +11,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "hud/abstract_menu_singleton.h"
+#include "hud/menus/shop_category.h"
 
 namespace engine {
 class Button;
@@ -54,6 +55,8 @@ class HUD : public AbstractMenuSingleton<HUD> {
   void SetForZenMode();
   void EnableBottomBar(bool value);
   void SetActive(bool isActive);
+  // Opens the shop and shows the page of `category`.
+  static void OpenShopCategory(ShopCategory category);
 
   void HandleBackButtonClickEvent(engine::SceneNode* node);
   void AddCustomCloseButtonAction(CloseAction action);
@@ -77,6 +80,8 @@ class HUD : public AbstractMenuSingleton<HUD> {
 
  private:
   void HandleEcoPointsChanged(double, double) { UpdateLevelLabel(); }
+  void HandleBuyEcoClick() { OpenShopCategory(ShopCategory::ECO); }
+  void HandleBuyGoldenAcornsClick() { OpenShopCategory(ShopCategory::GOLDEN_ACORN); }
   void HandleTreeLevelUpgraded(int) { UpdateLevelLabel(); }
   void SetBackButton(bool on);
   void SetZenButton(bool on);

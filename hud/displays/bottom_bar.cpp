@@ -142,7 +142,7 @@ void BottomBar::HandleGalleryClick() {
 
 void BottomBar::HandleShopClick() {
   if (Gated()) return;
-  OpenFullScreenMenu("ShopMenu");
+  HUD::OpenShopCategory(ShopCategory::OFFERS);
   GameLogic::NotifierManager::Instance().ReleaseNotifier(
       "DailyShopVisitNotifier", GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID);
   PlayButtonSound();

@@ -11,6 +11,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/layout/layout_group.h"
 #include "foundation/pools/scene_node_pool.h"
+#include "hud/hud.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -97,8 +98,7 @@ void BoosterDurationDisplay::UpdateView() {
 }
 
 void BoosterDurationDisplay::HandleClick() {
-  // The shop opens on its first page, which is its booster page.
-  OpenMenu("ShopMenu");
+  HUD::OpenShopCategory(ShopCategory::BOOSTER);
 }
 
 void MoleBoosterDurationDisplay::Initialize(std::shared_ptr<GameData::MoleRewardsData> row) {
@@ -125,7 +125,7 @@ void MoleBoosterDurationDisplay::UpdateView() {
 }
 
 void MoleBoosterDurationDisplay::HandleClick() {
-  OpenMenu("ShopMenu");
+  HUD::OpenShopCategory(ShopCategory::BOOSTER);
 }
 
 void MythicalBoosterDurationDisplay::Initialize(std::shared_ptr<MythicalRecord> mythical) {

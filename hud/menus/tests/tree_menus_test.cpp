@@ -33,6 +33,7 @@
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
 #include "hud/menus/choose_seed_menu.h"
+#include "hud/menus/tests/game_scene_test.h"
 #include "hud/menus/tree_upgrade_list_item.h"
 #include "hud/menus/tree_upgrade_menu.h"
 #include "hud/menus/upgrade_tree_menu.h"
@@ -56,7 +57,6 @@ namespace fs = std::filesystem;
 using GameLogic::LocalPlayer;
 using GameLogic::TreeManager;
 
-constexpr const char* kSeedTile = "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 constexpr const char* kMenuPath = "Canvas/SafeArea/Menus/TreeUpgradeMenu/";
 constexpr const char* kHudPath = "Canvas/SafeArea/Menus/HUD/";
 constexpr const char* kBottomBarButton = "Canvas/SafeArea/Menus/HUD/BottomBar/UpgradeButton";
@@ -65,38 +65,8 @@ constexpr const char* kBottomBarButton = "Canvas/SafeArea/Menus/HUD/BottomBar/Up
 constexpr double kInitEcoPoints = 50;
 constexpr const char* kPayCall = "ExecuteFunction/PayForTreeUpgrade";
 
-class TreeMenusTest : public GameLogic::Testing::WorldTest {
+class TreeMenusTest : public Testing::GameSceneTest {
  protected:
-  TreeMenusTest() {
-    engine::Screen::SetResolution(540, 960);
-    engine::Application::SetDataPath(Content().string());
-    engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
-    EXPECT_TRUE(engine::RegisterBuildScenes(Content()).empty());
-    services_.Restart(Content() / "backend");
-    GameLogic::OrlinNotificationManager::SetService(notifications_);
-    Quarn::StashManager::SetBool(GameLogic::PrivacyDialogue::kAgreedFlag, true);
-  }
-  ~TreeMenusTest() override {
-    GameLogic::OrlinNotificationManager::SetService(nullptr);
-    engine::Screen::Reset();
-  }
-
-  static fs::path Content() { return engine::testing::ProjectSourceDir() / "content"; }
-  static Quarn::Menu* MenuNamed(const char* name) {
-    Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
-    return manager ? manager->GetMenu(name) : nullptr;
-  }
-  static GameLogic::TreeRecord& Tree() { return *TreeManager::Instance().CurrentTree(); }
-  template <class F>
-  bool StepUntil(F&& done, int frames = 900) {
-    for (int i = 0; i < frames && !done(); ++i) app_.Step();
-    return done();
-  }
-  static bool WorldBuilt(int level) {
-    const auto* controller = TreeManager::Instance().CurrentTreeController();
-    return controller && TreeManager::Instance().CurrentTree() &&
-           TreeManager::Instance().CurrentTree()->TreeLevel() == level;
-  }
   static TreeUpgradeMenu* Upgrades() { return TreeUpgradeMenu::Instance(); }
   static bool Shown(const std::string& child) {
     engine::SceneNode* node = engine::UiDriver::Find(kMenuPath + child);
@@ -107,46 +77,6 @@ class TreeMenusTest : public GameLogic::Testing::WorldTest {
         ->GetComponent<Quarn::AdvancedText>()
         ->GetText();
   }
-  // Each analytics event of the name as its parameters joined by spaces.
-  std::vector<std::string> Events(const std::string& name) const {
-    std::vector<std::string> found;
-    for (const auto& e : services_.analytics->Events()) {
-      if (e.name != name) continue;
-      std::string joined;
-      for (const auto& p : Describe(e.parameters)) joined += (joined.empty() ? "" : " ") + p;
-      found.push_back(joined);
-    }
-    return found;
-  }
-
-  // The game scene up, the world built around the seed and the seed choice shown.
-  void StartNewPlayer() {
-    if (!Quarn::MenuManager::Instance()) engine::SceneManager::LoadScene(0);
-    ASSERT_TRUE(StepUntil(
-        [] {
-          Quarn::Menu* seeds = MenuNamed(ChooseSeedMenu::kMenuName);
-          return seeds && seeds->IsActive();
-        },
-        3000))
-        << engine::UiDriver::ScreenAsText();
-    ASSERT_EQ(Tree().TreeLevel(), 0);
-  }
-  void Plant() {
-    ASSERT_TRUE(driver_.Tap(kSeedTile));
-    ASSERT_TRUE(StepUntil([] { return WorldBuilt(1); }));
-    Seconds(1);
-  }
-  // A planted tree moved to `level` with the world rebuilt, as a stored game would start.
-  void PlayAt(int level, double ecoPoints) {
-    StartNewPlayer();
-    Plant();
-    Tree().SetTreeLevel(level);
-    TreeManager::Instance().HandleTreeLevelUpgradedEvent(level);
-    ASSERT_TRUE(StepUntil([] { return !TreeManager::Instance().CurrentTreeController(); }, 5));
-    ASSERT_TRUE(StepUntil([level] { return WorldBuilt(level); }));
-    Seconds(3);
-    LocalPlayer::Instance().SetEcoPoints(ecoPoints);
-  }
   void OpenMenu() {
     ASSERT_TRUE(driver_.Tap(kBottomBarButton)) << engine::UiDriver::ScreenAsText();
     ASSERT_TRUE(StepUntil(
@@ -154,16 +84,6 @@ class TreeMenusTest : public GameLogic::Testing::WorldTest {
     app_.Step(2);
   }
   void TapUpgrade() { ASSERT_TRUE(driver_.Tap(std::string(kMenuPath) + "UpgradeButton")); }
-  double Acorns() { return hub()->Player().HardCurrency().Current(); }
-  static Backend::BackendManager* hub() { return Backend::BackendManager::Instance(); }
-  std::int64_t ServerAcorns() {
-    auto& local = services_.backend->Local();
-    return local.State().Balance(local.PlayerId(), "HC");
-  }
-
-  engine::UiDriver driver_{app_};
-  std::shared_ptr<engine::services::LocalNotificationService> notifications_ =
-      std::make_shared<engine::services::LocalNotificationService>();
 };
 
 TEST_F(TreeMenusTest, ANewPlayerPlantsOnceWithTheStartingPointsMirroredToTheBackend) {
