@@ -1,19 +1,25 @@
 #include "hud/hud.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
+#include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
-#include "hud/menus/shop_menu.h"
+#include "hud/menu_opening.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/widgets/widget_event_listener.h"
+#include "world/audio/orlin_audio_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/localization/localization_manager.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
 #include "world/trees/tree_record.h"
+#include "world/zen/zen_mode_manager.h"
 
 ORLIN_CLASS(Orlin::UI::HUD, "Orlin.UI.HUD")
 
@@ -24,7 +30,7 @@ void HUD::Reflect(engine::ClassBuilder<HUD>& b) {
                topBarBackground, wateringBackground, canvas, bottomBar, treeLevelContainer,
                waterBarContainer, ecoCurrencyContainer, goldenAcornCurrencyContainer,
                fireflyDisplayContainer, activeBoosterDisplayContainer, backButton, settingsButton,
-               buyEcoButton, buyGoldenAcornsButton, zenModeButton)
+               buyEcoButton, buyGoldenAcornsButton, zenModeButton, buttonSfx)
 }
 
 void HUD::OnCachedAwake() {
@@ -32,13 +38,19 @@ void HUD::OnCachedAwake() {
     Quarn::WidgetEventListener::Get(backButton.Get())
         ->onPointerClick.Add(this, &HUD::HandleBackButtonClickEvent);
   }
+  if (zenModeButton) {
+    Quarn::WidgetEventListener::Get(zenModeButton->Node())
+        ->onPointerClick.Add(this, &HUD::HandleZenModeButtonClickEvent);
+  }
+  if (settingsButton) {
+    Quarn::WidgetEventListener::Get(settingsButton.Get())
+        ->onPointerClick.Add(this, &HUD::HandleSettingsButtonClickEvent);
+  }
+  if (buyEcoButton) buyEcoButton->onClick.Add(this, &HUD::HandleBuyEcoClick);
+  if (buyGoldenAcornsButton)
+    buyGoldenAcornsButton->onClick.Add(this, &HUD::HandleBuyGoldenAcornsClick);
   subscriptions_.Add(
       GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(this, &HUD::HandleEcoPointsChanged));
-  if (buyEcoButton)
-    subscriptions_.Add(buyEcoButton->onClick.Subscribe(this, &HUD::HandleBuyEcoClick));
-  if (buyGoldenAcornsButton)
-    subscriptions_.Add(
-        buyGoldenAcornsButton->onClick.Subscribe(this, &HUD::HandleBuyGoldenAcornsClick));
   subscriptions_.Add(
       GameLogic::TreeRecord::OnTreeLevelUpgraded.Subscribe(this, &HUD::HandleTreeLevelUpgraded));
   // Nothing here needs the tree: a HUD made before the tree shows the label without a level.
@@ -58,13 +70,6 @@ void HUD::UpdateLock() {
   for (auto* button : {buyEcoButton.Get(), buyGoldenAcornsButton.Get()}) {
     if (button) button->SetInteractable(unlocked);
   }
-}
-
-void HUD::OpenShopCategory(ShopCategory category) {
-  Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
-  if (!manager) return;
-  manager->ActivateMenu(ShopMenu::kMenuName, nullptr);
-  if (ShopMenu* shop = ShopMenu::Instance()) shop->ShowShopCategory(category);
 }
 
 void HUD::OnDestroy() {
@@ -157,23 +162,84 @@ void HUD::SetActive(bool isActive) {
   cachedSceneNode()->SetActive(isActive);
 }
 
-void HUD::AddCustomCloseButtonAction(CloseAction action) {
-  closeButtonOverloads.push_back(std::move(action));
+HUD::CloseActionId HUD::AddCustomCloseButtonAction(CloseAction action) {
+  closeButtonOverloads.push_back({++lastCloseActionId, std::move(action)});
+  return lastCloseActionId;
+}
+
+bool HUD::RemoveCustomCloseButtonAction(CloseActionId id) {
+  const auto found =
+      std::find_if(closeButtonOverloads.begin(), closeButtonOverloads.end(),
+                   [id](const PushedCloseAction& pushed) { return pushed.id == id; });
+  if (found == closeButtonOverloads.end()) return false;
+  closeButtonOverloads.erase(found);
+  return true;
 }
 
 void HUD::HandleBackButtonClickEvent(engine::SceneNode*) {
   if (!allInteractionsEnabled_) return;
   if (!closeButtonOverloads.empty()) {
-    CloseAction action = std::move(closeButtonOverloads.back());
+    CloseAction action = std::move(closeButtonOverloads.back().action);
     closeButtonOverloads.pop_back();
     if (action) action();
-    return;
+  } else {
+    SetToDefault();
+    Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
+    if (manager && manager->CurrentMenu() && manager->CurrentMenu()->Name() != "HUD")
+      manager->DeactivateMenu(manager->CurrentMenu());
+    if (auto* camera = GameLogic::AbstractCameraController::Instance())
+      camera->SetCurrentState(GameLogic::AbstractCameraController::CameraState::Free);
   }
-  SetToDefault();
+  PlayButtonSound();
+}
+
+void HUD::HandleZenModeButtonClickEvent(engine::SceneNode*) {
+  using GameLogic::ZenModeState;
+  Quarn::StashManager::SetBool(kZenModeUsedKey, true);
+  GameLogic::ZenModeManager& zen = GameLogic::ZenModeManager::Instance();
   Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
-  if (manager && manager->CurrentMenu() && manager->CurrentMenu()->Name() != "HUD") {
-    manager->DeactivateMenu(manager->CurrentMenu());
-  }
+  const Quarn::Menu* current = manager ? manager->CurrentMenu() : nullptr;
+  const Quarn::IModalDialog* mole =
+      manager ? manager->GetModalDialog("MoleRewardDialogue") : nullptr;
+  ZenModeState next = ZenModeState::TREE_VIEW;
+  if (zen.IsZenModeActive())
+    next = ZenModeState::DISABLED;
+  else if (current && current->Name() == "CloseUpMenu")
+    next = ZenModeState::CLOSEUP;
+  else if (current && current->Name() == "MythicalCloseUpMenu")
+    next = ZenModeState::MYTHICAL_CLOSEUP;
+  else if (mole && mole->IsActive())
+    next = ZenModeState::MOLE;
+  zen.SetZenModeState(next);
+  PlayButtonSound();
+}
+
+void HUD::HandleSettingsButtonClickEvent(engine::SceneNode*) {
+  if (!allInteractionsEnabled_) return;
+  OpenMenuLockingCamera(kSettingsMenu);
+  PlayButtonSound();
+}
+
+void HUD::HandleBuyEcoClick() {
+  if (allInteractionsEnabled_) OpenShopCategory(Shop::ShopCategory::ECO);
+}
+
+void HUD::HandleBuyGoldenAcornsClick() {
+  if (allInteractionsEnabled_) OpenShopCategory(Shop::ShopCategory::GOLDEN_ACORN);
+}
+
+void HUD::OpenShopCategory(Shop::ShopCategory category) {
+  if (Quarn::MenuManager* manager = Quarn::MenuManager::Instance()) manager->CloseAllDialogs();
+  closeButtonOverloads.clear();
+  OpenMenuLockingCamera(Shop::ShopMenu::kMenuName);
+  if (Shop::ShopMenu* shop = Shop::ShopMenu::Instance()) shop->ShowShopCategory(category);
+  GameLogic::NotifierManager::Instance().ReleaseNotifier(
+      "DailyShopVisitNotifier", GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID);
+  PlayButtonSound();
+}
+
+void HUD::PlayButtonSound() const {
+  if (auto* audio = Audio::OrlinAudioManager::Instance()) audio->PlaySoundEffect(buttonSfx);
 }
 
 void HUD::Deactivate(Action onComplete) {

@@ -3,6 +3,7 @@
 // over it, the tree level label and the interaction gate every world tap and HUD button checks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,7 +12,8 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "hud/abstract_menu_singleton.h"
-#include "hud/menus/shop_category.h"
+#include "shop/shop_menu.h"
+#include "world/audio/sound_effect.h"
 
 namespace engine {
 class Button;
@@ -29,6 +31,8 @@ class HUD : public AbstractMenuSingleton<HUD> {
   ORLIN_REFLECT(HUD);
 
   using CloseAction = std::function<void()>;
+  // Names one pushed close action, so that a view closed some other way can take its own off.
+  using CloseActionId = std::uint64_t;
 
   engine::AssetRef<engine::Sprite> zenModeNormalSprite;
   engine::AssetRef<engine::Sprite> zenModeDisabledSprite;
@@ -48,6 +52,10 @@ class HUD : public AbstractMenuSingleton<HUD> {
   engine::Ref<engine::Button> buyEcoButton;
   engine::Ref<engine::Button> buyGoldenAcornsButton;
   engine::Ref<engine::Image> zenModeButton;
+  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
+
+  static constexpr const char* kZenModeUsedKey = "ZenModeUsed";
+  static constexpr const char* kSettingsMenu = "SettingsMenu";
 
   void SetToDefault();
   void SetForFullScreen(bool withTreeLevelActive, bool withTopBarBackgroundActive);
@@ -55,11 +63,19 @@ class HUD : public AbstractMenuSingleton<HUD> {
   void SetForZenMode();
   void EnableBottomBar(bool value);
   void SetActive(bool isActive);
-  // Opens the shop and shows the page of `category`.
-  static void OpenShopCategory(ShopCategory category);
 
+  // Back one step: the last pushed close action, else the default layout, out of the current
+  // menu and the camera free; the button sound either way. Nothing while the gate is closed.
   void HandleBackButtonClickEvent(engine::SceneNode* node);
-  void AddCustomCloseButtonAction(CloseAction action);
+  // Zen mode on from the screen that shows, or off (the gate is not consulted).
+  void HandleZenModeButtonClickEvent(engine::SceneNode* node);
+  void HandleSettingsButtonClickEvent(engine::SceneNode* node);
+  // Every dialog closed, the close actions dropped, the shop opened on `category`.
+  void OpenShopCategory(Shop::ShopCategory category);
+  CloseActionId AddCustomCloseButtonAction(CloseAction action);
+  // Takes that action off the stack, wherever it stands; false when it is no longer there (it
+  // ran, or the stack was emptied).
+  bool RemoveCustomCloseButtonAction(CloseActionId id);
   std::size_t CloseButtonActionCount() const { return closeButtonOverloads.size(); }
 
   bool AllInteractionsEnabled() const { return allInteractionsEnabled_; }
@@ -80,14 +96,20 @@ class HUD : public AbstractMenuSingleton<HUD> {
 
  private:
   void HandleEcoPointsChanged(double, double) { UpdateLevelLabel(); }
-  void HandleBuyEcoClick() { OpenShopCategory(ShopCategory::ECO); }
-  void HandleBuyGoldenAcornsClick() { OpenShopCategory(ShopCategory::GOLDEN_ACORN); }
   void HandleTreeLevelUpgraded(int) { UpdateLevelLabel(); }
+  void HandleBuyEcoClick();
+  void HandleBuyGoldenAcornsClick();
+  void PlayButtonSound() const;
   void SetBackButton(bool on);
   void SetZenButton(bool on);
   void ShowTopBarGroups(bool shown);
 
-  std::vector<CloseAction> closeButtonOverloads;
+  struct PushedCloseAction {
+    CloseActionId id;
+    CloseAction action;
+  };
+  std::vector<PushedCloseAction> closeButtonOverloads;
+  CloseActionId lastCloseActionId = 0;
   bool allInteractionsEnabled_ = false;
   engine::Subscriptions subscriptions_;
 };

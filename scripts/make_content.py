@@ -14,6 +14,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
+import collection_menus  # noqa: E402  (the collection screens, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -1012,7 +1013,7 @@ def hud_menu():
                     [icon("Plus", [0.5, 0.5], [0, 1], [22, 22], "Plus"), veil])])
     # The water bar under the counters: the fill over its width, the minimum and perfect marks
     # placed by the display from the tree's step.
-    water_bar = top("WaterBar", 0, 150, [400, 24], [sprite(FRAMES + "Track", sliced=True), {
+    water_bar = top("WaterBar", 0, 150, [360, 24], [sprite(FRAMES + "Track", sliced=True), {
         "class": "Orlin.UI.WaterDisplay", "fields": {
             "fillImage": hud_ref("TopBar/WaterBar/Fill"),
             "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
@@ -1030,7 +1031,7 @@ def hud_menu():
             ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26, bold=True)])]),
         water_bar])
     # The round buttons: one drawing each (frame and icon), its pressed drawing while pressed.
-    round_button = lambda name, x, y, picture: top(name, x, y, [64, 64], [
+    round_button = lambda name, x, y, picture, side=64: top(name, x, y, [side, side], [
         sprite(ICONS + picture), swap_button(ICONS + picture)])
     # The bottom bar's middle button: the next level's price, the countdown of a timed upgrade
     # or the ready mark; lit (the button colour) when the upgrade can be paid or completed.
@@ -1053,7 +1054,7 @@ def hud_menu():
         stretched("Timer", [], [
             ui_node("Fill", [0, 0], [1, 0], [0, 6], [-16, 8], [{"class": "Engine.UI.Image", "fields": {
                 "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
-            stretched("Text", [advanced(28)])], active=False),
+            stretched("Text", [advanced(24)])], active=False),
         icon("Effect", [1, 1], [-8, -8], [24, 24], "StarGold", active=False), upgrade_press[1]])
     # The side buttons, two on each side of the upgrade button, each its picture over its name;
     # locked (greyed, with a lock) until an item is placed.
@@ -1113,7 +1114,8 @@ def hud_menu():
             "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
-        round_button("BackButton", -220, 200, "RoundBack"),
+        # On the top bar's backdrop, left of the water bar: full-screen menus begin below it.
+        round_button("BackButton", -234, 150, "RoundBack", 56),
         round_button("SettingsButton", 220, 200, "RoundGear"),
         # The HUD swaps the zen button's own picture (usable or not), so its press darkens it
         # through a round veil instead of a pressed drawing.
@@ -1323,7 +1325,9 @@ def tree_upgrade_menu():
             stretched("Text", [advanced_text(30)])], active=False),
         icon("Effect", [1, 1], [-10, -10], [28, 28], "StarGold", active=False),
         menu_press[1]])
-    return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
+    # From the bottom edge (the bottom bar is hidden while it shows) up to the top bar's
+    # backdrop, which ends 180 units below the top.
+    return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.TreeUpgradeMenu", "fields": {
             "basicListItem": ref("Templates/Basic"),
@@ -1682,10 +1686,12 @@ SKY = [0.62, 0.80, 0.95, 1]
 
 
 def game_scene():
+    # Portrait phones match the reference width (the HUD's rows always fit across); the fitter
+    # switches to Expand for tall phones and tablets.
     canvas = {"name": "Canvas", "rectTransform": {}, "components": [
         {"class": "Engine.Canvas", "fields": {"renderMode": 0}},
         {"class": "Engine.UI.CanvasScaler", "fields": {
-            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0.5}},
+            "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0}},
         {"class": "Engine.UI.GraphicRaycaster"},
         {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
         "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],
@@ -1801,7 +1807,7 @@ def shop_menu():
             active=False))
     return ui_node("ShopMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
         {"class": "Engine.CanvasGroup"},
-        {"class": "Orlin.UI.ShopMenu", "fields": {
+        {"class": "Orlin.Shop.ShopMenu", "fields": {
             "toggleTransform": {"$ref": base + "Toggles"},
             "bundlesNotifier": {"$ref": base + "Toggles/Offers/Notifier"},
             "categoryPages": [{"$ref": base + "Pages/%sPage" % name}
@@ -1818,6 +1824,12 @@ def game_menus():
     # Right after the HUD: the splash, the dialogs and the input blocker draw over them.
     menus["children"][1:1] = [tree_upgrade_menu(), upgrade_tree_menu(), quest_menu(),
                               choose_seed_menu(), shop_menu()]
+    # The collection menus draw below the HUD; their dialog with the others, under the blocker.
+    this = sys.modules[__name__]
+    menus["children"][0:0] = collection_menus.menus(this)
+    menus["children"][-1:-1] = collection_menus.dialogs(this)
+    menus["components"][0]["fields"]["modalDialogs"] += [
+        {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS]
     return menus
 
 
@@ -1853,6 +1865,8 @@ def main():
     shop_menu_texts()
     quest_menu_texts()
     system_dialog_texts()
+    collection_menus.add_texts(sys.modules[__name__])
+    collection_menus.write_sprites(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
         write(path, document)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))

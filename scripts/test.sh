@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds every target under the sanitizers and runs every test; then the
-# tests that use threads under ThreadSanitizer, the whole tree with clang (warnings as errors),
-# and the fuzz targets for a bounded number of inputs. Prints each step's wall time and the total
+# tests that use threads under ThreadSanitizer, the whole tree with clang (warnings as errors) and
+# every test once more in that build, without sanitizers (a test that passes only because the
+# sanitizer's allocator never reuses an address fails there), and the fuzz targets for a bounded
+# number of inputs. Prints each step's wall time and the total
 # at the end (the budget: CI allows 90 minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,4 +32,5 @@ step ctest-dev ctest --preset dev
 step tsan scripts/tsan.sh
 step configure-clang cmake --preset clang >/dev/null
 step build-clang cmake --build --preset clang
+step ctest-clang ctest --preset clang
 step fuzz scripts/fuzz.sh

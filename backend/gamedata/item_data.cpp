@@ -112,4 +112,57 @@ std::string ItemTypeName(ItemEnum::ItemType type) {
   return std::to_string(static_cast<int>(type));
 }
 
+std::string ItemSortName(ItemEnum::ItemSort sort) {
+  using S = ItemEnum::ItemSort;
+  switch (sort) {
+    case S::None:
+      return "None";
+    case S::Burrow:
+      return "Burrow";
+    case S::LargeBurrow:
+      return "LargeBurrow";
+    case S::Moss:
+      return "Moss";
+    case S::ScratchSpot:
+      return "ScratchSpot";
+    case S::Dandelion:
+      return "Dandelion";
+    case S::Grass:
+      return "Grass";
+    case S::HeapOfEarth:
+      return "HeapOfEarth";
+    case S::Primrose:
+      return "Primrose";
+    case S::WildStrawberies:
+      return "WildStrawberies";
+    case S::RedPoppy:
+      return "RedPoppy";
+    case S::Daisy:
+      return "Daisy";
+    case S::Rock:
+      return "Rock";
+    case S::DeadTrunk:
+      return "DeadTrunk";
+    case S::Mushroom:
+      return "Mushroom";
+    case S::HeapOfLeaves:
+      return "HeapOfLeaves";
+    case S::Knothole:
+      return "Knothole";
+    case S::Ivy:
+      return "Ivy";
+    case S::TreeMushroom:
+      return "TreeMushroom";
+    case S::SturdyNest:
+      return "SturdyNest";
+    case S::BeeHive:
+      return "BeeHive";
+    case S::Mistletoe:
+      return "Mistletoe";
+    case S::BigNest:
+      return "BigNest";
+  }
+  return std::to_string(static_cast<int>(sort));
+}
+
 }  // namespace Orlin::GameData

@@ -110,6 +110,9 @@ class SocketData {
 
 // The member name of an item type ("StemHole"); the number for a value that is not a member.
 std::string ItemTypeName(ItemEnum::ItemType type);
+// The member name of an item sort ("HeapOfLeaves"), as analytics events carry it; the number for
+// a value that is not a member.
+std::string ItemSortName(ItemEnum::ItemSort sort);
 
 }  // namespace Orlin::GameData
 

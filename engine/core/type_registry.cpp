@@ -306,11 +306,16 @@ std::string EnumMemberNameIn(std::string_view signature) {
   if (at == std::string_view::npos) return {};
   std::string_view value = signature.substr(at + 4);
   value = value.substr(0, value.find_first_of(";,]"));
-  if (value.empty() || value.front() == '(' || value.front() == '-' ||
-      (value.front() >= '0' && value.front() <= '9'))
-    return {};
+  // The last name of a qualified one: "Ns::E::Member", "(anonymous namespace)::F()::E::Member".
   if (const std::size_t colons = value.rfind("::"); colons != std::string_view::npos)
     value.remove_prefix(colons + 2);
+  // A member is an identifier; what is left of a cast ("E)5") or a number is none.
+  const auto identifier = [](char c) {
+    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (value.empty() || (value.front() >= '0' && value.front() <= '9') ||
+      !std::all_of(value.begin(), value.end(), identifier))
+    return {};
   return std::string(value);
 }
 }  // namespace detail

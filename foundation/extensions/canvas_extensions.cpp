@@ -10,7 +10,7 @@ glm::vec2 CanvasExtensions::WorldToCanvas(const engine::Canvas* canvas,
                                           const glm::vec3& worldPosition,
                                           const engine::Camera* camera) {
   if (!camera) camera = engine::Camera::Main();
-  const engine::RectTransform* rt = canvas->Node()->GetRectTransform();
+  const engine::RectTransform* rt = canvas ? canvas->Node()->GetRectTransform() : nullptr;
   if (!camera || !rt) {
     engine::Debug::LogError("WorldToCanvas needs a camera and a canvas with a rectangle transform",
                             canvas);

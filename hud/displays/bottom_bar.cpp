@@ -9,12 +9,12 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "hud/hud.h"
+#include "hud/menu_opening.h"
 #include "hud/widgets/upgrade_button.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/audio/orlin_audio_manager.h"
-#include "world/cameras/abstract_camera_controller.h"
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
 #include "world/time/orlin_time_manager.h"
@@ -114,13 +114,7 @@ void BottomBar::PlayButtonSound() const {
 }
 
 void BottomBar::OpenFullScreenMenu(const char* name) {
-  auto* manager = Quarn::MenuManager::Instance();
-  if (!manager) return;
-  manager->ActivateMenu(name, [] {
-    if (auto* camera = GameLogic::AbstractCameraController::Instance()) {
-      camera->SetCurrentState(GameLogic::AbstractCameraController::CameraState::Locked);
-    }
-  });
+  OpenMenuLockingCamera(name);
 }
 
 void BottomBar::HandleDailyLoginClick() {
@@ -142,10 +136,8 @@ void BottomBar::HandleGalleryClick() {
 
 void BottomBar::HandleShopClick() {
   if (Gated()) return;
-  HUD::OpenShopCategory(ShopCategory::OFFERS);
-  GameLogic::NotifierManager::Instance().ReleaseNotifier(
-      "DailyShopVisitNotifier", GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID);
-  PlayButtonSound();
+  // The HUD releases the daily-shop-visit badge and plays the button sound.
+  if (HUD* hud = HUD::Instance()) hud->OpenShopCategory(Shop::ShopCategory::OFFERS);
 }
 
 void BottomBar::UpdateLock() {

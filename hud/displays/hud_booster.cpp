@@ -34,6 +34,12 @@ void OpenMenu(const char* name) {
   if (auto* manager = Quarn::MenuManager::Instance())
     manager->ActivateMenu(name, nullptr, Quarn::MenuDeactivationType::Deactivate);
 }
+void OpenBoosterPage() {
+  if (HUD* hud = HUD::Instance())
+    hud->OpenShopCategory(Shop::ShopCategory::BOOSTER);
+  else
+    OpenMenu(Shop::ShopMenu::kMenuName);
+}
 }  // namespace
 
 void DurationDisplayTile::Reflect(engine::ClassBuilder<DurationDisplayTile>& b) {
@@ -98,7 +104,7 @@ void BoosterDurationDisplay::UpdateView() {
 }
 
 void BoosterDurationDisplay::HandleClick() {
-  HUD::OpenShopCategory(ShopCategory::BOOSTER);
+  OpenBoosterPage();
 }
 
 void MoleBoosterDurationDisplay::Initialize(std::shared_ptr<GameData::MoleRewardsData> row) {
@@ -125,7 +131,7 @@ void MoleBoosterDurationDisplay::UpdateView() {
 }
 
 void MoleBoosterDurationDisplay::HandleClick() {
-  HUD::OpenShopCategory(ShopCategory::BOOSTER);
+  OpenBoosterPage();
 }
 
 void MythicalBoosterDurationDisplay::Initialize(std::shared_ptr<MythicalRecord> mythical) {

@@ -26,6 +26,7 @@
 #include "progression/progression_seams.h"
 #include "shop/shop_module.h"
 #include "ui_framework/text/advanced_text.h"
+#include "ui_framework/widgets/widget_event_listener.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/localization/localization_manager.h"
 #include "world/notifications/orlin_notification_manager.h"
@@ -111,6 +112,15 @@ void TreeUpgradeMenu::OnCachedAwake() {
       this, &TreeUpgradeMenu::HandleTreeLevelUpgradeEvent));
   subscriptions_.Add(
       GameLogic::TreeRecord::OnUpgradeTick.Subscribe(this, &TreeUpgradeMenu::OnUpgradeTick));
+  // The rows have no place before the canvas lays the new menu out: the first centring waits
+  // for the end of the frame (the enable's own, started at once, sees the list unplaced).
+  Block(true);
+  std::weak_ptr<const bool> weak = alive;
+  waits.push_back(Quarn::Tasklet::WaitForEndOfFrame([this, weak] {
+    if (weak.expired()) return;
+    Block(true);
+    CenterOnPreviousLevel([] { Block(false); });
+  }));
 }
 
 void TreeUpgradeMenu::OnDestroy() {
@@ -275,6 +285,14 @@ double TreeUpgradeMenu::SecondsLeft() const {
 
 // ---- the button -------------------------------------------------------------------------------
 
+void TreeUpgradeMenu::SetButtonInteractable(bool interactable) {
+  if (!upgradeButton) return;
+  upgradeButton->SetInteractable(interactable);
+  // Its pointer listener (press feedback) follows: a button that cannot be used does not react.
+  if (auto* listener = upgradeButton->Node()->GetComponent<Quarn::WidgetEventListener>())
+    listener->SetEnabled(interactable);
+}
+
 void TreeUpgradeMenu::UpdateUpgradeButton(double, double ecoPoints) {
   SetShown(readyGo, false);
   SetShown(acornContainer, false);
@@ -293,11 +311,11 @@ void TreeUpgradeMenu::UpdateUpgradeButton(double, double ecoPoints) {
     if (state == UpgradeState::UpgradeInProgress) {
       const int price = CurrencyUtilities::GetTreeUpgradeAcornCosts(SecondsLeft());
       SetShown(upgradeButtonEffect, false);
-      if (upgradeButton) upgradeButton->SetInteractable(HardCurrency() >= price);
+      SetButtonInteractable(HardCurrency() >= price);
       if (acornCostsText) acornCostsText->SetText(std::to_string(price));
       SetShown(acornContainer, true);
     } else if (state == UpgradeState::UpgradeReady) {
-      if (upgradeButton) upgradeButton->SetInteractable(true);
+      SetButtonInteractable(true);
       SetShown(upgradeButtonEffect, true);
       SetShown(buyTextGo, true);
       SetShown(readyGo, true);
@@ -306,10 +324,8 @@ void TreeUpgradeMenu::UpdateUpgradeButton(double, double ecoPoints) {
     }
   } else {
     const bool affordable = ecoPoints >= next->PointsRequired;
-    if (upgradeButton) {
-      upgradeButton->SetCosts(next->PointsRequired);
-      upgradeButton->SetInteractable(affordable);
-    }
+    if (upgradeButton) upgradeButton->SetCosts(next->PointsRequired);
+    SetButtonInteractable(affordable);
     SetShown(costContainer, true);
     SetShown(buyTextGo, true);
     SetShown(upgradeButtonEffect, affordable);
@@ -391,7 +407,7 @@ void TreeUpgradeMenu::OnUpgradeTick(GameLogic::TreeRecord* tree, int remainingTi
     SetShown(readyGo, true);
     SetShown(buyTextGo, true);
     SetShown(upgradeButtonEffect, true);
-    if (upgradeButton) upgradeButton->SetInteractable(true);
+    SetButtonInteractable(true);
     return;
   }
   const GameData::UpdateSteps* next = NextStep();
@@ -401,7 +417,7 @@ void TreeUpgradeMenu::OnUpgradeTick(GameLogic::TreeRecord* tree, int remainingTi
     timerFill->SetFillAmount(time > 0 ? static_cast<float>(remainingTime / time) : 1.0f);
   const int price = CurrencyUtilities::GetTreeUpgradeAcornCosts(SecondsLeft());
   if (acornCostsText) acornCostsText->SetText(std::to_string(price));
-  if (upgradeButton) upgradeButton->SetInteractable(HardCurrency() >= price);
+  SetButtonInteractable(HardCurrency() >= price);
   SetShown(costContainer, false);
   SetShown(acornContainer, true);
   SetShown(timerContainer, true);

@@ -117,6 +117,8 @@ class TreeUpgradeMenu : public AbstractMenuSingleton<TreeUpgradeMenu> {
   void FinishUpgrade();
   void ShowPaymentFailed(bool shown);
   static void Block(bool blocked);
+  // The button and its pointer listener.
+  void SetButtonInteractable(bool interactable);
 
   std::shared_ptr<GameLogic::TreeRecord> treeRec;
   std::map<int, GameData::ItemEnum::ItemSort> itemUnlockDict;

@@ -21,8 +21,10 @@
 #include "ui_framework/widgets/widget_event_listener.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
+#include "world/items/item_record.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
+#include "world/trees/socket_record.h"
 #include "world/trees/tree_manager.h"
 #include "world/trees/tree_record.h"
 
@@ -47,16 +49,6 @@ void PlaySound(Audio::SoundEffect sfx) {
 
 bool Opens(const GameData::UpdateSteps* step) {
   return step && !step->SocketName.empty() && step->SocketName != "Empty";
-}
-
-// The item sorts a socket row allows up to a tree level.
-std::vector<GameData::ItemEnum::ItemSort> SortsAllowed(const GameData::SocketData& socket,
-                                                       int level) {
-  std::vector<GameData::ItemEnum::ItemSort> sorts;
-  for (const auto& group : socket.AllowedItems)
-    if (group.RequiredTreeLevel <= level)
-      sorts.insert(sorts.end(), group.Items.begin(), group.Items.end());
-  return sorts;
 }
 
 bool AnyTaken(const std::vector<GameData::ItemEnum::ItemSort>& sorts,
@@ -207,11 +199,16 @@ void UpgradeTreeMenu::UpdateItemAmountField(const GameData::UpdateSteps* current
   taken.clear();
   int sum = 0;
   for (const auto& socket : sockets) {
-    if (!socket || !socket->Settings()) continue;
-    const auto sorts = SortsAllowed(*socket->Settings(), nextTreeData->Level);
+    if (!socket) continue;
+    // Later groups repeat the sorts of earlier ones: each record counts once.
+    std::vector<std::shared_ptr<GameLogic::ItemRecord>> records;
+    socket->GetItemRecordsForTreeLevel(nextTreeData->Level, &records, nullptr);
+    std::vector<GameData::ItemEnum::ItemSort> sorts;
+    for (const auto& record : records)
+      if (record->Settings()) sorts.push_back(record->Settings()->Sort);
     if (AnyTaken(sorts, taken)) continue;
     taken.insert(sorts.begin(), sorts.end());
-    sum += static_cast<int>(sorts.size());
+    sum += static_cast<int>(records.size());
   }
   Backend::BackendManager* hub = Backend::BackendManager::Instance();
   if (const auto added = hub ? nextTreeData->GetSocket(hub->GameData()) : nullptr) {

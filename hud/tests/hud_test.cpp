@@ -2,31 +2,39 @@
 // the default layout and out of the current menu), the gate, and waking before any tree exists.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
+#include "foundation/serialization/stash_manager.h"
 #include "hud/hud.h"
 #include "hud/hud_gate.h"
 #include "progression/progression_seams.h"
+#include "shop/shop_menu.h"
 #include "ui_framework/tests/menu_scene.h"
 #include "ui_framework/widgets/widget_event_listener.h"
+#include "world/audio/orlin_audio_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/managers/progress_managers.h"
+#include "world/zen/zen_mode_manager.h"
 
 namespace Orlin::UI {
 namespace {
 
 struct HudScene : Quarn::testing_menus::MenuScene {
   HUD* hud = nullptr;
-  Quarn::Menu* shop = nullptr;
+  Shop::ShopMenu* shop = nullptr;
   engine::Text* level = nullptr;
   engine::SceneNode *bottomBar = nullptr, *back = nullptr, *settings = nullptr,
                     *treeLevel = nullptr, *eco = nullptr, *wateringBackground = nullptr;
   engine::Image *zen = nullptr, *topBar = nullptr;
-  engine::Button* buyEco = nullptr;
+  engine::Button *buyEco = nullptr, *buyAcorns = nullptr;
 
   HudScene() {
     GameLogic::TreeManager::Instance().SetCurrentTree(nullptr);
@@ -45,8 +53,14 @@ struct HudScene : Quarn::testing_menus::MenuScene {
     hud->updateToTreeLevelText = level = part("Level")->AddComponent<engine::Text>();
     hud->canvas = n->AddComponent<engine::Canvas>();
     hud->buyEcoButton = buyEco = part("BuyEco")->AddComponent<engine::Button>();
+    hud->buyGoldenAcornsButton = buyAcorns = part("BuyAcorns")->AddComponent<engine::Button>();
     n->SetActive(true);
-    shop = AddMenu("ShopMenu", 0.0f);
+    shop = AddMenu<Shop::ShopMenu>("ShopMenu", 0.0f);
+    // One toggle per category, in category order, as the shop's scene data has them.
+    engine::SceneNode* toggles = ui.Element("Toggles", engine::Rect(0, 0, 50, 50), shop->Node());
+    for (const char* name : {"Offers", "Booster", "Eco", "GoldenAcorn"})
+      ui.Element(name, engine::Rect(0, 0, 50, 50), toggles)->AddComponent<engine::Toggle>();
+    shop->toggleTransform = toggles->GetTransform();
     Start("HUD");
   }
   ~HudScene() { engine::Object::DestroyImmediate(hud->Node()); }
@@ -113,6 +127,21 @@ TEST(HudTest, BackPopsCloseActionsLastInFirstOutThenResets) {
   EXPECT_EQ(s.Layout(), "000111101");
 }
 
+TEST(HudTest, AViewClosedAnotherWayTakesItsOwnCloseActionOffTheStack) {
+  HudScene s;
+  std::vector<int> closed;
+  const auto first = s.hud->AddCustomCloseButtonAction([&] { closed.push_back(1); });
+  const auto second = s.hud->AddCustomCloseButtonAction([&] { closed.push_back(2); });
+  s.hud->AddCustomCloseButtonAction([&] { closed.push_back(3); });
+  EXPECT_TRUE(s.hud->RemoveCustomCloseButtonAction(second)) << "from the middle";
+  EXPECT_FALSE(s.hud->RemoveCustomCloseButtonAction(second)) << "once";
+  s.hud->HandleBackButtonClickEvent(nullptr);
+  s.hud->HandleBackButtonClickEvent(nullptr);
+  EXPECT_EQ(closed, (std::vector<int>{3, 1})) << "the others keep their order";
+  EXPECT_FALSE(s.hud->RemoveCustomCloseButtonAction(first)) << "an action that ran is gone";
+  EXPECT_EQ(s.hud->CloseButtonActionCount(), 0u);
+}
+
 TEST(HudTest, BackClosesTheCurrentMenuButNeverTheHud) {
   HudScene s;
   s.hud->HandleBackButtonClickEvent(nullptr);
@@ -164,6 +193,140 @@ TEST(HudTest, BuyButtonsUnlockAtTheFirstItemPlacement) {
   EXPECT_FALSE(s.buyEco->IsInteractable()) << "a new player has placed nothing";
   GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
   EXPECT_TRUE(s.buyEco->IsInteractable());
+}
+
+// The HUD with the game's sound (one clip for the button sound) and the world camera.
+struct HudWithSoundAndCamera : HudScene {
+  engine::MemoryAudioDevice* device = nullptr;
+  GameLogic::AbstractCameraController* camera = nullptr;
+
+  HudWithSoundAndCamera() {
+    auto memory = std::make_unique<engine::MemoryAudioDevice>(8000, 30.0);
+    device = memory.get();
+    engine::AudioSystem::SetDevice(std::move(memory));
+    std::string error;
+    auto clip = engine::AudioClip::Create("button", 1, 8000, std::vector<float>(800, 0.5f), error);
+    auto collection = std::make_shared<Audio::SfxAudioCollection>();
+    collection->sfxType = Audio::SoundEffect::BUTTON;
+    collection->soundEffects.emplace_back("button", clip);
+    engine::SceneNode* audioNode = engine::SceneNode::Create("GameAudio");
+    audioNode->SetActive(false);
+    audioNode->AddComponent<Audio::OrlinAudioManager>()->audioSfxCollections.emplace_back(
+        "c", collection);
+    audioNode->SetActive(true);
+    engine::SceneNode* cameraNode = engine::SceneNode::Create("WorldCamera");
+    cameraNode->AddComponent<engine::Camera>();
+    camera = cameraNode->AddComponent<GameLogic::AbstractCameraController>();
+  }
+  // Button sounds started since the last call.
+  int Sounds() {
+    app.AdvanceSeconds(0.05);
+    const int now = device->StartCount("button");
+    const int started = now - counted;
+    counted = now;
+    return started;
+  }
+  void Click(engine::SceneNode* node) {
+    Quarn::WidgetEventListener::Get(node)->onPointerClick.Invoke(node);
+  }
+  int counted = 0;
+};
+
+TEST(HudButtonsTest, BackFreesTheCameraAfterAnEmptyStackAndSoundsOnceOnEveryBranch) {
+  using CameraState = GameLogic::AbstractCameraController::CameraState;
+  HudWithSoundAndCamera s;
+  struct Case {
+    const char* name;
+    bool pushAction, openShop, gateOpen;
+    CameraState cameraAfter;
+    int sounds;
+  } cases[] = {
+      {"a pushed close action", true, false, true, CameraState::Locked, 1},
+      {"an open menu", false, true, true, CameraState::Free, 1},
+      {"the HUD alone", false, false, true, CameraState::Free, 1},
+      {"the gate closed", false, true, false, CameraState::Locked, 0},
+  };
+  for (const Case& c : cases) {
+    int closed = 0;
+    if (c.openShop) {
+      s.manager->ActivateMenu("ShopMenu", nullptr);
+      s.app.Step(3);
+    }
+    s.hud->SetForHalfScreen(false, true);
+    if (c.pushAction) s.hud->AddCustomCloseButtonAction([&] { ++closed; });
+    s.hud->SetAllInteractionsEnabled(c.gateOpen);
+    s.camera->SetCurrentState(CameraState::Locked);
+    s.Sounds();
+    ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/Back")) << c.name;
+    s.app.Step(3);
+    EXPECT_EQ(s.camera->CurrentState(), c.cameraAfter) << c.name;
+    EXPECT_EQ(s.Sounds(), c.sounds) << c.name;
+    EXPECT_EQ(closed, c.pushAction ? 1 : 0) << c.name;
+    if (c.openShop) {
+      EXPECT_EQ(s.shop->IsActive(), !c.gateOpen) << c.name;
+    }
+    s.hud->SetAllInteractionsEnabled(true);
+    s.manager->DeactivateMenu(s.shop);
+    s.app.Step(3);
+  }
+}
+
+TEST(HudButtonsTest, ZenSettingsAndBuyButtonsAreWiredAtCreation) {
+  using CameraState = GameLogic::AbstractCameraController::CameraState;
+  HudWithSoundAndCamera s;
+  auto& zen = GameLogic::ZenModeManager::Instance();
+
+  // Zen: on from the tree view, off again; it works with the gate closed and is remembered.
+  s.hud->SetAllInteractionsEnabled(false);
+  s.Click(s.zen->Node());
+  EXPECT_EQ(zen.State(), GameLogic::ZenModeState::TREE_VIEW);
+  EXPECT_TRUE(zen.IsZenModeActive());
+  EXPECT_TRUE(Quarn::StashManager::GetBool(HUD::kZenModeUsedKey, false));
+  s.Click(s.zen->Node());
+  EXPECT_EQ(zen.State(), GameLogic::ZenModeState::DISABLED);
+  EXPECT_EQ(s.Sounds(), 2);
+
+  // Settings: nothing while the gate is closed; a scene without the settings menu (yet) makes
+  // the tap sound and logs nothing alarming.
+  s.Click(s.settings);
+  EXPECT_EQ(s.Sounds(), 0);
+  s.hud->SetAllInteractionsEnabled(true);
+  const std::size_t warnings = s.app.Log().Count(engine::LogType::Warning);
+  s.Click(s.settings);
+  EXPECT_EQ(s.Sounds(), 1);
+  EXPECT_EQ(s.app.Log().Count(engine::LogType::Warning), warnings);
+  EXPECT_EQ(s.app.Log().Count(engine::LogType::Error), 0u);
+
+  // Buy: the shop on the button's category, the close actions dropped, the daily shop badge
+  // released and the camera locked once the shop is up.
+  struct Buy {
+    engine::Button* button;
+    Shop::ShopCategory category;
+  } buys[] = {{s.buyEco, Shop::ShopCategory::ECO}, {s.buyAcorns, Shop::ShopCategory::GOLDEN_ACORN}};
+  auto& badges = GameLogic::NotifierManager::Instance();
+  for (const Buy& b : buys) {
+    badges.RegisterNotifier("DailyShopVisitNotifier",
+                            GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID,
+                            GameData::AnimalEnum::AnimalType::None, -1);
+    s.hud->AddCustomCloseButtonAction([] {});
+    s.camera->SetCurrentState(CameraState::Free);
+    b.button->onClick.Invoke();
+    s.app.Step(3);
+    EXPECT_TRUE(s.shop->IsActive());
+    EXPECT_EQ(s.shop->ShownCategory(), b.category);
+    EXPECT_EQ(s.hud->CloseButtonActionCount(), 0u);
+    EXPECT_FALSE(badges.HasNotifiersOfType("DailyShopVisitNotifier"));
+    EXPECT_EQ(s.camera->CurrentState(), CameraState::Locked);
+    EXPECT_EQ(s.Sounds(), 1);
+    s.manager->DeactivateMenu(s.shop);
+    s.app.Step(3);
+  }
+  // The gate closed: no shop.
+  s.hud->SetAllInteractionsEnabled(false);
+  s.buyEco->onClick.Invoke();
+  s.app.Step(3);
+  EXPECT_FALSE(s.shop->IsActive());
+  EXPECT_EQ(s.Sounds(), 0);
 }
 
 }  // namespace

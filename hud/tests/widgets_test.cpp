@@ -155,6 +155,12 @@ TEST(ScreenFittersTest, ScalerExpandsOnTallPhonesAndTablets) {
     node->AddComponent<UIAspectRatioFitter>()->canvasScaler = scaler;
     node->SetActive(true);
     EXPECT_EQ(scaler->GetScreenMatchMode(), c.mode) << c.width << "x" << c.height;
+    // The screen turned (or the window resized) after start: the next frame follows.
+    engine::Screen::SetResolution(1080, 1920);
+    s.app.Step();
+    EXPECT_EQ(scaler->GetScreenMatchMode(),
+              engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
+        << "from " << c.width << "x" << c.height;
   }
 }
 
@@ -162,15 +168,23 @@ TEST(ScreenFittersTest, SafeAreaAnchorsFollowOnlyChanges) {
   WidgetScene s;
   engine::Screen::SetSafeArea(engine::Rect(0, 54, 540, 852));
   engine::SceneNode* node = s.ui.Element("Safe", engine::Rect(0, 0, 540, 960));
+  // A bar hung 20 units below the top of the area.
+  engine::SceneNode* bar = s.ui.Element("Bar", engine::Rect(0, 0, 100, 40), node);
+  engine::RectTransform* barRect = bar->GetRectTransform();
+  barRect->SetAnchorMin({0.5f, 1.0f});
+  barRect->SetAnchorMax({0.5f, 1.0f});
+  barRect->SetAnchoredPosition({0, -20});
   auto* adjuster = node->AddComponent<SafeAreaAdjuster>();
   s.app.Step(3);
   EXPECT_EQ(adjuster->AnchorWrites(), 1);
   EXPECT_FLOAT_EQ(node->GetRectTransform()->AnchorMin().y, 54.0f / 960.0f);
   EXPECT_FLOAT_EQ(node->GetRectTransform()->AnchorMax().y, 906.0f / 960.0f);
+  EXPECT_EQ(barRect->AnchoredPosition(), glm::vec2(0, -20)) << "the bar stays at the top";
   engine::Screen::SetSafeArea(engine::Rect(0, 0, 540, 960));
   s.app.Step();
   EXPECT_EQ(adjuster->AnchorWrites(), 2);
   EXPECT_FLOAT_EQ(node->GetRectTransform()->AnchorMin().y, 0.0f);
+  EXPECT_EQ(barRect->AnchoredPosition(), glm::vec2(0, -20));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Fitting the interface to the device: a rectangle anchored to the screen's safe area (followed
-// every frame) and the canvas scaler's match mode chosen by the screen's aspect ratio.
+// Fitting the interface to the device: a rectangle anchored to the screen's safe area and the
+// canvas scaler's match mode chosen by the screen's aspect ratio, both followed every frame.
 #pragma once
 
 #include "engine/core/object.h"
@@ -41,6 +41,13 @@ class UIAspectRatioFitter : public engine::Script {
 
  protected:
   void Awake() override;
+  void Update() override;
+
+ private:
+  void Apply();
+
+  int width_ = 0;
+  int height_ = 0;
 };
 
 }  // namespace Orlin::UI

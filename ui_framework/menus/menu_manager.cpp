@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/message.h"
 #include "engine/core/scene_node.h"
@@ -47,8 +48,11 @@ void MenuManager::OnShutdown() {
 }
 
 void MenuManager::OnStart() {
-  // There is no editor here: a device always starts with `startMenu`.
-  ActivateMenu(GetMenu(startMenu), nullptr, MenuDeactivationType::Deactivate);
+  // An editor may start elsewhere to try one screen; a device always starts with `startMenu`.
+  const bool fromEditor =
+      engine::Application::IsEditor() && useEditorStartMenu && !editorStartMenu.empty();
+  ActivateMenu(GetMenu(fromEditor ? editorStartMenu : startMenu), nullptr,
+               MenuDeactivationType::Deactivate);
 }
 
 Quarn::Menu* MenuManager::GetMenu(const std::string& name) const {

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "platform/localization/localizer.h"
 #include "ui_framework/core/ui_audio.h"
 #include "ui_framework/menus/splash_screen.h"
@@ -52,6 +56,40 @@ TEST(MenuManagerTest, StartMenuActivatesWithItsTransitions) {
   s.app.AdvanceSeconds(0.6);
   EXPECT_EQ(a->State, MenuState::Active);
   EXPECT_FALSE(s.manager->GetMenu("B")->Node()->ActiveSelf()) << "registered menus start off";
+}
+
+TEST(MenuManagerTest, AnEditorStartsWithTheEditorStartMenuWhenAskedADeviceNever) {
+  struct Case {
+    engine::RuntimePlatform platform;
+    bool useEditorStartMenu;
+    const char* editorStartMenu;
+    const char* started;
+  } cases[] = {
+      {engine::RuntimePlatform::LinuxEditor, true, "B", "B"},
+      {engine::RuntimePlatform::LinuxEditor, false, "B", "A"},
+      {engine::RuntimePlatform::LinuxEditor, true, "", "A"},
+      {engine::RuntimePlatform::Android, true, "B", "A"},
+  };
+  // The platform outlives the engine: the program's own is put back however the test ends.
+  struct PlatformBack {
+    engine::RuntimePlatform was = engine::Application::Platform();
+    ~PlatformBack() { engine::Application::SetPlatform(was); }
+  } back;
+  for (const Case& c : cases) {
+    MenuScene s;
+    engine::Application::SetPlatform(c.platform);
+    s.AddMenu("A", 0.0f);
+    s.AddMenu("B", 0.0f);
+    s.manager = s.managerNode->AddComponent<MenuManager>();
+    s.manager->startMenu = "A";
+    s.manager->editorStartMenu = c.editorStartMenu;
+    s.manager->useEditorStartMenu = c.useEditorStartMenu;
+    s.managerNode->SetActive(true);
+    s.app.Step();
+    ASSERT_NE(s.manager->CurrentMenu(), nullptr);
+    EXPECT_EQ(s.manager->CurrentMenu()->Name(), c.started)
+        << static_cast<int>(c.platform) << " " << c.useEditorStartMenu << " " << c.editorStartMenu;
+  }
 }
 
 TEST(MenuManagerTest, RequestsDuringAnOutTransitionRunInOrderEachAnnouncedOnce) {
@@ -258,6 +296,7 @@ TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {
   engine::SceneNode* effects = s.ui.Element("Effects", engine::Rect(0, 0, 800, 600));
   s.Start("");
   s.manager->uiVfxCanvasTransform = effects->GetTransform();
+  s.manager->uiCanvasTransform = s.ui.canvas->GetTransform();
   engine::SceneNode* sparkle = engine::SceneNode::Create("Sparkle");
   sparkle->AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
   s.manager->PlayUiVfx(sparkle, glm::vec3(10, 20, 0));
@@ -268,6 +307,27 @@ TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {
   EXPECT_FALSE(copy->ActiveSelf()) << "returned to its pool";
   s.manager->PlayUiVfx(sparkle, glm::vec3(30, 40, 0));
   EXPECT_TRUE(copy->ActiveSelf()) << "the returned copy is used again";
+  s.app.AdvanceSeconds(1.1);
+  // Five at once take five copies; once they have played, five more take the same five, in
+  // either form.
+  engine::SceneNode* eye = engine::SceneNode::Create("Eye");
+  const engine::Camera* camera = eye->AddComponent<engine::Camera>();
+  std::vector<std::set<std::int64_t>> copies(2);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 5; ++i) {
+      if (round == 0)
+        s.manager->PlayUiVfx(sparkle, glm::vec3(10.0f * i, 0, 0));
+      else
+        s.manager->PlayUiVfx(sparkle, glm::vec3(0, 0, 1.0f * i), camera);
+    }
+    for (std::size_t i = 0; i < effects->ChildCount(); ++i)
+      copies[round].insert(effects->Child(i)->InstanceId());
+    s.app.AdvanceSeconds(1.1);
+    EXPECT_EQ(effects->ChildCount(), 0u) << "every copy went back, round " << round;
+  }
+  EXPECT_EQ(copies[0].size(), 5u);
+  EXPECT_EQ(copies[1], copies[0]);
+  EXPECT_EQ(s.app.Log().Count(engine::LogType::Error), 0u);
 }
 
 }  // namespace

@@ -115,14 +115,14 @@ int ItemRecord::MaxLevel() const {
   return settings && !settings->Levels.empty() ? settings->Levels.back().Level : 0;
 }
 
-void ItemRecord::LevelUp() {
-  if (!settings) return;
+bool ItemRecord::LevelUp() {
+  if (!settings) return false;
   const int count = static_cast<int>(settings->Levels.size());
-  if (itemLevel >= settings->MaxLevel() || itemLevel + 1 >= count) return;
+  if (itemLevel >= settings->MaxLevel() || itemLevel + 1 >= count) return false;
   const auto& tree = TreeManager::Instance().CurrentTree();
   const int treeLevel = tree ? tree->TreeLevel() : 0;
   if (treeLevel < settings->Levels[static_cast<std::size_t>(itemLevel + 1)].RequiredTreeLevel)
-    return;
+    return false;
   itemLevel += 1;
   OnUpgrade.Invoke(this);
   MirrorItems();
@@ -130,6 +130,7 @@ void ItemRecord::LevelUp() {
   AchievementManager::Instance().TrackLevel(GameData::AchievementType::ReachItemLevel,
                                             SortOf(*settings), itemLevel);
   if (auto* audio = Audio::OrlinAudioManager::Instance()) audio->PlaySoundEffect(itemUpgradeSfx);
+  return true;
 }
 
 void ItemRecord::IncreaseEcoPoints(SocketRecord* socket, double value) {

@@ -99,9 +99,9 @@ class ItemRecord : public Quarn::Database::SerializedUnique {
   int MaxLevel() const;
   bool IsFull() const { return CurrentBoostedCapacity() <= currentEcoPoints; }
 
-  // One level up when a next level exists and the current tree allows it (payment is the
-  // caller's).
-  void LevelUp();
+  // One level up when a next level exists and the current tree allows it; false (and nothing
+  // changed) otherwise. Payment is the caller's, after a success.
+  bool LevelUp();
   // Adds one visit tick's points to the store, up to the boosted capacity (see the source).
   void IncreaseEcoPoints(SocketRecord* socket, double value);
   void ResetCollectedEcoPoints() { currentEcoPoints = 0; }

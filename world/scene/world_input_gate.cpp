@@ -32,6 +32,8 @@ bool IsInputBlocked() {
 }
 void SetInputBlocked(bool blocked) {
   State().inputBlocked = blocked;
+  // The manager's full-screen blocker swallows the taps on the menus and the HUD as well.
+  if (Quarn::MenuManager* menus = Quarn::MenuManager::Instance()) menus->SetInputBlocked(blocked);
 }
 
 }  // namespace Orlin::GameLogic::WorldInputGate

@@ -10,6 +10,38 @@
 
 namespace Orlin::GameLogic {
 
+namespace {
+void SaveAll() {
+  ItemManager::Instance().Save();
+  TreeManager::Instance().Save();
+  LocalPlayer::Instance().Save();
+}
+}  // namespace
+
+ItemPlacement::Result ItemPlacement::Buy(const std::shared_ptr<ItemRecord>& item) {
+  if (!item || !item->Settings()) return Result::UnknownItem;
+  if (item->IsBought()) return Result::AlreadyBought;
+  LocalPlayer& player = LocalPlayer::Instance();
+  const double price = item->Settings()->Costs;
+  if (player.EcoPoints() < price) return Result::CannotAfford;
+  player.ReduceEcoPoints(price);
+  item->SetIsBought(true);
+  SaveAll();
+  return Result::Placed;
+}
+
+ItemPlacement::Result ItemPlacement::Place(const std::shared_ptr<SocketRecord>& socket,
+                                           const std::shared_ptr<ItemRecord>& item) {
+  if (!socket) return Result::UnknownSocket;
+  if (!item || !item->Settings()) return Result::UnknownItem;
+  if (!item->IsBought()) return Result::CannotAfford;
+  if (socket->CurrentItem() == item) return Result::AlreadyInSocket;
+  if (const auto previous = item->CurrentSocket()) previous->RemoveCurrentItem();
+  socket->AddItemToSocket(item);
+  SaveAll();
+  return Result::Placed;
+}
+
 ItemPlacement::Result ItemPlacement::PlaceItem(const std::string& socketName,
                                                GameData::ItemEnum::ItemSort sort) {
   auto refuse = [&](Result result, const char* why) {
@@ -28,18 +60,10 @@ ItemPlacement::Result ItemPlacement::PlaceItem(const std::string& socketName,
   const auto* allowed = socket->GetCurrentlyAllowedItemSorts();
   if (!allowed || std::find(allowed->begin(), allowed->end(), sort) == allowed->end())
     return refuse(Result::NotAllowed, "the socket does not take it at this tree level");
-  LocalPlayer& player = LocalPlayer::Instance();
-  if (!item->IsBought()) {
-    const double price = item->Settings()->Costs;
-    if (player.EcoPoints() < price) return refuse(Result::CannotAfford, "not enough eco points");
-    player.ReduceEcoPoints(price);
-    item->SetIsBought(true);
-  }
-  socket->AddItemToSocket(item);
-  ItemManager::Instance().Save();
-  TreeManager::Instance().Save();
-  player.Save();
-  return Result::Placed;
+  if (socket->CurrentItem() == item) return refuse(Result::AlreadyInSocket, "already there");
+  if (!item->IsBought() && Buy(item) != Result::Placed)
+    return refuse(Result::CannotAfford, "not enough eco points");
+  return Place(socket, item);
 }
 
 }  // namespace Orlin::GameLogic

@@ -12,6 +12,7 @@
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
 #include "world/trees/socket_record.h"
+#include "world/trees/tree_manager.h"
 #include "world/trees/tree_record.h"
 
 namespace Orlin::GameLogic {
@@ -49,9 +50,11 @@ TEST(WorldEngineReset, ASecondEngineStartSeesNoHandlerOrManagerOfTheFirst) {
     }
     firstItems = &ItemManager::Instance();
     firstItems->ItemRDB()->Add(std::make_shared<ItemRecord>());
+    TreeManager::upgradeTreeDelayInSeconds = 4;
   }
   engine::HeadlessApp second;
   for (const ClassWideEvent& e : events) EXPECT_EQ(e.count(), 0u) << e.name;
+  EXPECT_EQ(TreeManager::upgradeTreeDelayInSeconds, 0) << "the rebuild delay of the first run";
   // A new manager, not the first one's records (the address may be reused: look at the state).
   EXPECT_TRUE(ItemManager::Instance().Records().empty());
 }

@@ -21,22 +21,31 @@ namespace {
 using engine::DateTime;
 using TaskTimeType = GameData::TaskEnum::TaskTimeType;
 
-TEST_F(WorldTest, TheClockIsTheServerTimePlusTheRealTimeSinceStartAndTicksEverySecond) {
-  app_.Step(30);  // loading time before the server time arrives still counts
-  const DateTime server(app_.WallClock().UtcNowTicks());
+TEST_F(WorldTest, TheClockIsTheServerTimePlusTheRealTimeSinceItArrivedAndTicksEverySecond) {
+  app_.Step(30);  // loading time before the server time arrives
   ASSERT_TRUE(StartClock());
   auto& clock = OrlinTimeManager::Instance();
   EXPECT_TRUE(clock.IsInitialized());
-  const double lead = (clock.CurrentTime() - server).TotalSeconds();
-  // The answer came a frame or two after the request: the lead is the real time since start.
-  EXPECT_NEAR(lead, engine::Time::RealtimeSinceStartup(), 0.05);
-  EXPECT_GT(lead, 0.4);
+  // The local server answers with the device's time: the game clock reads it from then on,
+  // without the half second of loading before the answer.
+  const auto lead = [&] {
+    return (clock.CurrentTime() - DateTime(app_.WallClock().UtcNowTicks())).TotalSeconds();
+  };
+  EXPECT_NEAR(lead(), 0, 1e-3);
+  ASSERT_GT(engine::Time::RealtimeSinceStartup(), 0.4);
+  // The device clock set an hour forward by hand does not move the game clock.
+  const DateTime before = clock.CurrentTime();
+  app_.WallClock().AdvanceSeconds(3600);
+  EXPECT_EQ(clock.CurrentTime(), before);
+  Seconds(2);
+  EXPECT_NEAR((clock.CurrentTime() - before).TotalSeconds(), 2, 1e-3);
 
   int ticks = 0;
   clock.GlobalTimeTracker()->OnTimerInterval.Add([&] { ++ticks; });
+  const int counter = clock.AutosaveCounter();
   Seconds(5);
   EXPECT_EQ(ticks, 5);
-  EXPECT_EQ(clock.AutosaveCounter(), OrlinTimeManager::AUTOSAVE_INTERVAL - 5);
+  EXPECT_EQ(clock.AutosaveCounter(), counter - 5);
 }
 
 TEST_F(WorldTest, AServerTimeThatNeverComesLeavesTheClockStoppedWithAnError) {
@@ -200,7 +209,7 @@ TEST_F(WorldTest, DaysBeginAtMidnightAndWeeksOnMonday) {
     const char* dayStart;
     const char* weekStart;
   };
-  // The game clock starts a few frames after the server time; each time has that much slack.
+  // The server answers a frame or two after the request; each time has that much slack.
   const Case cases[] = {
       {"2021-03-07T15:30:00", "2021-03-07T00:00:00", "2021-03-01T00:00:00"},  // Sunday
       {"2021-03-07T23:59:50", "2021-03-07T00:00:00", "2021-03-01T00:00:00"},  // late Sunday
@@ -209,8 +218,6 @@ TEST_F(WorldTest, DaysBeginAtMidnightAndWeeksOnMonday) {
   };
   for (const Case& c : cases) {
     app_.WallClock().SetUtcTicks(DateTime::Parse(c.now).Ticks());
-    // The game clock adds the real time since start to the server's time.
-    app_.WallClock().AdvanceSeconds(-engine::Time::RealtimeSinceStartup());
     ASSERT_TRUE(StartClock());
     auto& clock = OrlinTimeManager::Instance();
     const DateTime now = clock.CurrentTime();

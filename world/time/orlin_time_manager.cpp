@@ -87,6 +87,7 @@ void OrlinTimeManager::Initialize(std::function<void()> onCompleted) {
        onCompleted = std::move(onCompleted)](const engine::services::ServerTimeResult& result) {
         if (alive.expired()) return;
         serverTimeOnCreation = engine::DateTime(result.utcTicks);
+        realtimeAtServerTime = engine::Time::RealtimeSinceStartup();
         if (globalTimeTracker) {
           globalTimeTracker->OnTimerInterval.Remove(this, &OrlinTimeManager::TimeTick);
         } else {
@@ -112,7 +113,8 @@ void OrlinTimeManager::Shutdown() {
 }
 
 engine::DateTime OrlinTimeManager::CurrentTime() const {
-  return serverTimeOnCreation + engine::TimeSpan::FromSeconds(engine::Time::RealtimeSinceStartup());
+  return serverTimeOnCreation +
+         engine::TimeSpan::FromSeconds(engine::Time::RealtimeSinceStartup() - realtimeAtServerTime);
 }
 
 engine::DateTime OrlinTimeManager::FirstDateTimeOfToday() const {

@@ -1,7 +1,7 @@
 // The game clock and heartbeat: the game time (the server time received at start plus the real
-// time since the application started), the one-second tracker the economy's countdowns follow,
-// the persistent global timers, day and week boundaries, and the list of savables that it saves
-// every 30 ticks or at once when asked.
+// time since it arrived, so neither the loading time nor the device clock moves it), the
+// one-second tracker the economy's countdowns follow, the persistent global timers, day and week
+// boundaries, and the list of savables that it saves every 30 ticks or at once when asked.
 #pragma once
 
 #include <functional>
@@ -92,6 +92,8 @@ class OrlinTimeManager : public Quarn::AbstractSingleton<OrlinTimeManager>, publ
   engine::Routine SaveRoutine();
 
   engine::DateTime serverTimeOnCreation;
+  // The real time since start-up when the server time arrived: the clock counts from there.
+  double realtimeAtServerTime = 0;
   bool isInitialized = false;
   std::unique_ptr<Quarn::TimeTracker> globalTimeTracker;
   std::vector<GlobalTimer> globalTimers;

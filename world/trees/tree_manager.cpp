@@ -7,6 +7,7 @@
 #include "backend/gamedata/i_game_data_module.h"
 #include "backend/hub/backend_manager.h"
 #include "engine/assets/archetype.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_node.h"
@@ -33,6 +34,12 @@ GameData::IGameDataModule* GameDataModule() {
   auto* hub = Backend::BackendManager::Instance();
   return hub ? &hub->GameData() : nullptr;
 }
+// The rebuild delay is a setting of the run: every engine start (a new run, the next test)
+// begins with the default.
+const bool kRebuildDelayResets = [] {
+  engine::Engine::AddResetHook([] { TreeManager::upgradeTreeDelayInSeconds = 0; });
+  return true;
+}();
 void GiveInputBack() {
   HudGate::Instance().SetActive(true);
   HudGate::Instance().SetInteractable(true);
@@ -288,10 +295,8 @@ engine::Routine TreeManager::AnimalTasklet(std::shared_ptr<SocketRecord> socket)
     co_return;
   }
   if (item->CurrentAnimal() != animal) {
-    if (!item->CurrentAnimal()) {
-      engine::Debug::Log("RESTART NEW ANIMAL CASE current animal is NULL!!!");
-      RestartNewAnimalVisit(socket.get());
-    }
+    // The visit ended while the animal's object loaded: the next visitor is drawn.
+    if (!item->CurrentAnimal()) RestartNewAnimalVisit(socket.get());
     co_return;
   }
   engine::SceneNode* itemNode = nodes->itemSceneNode.Get();
@@ -397,10 +402,12 @@ engine::Routine TreeManager::TreeTasklet() {
 
 void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype) {
   treeNode = archetype->Instantiate();
-  if (!treeNode) return;
-  currentTreeController = treeNode->GetComponent<TreeController>();
+  currentTreeController = treeNode ? treeNode->GetComponent<TreeController>() : nullptr;
   if (!currentTreeController) {
-    engine::Debug::LogError("TreeManager: the tree model has no TreeController");
+    // No controller plays the upgrade effect that would give the HUD and input back.
+    engine::Debug::LogError(treeNode ? "TreeManager: the tree model has no TreeController"
+                                     : "TreeManager: the tree model could not be made");
+    GiveInputBack();
     return;
   }
   currentTreeController->Initialize(currentTree);

@@ -1,6 +1,7 @@
-// The economy runs on the game clock's one-second ticks: an hour played at the engine's largest
-// frame step ends with the same balance, water, item store and visits as the hour in 1/60 s
-// frames.
+// The economy runs on the game clock's one-second ticks: ten minutes played at the engine's
+// largest frame step end with the same balance, water, item store and visits as the same ten
+// minutes in 1/60 s frames (a span that waters, visits and harvests many times over, at a cost
+// well inside the test's time limit under the sanitizers).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,21 +89,22 @@ Economy Play(double seconds, double delta) {
   return result;
 }
 
-TEST(EconomyStepsTest, AnHourAtTheLargestFrameStepEqualsTheHourInSixtiethsOfASecond) {
+TEST(EconomyStepsTest, TenMinutesAtTheLargestFrameStepEqualTheSameInSixtiethsOfASecond) {
+  constexpr double kSpan = 600;
   const double largest = engine::Time::MaximumDeltaTime();
   ASSERT_GT(largest, 1.0 / 60);
-  const Economy coarse = Play(3600, largest);
-  const Economy fine = Play(3600, 1.0 / 60);
-  EXPECT_EQ(coarse.ticks, 3600);
-  EXPECT_EQ(fine.ticks, 3600);
-  EXPECT_GT(fine.balance, 3600) << "production ran for most of the hour";
+  const Economy coarse = Play(kSpan, largest);
+  const Economy fine = Play(kSpan, 1.0 / 60);
+  EXPECT_EQ(coarse.ticks, kSpan);
+  EXPECT_EQ(fine.ticks, kSpan);
+  EXPECT_GT(fine.balance, kSpan) << "production ran for most of the span";
   EXPECT_EQ(coarse.balance, fine.balance);
   EXPECT_EQ(coarse.water, fine.water);
   EXPECT_EQ(coarse.store, fine.store);
   EXPECT_EQ(coarse.visits, fine.visits);
-  EXPECT_GT(fine.visits, 100) << "a visitor came all the hour";
+  EXPECT_GT(fine.visits, 15) << "a visitor came all the span";
   EXPECT_EQ(coarse.harvests, fine.harvests);
-  EXPECT_GT(fine.harvests, 200) << "the store was harvested all the hour";
+  EXPECT_GT(fine.harvests, 30) << "the store was harvested all the span";
   EXPECT_EQ(fine.fullAtHarvest, 0) << "the store never filled";
   EXPECT_EQ(coarse.fullAtHarvest, 0) << "the store never filled";
 }

@@ -156,6 +156,12 @@ inline double Balance() {
 inline double Water() {
   return Orlin::GameLogic::TreeManager::Instance().CurrentTree()->WaterLevel();
 }
+// The instance id of the tree's controller (0 while the world has none): a rebuilt world has
+// another one, though its controller may take the freed one's address.
+inline std::int64_t TreeControllerId() {
+  const auto* controller = Orlin::GameLogic::TreeManager::Instance().CurrentTreeController();
+  return controller ? controller->InstanceId() : 0;
+}
 inline int Level() {
   return Orlin::GameLogic::TreeManager::Instance().CurrentTree()->TreeLevel();
 }

@@ -17,10 +17,11 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/graphics/image.h"
+#include "hud/menus/tree_upgrade_menu.h"
 #include "progression/progression_seams.h"
 #include "world/animals/animal_record.h"
+#include "world/items/item_manager.h"
 #include "world/items/item_record.h"
-#include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/socket_record.h"
 
@@ -32,9 +33,10 @@ using Orlin::GameLogic::LocalPlayer;
 using Orlin::GameLogic::TreeManager;
 
 constexpr const char* kUpgradeMenu = "Canvas/SafeArea/Menus/TreeUpgradeMenu";
-// The first socket of the tree (open from level 1) and the cheapest item it takes there.
+constexpr const char* kMenus = "Canvas/SafeArea/Menus/";
+constexpr const char* kDetailDialog = "Canvas/SafeArea/Menus/ItemDetailDialogue/Panel/";
+// The first socket of the tree (open from level 1).
 constexpr const char* kFirstSocket = "GroundFront";
-constexpr auto kDandelion = Orlin::GameData::ItemEnum::ItemSort::Dandelion;
 
 float WaterBarFill() {
   return UiDriver::Find(std::string(kHud) + "/TopBar/WaterBar/Fill")
@@ -56,6 +58,11 @@ std::shared_ptr<Orlin::GameLogic::SocketRecord> FirstSocket() {
 std::shared_ptr<Orlin::GameLogic::ItemRecord> PlacedItem() {
   const auto socket = FirstSocket();
   return socket ? socket->CurrentItem() : nullptr;
+}
+// The record of the item the play-through places (bought or not).
+std::shared_ptr<Orlin::GameLogic::ItemRecord> PlacedItemRecord() {
+  return Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
+      Orlin::GameData::ItemEnum::ItemSort::Dandelion);
 }
 const Orlin::GameLogic::SpawnedSceneNodes* FirstSocketNodes() {
   const auto socket = FirstSocket();
@@ -93,8 +100,11 @@ bool EarnUntil(GameRun& run, double points) {
 bool UpgradeFromTheMenu(GameRun& run) {
   if (!run.driver_.Tap(std::string(kHud) + "/BottomBar/UpgradeButton")) return false;
   const auto* menu = UiDriver::Find(kUpgradeMenu);
-  if (!StepUntil(run, [&] { return menu->ActiveInHierarchy(); })) return false;
-  run.app_.Step(90);  // the list centres on the current level
+  // The menu blocks input while its list centres on the current level.
+  if (!StepUntil(run, [&] {
+        return menu->ActiveInHierarchy() && !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
+      }))
+    return false;
   return run.driver_.Tap(std::string(kUpgradeMenu) + "/UpgradeButton");
 }
 
@@ -176,12 +186,33 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_EQ(Balance(), 56);
     EXPECT_EQ(EcoCounter(), "56");
 
-    // An item in the first socket (bought at its price), a visitor, its store filling, and a
-    // tap on the socket harvesting it.
-    using Placement = Orlin::GameLogic::ItemPlacement;
-    const double beforePlacing = Balance();
-    ASSERT_EQ(Placement::PlaceItem(kFirstSocket, kDandelion), Placement::Result::Placed);
-    EXPECT_EQ(Balance(), beforePlacing - 20);
+    // An item in the first socket through the menus: a tap on the empty socket opens the
+    // placement list, the first entry (Dandelion) its detail dialog, where it is bought at its
+    // price and placed; the socket's close-up opens and the back button returns to the tree.
+    // Then a visitor, its store filling, and a tap on the socket harvesting it.
+    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode.Get()));
+    run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Front ground"); }))
+        << UiDriver::ScreenAsText();
+    run.app_.Step(30);
+    ASSERT_TRUE(
+        run.driver_.Tap(std::string(kMenus) + "ItemPlacementMenu/Panel/List/Content/Entry"));
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Buy this habitat to place it."); }))
+        << UiDriver::ScreenAsText();
+    run.app_.Step(30);
+    const double beforeBuying = Balance();
+    ASSERT_TRUE(run.driver_.Tap(std::string(kDetailDialog) + "BuyButton"));
+    EXPECT_TRUE(PlacedItemRecord()->IsBought());
+    // 20 eco points (the tree's production, one a second, may tick meanwhile).
+    EXPECT_GE(Balance(), beforeBuying - 20);
+    EXPECT_LT(Balance(), beforeBuying - 18);
+    ASSERT_TRUE(run.driver_.Tap(std::string(kDetailDialog) + "PlaceButton"));
+    ASSERT_NE(PlacedItem(), nullptr);
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Showing("Harvest"); }))
+        << "the close-up " << UiDriver::ScreenAsText();
+    run.app_.Step(30);
+    ASSERT_TRUE(run.driver_.Tap(std::string(kHud) + "/BackButton"));
+    ASSERT_TRUE(StepUntil(run, [] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
     ASSERT_TRUE(StepUntil(run, [] {
       return FirstSocketNodes() && FirstSocketNodes()->itemSceneNode &&
              FirstSocketNodes()->animalObject;
@@ -193,20 +224,23 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     const double storeAtVisit = item->CurrentEcoPoints();
     run.app_.AdvanceSeconds(20);
     EXPECT_GT(item->CurrentEcoPoints(), storeAtVisit) << "the visits fill the store";
+    // A tap harvests from half the capacity on (below it opens the close-up).
+    ASSERT_TRUE(StepUntil(
+        run, [&] { return item->CurrentEcoPoints() >= item->CurrentBoostedCapacity() / 2; }, 3600));
     const double store = item->CurrentEcoPoints();
     const double beforeHarvest = Balance();
     ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode.Get()));
     run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
-    EXPECT_EQ(item->CurrentEcoPoints(), 0);
+    EXPECT_LT(item->CurrentEcoPoints(), store) << "(a visit tick may add to the emptied store)";
     EXPECT_GE(Balance(), beforeHarvest + store) << "the store paid out";
 
     // An instant upgrade (60 points to level 2) rebuilds the world for the new level.
     ASSERT_TRUE(EarnUntil(run, 60));
-    const auto* before = TreeManager::Instance().CurrentTreeController();
+    const std::int64_t before = TreeControllerId();
     ASSERT_TRUE(UpgradeFromTheMenu(run)) << UiDriver::ScreenAsText();
     EXPECT_EQ(Level(), 2);
     ASSERT_TRUE(StepUntil(run, [&] {
-      return TreeManager::Instance().CurrentTreeController() != before && GameRun::Playable();
+      return TreeControllerId() != 0 && TreeControllerId() != before && GameRun::Playable();
     })) << UiDriver::ScreenAsText();
     run.app_.Step(60);
     EXPECT_EQ(LevelLabel(), "Level 2");
@@ -292,6 +326,78 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_EQ(Level(), 4);
     EXPECT_EQ(run.Errors(), "");
   }
+}
+
+// The countdown of a timed upgrade runs on the game clock, which counts from the server's
+// answer: a minute spent on the consent screen before it does not shorten the countdown, the
+// device clock set an hour ahead does not finish it, and after a quit and a restart it goes on
+// from where it was, to the second.
+TEST(PlaythroughTest, ATimedUpgradeCountsOnThroughTheConsentTheDeviceClockAndARestart) {
+  DataFolder folder;
+  const std::string menuTimer = std::string(kUpgradeMenu) + "/UpgradeButton/Timer/Text";
+  using Orlin::GameLogic::OrlinTimeManager;
+  const auto leftOf = [](const engine::DateTime& ready) {
+    return (ready - OrlinTimeManager::Instance().CurrentTime()).TotalSeconds();
+  };
+  engine::DateTime ready;
+  double leftAtQuit = 0;
+  std::int64_t quitTicks = 0;
+  {
+    GameRun run(folder.Path());
+    ASSERT_TRUE(GameRun::Showing("Please agree to the privacy policy and the terms of use."));
+    run.app_.AdvanceSeconds(60);
+    ASSERT_TRUE(run.driver_.Tap("Canvas/PrivacyDialogue/AgreeButton"));
+    ASSERT_TRUE(run.RunToGame()) << run.Errors();
+    ASSERT_TRUE(run.RunToPlayable()) << UiDriver::ScreenAsText() << run.Errors();
+    // The tree at level 3 with the price of level 4, whose upgrade takes a minute.
+    const std::int64_t planted = TreeControllerId();
+    TreeManager::Instance().CurrentTree()->SetTreeLevel(3);
+    TreeManager::Instance().HandleTreeLevelUpgradedEvent(3);
+    ASSERT_TRUE(StepUntil(run, [&] {
+      return TreeControllerId() != 0 && TreeControllerId() != planted && GameRun::Playable();
+    }));
+    LocalPlayer::Instance().SetEcoPoints(500);
+    ASSERT_TRUE(UpgradeFromTheMenu(run)) << UiDriver::ScreenAsText();
+    const auto& tree = TreeManager::Instance().CurrentTree();
+    ASSERT_TRUE(StepUntil(
+        run, [&] { return tree->UpgradeInProgress(); }, 120));
+    ready = tree->UpgradeReadyTime();
+    EXPECT_NEAR(leftOf(ready), 60, 0.1);
+    EXPECT_EQ(GameRun::Shown(menuTimer), "01m 00s");
+    run.app_.AdvanceSeconds(14);
+    EXPECT_EQ(GameRun::Shown(menuTimer), "46s");
+    // The player sets the phone's clock an hour ahead: the countdown runs on as before.
+    run.app_.WallClock().AdvanceSeconds(3600);
+    run.app_.AdvanceSeconds(1);
+    EXPECT_EQ(GameRun::Shown(menuTimer), "45s") << UiDriver::ScreenAsText();
+    EXPECT_TRUE(tree->UpgradeInProgress());
+    EXPECT_EQ(Level(), 3);
+    // ... and back before quitting: the local server answers the restart with the device's time.
+    run.app_.WallClock().AdvanceSeconds(-3600);
+    leftAtQuit = leftOf(ready);
+    quitTicks = engine::Clocks::Wall().UtcNowTicks();
+    run.program_.Quit();
+    EXPECT_EQ(run.Errors(), "");
+  }
+  GameRun run(folder.Path(), quitTicks);
+  ASSERT_TRUE(run.RunToGame()) << run.Errors();
+  const auto& tree = TreeManager::Instance().CurrentTree();
+  ASSERT_TRUE(tree->UpgradeInProgress());
+  EXPECT_EQ(tree->UpgradeReadyTime(), ready);
+  const double sinceQuit = static_cast<double>(engine::Clocks::Wall().UtcNowTicks() - quitTicks) /
+                           engine::kTicksPerSecond;
+  EXPECT_NEAR(leftOf(ready), leftAtQuit - sinceQuit, 0.05)
+      << "the restart's loading time only, not the first run's minute of consent";
+  ASSERT_TRUE(run.RunToPlayable());
+  run.app_.Step(36);
+  const double left = leftOf(ready);
+  const auto whole = static_cast<long long>(left);
+  const std::string shown =
+      GameRun::Shown(std::string(kHud) + "/BottomBar/UpgradeButton/Timer/Text");
+  EXPECT_TRUE(shown == Orlin::UI::TreeUpgradeMenu::FormatTime(whole) ||
+              shown == Orlin::UI::TreeUpgradeMenu::FormatTime(whole + 1))
+      << shown << " for " << left << " s left";
+  EXPECT_EQ(run.Errors(), "");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "hud/dialogs/information_dialogs.h"
+#include "world/items/item_record.h"
+#include "world/trees/socket_record.h"
 
 namespace orlin::testing {
 namespace {
@@ -57,7 +59,7 @@ class WindowPlay {
   static Uint32 Window() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 };
 
-TEST(WindowPlayTest, TheMouseWatersTheTreeADragTurnsTheCameraAndEscapeCloses) {
+TEST(WindowPlayTest, TheMouseWatersTheTreePlacesAnItemTurnsTheCameraAndEscapeCloses) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   DataFolder folder;
   GameRun run(folder.Path(), std::nullopt, /*consent=*/true);
@@ -85,6 +87,42 @@ TEST(WindowPlayTest, TheMouseWatersTheTreeADragTurnsTheCameraAndEscapeCloses) {
     run.app_.Step(2);
   }
   EXPECT_EQ(Water(), start + 15) << "three clicks, five water each";
+
+  // An item placed with the mouse: a click on the empty front socket opens the placement list,
+  // one on its first entry the detail dialog, then buy and place; back returns to the tree.
+  // (each click waits `frames` for the screen it opens)
+  const auto click = [&](const std::string& path, int frames = 90) {
+    const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(path));
+    ASSERT_TRUE(rect) << path << "\n" << engine::UiDriver::ScreenAsText();
+    WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, rect->Center());
+    run.app_.Step();
+    WindowPlay::Mouse(SDL_MOUSEBUTTONUP, rect->Center());
+    run.app_.Step(frames);
+  };
+  Orlin::GameLogic::LocalPlayer::Instance().SetEcoPoints(100);
+  const auto front = TreeManager::Instance().CurrentTree()->Sockets()->FindFirst(
+      [](const auto& s) { return s->Settings() && s->Settings()->Name == "GroundFront"; });
+  ASSERT_NE(front, nullptr);
+  const glm::vec2 socket =
+      glm::vec2(engine::Camera::Main()->WorldToScreenPoint(TreeManager::Instance()
+                                                               .SpawnedNodesOf(front.get())
+                                                               ->socketSceneNode->GetTransform()
+                                                               ->Position()));
+  const glm::vec3 cameraAtRest = engine::Camera::Main()->Node()->GetTransform()->Position();
+  WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, socket);
+  run.app_.Step();
+  WindowPlay::Mouse(SDL_MOUSEBUTTONUP, socket);
+  run.app_.Step(30);  // past the double-click window and the menu's fade
+  const std::string menus = "Canvas/SafeArea/Menus/";
+  click(menus + "ItemPlacementMenu/Panel/List/Content/Entry", 30);
+  click(menus + "ItemDetailDialogue/Panel/BuyButton", 5);
+  click(menus + "ItemDetailDialogue/Panel/PlaceButton", 45);
+  ASSERT_NE(front->CurrentItem(), nullptr) << engine::UiDriver::ScreenAsText();
+  EXPECT_EQ(front->CurrentItem()->Settings()->Name, "Dandelion");
+  EXPECT_TRUE(GameRun::Showing("Harvest")) << "the close-up " << engine::UiDriver::ScreenAsText();
+  click(std::string(kHud) + "/BackButton", 45);
+  ASSERT_TRUE(GameRun::Playable()) << engine::UiDriver::ScreenAsText();
+  EXPECT_EQ(engine::Camera::Main()->Node()->GetTransform()->Position(), cameraAtRest);
 
   // A press that moves across the crown before the release is a drag, not a watering: the
   // camera turns around the tree instead.
@@ -120,14 +158,6 @@ TEST(WindowPlayTest, TheMouseWatersTheTreeADragTurnsTheCameraAndEscapeCloses) {
   // back button closes it again.
   auto* upgradeMenu = engine::UiDriver::Find("Canvas/SafeArea/Menus/TreeUpgradeMenu");
   ASSERT_NE(upgradeMenu, nullptr);
-  const auto click = [&](const std::string& path) {
-    const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(path));
-    ASSERT_TRUE(rect) << path;
-    WindowPlay::Mouse(SDL_MOUSEBUTTONDOWN, rect->Center());
-    run.app_.Step();
-    WindowPlay::Mouse(SDL_MOUSEBUTTONUP, rect->Center());
-    run.app_.Step(90);
-  };
   click(std::string(kHud) + "/BottomBar/UpgradeButton");
   ASSERT_TRUE(upgradeMenu->ActiveInHierarchy()) << engine::UiDriver::ScreenAsText();
   click(std::string(kHud) + "/BackButton");

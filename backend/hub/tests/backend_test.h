@@ -67,6 +67,18 @@ class BackendTest : public ::testing::Test {
     return out;
   }
 
+  // Each analytics event of the name, its parameters described and joined by spaces.
+  std::vector<std::string> Events(const std::string& name) const {
+    std::vector<std::string> found;
+    for (const auto& e : services_.analytics->Events()) {
+      if (e.name != name) continue;
+      std::string joined;
+      for (const auto& p : Describe(e.parameters)) joined += (joined.empty() ? "" : " ") + p;
+      found.push_back(joined);
+    }
+    return found;
+  }
+
   engine::HeadlessApp app_;
   std::filesystem::path dataDir_ =
       std::filesystem::temp_directory_path() / ("orlin-data-" + engine::Guid::NewGuid().ToString());

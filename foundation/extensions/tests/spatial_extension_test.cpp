@@ -64,6 +64,9 @@ TEST_F(CameraFixture, AWorldPointAtTheViewCentreMapsToTheCanvasCentre) {
   EXPECT_GT(off.y, 0.0f);
   EXPECT_NEAR(off.x, (v.x - 0.5f) * 1080.0f, 1e-2f);
   EXPECT_NEAR(off.y, (v.y - 0.5f) * 1920.0f, 1e-2f);
+  // No canvas (a scene that names none): the centre, with an error, not a crash.
+  EXPECT_EQ(CanvasExtensions::WorldToCanvas(nullptr, {1, 1, 5}, camera), glm::vec2(0.0f));
+  EXPECT_TRUE(app.Log().Contains(engine::LogType::Error, "WorldToCanvas needs"));
 }
 
 TEST_F(CameraFixture, TheCameraForALayerIsTheFirstEnabledOneThatRendersIt) {

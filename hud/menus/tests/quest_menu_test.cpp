@@ -17,8 +17,8 @@
 #include "engine/core/scene_node.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
-#include "engine/render/screen_capture.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
 #include "engine/runtime/date_time.h"
 #include "engine/services/notifications/local_notifications.h"
 #include "engine/testing/source_dirs.h"
@@ -27,6 +27,7 @@
 #include "hud/menus/choose_seed_menu.h"
 #include "hud/menus/quest_menu.h"
 #include "hud/menus/task_view.h"
+#include "hud/menus/tests/shipped_game_test.h"
 #include "hud/privacy_dialogue.h"
 #include "progression/progression_seams.h"
 #include "progression/tasks/task_record.h"
@@ -47,28 +48,8 @@ constexpr const char* kTasks = "Canvas/SafeArea/Menus/QuestMenu/Pages/Tasks/";
 constexpr const char* kSeedTile = "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 constexpr const char* kQuestsButton = "Canvas/SafeArea/Menus/HUD/BottomBar/QuestsButton";
 
-class QuestMenuTest : public GameLogic::Testing::WorldTest {
+class QuestMenuTest : public Testing::ShippedGameTest {
  protected:
-  QuestMenuTest() {
-    engine::Screen::SetResolution(540, 960);
-    engine::Application::SetDataPath(Content().string());
-    engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
-    EXPECT_TRUE(engine::RegisterBuildScenes(Content()).empty());
-    services_.Restart(Content() / "backend");
-    GameLogic::OrlinNotificationManager::SetService(notifications_);
-    Quarn::StashManager::SetBool(GameLogic::PrivacyDialogue::kAgreedFlag, true);
-  }
-  ~QuestMenuTest() override {
-    GameLogic::OrlinNotificationManager::SetService(nullptr);
-    engine::Screen::Reset();
-  }
-
-  static fs::path Content() { return engine::testing::ProjectSourceDir() / "content"; }
-  template <class F>
-  bool StepUntil(F&& done, int frames = 900) {
-    for (int i = 0; i < frames && !done(); ++i) app_.Step();
-    return done();
-  }
   // A new player with the tree planted, the game clock started at `start`.
   void Play(engine::DateTime start) {
     app_.WallClock().SetUtcTicks(start.Ticks());
@@ -133,10 +114,6 @@ class QuestMenuTest : public GameLogic::Testing::WorldTest {
     app_.Step();
   }
   double Acorns() { return Backend::BackendManager::Instance()->Player().HardCurrency().Current(); }
-
-  engine::UiDriver driver_{app_};
-  std::shared_ptr<engine::services::LocalNotificationService> notifications_ =
-      std::make_shared<engine::services::LocalNotificationService>();
 };
 
 TEST_F(QuestMenuTest, TheListFillsAtTheFirstPlacementCountsDownAndReusesTheRowsAtMidnight) {
@@ -234,7 +211,6 @@ TEST_F(QuestMenuTest, ARebuiltSceneLeavesNoHandlerOfTheOldViewOnTheManager) {
   app_.Step(2);
   EXPECT_FALSE(app_.Log().Contains(engine::LogType::Error, TaskView::kMissingRowError));
 }
-
 
 // Drawn offscreen: the task rows stand where the layout put them on the tasks tab and are gone
 // on the achievements tab. With ORLIN_SCREENSHOT_DIR set both tabs are written there.

@@ -33,7 +33,7 @@
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
 #include "hud/menus/choose_seed_menu.h"
-#include "hud/menus/tests/game_scene_test.h"
+#include "hud/menus/tests/shipped_game_test.h"
 #include "hud/menus/tree_upgrade_list_item.h"
 #include "hud/menus/tree_upgrade_menu.h"
 #include "hud/menus/upgrade_tree_menu.h"
@@ -42,6 +42,7 @@
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
+#include "ui_framework/widgets/widget_event_listener.h"
 #include "world/notifications/orlin_notification_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
@@ -65,7 +66,7 @@ constexpr const char* kBottomBarButton = "Canvas/SafeArea/Menus/HUD/BottomBar/Up
 constexpr double kInitEcoPoints = 50;
 constexpr const char* kPayCall = "ExecuteFunction/PayForTreeUpgrade";
 
-class TreeMenusTest : public Testing::GameSceneTest {
+class TreeMenusTest : public Testing::ShippedGameTest {
  protected:
   static TreeUpgradeMenu* Upgrades() { return TreeUpgradeMenu::Instance(); }
   static bool Shown(const std::string& child) {
@@ -77,6 +78,7 @@ class TreeMenusTest : public Testing::GameSceneTest {
         ->GetComponent<Quarn::AdvancedText>()
         ->GetText();
   }
+
   void OpenMenu() {
     ASSERT_TRUE(driver_.Tap(kBottomBarButton)) << engine::UiDriver::ScreenAsText();
     ASSERT_TRUE(StepUntil(
@@ -108,13 +110,13 @@ TEST_F(TreeMenusTest, ANewPlayerPlantsOnceWithTheStartingPointsMirroredToTheBack
 
   // A second plant event (another tile, a late tap) changes nothing: no level 2, no rebuild,
   // no new balance.
-  GameLogic::TreeController* built = TreeManager::Instance().CurrentTreeController();
+  const std::int64_t built = ControllerId();
   LocalPlayer::Instance().AddEcoPoints(5);
   ChooseSeedItem::OnPlantSeedClicked.Invoke();
   Seconds(2);
   EXPECT_EQ(Tree().TreeLevel(), 1);
   EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), kInitEcoPoints + 5);
-  EXPECT_EQ(TreeManager::Instance().CurrentTreeController(), built);
+  EXPECT_EQ(ControllerId(), built);
   EXPECT_EQ(Events("level_reached").size(), 1u);
 }
 
@@ -127,7 +129,7 @@ TEST_F(TreeMenusTest, AnInstantUpgradePaysRaisesTheLevelAndClosesTheMenuIntoAReb
   EXPECT_EQ(Upgrades()->ListElements()[1]->GetState(), UpgradeState::Inactive);
   EXPECT_TRUE(Shown("UpgradeButton/Cost"));
   EXPECT_EQ(TextOf("UpgradeButton/Cost/Text"), "60");
-  const GameLogic::TreeController* before = TreeManager::Instance().CurrentTreeController();
+  const std::int64_t before = ControllerId();
 
   TapUpgrade();
   EXPECT_EQ(LocalPlayer::Instance().EcoPoints(), 40);
@@ -141,12 +143,31 @@ TEST_F(TreeMenusTest, AnInstantUpgradePaysRaisesTheLevelAndClosesTheMenuIntoAReb
   EXPECT_EQ(Upgrades()->ListElements()[0]->GetState(), UpgradeState::Current);
   EXPECT_EQ(Upgrades()->ListElements()[1]->GetState(), UpgradeState::NextUpgrade);
   EXPECT_EQ(Upgrades()->FirstRow()->GetState(), UpgradeState::Active);
-  ASSERT_TRUE(StepUntil(
-      [&] { return WorldBuilt(2) && TreeManager::Instance().CurrentTreeController() != before; }));
+  ASSERT_TRUE(StepUntil([&] { return WorldBuilt(2) && ControllerId() != before; }));
   Seconds(3);
   EXPECT_TRUE(GameLogic::HudGate::Instance().IsActive());
   EXPECT_TRUE(GameLogic::HudGate::Instance().IsInteractable());
   EXPECT_FALSE(GameLogic::WorldInputGate::IsInputBlocked()) << "the rebuilt tree gives input back";
+}
+
+TEST_F(TreeMenusTest, TapsWaitWhileTheListCentresAndTheButtonReactsOnlyWhenAffordable) {
+  PlayAt(1, 100);
+  ASSERT_TRUE(driver_.Tap(kBottomBarButton));
+  ASSERT_TRUE(StepUntil([] { return Upgrades() && Upgrades()->IsCentering(); }, 60));
+  EXPECT_TRUE(Quarn::MenuManager::Instance()->inputBlocker->ActiveSelf());
+  driver_.Tap(std::string(kMenuPath) + "UpgradeButton");
+  EXPECT_EQ(Tree().TreeLevel(), 1) << "the blocker took the tap";
+  ASSERT_TRUE(StepUntil([] { return !Upgrades()->IsCentering(); }));
+  EXPECT_FALSE(Quarn::MenuManager::Instance()->inputBlocker->ActiveSelf());
+  // The button's pointer listener (its press feedback) follows whether the step can be paid.
+  auto* listener = Quarn::WidgetEventListener::Get(
+      engine::UiDriver::Find(kMenuPath + std::string("UpgradeButton")));
+  LocalPlayer::Instance().SetEcoPoints(59);
+  EXPECT_FALSE(listener->Enabled());
+  LocalPlayer::Instance().SetEcoPoints(100);
+  EXPECT_TRUE(listener->Enabled());
+  TapUpgrade();
+  EXPECT_EQ(Tree().TreeLevel(), 2);
 }
 
 TEST_F(TreeMenusTest, ATimedUpgradeCountsDownAndIsCompletedOnceReady) {
@@ -258,13 +279,24 @@ TEST_F(TreeMenusTest, ALevelUpMadeWhileTheMenuIsClosedRebuildsOnceAndShowsOnReop
   ASSERT_TRUE(StepUntil([] { return WorldBuilt(2); }));
   Seconds(3);
   // Another screen levels the tree: the closed menu neither animates nor rebuilds the world.
-  const GameLogic::TreeController* built = TreeManager::Instance().CurrentTreeController();
+  const std::int64_t built = ControllerId();
   TreeManager::Instance().LevelUpCurrentTree();
   Seconds(3);
-  EXPECT_EQ(TreeManager::Instance().CurrentTreeController(), built);
+  EXPECT_EQ(ControllerId(), built);
   OpenMenu();
   EXPECT_EQ(Upgrades()->ListElements()[1]->GetState(), UpgradeState::Current);
   EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::NextUpgrade);
+}
+
+TEST_F(TreeMenusTest, TheFirstOpeningInARunShowsTheCurrentLevel) {
+  PlayAt(12, 0);
+  OpenMenu();
+  const auto list =
+      engine::UiDriver::ScreenRect(engine::UiDriver::Find(kMenuPath + std::string("List")));
+  const auto row = engine::UiDriver::ScreenRect(Upgrades()->ListElements()[10]->Node());
+  ASSERT_TRUE(list && row);
+  EXPECT_GE(row->yMin(), list->yMin());
+  EXPECT_LE(row->yMax(), list->yMax()) << "the row of level 12 is in view";
 }
 
 TEST_F(TreeMenusTest, ACentringThatCannotReachItsRowGivesInputBackInBoundedTime) {
@@ -433,6 +465,140 @@ TEST_F(TreeMenusTest, AWateringTapAnswersWithDropsTheWateringSoundAndASquash) {
   EXPECT_NEAR(model->GetTransform()->LocalScale().y, 1.0f, 1e-4f) << "and springs back";
   engine::AudioSystem::SetDevice(nullptr);
 }
+
+// The HUD laid out on phones from 9:16 to 9:21 and on a tablet, inside the screen's safe area
+// (the taller phone with a notch and a home bar): every button and counter is whole on screen,
+// none overlaps another, and the tree-upgrade menu's header meets the top bar. With
+// ORLIN_SCREENSHOT_DIR set each size's HUD and menu are written there.
+// The lines the element at `path` shows, joined by newlines; empty when it is not on screen.
+std::string ShownText(const std::string& path) {
+  for (const engine::ScreenText& t : engine::UiDriver::ReadScreen())
+    if (t.path == path) return t.text;
+  return {};
+}
+
+struct ScreenShape {
+  int width, height;
+  engine::Rect safeArea;
+};
+
+class HudLayoutTest : public TreeMenusTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(HudLayoutTest, EveryButtonIsWholeOnScreenAndApartFromTheOthers) {
+  const ScreenShape shape = GetParam();
+  engine::Screen::SetResolution(shape.width, shape.height);
+  engine::Screen::SetSafeArea(shape.safeArea);
+  std::string error;
+  auto renderer =
+      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
+  if (renderer) renderer->Install();
+  const char* dir = renderer ? std::getenv("ORLIN_SCREENSHOT_DIR") : nullptr;
+  const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+  StartNewPlayer();
+  Plant();
+  GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();  // every button unlocked
+  Seconds(3);
+  const std::string hud = "Canvas/SafeArea/Menus/HUD/";
+  const auto rectOf = [&](const std::string& path) {
+    const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(hud + path));
+    EXPECT_TRUE(rect.has_value()) << path;
+    return rect.value_or(engine::Rect());
+  };
+  const auto inside = [](const engine::Rect& r, const engine::Rect& area) {
+    constexpr float kSlack = 0.5f;
+    return r.xMin() >= area.xMin() - kSlack && r.xMax() <= area.xMax() + kSlack &&
+           r.yMin() >= area.yMin() - kSlack && r.yMax() <= area.yMax() + kSlack;
+  };
+  const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
+           b.yMax() <= a.yMin();
+  };
+  const std::vector<std::string> parts = {"TopBar/Eco",
+                                          "TopBar/Eco/BuyButton",
+                                          "TopBar/Acorns",
+                                          "TopBar/Acorns/BuyButton",
+                                          "TopBar/WaterBar",
+                                          "TopBar/TreeLevel",
+                                          "SettingsButton",
+                                          "ZenButton",
+                                          "BottomBar/DailyLoginButton",
+                                          "BottomBar/QuestsButton",
+                                          "BottomBar/UpgradeButton",
+                                          "BottomBar/GalleryButton",
+                                          "BottomBar/ShopButton"};
+  for (const auto& part : parts)
+    EXPECT_TRUE(inside(rectOf(part), shape.safeArea)) << part << " at " << size;
+  // The buttons one taps, pairwise apart (a counter's "+" lies on its counter).
+  const std::vector<std::string> buttons = {"TopBar/Eco",
+                                            "TopBar/Acorns",
+                                            "SettingsButton",
+                                            "ZenButton",
+                                            "TopBar/WaterBar",
+                                            "BottomBar/DailyLoginButton",
+                                            "BottomBar/QuestsButton",
+                                            "BottomBar/UpgradeButton",
+                                            "BottomBar/GalleryButton",
+                                            "BottomBar/ShopButton"};
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    for (std::size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_TRUE(apart(rectOf(buttons[i]), rectOf(buttons[j])))
+          << buttons[i] << " overlaps " << buttons[j] << " at " << size;
+  // A timed upgrade's countdown fits its button on one line.
+  Tree().SetUpgradeInProgress(true);
+  Tree().SetUpgradeReadyTime(
+      GameLogic::OrlinTimeManager::Instance().CurrentTime().AddSeconds(178.5));
+  Seconds(1);
+  const std::string countdown = ShownText(hud + "BottomBar/UpgradeButton/Timer/Text");
+  EXPECT_TRUE(countdown == "02m 57s" || countdown == "02m 58s") << countdown << " at " << size;
+  if (dir) {
+    app_.Step(2);
+    engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/hud_" + size + ".png");
+  }
+
+  // The tree-upgrade menu hangs from the top bar's backdrop: no strip of sky between them, the
+  // back button on the backdrop, the zen button not showing through the menu.
+  OpenMenu();
+  const auto menu =
+      engine::UiDriver::ScreenRect(engine::UiDriver::Find(kMenuPath + std::string("Background")));
+  ASSERT_TRUE(menu.has_value());
+  // The top bar's backdrop: the bar and, below it, the watering backdrop.
+  const engine::Rect bar = rectOf("TopBar");
+  const engine::Rect backdrop = rectOf("WateringBackground");
+  EXPECT_NEAR(menu->yMax(), backdrop.yMin(), 1.0f) << "the menu meets the top bar at " << size;
+  EXPECT_TRUE(inside(rectOf("BackButton"),
+                     engine::Rect::MinMaxRect(bar.xMin(), backdrop.yMin(), bar.xMax(), bar.yMax())))
+      << "the back button on the backdrop at " << size;
+  if (renderer) {
+    // Drawn with and without the zen button: the menu hides it where they overlap.
+    const auto pixelAt = [](glm::vec2 point) {
+      const auto& p = engine::FrameBuffer::Pixels();
+      const std::size_t i = (static_cast<std::size_t>(point.y) * engine::FrameBuffer::Width() +
+                             static_cast<std::size_t>(point.x)) *
+                            4;
+      return glm::ivec3(p[i], p[i + 1], p[i + 2]);
+    };
+    engine::SceneNode* zen = engine::UiDriver::Find(hud + "ZenButton");
+    const glm::vec2 centre = rectOf("ZenButton").Center();
+    app_.Step();
+    const glm::ivec3 withZen = pixelAt(centre);
+    zen->SetActive(false);
+    app_.Step();
+    EXPECT_EQ(pixelAt(centre), withZen) << "the zen button shows through the menu at " << size;
+    zen->SetActive(true);
+  }
+  if (dir)
+    engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/tree_upgrade_" + size + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhonesAndATablet, HudLayoutTest,
+                         ::testing::Values(ScreenShape{540, 960, engine::Rect(0, 0, 540, 960)},
+                                           ScreenShape{472, 1022,
+                                                       engine::Rect(0, 34, 472, 1022 - 34 - 48)},
+                                           ScreenShape{768, 1024, engine::Rect(0, 0, 768, 1024)}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& shape) {
+                           return std::to_string(shape.param.width) + "x" +
+                                  std::to_string(shape.param.height);
+                         });
 
 // The countdown text: days and hours, hours and minutes, minutes and seconds, seconds.
 TEST(TreeUpgradeMenuFormat, CountdownTexts) {

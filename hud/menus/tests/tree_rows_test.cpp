@@ -16,6 +16,8 @@
 #include "hud/menus/upgrade_tree_menu.h"
 #include "hud/widgets/upgrade_button.h"
 #include "ui_framework/tests/menu_scene.h"
+#include "world/items/item_manager.h"
+#include "world/items/item_record.h"
 #include "world/player/local_player.h"
 #include "world/trees/tree_manager.h"
 #include "world/trees/tree_record.h"
@@ -145,15 +147,29 @@ struct UpgradeTreeScene : Quarn::testing_menus::MenuScene {
     tree->SetSettings(row);
     tree->SetTreeLevel(treeLevel);
     // Two sockets that allow the same sort from level 1 count as one item group; a third
-    // allows another sort from level 3.
-    const std::vector<std::pair<int, int>> allowed = {{1, 100}, {1, 100}, {3, 300}};
+    // allows two other sorts from level 3 in two groups, the second repeating the first's sort
+    // as the game data's groups do.
+    using Group = std::pair<int, std::vector<int>>;
+    const std::vector<std::vector<Group>> allowed = {
+        {{1, {100}}}, {{1, {100}}}, {{3, {300}}, {3, {300, 301}}}};
     for (std::size_t i = 0; i < allowed.size(); ++i) {
       auto socket = std::make_shared<GameData::SocketData>();
       socket->ID = static_cast<int>(i) + 1;
       socket->Name = "Socket" + std::to_string(i + 1);
-      socket->AllowedItems.push_back(
-          {allowed[i].first, {static_cast<GameData::ItemEnum::ItemSort>(allowed[i].second)}});
+      for (const auto& [required, sorts] : allowed[i]) {
+        GameData::AllowedItemsData group{required, {}};
+        for (int sort : sorts)
+          group.Items.push_back(static_cast<GameData::ItemEnum::ItemSort>(sort));
+        socket->AllowedItems.push_back(group);
+      }
       tree->AddSocket(std::make_shared<GameLogic::SocketRecord>(socket));
+    }
+    // One item record per sort, as the item manager keeps them.
+    for (int sort : {100, 300, 301}) {
+      auto item = std::make_shared<GameData::ItemData>();
+      item->Sort = static_cast<GameData::ItemEnum::ItemSort>(sort);
+      GameLogic::ItemManager::Instance().ItemRDB()->Add(
+          std::make_shared<GameLogic::ItemRecord>(item));
     }
     GameLogic::TreeManager::Instance().SetCurrentTree(tree);
     GameLogic::LocalPlayer::Instance().SetEcoPoints(ecoPoints);
@@ -205,8 +221,8 @@ TEST(UpgradeTreeMenu, AnEmptySocketNameAddsNoSocketAndTheLastLevelHidesEveryGain
   {
     UpgradeTreeScene scene(2, 0);
     EXPECT_FALSE(scene.socketGains->ActiveSelf()) << "level 3's socket is \"Empty\"";
-    EXPECT_TRUE(scene.itemGains->ActiveSelf()) << "level 3 opens the second group";
-    EXPECT_EQ(scene.itemGain->GetText(), "+1");
+    EXPECT_TRUE(scene.itemGains->ActiveSelf()) << "level 3 opens the third socket's groups";
+    EXPECT_EQ(scene.itemGain->GetText(), "+2") << "its two sorts, each counted once";
   }
   UpgradeTreeScene top(3, 1000);
   EXPECT_FALSE(top.button->Node()->ActiveSelf());

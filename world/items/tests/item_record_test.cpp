@@ -111,11 +111,11 @@ TEST_F(ItemRecordTest, LevelUpStopsAtTheLastLevelAndAtTheTreesLevel) {
   int upgrades = 0;
   const auto handle = ItemRecord::OnUpgrade.Add([&](ItemRecord*) { ++upgrades; });
   Tree()->SetTreeLevel(1);
-  item->LevelUp();
-  EXPECT_EQ(item->ItemLevel(), 1) << "level 2 needs tree level 2";
+  EXPECT_FALSE(item->LevelUp()) << "level 2 needs tree level 2";
+  EXPECT_EQ(item->ItemLevel(), 1);
   Tree()->SetTreeLevel(2);
-  item->LevelUp();
-  item->LevelUp();
+  EXPECT_TRUE(item->LevelUp());
+  EXPECT_FALSE(item->LevelUp()) << "the last level";
   EXPECT_EQ(item->ItemLevel(), 2);
   EXPECT_EQ(upgrades, 1);
   ItemRecord::OnUpgrade.Remove(handle);

@@ -1,4 +1,4 @@
-#include "hud/menus/shop_menu.h"
+#include "shop/shop_menu.h"
 
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
@@ -7,9 +7,11 @@
 #include "progression/progression_seams.h"
 #include "world/cameras/abstract_camera_controller.h"
 
-ORLIN_CLASS(Orlin::UI::ShopMenu, "Orlin.UI.ShopMenu")
+ORLIN_CLASS(Orlin::Shop::ShopMenu, "Orlin.Shop.ShopMenu")
 
-namespace Orlin::UI {
+namespace Orlin::Shop {
+
+using UI::HUD;
 
 namespace {
 constexpr const char* kFreeOfferNotifier = "FreeOfferNotifier";
@@ -93,7 +95,7 @@ void ShopMenu::OnCachedEnable() {
 }
 
 void ShopMenu::Show(bool skipTransitions) {
-  AbstractMenuSingleton<ShopMenu>::Show(skipTransitions);
+  UI::AbstractMenuSingleton<ShopMenu>::Show(skipTransitions);
   if (HUD* hud = HUD::Instance()) {
     hud->SetForFullScreen(false, true);
     hud->EnableBottomBar(false);
@@ -127,7 +129,7 @@ void ShopMenu::OnDisable() {
 void ShopMenu::OnDestroy() {
   notifierSubscriptions_.Clear();
   toggleSubscriptions_.Clear();
-  AbstractMenuSingleton<ShopMenu>::OnDestroy();
+  UI::AbstractMenuSingleton<ShopMenu>::OnDestroy();
 }
 
-}  // namespace Orlin::UI
+}  // namespace Orlin::Shop

@@ -2,7 +2,7 @@
 // that page), the HUD's bottom bar hides and the camera locks while the shop is open, the
 // free-offer badge follows the notifier registry at once, and closing brings both back.
 
-#include "hud/menus/shop_menu.h"
+#include "shop/shop_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,14 @@
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen_capture.h"
 #include "hud/hud.h"
-#include "hud/menus/tests/game_scene_test.h"
+#include "hud/menus/tests/shipped_game_test.h"
 #include "progression/progression_seams.h"
 #include "world/cameras/abstract_camera_controller.h"
 
-namespace Orlin::UI {
+namespace Orlin::Shop {
 namespace {
+
+using UI::HUD;
 
 using CameraState = GameLogic::AbstractCameraController::CameraState;
 
@@ -28,12 +30,8 @@ constexpr const char* kShopPath = "Canvas/SafeArea/Menus/ShopMenu/";
 constexpr const char* kHudPath = "Canvas/SafeArea/Menus/HUD/";
 constexpr const char* kPages[] = {"OffersPage", "BoosterPage", "EcoPage", "GoldenAcornPage"};
 
-class ShopMenuTest : public Testing::GameSceneTest {
+class ShopMenuTest : public UI::Testing::ShippedGameTest {
  protected:
-  static bool Shown(const std::string& path) {
-    engine::SceneNode* node = engine::UiDriver::Find(path);
-    return node && node->ActiveInHierarchy();
-  }
   // The pages shown, as one letter per page in category order ("1000": offers only).
   static std::string PagesShown() {
     std::string shown;
@@ -84,7 +82,7 @@ TEST_F(ShopMenuTest, EachWayInShowsItsCategorysPageAndClosingFreesTheCamera) {
        "1000"},
       {"a booster tile",
        [](engine::UiDriver&) {
-         HUD::OpenShopCategory(ShopCategory::BOOSTER);
+         HUD::Instance()->OpenShopCategory(ShopCategory::BOOSTER);
          return true;
        },
        "0100"},
@@ -108,7 +106,7 @@ TEST_F(ShopMenuTest, EachWayInShowsItsCategorysPageAndClosingFreesTheCamera) {
 TEST_F(ShopMenuTest, TheFreeOfferBadgeFollowsTheRegistryWhileTheShopIsOpen) {
   PlayAt(3, 100);
   auto& registry = GameLogic::NotifierManager::Instance();
-  HUD::OpenShopCategory(ShopCategory::ECO);
+  HUD::Instance()->OpenShopCategory(ShopCategory::ECO);
   ASSERT_TRUE(WaitForShop());
   const std::string badge = std::string(kShopPath) + "Toggles/Offers/Notifier";
   EXPECT_FALSE(Shown(badge));
@@ -122,4 +120,4 @@ TEST_F(ShopMenuTest, TheFreeOfferBadgeFollowsTheRegistryWhileTheShopIsOpen) {
 }
 
 }  // namespace
-}  // namespace Orlin::UI
+}  // namespace Orlin::Shop

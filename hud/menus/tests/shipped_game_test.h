@@ -1,7 +1,9 @@
-// The shipped game scene and content on the local backend, played with taps: the menus'
-// tests start a new player, plant and move the tree to a level as a stored game would start.
+// The menus' tests on the shipped content: its scenes, archetypes and backend, a phone-sized
+// screen, the privacy consent given and local notifications recorded; played with taps, a new
+// player planting and the tree moved to a level as a stored game would start.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/assets/build_list.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/scene_node.h"
 #include "engine/render/screen.h"
 #include "engine/services/notifications/local_notifications.h"
 #include "engine/testing/source_dirs.h"
@@ -29,12 +32,12 @@
 
 namespace Orlin::UI::Testing {
 
-class GameSceneTest : public GameLogic::Testing::WorldTest {
+class ShippedGameTest : public GameLogic::Testing::WorldTest {
  protected:
   static constexpr const char* kSeedTile =
       "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 
-  GameSceneTest() {
+  ShippedGameTest() {
     engine::Screen::SetResolution(540, 960);
     engine::Application::SetDataPath(Content().string());
     engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
@@ -43,7 +46,7 @@ class GameSceneTest : public GameLogic::Testing::WorldTest {
     GameLogic::OrlinNotificationManager::SetService(notifications_);
     Quarn::StashManager::SetBool(GameLogic::PrivacyDialogue::kAgreedFlag, true);
   }
-  ~GameSceneTest() override {
+  ~ShippedGameTest() override {
     GameLogic::OrlinNotificationManager::SetService(nullptr);
     engine::Screen::Reset();
   }
@@ -52,6 +55,10 @@ class GameSceneTest : public GameLogic::Testing::WorldTest {
   static Quarn::Menu* MenuNamed(const char* name) {
     Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
     return manager ? manager->GetMenu(name) : nullptr;
+  }
+  static bool Shown(const std::string& path) {
+    engine::SceneNode* node = engine::UiDriver::Find(path);
+    return node && node->ActiveInHierarchy();
   }
   static GameLogic::TreeRecord& Tree() { return *GameLogic::TreeManager::Instance().CurrentTree(); }
   template <class F>
@@ -64,18 +71,12 @@ class GameSceneTest : public GameLogic::Testing::WorldTest {
     return controller && GameLogic::TreeManager::Instance().CurrentTree() &&
            GameLogic::TreeManager::Instance().CurrentTree()->TreeLevel() == level;
   }
-  // Each analytics event of the name as its parameters joined by spaces.
-  std::vector<std::string> Events(const std::string& name) const {
-    std::vector<std::string> found;
-    for (const auto& e : services_.analytics->Events()) {
-      if (e.name != name) continue;
-      std::string joined;
-      for (const auto& p : Describe(e.parameters)) joined += (joined.empty() ? "" : " ") + p;
-      found.push_back(joined);
-    }
-    return found;
+  // The instance id of the tree's controller (0 without one): a rebuilt world's controller may
+  // take the freed one's address, never its id.
+  static std::int64_t ControllerId() {
+    const auto* controller = GameLogic::TreeManager::Instance().CurrentTreeController();
+    return controller ? controller->InstanceId() : 0;
   }
-
   // The game scene up, the world built around the seed and the seed choice shown.
   void StartNewPlayer() {
     if (!Quarn::MenuManager::Instance()) engine::SceneManager::LoadScene(0);
@@ -105,8 +106,8 @@ class GameSceneTest : public GameLogic::Testing::WorldTest {
     Seconds(3);
     GameLogic::LocalPlayer::Instance().SetEcoPoints(ecoPoints);
   }
-  double Acorns() { return hub()->Player().HardCurrency().Current(); }
   static Backend::BackendManager* hub() { return Backend::BackendManager::Instance(); }
+  double Acorns() { return hub()->Player().HardCurrency().Current(); }
   std::int64_t ServerAcorns() {
     auto& local = services_.backend->Local();
     return local.State().Balance(local.PlayerId(), "HC");

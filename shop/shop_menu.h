@@ -10,7 +10,6 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "hud/abstract_menu_singleton.h"
-#include "hud/menus/shop_category.h"
 
 namespace engine {
 class SceneNode;
@@ -18,9 +17,12 @@ class Toggle;
 class Transform;
 }  // namespace engine
 
-namespace Orlin::UI {
+namespace Orlin::Shop {
 
-class ShopMenu : public AbstractMenuSingleton<ShopMenu> {
+// The shop's categories in the order of their toggles.
+enum class ShopCategory : int { OFFERS = 0, BOOSTER = 1, ECO = 2, GOLDEN_ACORN = 3 };
+
+class ShopMenu : public UI::AbstractMenuSingleton<ShopMenu> {
  public:
   ORLIN_REFLECT(ShopMenu);
 
@@ -58,6 +60,6 @@ class ShopMenu : public AbstractMenuSingleton<ShopMenu> {
   engine::Subscriptions notifierSubscriptions_;
 };
 
-}  // namespace Orlin::UI
+}  // namespace Orlin::Shop
 
-ORLIN_DECLARE_TYPE(Orlin::UI::ShopMenu)
+ORLIN_DECLARE_TYPE(Orlin::Shop::ShopMenu)

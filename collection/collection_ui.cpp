@@ -1,0 +1,98 @@
+#include "collection/collection_ui.h"
+
+#include "backend/gamedata/game_data_names.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "backend/gamedata/item_data.h"
+#include "backend/hub/backend_manager.h"
+#include "engine/core/scene_node.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/text/text.h"
+#include "foundation/jobs/tasklet.h"
+#include "hud/counters/text_counter.h"
+#include "hud/hud.h"
+#include "ui_framework/menus/menu_manager.h"
+#include "world/audio/orlin_audio_manager.h"
+#include "world/localization/localization_manager.h"
+#include "world/scene/world_input_gate.h"
+
+namespace Orlin::UI::Collection {
+
+void SetShown(const engine::Ref<engine::SceneNode>& node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+void SetText(engine::Text* text, const std::string& value) {
+  if (text) text->SetText(value);
+}
+
+std::string Localized(const std::string& key) {
+  return GameLogic::LocalizationManager::Instance().GetLocalization(key);
+}
+
+std::string ItemText(const std::string& prefix, const GameData::ItemData& item) {
+  std::string name = item.Name;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return Localized(prefix + name);
+}
+
+void SetIcon(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (!image) return;
+  image->SetSprite(sprite);
+  image->SetEnabled(sprite != nullptr);
+}
+
+void PlaySound(Audio::SoundEffect sfx) {
+  if (Audio::OrlinAudioManager* audio = Audio::OrlinAudioManager::Instance())
+    audio->PlaySoundEffect(sfx);
+}
+
+void SetInputBlocked(bool blocked) {
+  GameLogic::WorldInputGate::SetInputBlocked(blocked);
+  if (Quarn::MenuManager* menus = Quarn::MenuManager::Instance()) menus->SetInputBlocked(blocked);
+}
+
+HUD* Hud() {
+  return HUD::Instance();
+}
+
+void LoadItemIcon(const std::shared_ptr<GameData::ItemData>& item, bool dark,
+                  const engine::Ref<engine::Image>& image) {
+  if (!item) return;
+  auto deliver = [image](const engine::AssetPtr<engine::Sprite>& sprite) {
+    engine::Image* target = image.Get();
+    if (!target || !sprite) return;
+    target->SetSprite(sprite);
+    target->SetEnabled(true);
+  };
+  Quarn::Tasklet::Create(dark ? item->GetIconDark(deliver) : item->GetIcon(deliver));
+}
+
+void LogEvent(const std::string& name, Backend::TrackingParameters parameters) {
+  if (Backend::BackendManager* hub = Backend::BackendManager::Instance())
+    hub->Tracking().LogEvent(name, std::move(parameters));
+}
+
+bool CountUp::Start(UISyncTextCounter* counter, std::vector<UITextCounterElement*> elements) {
+  running = true;
+  SetInputBlocked(true);
+  if (!counter || !counter->Node()->ActiveInHierarchy() || !counter->Enabled()) return false;
+  counter->StartCounter(std::move(elements));
+  return true;
+}
+
+bool CountUp::Finish() {
+  if (!running) return false;
+  running = false;
+  SetInputBlocked(false);
+  return true;
+}
+
+std::string ItemNotifierTarget(int sort) {
+  return GameData::NameOf(static_cast<GameData::ItemEnum::ItemSort>(sort));
+}
+
+}  // namespace Orlin::UI::Collection

@@ -1,0 +1,67 @@
+// Small steps the collection menus share: showing nodes and texts, sounds, the input gate, the
+// HUD, icon loads that outlive the view that asked, and the analytics events they log.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/modules/tracking/tracking_parameters.h"
+#include "engine/core/object.h"
+#include "world/audio/sound_effect.h"
+
+namespace engine {
+class Image;
+class SceneNode;
+class Sprite;
+class Text;
+}  // namespace engine
+namespace Orlin::GameData {
+class ItemData;
+}
+
+namespace Orlin::UI {
+
+class HUD;
+class UISyncTextCounter;
+class UITextCounterElement;
+
+namespace Collection {
+
+void SetShown(const engine::Ref<engine::SceneNode>& node, bool shown);
+void SetText(engine::Text* text, const std::string& value);
+std::string Localized(const std::string& key);
+// The localization of prefix + the item's name in upper case ("ITEM_NAME_DANDELION").
+std::string ItemText(const std::string& prefix, const GameData::ItemData& item);
+// Shows the sprite; an image without one is switched off rather than drawn blank.
+void SetIcon(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite);
+void PlaySound(Audio::SoundEffect sfx);
+// Blocks or frees every tap: the screen's blocker and the world's gate.
+void SetInputBlocked(bool blocked);
+// The game scene's HUD, or none.
+HUD* Hud();
+// Loads the item's icon (dark or lit) into `image` and enables it, if the image still exists
+// when the sprite arrives.
+void LoadItemIcon(const std::shared_ptr<GameData::ItemData>& item, bool dark,
+                  const engine::Ref<engine::Image>& image);
+void LogEvent(const std::string& name, Backend::TrackingParameters parameters);
+// The "new" badge target of an item sort, as the world registers it.
+std::string ItemNotifierTarget(int sort);
+
+// An upgrade's count-up: every tap is blocked from its start until it has finished, or until the
+// view that runs it goes away.
+class CountUp {
+ public:
+  // Blocks input and counts the elements up; false when the counter cannot run (it would never
+  // report its end): the caller finishes at once.
+  bool Start(UISyncTextCounter* counter, std::vector<UITextCounterElement*> elements);
+  // True once per start; frees input.
+  bool Finish();
+  bool Running() const { return running; }
+
+ private:
+  bool running = false;
+};
+
+}  // namespace Collection
+}  // namespace Orlin::UI
