@@ -45,7 +45,6 @@ using GameLogic::TaskManager;
 
 constexpr const char* kMenu = "Canvas/SafeArea/Menus/QuestMenu/";
 constexpr const char* kTasks = "Canvas/SafeArea/Menus/QuestMenu/Pages/Tasks/";
-constexpr const char* kSeedTile = "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 constexpr const char* kQuestsButton = "Canvas/SafeArea/Menus/HUD/BottomBar/QuestsButton";
 
 class QuestMenuTest : public Testing::ShippedGameTest {
