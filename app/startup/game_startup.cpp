@@ -26,8 +26,11 @@ Orlin::Backend::BackendHubSettings HubSettings() {
 
 }  // namespace
 
-GameStartup::GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder)
-    : contentFolder_(std::move(contentFolder)), dataFolder_(std::move(dataFolder)) {}
+GameStartup::GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder,
+                         bool syncEachCommit)
+    : contentFolder_(std::move(contentFolder)),
+      dataFolder_(std::move(dataFolder)),
+      syncEachCommit_(syncEachCommit) {}
 
 GameStartup::~GameStartup() {
   using Orlin::Backend::BackendManager;
@@ -44,8 +47,8 @@ GameStartup::~GameStartup() {
 bool GameStartup::Start(bool startHub) {
   using Orlin::Backend::BackendManager;
   namespace svc = engine::services;
-  auto backend = std::make_shared<svc::LocalGameBackend>(
-      svc::LocalBackendOptions{dataFolder_ / "backend" / "state.db", contentFolder_ / "backend"});
+  auto backend = std::make_shared<svc::LocalGameBackend>(svc::LocalBackendOptions{
+      dataFolder_ / "backend" / "state.db", contentFolder_ / "backend", syncEachCommit_});
   if (!backend->IsAvailable()) {
     error_ = "the backend's state cannot be used: " + backend->UnavailableReason();
     return false;

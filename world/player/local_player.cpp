@@ -114,7 +114,6 @@ void LocalPlayer::Shutdown() {
 
 void LocalPlayer::Save() {
   SaveRecord(playerRecord);
-  QueueSettingsFlush();
 }
 
 double LocalPlayer::EcoPoints() const {

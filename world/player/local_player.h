@@ -44,7 +44,7 @@ class LocalPlayer : public WorldSingleton<LocalPlayer>, public AbstractPlayer, p
   void InitializeWorld();
   void Shutdown();
 
-  // ISavable: the record under "PlayerRecord", then a queued flush.
+  // ISavable: the record under "PlayerRecord" (written, not committed).
   void Save() override;
 
   double EcoPoints() const;

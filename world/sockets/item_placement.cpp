@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "world/items/item_manager.h"
 #include "world/player/local_player.h"
+#include "world/time/orlin_time_manager.h"
 #include "world/trees/socket_record.h"
 #include "world/trees/tree_manager.h"
 
@@ -36,9 +37,8 @@ ItemPlacement::Result ItemPlacement::PlaceItem(const std::string& socketName,
     item->SetIsBought(true);
   }
   socket->AddItemToSocket(item);
-  ItemManager::Instance().Save();
-  TreeManager::Instance().Save();
-  player.Save();
+  // The payment, the bought item and its socket in one commit.
+  OrlinTimeManager::Instance().SaveEverything(true);
   return Result::Placed;
 }
 

@@ -54,9 +54,9 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   void ShutDown();
   bool IsInitialized() const { return isInitialized; }
 
-  // ISavable: the records under "TreeRDB", then a queued flush.
+  // ISavable: the records under "TreeRDB" (written, not committed).
   void Save() override;
-  void SaveTreeRDB() { Save(); }
+  void SaveTreeRDB() { SaveAndCommit(*this); }
 
   const std::shared_ptr<TreeRecord>& CurrentTree() const { return currentTree; }
   // Chooses the tree in play without a start (screens tested on their own).

@@ -29,6 +29,8 @@ class ServerFunctions;
 struct LocalBackendOptions {
   std::filesystem::path stateFile;      // empty: PersistentDataPath()/backend/state.db
   std::filesystem::path contentFolder;  // empty: DataPath()/backend
+  // Each commit of the state is synced to the disk; when false, only at the close.
+  bool syncEachCommit = true;
 };
 
 class LocalGameBackend final : public IGameBackend {
