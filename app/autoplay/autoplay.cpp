@@ -39,7 +39,7 @@
 #include "engine/testing/headless_app.h"
 #include "engine/testing/ui_driver.h"
 #include "foundation/serialization/stash_manager.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "hud/menus/tree_upgrade_menu.h"
 #include "hud/privacy_dialogue.h"
 #include "ui_framework/menus/menu.h"
@@ -82,7 +82,7 @@ bool Playable() {
   const Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
   const Quarn::Menu* menu = menus ? menus->CurrentMenu() : nullptr;
   return TreeManager::Instance().CurrentTreeController() != nullptr && !Active(kSplash) &&
-         (!menu || menu->Name() == "HUD") && Orlin::GameLogic::HUD::Instance().IsActive() &&
+         (!menu || menu->Name() == "HUD") && Orlin::GameLogic::HudGate::Instance().IsActive() &&
          !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
 }
 
