@@ -191,8 +191,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
   }
 
-  orlin::GameProgram program(
-      {contentFolder, options.dataDir, pinnedCulture, /*version=*/ORLIN_VERSION});
+  // A simulated run syncs its files once, at its end, instead of at every save.
+  orlin::GameProgram program({contentFolder, options.dataDir, pinnedCulture,
+                              /*version=*/ORLIN_VERSION, /*syncEachSave=*/!options.Simulated()});
   if (!program.Open()) {
     std::fprintf(stderr, "orlin: %s\n", program.Error().c_str());
     return 1;

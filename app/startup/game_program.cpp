@@ -80,7 +80,10 @@ bool GameProgram::Open() {
   engine::Application::SetVersion(settings_.version);
   engine::ArchetypeLibrary::Main().SetFolder(settings_.contentFolder / "archetypes");
 
-  store_ = std::make_shared<engine::SettingsStore>(dataFolder_ / kSettingsFile);
+  store_ = std::make_shared<engine::SettingsStore>(
+      dataFolder_ / kSettingsFile, settings_.syncEachSave
+                                       ? engine::SettingsStore::Durability::EachSave
+                                       : engine::SettingsStore::Durability::AtClose);
   engine::SettingsStore::SetDefault(store_);
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(settings_.culture, *store_));
 
@@ -110,14 +113,15 @@ bool GameProgram::Open() {
     rootsAtQuit_ = scene.RootCount();
   });
   // Quit and loss of focus are where the player's data is saved (a phone may kill the program
-  // in the background without a quit).
+  // in the background without a quit). The quit waits for the writer, the loss of focus does not.
   quitSave_ = DetectApplicationQuit::OnApplicationQuitEvent().Add([this] {
     if (store_->Save() && onSavedAtQuit) onSavedAtQuit();
   });
   focusSave_ = DetectApplicationQuit::OnApplicationFocusEvent().Add([this](bool focus) {
-    if (!focus) store_->Save();
+    if (!focus) store_->SaveInBackground();
   });
-  startup_ = std::make_unique<GameStartup>(settings_.contentFolder, dataFolder_);
+  startup_ =
+      std::make_unique<GameStartup>(settings_.contentFolder, dataFolder_, settings_.syncEachSave);
   return true;
 }
 

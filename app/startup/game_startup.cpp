@@ -26,8 +26,11 @@ Orlin::Backend::BackendHubSettings HubSettings() {
 
 }  // namespace
 
-GameStartup::GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder)
-    : contentFolder_(std::move(contentFolder)), dataFolder_(std::move(dataFolder)) {}
+GameStartup::GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder,
+                         bool syncEachCommit)
+    : contentFolder_(std::move(contentFolder)),
+      dataFolder_(std::move(dataFolder)),
+      syncEachCommit_(syncEachCommit) {}
 
 GameStartup::~GameStartup() {
   using Orlin::Backend::BackendManager;
@@ -48,8 +51,9 @@ bool GameStartup::Start(bool startHub) {
   // a developer enters the store's key in the backend's settings.
   auto store =
       std::make_shared<svc::LocalPurchaseService>(svc::LocalPurchaseOptions{dataFolder_ / "store"});
-  auto backend = std::make_shared<svc::LocalGameBackend>(svc::LocalBackendOptions{
-      dataFolder_ / "backend" / "state.db", contentFolder_ / "backend", store->ReceiptKey()});
+  auto backend = std::make_shared<svc::LocalGameBackend>(
+      svc::LocalBackendOptions{dataFolder_ / "backend" / "state.db", contentFolder_ / "backend",
+                               store->ReceiptKey(), syncEachCommit_});
   if (!backend->IsAvailable()) {
     error_ = "the backend's state cannot be used: " + backend->UnavailableReason();
     return false;

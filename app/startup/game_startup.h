@@ -24,7 +24,9 @@ class GameStartup {
  public:
   // The local backend serves `contentFolder`/backend and keeps its state in
   // `dataFolder`/backend/state.db.
-  GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder);
+  // `syncEachCommit`: whether each commit of the backend's state is synced to the disk.
+  GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder,
+              bool syncEachCommit = true);
   // Removes the hub and the services again (the backend's state file is released).
   ~GameStartup();
   GameStartup(const GameStartup&) = delete;
@@ -53,6 +55,7 @@ class GameStartup {
  private:
   std::filesystem::path contentFolder_;
   std::filesystem::path dataFolder_;
+  bool syncEachCommit_;
   std::shared_ptr<engine::services::LocalGameBackend> backend_;
   std::shared_ptr<engine::services::LocalNotificationService> notifications_;
   Orlin::Backend::BackendManager* hub_ = nullptr;

@@ -173,6 +173,14 @@ SqliteFile::~SqliteFile() {
 }
 
 void SqliteFile::Close() {
+  if (db_ != nullptr && !options_.syncEachCommit) {
+    // The one sync of a file whose commits were not synced: the journal, then the copy of it
+    // into the file, each reach the disk before the close.
+    if (sqlite3_exec(db_, "PRAGMA synchronous = FULL; PRAGMA wal_checkpoint(TRUNCATE)", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+      Debug::LogError(options_.owner + ": cannot sync " + Quoted(file_) +
+                      " at its close: " + SqliteErrorText(db_));
+  }
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -223,6 +231,9 @@ SqliteFile::Verdict SqliteFile::TryOpen() {
   if (*mode != "wal")
     return Fail(Verdict::Refused, "cannot use a write-ahead journal (mode " + *mode + ")");
   if (sqlite3_exec(db_, options_.schemaSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failure("");
+  if (!options_.syncEachCommit &&
+      sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
     return failure("");
   const std::optional<std::string> check = PragmaAnswer(db_, "PRAGMA quick_check");
   if (!check) return failure("integrity check could not run: ");

@@ -63,6 +63,10 @@ struct SqliteFileOptions {
   bool exclusive = false;
   // Waits this long for a lock held by another connection (0: fails at once).
   int busyTimeoutMs = 0;
+  // Every commit is synced to the disk before it counts as done. When false, commits reach only
+  // the operating system's cache (still whole after the process is killed: only a power cut can
+  // lose the last ones) and the file is synced once, when it is closed.
+  bool syncEachCommit = true;
   // Reads what the store keeps in memory after a sound open; false fails this open (the
   // connection's error tells why). May run more than once: it must start from nothing.
   std::function<bool(sqlite3*)> load;

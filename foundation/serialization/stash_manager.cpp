@@ -246,12 +246,12 @@ void StashManager::DeleteKey(std::string_view key) {
 
 void StashManager::DeleteAll() {
   Store().DeleteAll();
-  Store().Save();
+  (void)Store().SaveInBackground();
   OnDeleteAll.Invoke();
 }
 
 bool StashManager::Save() {
-  return Store().Save();
+  return Store().SaveInBackground();
 }
 
 }  // namespace Quarn

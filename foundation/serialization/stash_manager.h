@@ -152,9 +152,12 @@ class StashManager {
   // Removes the plain key and the encrypted value under the hashed key, then raises OnDeleteKey
   // and OnChanged.
   static void DeleteKey(std::string_view key);
-  // Removes every key, writes the store at once, then raises OnDeleteAll.
+  // Removes every key, commits at once, then raises OnDeleteAll.
   static void DeleteAll();
-  // Writes the store to disk; false when it could not be written (the store logs why).
+  // Commits every change made since the last commit, as one: hands it to the store's writer
+  // thread and returns at once, without waiting for the disk. False when the store cannot write
+  // its file (logged); a commit that fails later is logged by the store and tried again with the
+  // next one.
   static bool Save();
   static void NotifyKeyHasChanged(std::string_view key);
 

@@ -182,7 +182,6 @@ void AchievementManager::ConfirmClaim(int achievementId) {
 
 void AchievementManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, achievementRDB);
-  QueueSettingsFlush();
 }
 
 }  // namespace Orlin::GameLogic

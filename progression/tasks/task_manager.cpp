@@ -234,7 +234,6 @@ std::shared_ptr<TaskRecord> TaskManager::GetRecordWithTaskId(int id) const {
 
 void TaskManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, taskRDB);
-  QueueSettingsFlush();
 }
 
 }  // namespace Orlin::GameLogic

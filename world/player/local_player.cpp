@@ -106,7 +106,6 @@ void LocalPlayer::Shutdown() {
 
 void LocalPlayer::Save() {
   SaveRecord(playerRecord);
-  QueueSettingsFlush();
 }
 
 double LocalPlayer::EcoPoints() const {

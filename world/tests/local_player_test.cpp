@@ -160,7 +160,8 @@ TEST_F(PlayerTest, FocusLossWritesEverySavableToDiskAtOnceAndOnlyAReturnAfterItC
   Away(1);
   DetectApplicationQuit::RaiseApplicationFocusEvent(false);
   EXPECT_TRUE(player.IsPaused());
-  // No frame has run: the save is on disk already.
+  // No frame runs: the store's writer puts the save on disk by itself.
+  ASSERT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
   const auto stored = RecordOnDisk();
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->EcoPoints(), 42);
@@ -220,6 +221,8 @@ TEST_F(PlayerTest, AQuitAndARestartRestoreTheRecordAndOfferTheTimeAway) {
   app_.Step(30);
   // The lifecycle relay's quit (the engine's quit would also tear the backend hub down).
   player.HandleApplicationQuitEvent();
+  // The program waits for the store's writer before it ends.
+  ASSERT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
   const DateTime left = OrlinTimeManager::Instance().CurrentTime();
   const auto stored = RecordOnDisk();
   ASSERT_NE(stored, nullptr);
@@ -237,8 +240,8 @@ TEST_F(PlayerTest, AQuitAndARestartRestoreTheRecordAndOfferTheTimeAway) {
   EXPECT_EQ(OfflineScoreDialogue::Instance().OfflineGeneratedPoints(), 600.0 * 6 / 60);
 }
 
-// The phone kills the app in the background right after it lost the focus: what the focus loss
-// saved is there at the next start.
+// The phone kills the app in the background once it lost the focus and the store's writer has
+// written (no frame runs in between): what the focus loss saved is there at the next start.
 TEST_F(PlayerTest, AKillRightAfterFocusLossKeepsTheSave) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
@@ -247,7 +250,7 @@ TEST_F(PlayerTest, AKillRightAfterFocusLossKeepsTheSave) {
     player.Load();
     player.AddEcoPoints(77);
     DetectApplicationQuit::RaiseApplicationFocusEvent(false);
-    app_.Step();
+    if (!engine::SettingsStore::Default()->WaitUntilWritten()) _exit(4);
     raise(SIGKILL);
     _exit(3);  // not reached
   }

@@ -93,7 +93,7 @@ void TreeManager::ChooseCurrentTree() {
   }
   currentTree = std::make_shared<TreeRecord>(firstRow);
   treeRDB->Add(currentTree);
-  Save();
+  SaveAndCommit(*this);
 }
 
 void TreeManager::UpdateTreeData() {
@@ -104,7 +104,7 @@ void TreeManager::UpdateTreeData() {
   treeRDB->SetDataVersion(version);
   if (currentTree && !gameData->Trees().empty()) {
     currentTree->SetSettings(gameData->Trees().front());
-    Save();
+    SaveAndCommit(*this);
   }
 }
 
@@ -125,7 +125,7 @@ void TreeManager::UpdateSocketData() {
       if (it != rows.end()) socket->UpdateSettings(*it);
     }
   }
-  Save();
+  SaveAndCommit(*this);
 }
 
 void TreeManager::RepointSocketItems() {
@@ -472,7 +472,7 @@ void TreeManager::DestroyWorld() {
 
 void TreeManager::ShutDown() {
   if (!isInitialized) return;
-  Save();
+  SaveAndCommit(*this);
   UnsubscribeHandlers();
   if (treeTasklet) treeTasklet->KillTasklet();
   treeTasklet.reset();
@@ -488,7 +488,6 @@ void TreeManager::ShutDown() {
 void TreeManager::Save() {
   if (!treeRDB) return;
   Quarn::StashManager::SetObject(kRecordKey, treeRDB);
-  QueueSettingsFlush();
 }
 
 void TreeManager::LevelUpCurrentTree() {

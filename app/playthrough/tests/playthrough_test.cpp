@@ -253,10 +253,12 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     ASSERT_TRUE(EarnUntil(run, 500));
     ASSERT_TRUE(UpgradeFromTheMenu(run));
     const auto& current = TreeManager::Instance().CurrentTree();
+    EXPECT_TRUE(current->UpgradeInProgress()) << "the countdown is stored with the payment";
+    // The row fills to its lock, then the countdown shows (half a second of it has run).
     ASSERT_TRUE(StepUntil(
-        run, [&] { return current->UpgradeInProgress(); }, 120));
+        run, [&] { return !Orlin::GameLogic::WorldInputGate::IsInputBlocked(); }, 120));
     EXPECT_EQ(Level(), 3) << "a timed upgrade raises the level when it is finished";
-    EXPECT_EQ(GameRun::Shown(std::string(kUpgradeMenu) + "/UpgradeButton/Timer/Text"), "01m 00s")
+    EXPECT_EQ(GameRun::Shown(std::string(kUpgradeMenu) + "/UpgradeButton/Timer/Text"), "59s")
         << UiDriver::ScreenAsText();
     EXPECT_EQ(run.Errors(), "");
 

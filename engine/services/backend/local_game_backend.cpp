@@ -48,7 +48,7 @@ LocalGameBackend::LocalGameBackend() : LocalGameBackend(LocalBackendOptions{}) {
 
 LocalGameBackend::LocalGameBackend(LocalBackendOptions options) {
   options = WithDefaults(std::move(options));
-  store_ = std::make_unique<BackendStore>(options.stateFile);
+  store_ = std::make_unique<BackendStore>(options.stateFile, options.syncEachCommit);
   content_ = std::make_unique<BackendContent>(options.contentFolder);
   functions_ =
       std::make_unique<ServerFunctions>(*store_, *content_, [this] { return ServerNowTicks(); });

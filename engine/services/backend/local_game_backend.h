@@ -34,6 +34,8 @@ struct LocalBackendOptions {
   // The public key of the store whose receipts "ValidateStorePurchase" accepts; none: every
   // receipt is refused.
   std::optional<Ed25519::PublicKey> storeReceiptKey;
+  // Each commit of the state is synced to the disk; when false, only at the close.
+  bool syncEachCommit = true;
 };
 
 class LocalGameBackend final : public IGameBackend {
