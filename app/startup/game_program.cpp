@@ -83,6 +83,10 @@ bool GameProgram::Open() {
   store_ = std::make_shared<engine::SettingsStore>(dataFolder_ / kSettingsFile);
   engine::SettingsStore::SetDefault(store_);
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(settings_.culture, *store_));
+  // A pinned culture is the device's for this run: its language is the texts' language too
+  // (else the language is the system's).
+  if (settings_.culture)
+    engine::SystemInfo::SetLanguage(engine::SystemLanguageFromLocale(settings_.culture->Name()));
 
   // The device id the backend logs in with: made once per data folder and kept in it.
   try {

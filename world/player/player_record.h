@@ -53,6 +53,12 @@ class PlayerRecord : public Quarn::Database::SerializedUnique {
   IPlayer* Player() const { return player; }
   void SetPlayer(IPlayer* owner) { player = owner; }
 
+  // The most eco points a balance may hold: past 2^53 a double no longer changes by one point.
+  static constexpr double kMaxEcoPoints = 9007199254740992.0;
+  // Why this record, as read from storage, cannot be used (a balance or high score that is not
+  // a number, infinite, negative or past kMaxEcoPoints); empty when it can.
+  std::string StoredValueProblem() const;
+
   // Eco-point changes of the field alone (no event). A non-finite amount or value is refused
   // (logged, false): it would poison the saved record and every sum after it.
   bool AddEcoPoints(double amount);

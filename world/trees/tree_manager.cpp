@@ -53,7 +53,11 @@ std::vector<std::shared_ptr<TreeRecord>> TreeManager::Records() const {
 
 void TreeManager::Initialize() {
   if (!isInitialized) {
-    treeRDB = Quarn::StashManager::GetObject(kRecordKey, std::make_shared<TreeRuntimeDatabase>());
+    // A level off the tree's steps or water that is no level is refused like an unreadable
+    // record (kept aside): the player plants again, keeping the balance.
+    treeRDB = Quarn::StashManager::GetCheckedObject(
+        kRecordKey, std::make_shared<TreeRuntimeDatabase>(),
+        [](const TreeRuntimeDatabase& db) { return db.StoredValueProblem(); });
     if (!treeRDB) treeRDB = std::make_shared<TreeRuntimeDatabase>();
     ChooseCurrentTree();
     treeTasklet = Quarn::Tasklet::Create(TreeTasklet());
