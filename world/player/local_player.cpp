@@ -164,13 +164,13 @@ void LocalPlayer::HandleApplicationPauseEvent(bool paused) {
 }
 
 void LocalPlayer::HandleApplicationQuitEvent() {
-  playerRecord->SetOfflineBonusStartTime(OrlinTimeManager::Instance().CurrentTime());
+  playerRecord->RecordOfflineStart(OrlinTimeManager::Instance().CurrentTime());
   OrlinTimeManager::Instance().SaveEverything(true);
 }
 
 void LocalPlayer::OnPauseStatusChanged() {
   if (isPaused) {
-    playerRecord->SetOfflineBonusStartTime(OrlinTimeManager::Instance().CurrentTime());
+    playerRecord->RecordOfflineStart(OrlinTimeManager::Instance().CurrentTime());
     OrlinTimeManager::Instance().SaveEverything(true);
     return;
   }

@@ -29,6 +29,12 @@ class PlayerRecord : public Quarn::Database::SerializedUnique {
   engine::DateTime CreationTime() const { return creationTime; }
   engine::DateTime OfflineBonusStartTime() const { return offlineBonusStartTime; }
   void SetOfflineBonusStartTime(engine::DateTime time) { offlineBonusStartTime = time; }
+  // The player leaves at `now` on the game clock: the offline start moves there, never back. A
+  // clock set back would otherwise move it back too, and the time away between would be paid
+  // again once the clock is right.
+  void RecordOfflineStart(engine::DateTime now) {
+    if (now > offlineBonusStartTime) offlineBonusStartTime = now;
+  }
   double EcoPoints() const { return ecoPoints; }
   double EcoPointsHighScore() const { return ecoPointsHighScore; }
   AnimalVisitMap& AnimalVisits() { return animalVisits; }

@@ -343,6 +343,35 @@ TEST_F(PlayerTest, StoredTreeLevelsOffTheStepsAndWaterThatIsNoLevelAreRefused) {
   }
 }
 
+// The device's clock set a day back for a short run and then right again: the offline start
+// does not move back with it, so the time away is paid once, for what it really was.
+TEST_F(PlayerTest, TheDeviceClockMovedBackAndForthPaysTheTimeAwayOnce) {
+  StartGame();
+  PlantTree(6);
+  LocalPlayer& player = LocalPlayer::Instance();
+  player.Load();
+  player.HandleApplicationQuitEvent();
+  const DateTime left = player.Record()->OfflineBonusStartTime();
+  OfflineScoreDialogue& dialog = OfflineScoreDialogue::Instance();
+
+  app_.WallClock().AdvanceSeconds(-86400);
+  ASSERT_TRUE(StartClock());
+  player.Load();
+  const int shown = dialog.shownCount;
+  app_.Step(30);
+  player.HandleApplicationQuitEvent();
+  EXPECT_EQ(player.Record()->OfflineBonusStartTime(), left);
+
+  // Ten minutes after leaving, on the right clock: ten minutes' score (6 points a second, a
+  // sixtieth of it), not the whole capped 7200 s.
+  app_.WallClock().AdvanceSeconds(86400 + 600);
+  ASSERT_TRUE(StartClock());
+  player.Load();
+  ASSERT_EQ(dialog.shownCount, shown + 1);
+  EXPECT_GE(dialog.OfflineGeneratedPoints(), 600.0 * 6 / 60);
+  EXPECT_LT(dialog.OfflineGeneratedPoints(), 700.0 * 6 / 60);
+}
+
 // A tree record that is lost (empty or unreadable) sends the player back to the seed: planting
 // again keeps the balance earned, and a new player starts with the configured one.
 TEST_F(PlayerTest, PlantingAgainAfterALostTreeRecordKeepsTheBalance) {

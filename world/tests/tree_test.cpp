@@ -312,5 +312,19 @@ TEST_F(TreeTest, ALevelUpWhoseModelCannotLoadGivesTheHudAndInputBack) {
   EXPECT_EQ(Tree()->TreeLevel(), 1);
 }
 
+// A tree row without steps has no level and so no model: said in the log, and the HUD and input
+// are given back as for a model that cannot load.
+TEST_F(TreeTest, ATreeRowWithoutStepsIsLoggedAndGivesTheHudAndInputBack) {
+  Tree()->Settings()->TreeUpdateSteps.clear();
+  TreeManager::Instance().Save();
+  HUD::Instance().SetActive(false);
+  WorldInputGate::SetInputBlocked(true);
+  TreeManager::Instance().HandleTreeLevelUpgradedEvent(0);
+  app_.Step(5);
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "\"Oak\" has no steps"));
+  EXPECT_TRUE(HUD::Instance().IsActive());
+  EXPECT_FALSE(WorldInputGate::IsInputBlocked());
+}
+
 }  // namespace
 }  // namespace Orlin::GameLogic::Testing

@@ -384,7 +384,13 @@ engine::Routine TreeManager::TreeTasklet() {
   co_await engine::NextFrame{};
   if (!currentTree || !currentTree->Settings()) co_return;
   const GameData::UpdateSteps* step = currentTree->GetCurrentTreeData();
-  if (!step) co_return;
+  if (!step) {
+    // The row has no steps: no level, so no model to draw.
+    engine::Debug::LogError("TreeManager: the tree \"" + currentTree->Settings()->Name +
+                            "\" has no steps in the Trees table; no tree is drawn");
+    GiveInputBack();
+    co_return;
+  }
   engine::AssetPtr<engine::Archetype> archetype;
   bool loaded = false;
   co_await step->GetController(
