@@ -161,6 +161,28 @@ TEST_F(TreeTest, TimeAwayCapsTheWater) {
   }
 }
 
+// With a backend whose time is its own (as a hosted one's is), the device's clock moved a day
+// forward between two runs does not end a running upgrade's countdown.
+TEST_F(TreeTest, TheDeviceClockMovedForwardDoesNotEndACountdown) {
+  auto server = std::make_shared<engine::ManualWallClock>(app_.WallClock().UtcNowTicks());
+  services_.serverClock = server;
+  services_.Restart();
+  ASSERT_TRUE(StartClock());
+  Tree()->SetUpgradeInProgress(true);
+  Tree()->SetUpgradeReadyTime(Now() + TimeSpan::FromSeconds(3600));
+  app_.WallClock().AdvanceSeconds(86400);
+  server->AdvanceSeconds(60);
+  ASSERT_TRUE(StartClock());
+  std::vector<int> ticks;
+  const auto handle =
+      TreeRecord::OnUpgradeTick.Add([&](TreeRecord*, int seconds) { ticks.push_back(seconds); });
+  TreeManager::Instance().HandleUpgradeTick();
+  TreeRecord::OnUpgradeTick.Remove(handle);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_GT(ticks[0], 3400);
+  EXPECT_LE(ticks[0], 3600);
+}
+
 TEST_F(TreeTest, ARunningUpgradeTicksItsWholeSecondsOnTheGameClock) {
   struct Case {
     double readyIn;

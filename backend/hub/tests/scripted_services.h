@@ -153,6 +153,8 @@ struct ScriptedServices {
   std::filesystem::path contentFolder;
   std::filesystem::path stateDir = std::filesystem::temp_directory_path() /
                                    ("orlin-backend-" + engine::Guid::NewGuid().ToString());
+  // The server's own clock (empty: the device's, the engine's wall clock), taken at Restart.
+  std::shared_ptr<engine::WallClock> serverClock;
   std::shared_ptr<ScriptedBackend> backend;
   std::shared_ptr<services::LocalAnalyticsService> analytics =
       std::make_shared<services::LocalAnalyticsService>();
@@ -194,6 +196,7 @@ struct ScriptedServices {
     services::LocalBackendOptions options;
     options.stateFile = stateDir / "state.db";
     options.contentFolder = contentFolder;
+    options.clock = serverClock;
     backend = std::make_shared<ScriptedBackend>(
         std::make_shared<services::LocalGameBackend>(std::move(options)));
     BackendServices services;
