@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "backend/hub/backend_manager.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/menus/splash_screen.h"
 #include "world/player/local_player.h"
@@ -30,7 +30,7 @@ bool PlantSeed() {
   LocalPlayer::Instance().SetEcoPoints(StartBalance(start));
   OrlinTimeManager::Instance().SaveEverything(true);
   // The world is rebuilt for level 1 with the HUD hidden; the rebuilt tree gives it back.
-  HUD::Instance().SetActive(false);
+  HudGate::Instance().SetActive(false);
   WorldInputGate::SetInputBlocked(true);
   trees.HandleTreeLevelUpgradedEvent(tree->TreeLevel());
   return true;
