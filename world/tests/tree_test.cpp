@@ -339,12 +339,12 @@ TEST_F(TreeTest, ALevelUpWhoseModelCannotLoadGivesTheHudAndInputBack) {
 TEST_F(TreeTest, ATreeRowWithoutStepsIsLoggedAndGivesTheHudAndInputBack) {
   Tree()->Settings()->TreeUpdateSteps.clear();
   TreeManager::Instance().Save();
-  HUD::Instance().SetActive(false);
+  HudGate::Instance().SetActive(false);
   WorldInputGate::SetInputBlocked(true);
   TreeManager::Instance().HandleTreeLevelUpgradedEvent(0);
   app_.Step(5);
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "\"Oak\" has no steps"));
-  EXPECT_TRUE(HUD::Instance().IsActive());
+  EXPECT_TRUE(HudGate::Instance().IsActive());
   EXPECT_FALSE(WorldInputGate::IsInputBlocked());
 }
 
