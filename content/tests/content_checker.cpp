@@ -608,6 +608,21 @@ class Checker {
           Error(std::string("store ") + Quoted(store) + ": item " + Quoted(TextOf(item, "ItemId")) +
                 " is not in the catalogue");
     }
+    // A golden-acorn pack shows its "Currency"; the backend grants its bundle's "HC".
+    for (const json& pack : Member(stores_, "HARD_CURRENCY")) {
+      const std::string id = TextOf(pack, "ItemId");
+      const json* item = CatalogItem(id);
+      if (!item) continue;
+      const json bundled = Member(Member(*item, "Bundle"), "BundledVirtualCurrencies");
+      const json& data = Member(pack, "CustomData");
+      const std::string shown = data.is_object() ? TextOf(data, "Currency") : std::string();
+      if (Member(*item, "RealCurrencyPrices").empty())
+        Error("store \"HARD_CURRENCY\": " + Quoted(id) + " is not sold for real money");
+      if (!bundled.contains("HC") || !bundled.at("HC").is_number_unsigned() ||
+          shown != std::to_string(bundled.at("HC").get<std::uint64_t>()))
+        Error("store \"HARD_CURRENCY\": the \"Currency\" of " + Quoted(id) +
+              " is not the \"HC\" its bundle grants");
+    }
     if (!StoreHas("MISC", "OFFLINE_SCORE_TRIPLE_HC"))
       Error("store \"MISC\": no item \"OFFLINE_SCORE_TRIPLE_HC\"");
     if (!HasPlacement("rewardFactor2"))

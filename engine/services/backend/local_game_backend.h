@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "engine/core/clocks.h"
+#include "engine/runtime/ed25519.h"
 #include "engine/services/backend/backend_content.h"
 #include "engine/services/backend/backend_store.h"
 #include "engine/services/backend/game_backend.h"
@@ -33,6 +35,9 @@ struct LocalBackendOptions {
   // The server's own clock; empty: the engine's wall clock (on a desktop the device's clock, the
   // only one there is). A test gives one it moves apart from the device's.
   std::shared_ptr<WallClock> clock;
+  // The public key of the store whose receipts "ValidateStorePurchase" accepts; none: every
+  // receipt is refused.
+  std::optional<Ed25519::PublicKey> storeReceiptKey;
 };
 
 class LocalGameBackend final : public IGameBackend {
