@@ -32,12 +32,12 @@ class ServerFunctions;
 struct LocalBackendOptions {
   std::filesystem::path stateFile;      // empty: PersistentDataPath()/backend/state.db
   std::filesystem::path contentFolder;  // empty: DataPath()/backend
-  // The server's own clock; empty: the engine's wall clock (on a desktop the device's clock, the
-  // only one there is). A test gives one it moves apart from the device's.
-  std::shared_ptr<WallClock> clock;
   // The public key of the store whose receipts "ValidateStorePurchase" accepts; none: every
   // receipt is refused.
   std::optional<Ed25519::PublicKey> storeReceiptKey;
+  // The server's own clock; empty: the engine's wall clock (on a desktop the device's clock, the
+  // only one there is). A test gives one it moves apart from the device's.
+  std::shared_ptr<WallClock> clock;
 };
 
 class LocalGameBackend final : public IGameBackend {
