@@ -196,6 +196,7 @@ TEST_F(BackendTest, AServerClockOfItsOwnIsNotMovedByTheDeviceClock) {
   auto server = std::make_shared<ManualWallClock>(app_.WallClock().UtcNowTicks());
   LocalBackendOptions options = Options();
   options.clock = server;
+  backend_.reset();  // one backend on the state file at a time
   backend_ = std::make_unique<LocalGameBackend>(options);
   const std::int64_t start = server->UtcNowTicks();
   for (const double deviceMove : {-86400.0, 2 * 86400.0}) {
