@@ -10,52 +10,6 @@
 
 namespace Orlin::GameLogic {
 
-void NotifierManager::RegisterNotifier(std::string notifierClass, std::string targetId,
-                                       GameData::AnimalEnum::AnimalType animalType, int itemType) {
-  for (const Registration& r : registrations_)
-    if (r.notifierClass == notifierClass && r.targetId == targetId) return;
-  registrations_.push_back({notifierClass, std::move(targetId), animalType, itemType});
-  NotifierRegistered.Invoke(notifierClass);
-}
-
-void NotifierManager::ReleaseNotifier(const std::string& notifierClass,
-                                      const std::string& targetId) {
-  auto found = std::find_if(registrations_.begin(), registrations_.end(), [&](const auto& r) {
-    return r.notifierClass == notifierClass && r.targetId == targetId;
-  });
-  if (found == registrations_.end()) return;
-  registrations_.erase(found);
-  NotifierReleased.Invoke(notifierClass);
-}
-
-bool NotifierManager::HasNotifiersOfType(const std::string& notifierClass) const {
-  return std::any_of(registrations_.begin(), registrations_.end(),
-                     [&](const auto& r) { return r.notifierClass == notifierClass; });
-}
-
-void AchievementManager::Track(GameData::AchievementType type, int, double amount) {
-  if (type == GameData::AchievementType::Collect) trackedCollect += amount;
-}
-
-void AchievementManager::TrackLevel(GameData::AchievementType, int, int) {}
-
-void TaskManager::ProgressTask(GameData::TaskEnum::TaskType type, double amount) {
-  if (type == GameData::TaskEnum::TaskType::CollectEP) progressedCollectEP += amount;
-}
-
-bool FeatureLockerManager::IsFeatureUnlocked(FeatureLockType type) const {
-  if (type == FeatureLockType::ITEM_PLACED)
-    return LocalPlayer::Instance().Record()->WasAnyItemEverPlaced();
-  return false;
-}
-
-void FeatureLockerManager::HandleItemPlacedEvent() {
-  const auto& record = LocalPlayer::Instance().Record();
-  if (!record || record->WasAnyItemEverPlaced()) return;
-  record->SetWasAnyItemEverPlaced(true);
-  OnItemPlacedFeaturesUnlocked.Invoke();
-}
-
 bool OfflineScoreDialogue::CanBeShown() const {
   if (isWatchingAd) return false;
   const TreeRecord* tree = TreeManager::Instance().CurrentTree().get();

@@ -1363,6 +1363,125 @@ def tree_upgrade_menu():
         active=False)
 
 
+# The texts of the quests menu: key -> (de, en, fr, it).
+QUEST_MENU_TEXTS = {
+    "QUEST_MENU_ACHIEVEMENTS": ("Erfolge", "Achievements", "Succès", "Obiettivi"),
+    "QUEST_MENU_TASKS": ("Aufgaben", "Tasks", "Tâches", "Compiti"),
+    "QUEST_MENU_DAILY": ("Täglich", "Daily", "Quotidiennes", "Giornalieri"),
+    "QUEST_MENU_WEEKLY": ("Wöchentlich", "Weekly", "Hebdomadaires", "Settimanali"),
+    "QUEST_MENU_CLAIM": ("Abholen", "Claim", "Récupérer", "Riscuoti"),
+    "QUEST_MENU_DONE": ("Erledigt", "Done", "Terminé", "Fatto"),
+}
+TASK_ROW_SIZE = [480, 100]
+
+
+def quest_menu_texts():
+    for key, values in QUEST_MENU_TEXTS.items():
+        text(key, values)
+
+
+def localized(font_size, key, bold=False):
+    return [plain_text(font_size, bold=bold),
+            {"class": "Orlin.GameLogic.LocalizeDefaultText", "fields": {"locaKey": key}}]
+
+
+def task_entry(path):
+    """The task row template at `path`: name and description, the golden-acorn reward, a
+    progress bar while the task runs, the collect button once it is done, a check once it is
+    claimed."""
+    ref = lambda child: {"$ref": path + "/" + child}
+    name = path.rsplit("/", 1)[1]
+    return ui_node(name, [0.5, 1], [0.5, 1], [0, 0], TASK_ROW_SIZE, [
+        sprite(ROW_INACTIVE, sliced=True),
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": TASK_ROW_SIZE}},
+        {"class": "Orlin.UI.TaskEntry", "fields": {
+            "collectButton": ref("Collect"), "taskName": ref("Name"),
+            "taskDescription": ref("Description"), "taskRewardValue": ref("Reward/Text"),
+            "taskProgressBar": ref("Progress"), "whiteCheckmark": ref("WhiteCheck"),
+            "greenCheckmark": ref("GreenCheck"), "claimRewardVisualization": ref("Collect"),
+            "activeRewardPanel": ref("Reward"), "claimedTaskVisualisations": [ref("Claimed")],
+            "claimRewardVFX": ref("Effect")}}], [
+        ui_node("Name", [0, 1], [0, 1], [170, -20], [320, 32],
+                [dict(advanced_text(24), fields=dict(advanced_text(24)["fields"], m_Alignment=3))]),
+        ui_node("Description", [0, 1], [0, 1], [170, -50], [320, 28],
+                [dict(advanced_text(18), fields=dict(advanced_text(18)["fields"], m_Alignment=3))]),
+        ui_node("Progress", [0, 0], [0, 0], [170, 20], [320, 20], [
+            frame_image("Track"), {"class": "Orlin.UI.ProgressBar", "fields": {
+                "progressFill": ref("Progress/Fill"), "progressText": ref("Progress/Text")}}], [
+            stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
+                "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
+            stretched("Text", [advanced_text(14)])]),
+        icon("WhiteCheck", [1, 0.5], [-130, 0], [32, 32], "Check"),
+        ui_node("GreenCheck", [1, 0.5], [1, 0.5], [-130, 0], [36, 36], [
+            sprite(ICONS + "Check", raycast=False, m_PreserveAspect=True,
+                   color=[0.4, 0.95, 0.4, 1])], active=False),
+        ui_node("Reward", [1, 0.5], [1, 0.5], [-55, 0], [90, 40], [frame_image("Counter")], [
+            icon("Icon", [0, 0.5], [18, 0], [30, 30], "Acorn"),
+            ui_node("Text", [0, 0], [1, 1], [14, 0], [-28, 0], [advanced_text(22)])]),
+        ui_node("Collect", [1, 0.5], [1, 0.5], [-55, 0], [100, 56],
+                [frame_image("Button"), frame_button()],
+                [stretched("Label", localized(20, "QUEST_MENU_CLAIM", bold=True))], active=False),
+        ui_node("Claimed", [1, 0.5], [1, 0.5], [-55, 0], [100, 56], [image([0, 0, 0, 0.35])], [
+            stretched("Label", localized(20, "QUEST_MENU_DONE"))], active=False),
+        icon("Effect", [1, 1], [-12, -12], [28, 28], "StarGold", active=False)])
+
+
+def quest_menu():
+    """The quests menu below the HUD's top bar: two tab buttons with their badges, the
+    achievements page and the tasks page (daily and weekly rows with their countdowns)."""
+    base = MENUS_PATH + "QuestMenu/"
+    ref = lambda child: {"$ref": base + child}
+    tasks = base + "Pages/Tasks/"
+
+    def tab(name, x, key, method):
+        return ui_node(name, [0.5, 1], [0.5, 1], [x, -35], [230, 60], [
+            frame_image("Button"), dict(frame_button(), fields=dict(
+                frame_button()["fields"], m_OnClick=[{"target": {"$ref": base[:-1]}, "method": method}]))], [
+            stretched("Label", localized(26, key, bold=True)),
+            icon("Notifier", [1, 1], [-8, -8], [26, 26], "Notifier", active=False)])
+
+    def section(name, y, key):
+        return top(name, 0, y, [480, 40], [], [
+            ui_node("Title", [0, 0.5], [0, 0.5], [110, 0], [220, 40], localized(26, key, True)),
+            icon("Timer", [1, 0.5], [-170, 0], [26, 26], "Timer"),
+            ui_node("Time", [1, 0.5], [1, 0.5], [-80, 0], [150, 40], [advanced_text(22)])])
+
+    def container(name, y, rows):
+        node = top(name, 0, y, [480, rows * 108], [
+            {"class": "Engine.UI.VerticalLayoutGroup", "fields": {"m_Spacing": 8,
+                                                                 "m_ChildAlignment": 1}}])
+        node["rectTransform"]["pivot"] = [0.5, 1]
+        node["rectTransform"]["anchoredPosition"] = [0, -y]
+        return node
+
+    task_page = stretched("Tasks", [{"class": "Orlin.UI.TaskView", "fields": {
+        "entryBlueprint": ref("Templates/TaskEntry"),
+        "dailyTaskContainer": {"$ref": tasks + "Daily"},
+        "weeklyTaskContainer": {"$ref": tasks + "Weekly"},
+        "dailyTaskTimer": {"$ref": tasks + "DailyHeader/Time"},
+        "weeklyTaskTimer": {"$ref": tasks + "WeeklyHeader/Time"}}}], [
+        section("DailyHeader", 10, "QUEST_MENU_DAILY"), container("Daily", 55, 3),
+        section("WeeklyHeader", 390, "QUEST_MENU_WEEKLY"), container("Weekly", 435, 2)],
+        active=False)
+    achievement_page = stretched("Achievements", [], [], active=False)
+    pages = ui_node("Pages", [0, 0], [1, 1], [0, -40], [0, -80], [], [
+        achievement_page, task_page])
+    return ui_node("QuestMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
+        {"class": "Engine.CanvasGroup"},
+        {"class": "Orlin.UI.QuestMenu", "fields": {
+            "toggleTransform": ref("Tabs"),
+            "achievementsButtonNotifier": ref("Tabs/Achievements/Notifier"),
+            "tasksButtonNotifier": ref("Tabs/Tasks/Notifier"),
+            "tabs": [ref("Pages/Achievements"), ref("Pages/Tasks")]}}], [
+        stretched("Background", [backdrop()]),
+        stretched("Tabs", [], [tab("Achievements", -120, "QUEST_MENU_ACHIEVEMENTS",
+                                   "ShowAchievementsTab"),
+                               tab("Tasks", 120, "QUEST_MENU_TASKS", "ShowTasksTab")]),
+        pages,
+        stretched("Templates", [], [task_entry(base + "Templates/TaskEntry")], active=False)],
+        active=False)
+
+
 def upgrade_tree_menu():
     """The compact upgrade screen over the lower half: the tree level, eco points per second,
     sockets and habitats with the next level's gains (counted up after an upgrade) and one
@@ -1645,7 +1764,8 @@ def game_menus():
     """The HUD's menu manager with the game's menus after the HUD."""
     menus = hud_menu()
     # Right after the HUD: the splash, the dialogs and the input blocker draw over them.
-    menus["children"][1:1] = [tree_upgrade_menu(), upgrade_tree_menu(), choose_seed_menu()]
+    menus["children"][1:1] = [tree_upgrade_menu(), upgrade_tree_menu(), quest_menu(),
+                                choose_seed_menu()]
     return menus
 
 
@@ -1678,8 +1798,7 @@ def main():
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
     tree_menu_texts()
-
-
+    quest_menu_texts()
     system_dialog_texts()
     for path, document in system_dialog_archetypes():
         write(path, document)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 
+#include "backend/gamedata/game_data_names.h"
 #include "backend/gamedata/game_random.h"
 #include "backend/hub/backend_manager.h"
 #include "engine/anim/animator.h"
@@ -82,8 +83,8 @@ void AnimalController::CountVisit() {
   const auto& row = animalRecord->Settings();
   if (!row) return;
   if (!animalRecord->SeenInDetail())
-    NotifierManager::Instance().RegisterNotifier(
-        "AnimalNotifier", std::to_string(static_cast<int>(row->Species)), row->Type, -1);
+    NotifierManager::Instance().RegisterNotifier("AnimalNotifier", GameData::NameOf(row->Species),
+                                                 row->Type, -1);
   AchievementManager::Instance().Track(GameData::AchievementType::AnimalVisit,
                                        static_cast<int>(row->Species), 1);
   AchievementManager::Instance().Track(GameData::AchievementType::DifferentAnimalVisits,

@@ -201,6 +201,13 @@ GameData::AnimalEnum::AnimalSpecies ItemRecord::GetRandomlyWeightedAnimalSpecies
 
 void ItemRecord::ActivateConsumable(const std::shared_ptr<GameData::ConsumableData>& data,
                                     int seconds) {
+  StartConsumable(data, seconds);
+  // A use of a consumable (a resumed one counts at its first start only).
+  TaskManager::Instance().ProgressTask(GameData::TaskEnum::TaskType::ActivateConsumable, 1);
+}
+
+void ItemRecord::StartConsumable(const std::shared_ptr<GameData::ConsumableData>& data,
+                                 int seconds) {
   activeConsumableId = data ? data->ID : 0;
   remainingConsumableDurationInSeconds = seconds;
   StopActiveConsumable();
@@ -227,7 +234,7 @@ void ItemRecord::LoadActiveConsumable() {
   if (activeConsumableId != 0)
     data = InventoryManager::Instance().GetConsumableById(activeConsumableId);
   if (data) {
-    ActivateConsumable(data, remainingConsumableDurationInSeconds);
+    StartConsumable(data, remainingConsumableDurationInSeconds);
     return;
   }
   StopActiveConsumable();

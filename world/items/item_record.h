@@ -119,7 +119,8 @@ class ItemRecord : public Quarn::Database::SerializedUnique {
   // The same with the uniform draw `r` in [0, 1] given.
   GameData::AnimalEnum::AnimalSpecies GetRandomlyWeightedAnimalSpecies(float r) const;
 
-  // Starts a consumable with `seconds` left (ending the one running).
+  // Starts a consumable with `seconds` left (ending the one running); counts as a use for the
+  // tasks.
   void ActivateConsumable(const std::shared_ptr<GameData::ConsumableData>& data, int seconds);
   // Stops the running consumable; its id and seconds left stay for the next placement.
   void StopActiveConsumable();
@@ -135,6 +136,9 @@ class ItemRecord : public Quarn::Database::SerializedUnique {
   bool operator==(const ItemRecord& other) const;
 
  private:
+  // Starts the consumable's timer without counting a use (a resumed one).
+  void StartConsumable(const std::shared_ptr<GameData::ConsumableData>& data, int seconds);
+
   void HandleConsumableTick(int secondsLeft);
   void HandleConsumableExpired(ActiveConsumable* consumable);
   static void Pay(double amount);

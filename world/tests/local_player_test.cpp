@@ -119,13 +119,15 @@ TEST_F(PlayerTest, EcoPointsReportProgressBeforeTheEventAndRefuseNonFiniteAmount
   player.Load();
   std::vector<std::pair<double, double>> changes;
   double progressAtEvent = -1;
+  // The fixture's achievement that counts collected eco points.
+  const auto collectAchievement = AchievementManager::Instance().GetRecordById(4);
+  ASSERT_NE(collectAchievement, nullptr);
   const auto handle = LocalPlayer::OnEcoPointsChanged.Add([&](double before, double after) {
     changes.emplace_back(before, after);
-    progressAtEvent = TaskManager::Instance().progressedCollectEP;
+    progressAtEvent = collectAchievement ? collectAchievement->CurrentAmount() : -1;
   });
   player.AddEcoPoints(5);
   EXPECT_EQ(progressAtEvent, 5);
-  EXPECT_EQ(AchievementManager::Instance().trackedCollect, 5);
   player.ReduceEcoPoints(3);
   player.SetEcoPoints(100);
   EXPECT_EQ(player.EcoPoints(), 100);

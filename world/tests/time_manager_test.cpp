@@ -61,13 +61,12 @@ TEST_F(WorldTest, DueGlobalTimersAreHandledLastFirstOnceStrictlyPastAndSavedWith
   clock.Save();
 
   Seconds(1);
-  const auto& badges = NotifierManager::Instance().Registrations();
-  ASSERT_EQ(badges.size(), 2u);
-  EXPECT_EQ(badges[0].targetId, "Free_Offer_2");
-  EXPECT_EQ(badges[1].targetId, "Free_Offer_1");
-  EXPECT_EQ(badges[0].notifierClass, "FreeOfferNotifier");
-  EXPECT_EQ(badges[0].animalType, GameData::AnimalEnum::AnimalType::None);
-  EXPECT_EQ(badges[0].itemType, -1);
+  // The finished free offers' badges, the last finished first.
+  std::vector<std::string> badges;
+  for (const auto& badge : *NotifierManager::Instance().NotifierRDB())
+    if (badge->NotifierClass() == std::string("FreeOfferNotifier"))
+      badges.push_back(badge->TargetId());
+  EXPECT_EQ(badges, (std::vector<std::string>{"Free_Offer_2", "Free_Offer_1"}));
   ASSERT_EQ(clock.GlobalTimers().size(), 1u);
   EXPECT_EQ(clock.GlobalTimers()[0].Id(), "Free_Offer_3");
   EXPECT_FALSE(clock.HasTimerWithId("daily"));

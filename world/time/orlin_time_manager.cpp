@@ -244,6 +244,9 @@ void OrlinTimeManager::ResetAllRDBs() {
   AnimalManager::Instance().AnimalRDB()->Clear();
   ItemManager::Instance().ItemRDB()->Clear();
   if (const auto& trees = TreeManager::Instance().TreeRDB()) trees->Clear();
+  NotifierManager::Instance().ClearRecords();
+  TaskManager::Instance().TaskRDB()->Clear();
+  AchievementManager::Instance().AchievementRDB()->Clear();
 }
 
 }  // namespace Orlin::GameLogic

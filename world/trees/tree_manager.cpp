@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "backend/gamedata/game_data_names.h"
 #include "backend/gamedata/i_game_data_module.h"
 #include "backend/hub/backend_manager.h"
 #include "engine/assets/archetype.h"
@@ -367,8 +368,7 @@ void TreeManager::MarkUnlockedItems() {
         if (record->HadSignifier()) continue;
         record->SetHadSignifier(true);
         NotifierManager::Instance().RegisterNotifier(
-            "ItemNotifier", std::to_string(static_cast<int>(sort)),
-            GameData::AnimalEnum::AnimalType::None,
+            "ItemNotifier", GameData::NameOf(sort), GameData::AnimalEnum::AnimalType::None,
             record->Settings() ? static_cast<int>(record->Settings()->Type) : -1);
       }
     }

@@ -215,9 +215,24 @@ TEST_F(UserModuleTest, ClaimsCarryTheirArgumentsAndHandTheOutcomeOn) {
             nlohmann::json({{"day", 6}}));
 
   services_.backend->Fail("ExecuteFunction/SetLastDailyLogin", 2, 1);
-  user_.DailyLoginClaim();
+  std::vector<bool> granted;
+  user_.DailyLoginClaim([&](bool ok) { granted.push_back(ok); });
   app_.Step();
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "something went wrong: ConnectionError"));
+
+  // A refusal that arrives as a result naming its error is logged and reported too: the
+  // server's own (a second offer claim the same day) and a scripted one.
+  user_.DailyOfferClaim([&](bool ok) { granted.push_back(ok); });
+  app_.Step();
+  user_.DailyOfferClaim([&](bool ok) { granted.push_back(ok); });
+  app_.Step();
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "SetDailyOfferClaimed refused"));
+  FunctionResult refusal;
+  refusal.result = nlohmann::json{{"error", "not now"}};
+  services_.backend->functionAnswers["SetLastDailyLogin"] = refusal;
+  user_.DailyLoginClaim([&](bool ok) { granted.push_back(ok); });
+  app_.Step();
+  EXPECT_EQ(granted, (std::vector<bool>{false, true, false, false}));
 }
 
 TEST_F(UserModuleTest, AnAnswerAfterTheModuleWentAwayDoesNothing) {

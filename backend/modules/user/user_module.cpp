@@ -174,25 +174,36 @@ void UserModule::ClaimTaskReward(int taskId, FunctionResultCallback result, Erro
                            std::move(result), std::move(error));
 }
 
-void UserModule::Claim(const std::string& function, std::optional<nlohmann::json> argument) {
+void UserModule::Claim(const std::string& function, std::optional<nlohmann::json> argument,
+                       ClaimDone done) {
   Run(
-      function, std::move(argument), [](const nlohmann::json&) {},
-      [](const BackendError& error) {
+      function, std::move(argument),
+      [function, done](const nlohmann::json& result) {
+        // The server refuses a claim with a result that names the error.
+        if (result.is_object() && result.contains("error")) {
+          Debug::LogError(function + " refused: " + result["error"].dump());
+          if (done) done(false);
+          return;
+        }
+        if (done) done(true);
+      },
+      [done](const BackendError& error) {
         Debug::LogError("something went wrong: " + error.name);
         Debug::LogError(error.message);
+        if (done) done(false);
       });
 }
 
-void UserModule::DailyLoginClaim() {
-  Claim("SetLastDailyLogin", std::nullopt);
+void UserModule::DailyLoginClaim(ClaimDone done) {
+  Claim("SetLastDailyLogin", std::nullopt, std::move(done));
 }
 
-void UserModule::DailyLoginClaimWithDay(int claimDay) {
-  Claim("SetLastDailyLoginWithDay", nlohmann::json{{"day", claimDay}});
+void UserModule::DailyLoginClaimWithDay(int claimDay, ClaimDone done) {
+  Claim("SetLastDailyLoginWithDay", nlohmann::json{{"day", claimDay}}, std::move(done));
 }
 
-void UserModule::DailyOfferClaim() {
-  Claim("SetDailyOfferClaimed", std::nullopt);
+void UserModule::DailyOfferClaim(ClaimDone done) {
+  Claim("SetDailyOfferClaimed", std::nullopt, std::move(done));
 }
 
 void UserModule::ResetAchievementUserData() {

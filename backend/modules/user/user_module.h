@@ -37,9 +37,12 @@ class IUserModule {
   virtual void ClaimAchievementReward(int id, int currentLevel, FunctionResultCallback result,
                                       ErrorCallback error) = 0;
   virtual void ClaimTaskReward(int taskId, FunctionResultCallback result, ErrorCallback error) = 0;
-  virtual void DailyLoginClaim() = 0;
-  virtual void DailyLoginClaimWithDay(int claimDay) = 0;
-  virtual void DailyOfferClaim() = 0;
+  // The day-claim switches: `done` (optional) hears whether the server granted the claim; a
+  // refusal (a result carrying "error", or a failed call) is logged either way.
+  using ClaimDone = std::function<void(bool granted)>;
+  virtual void DailyLoginClaim(ClaimDone done = nullptr) = 0;
+  virtual void DailyLoginClaimWithDay(int claimDay, ClaimDone done = nullptr) = 0;
+  virtual void DailyOfferClaim(ClaimDone done = nullptr) = 0;
   virtual void ResetAchievementUserData() = 0;
   virtual void SetPushNotificationsEnabled(bool value) = 0;
   virtual void GetPushNotificationsEnabled() = 0;
@@ -65,9 +68,9 @@ class UserModule final : public IUserModule {
   void ClaimAchievementReward(int id, int currentLevel, FunctionResultCallback result,
                               ErrorCallback error) override;
   void ClaimTaskReward(int taskId, FunctionResultCallback result, ErrorCallback error) override;
-  void DailyLoginClaim() override;
-  void DailyLoginClaimWithDay(int claimDay) override;
-  void DailyOfferClaim() override;
+  void DailyLoginClaim(ClaimDone done = nullptr) override;
+  void DailyLoginClaimWithDay(int claimDay, ClaimDone done = nullptr) override;
+  void DailyOfferClaim(ClaimDone done = nullptr) override;
   void ResetAchievementUserData() override;
   void SetPushNotificationsEnabled(bool value) override;
   void GetPushNotificationsEnabled() override;
@@ -86,7 +89,7 @@ class UserModule final : public IUserModule {
            std::function<void(const BackendError&)> failure);
   void Mirror(const std::string& function, const std::string& key, const std::string& text,
               const std::string& done, const std::string& failed);
-  void Claim(const std::string& function, std::optional<nlohmann::json> argument);
+  void Claim(const std::string& function, std::optional<nlohmann::json> argument, ClaimDone done);
 
   PlayerModel& player_;
   ITrackingModule& tracking_;
