@@ -98,6 +98,10 @@ bool GameProgram::Open() {
   // Every library has registered its classes by now.
   for (const std::string& e : engine::ClassInfo::CheckBases()) engine::Debug::LogError(e);
   engine::Engine::Reset();
+  // A pinned culture is the device's for this run: its language is the texts' language too
+  // (else the language is the system's). Set after the reset, which forgets a pinned language.
+  if (settings_.culture)
+    engine::SystemInfo::SetLanguage(engine::SystemLanguageFromLocale(settings_.culture->Name()));
   // The content's build scenes (by name and build index); the reset above cleared the registry.
   const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(settings_.contentFolder);
   if (!sceneErrors.empty()) {

@@ -37,6 +37,7 @@ GameStartup::~GameStartup() {
   if (!backend_) return;  // never started
   BackendManager::OnFilesLoaded.Remove(progress_);
   BackendManager::OnReady.Remove(ready_handle_);
+  BackendManager::OnLoadFailed.Remove(failed_handle_);
   if (hub_ && BackendManager::Instance() == hub_) engine::Object::DestroyImmediate(hub_->Node());
   BackendManager::InstallServices({});
   Orlin::GameData::GameDataServices::Set({});
@@ -74,6 +75,9 @@ bool GameStartup::Start(bool startHub) {
     if (onProgress) onProgress(left, total);
   });
   ready_handle_ = BackendManager::OnReady.Add([this] { ready_ = true; });
+  failed_handle_ = BackendManager::OnLoadFailed.Add([this](std::string what) {
+    if (dataFailure_.empty()) dataFailure_ = std::move(what);
+  });
   if (!startHub) return true;
   hub_ = Orlin::Backend::CreateBackendHub(HubSettings());
   hub_->Init();

@@ -47,6 +47,8 @@ class GameStartup {
   // The logins that reached the backend.
   std::size_t Logins() const;
   const std::string& Error() const { return error_; }
+  // What made the game data fail to load ("Table Trees: ..."); empty while nothing failed.
+  const std::string& DataFailure() const { return dataFailure_; }
   // The phone's local notifications as the game scheduled them.
   const engine::services::LocalNotificationService* Notifications() const {
     return notifications_.get();
@@ -61,10 +63,12 @@ class GameStartup {
   Orlin::Backend::BackendManager* hub_ = nullptr;
   engine::EventHandle progress_;
   engine::EventHandle ready_handle_;
+  engine::EventHandle failed_handle_;
   bool ready_ = false;
   int left_ = -1;
   int total_ = -1;
   std::string error_;
+  std::string dataFailure_;
 };
 
 }  // namespace orlin

@@ -131,7 +131,12 @@ std::optional<std::string> SettingsStore::Write(const Batch& batch) {
   ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok) return std::nullopt;
 
-  const std::string error = SqliteErrorText(db);
+  std::string error = SqliteErrorText(db);
+  // "A readonly database" may be the database or one of its journals: name the file to fix.
+  if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_READONLY) {
+    if (const std::string unwritable = UnwritableStoreFiles(*file_); !unwritable.empty())
+      error += "; not writable: " + unwritable;
+  }
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return "SettingsStore: cannot save settings to " + Quoted(*file_) + ": " + error +
          "; the changes stay pending";

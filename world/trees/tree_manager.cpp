@@ -61,7 +61,11 @@ std::vector<std::shared_ptr<TreeRecord>> TreeManager::Records() const {
 
 void TreeManager::Initialize() {
   if (!isInitialized) {
-    treeRDB = Quarn::StashManager::GetObject(kRecordKey, std::make_shared<TreeRuntimeDatabase>());
+    // A level off the tree's steps or water that is no level is refused like an unreadable
+    // record (kept aside): the player plants again, keeping the balance.
+    treeRDB = Quarn::StashManager::GetCheckedObject(
+        kRecordKey, std::make_shared<TreeRuntimeDatabase>(),
+        [](const TreeRuntimeDatabase& db) { return db.StoredValueProblem(); });
     if (!treeRDB) treeRDB = std::make_shared<TreeRuntimeDatabase>();
     ChooseCurrentTree();
     treeTasklet = Quarn::Tasklet::Create(TreeTasklet());
@@ -380,7 +384,13 @@ engine::Routine TreeManager::TreeTasklet() {
   co_await engine::NextFrame{};
   if (!currentTree || !currentTree->Settings()) co_return;
   const GameData::UpdateSteps* step = currentTree->GetCurrentTreeData();
-  if (!step) co_return;
+  if (!step) {
+    // The row has no steps: no level, so no model to draw.
+    engine::Debug::LogError("TreeManager: the tree \"" + currentTree->Settings()->Name +
+                            "\" has no steps in the Trees table; no tree is drawn");
+    GiveInputBack();
+    co_return;
+  }
   engine::AssetPtr<engine::Archetype> archetype;
   bool loaded = false;
   co_await step->GetController(

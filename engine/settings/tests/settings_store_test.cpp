@@ -244,6 +244,54 @@ TEST_F(SettingsStoreFileTest, FailedSaveReportsFalseAndKeepsChangesPending) {
   EXPECT_FALSE(reopened.HasKey("early"));
 }
 
+// A run while the database was read-only leaves its journals read-only; once the database is
+// writable again the next store writes as before, and a save refused meanwhile names the file
+// that is read-only. Runs in a child without root's right to write anything (as a player runs).
+TEST_F(SettingsStoreFileTest, AReadOnlySpellLeavesNoJournalThatStopsLaterSaves) {
+  const fs::path folder = File().parent_path();
+  fs::create_directories(folder);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      for (const fs::path& p : {dir_.path(), dir_.path() / "data", folder})
+        if (chown(p.c_str(), kNobody, kNobody) != 0) _exit(10);
+      if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0)
+        _exit(11);
+    }
+    {
+      SettingsStore s(File());
+      s.SetInt("before", 1);
+      if (!s.Save()) _exit(12);
+    }
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    {
+      LogCapture log;
+      SettingsStore s(File());
+      s.SetInt("during", 2);
+      if (s.Save()) _exit(13);
+      if (!log.Contains(LogType::Error, "not writable: '" + File().string() + "'")) _exit(14);
+    }
+    std::error_code ec;
+    if (!fs::exists(File().string() + "-shm", ec)) _exit(15);  // what the spell leaves
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
+    {
+      LogCapture log;
+      SettingsStore s(File());
+      s.SetInt("after", 3);
+      if (!s.Save()) _exit(16);
+      if (!log.Contains(LogType::Warning, "was read-only; made it writable")) _exit(17);
+    }
+    SettingsStore reopened(File());
+    _exit(reopened.GetInt("before") == 1 && reopened.GetInt("after") == 3 ? 0 : 18);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(SettingsStoreFileTest, UnopenableFileKeepsValuesInMemoryAndSaveFails) {
   const fs::path blocker = dir_.path() / "not a folder";
   WriteFile(blocker, "x");
