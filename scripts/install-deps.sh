@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libtinygltf-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libstb-dev xvfb xauth zlib1g-dev
-  libfontconfig-dev libsndfile1-dev
+  libfontconfig-dev libsndfile1-dev libimgui-dev
 )
 
 missing=()
