@@ -41,7 +41,7 @@
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/events/event_data.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "hud/privacy_dialogue.h"
 #include "ui_framework/menus/menu.h"
 #include "ui_framework/menus/menu_manager.h"
@@ -96,7 +96,7 @@ class GameSession {
     const engine::SceneNode* splash = engine::UiDriver::Find(kSplash);
     return TreeManager::Instance().CurrentTreeController() != nullptr &&
            !(splash && splash->ActiveInHierarchy()) && (!menu || menu->Name() == "HUD") &&
-           Orlin::GameLogic::HUD::Instance().IsActive() &&
+           Orlin::GameLogic::HudGate::Instance().IsActive() &&
            !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
   }
   // Steps until the world takes input, planting the seed when the seed choice shows; false when

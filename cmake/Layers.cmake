@@ -19,7 +19,7 @@ if(Python3_FOUND)
             --skip bench --skip fuzz --skip engine/fuzz --skip cmake)
   # The check finds what it is for: a small tree with an engine file including a game header, a
   # file no target builds, and includes that are allowed.
-  set(fixture ${PROJECT_SOURCE_DIR}/cmake/tests/layers)
+  set(fixture ${PROJECT_SOURCE_DIR}/cmake/tests/layers/basic)
   add_test(NAME layers_check_finds_includes_against_the_layers
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
             --map ${fixture}/layers.jsonl --root ${fixture})
@@ -28,6 +28,21 @@ if(Python3_FOUND)
 game/stray/stray.cpp: no target builds this file
 layers: 2 finding[(]s[)] against the layers in 4 files
 $")
+  # Every include form is resolved and normalised before it is attributed: a framework file
+  # includes a game header in one form each (and headers of its own in the others).
+  set(fixture ${PROJECT_SOURCE_DIR}/cmake/tests/layers/forms)
+  foreach(case "quoted;3;game/high/high.h;2" "angled;4;game/high/high.h;1"
+      "relative;4;[.][.]/[.][.]/game/high/high.h = game/high/high.h;2"
+      "dotdot;3;framework/[.][.]/game/high/high.h = game/high/high.h;1")
+    list(POP_FRONT case form line shown files)
+    add_test(NAME layers_check_resolves_${form}_includes
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
+              --map ${fixture}/layers.jsonl --root ${fixture} --only framework/${form})
+    set_tests_properties(layers_check_resolves_${form}_includes PROPERTIES
+      PASS_REGULAR_EXPRESSION "^framework/${form}/${form}.cpp:${line}: includes ${shown} [(]game[)], which framework does not link
+layers: 1 finding[(]s[)] against the layers in ${files} files
+$")
+  endforeach()
 endif()
 
 # Linking against the layers: framework code calling the game, engine code calling the framework.

@@ -5,7 +5,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -31,17 +31,19 @@ void HUD::OnCachedAwake() {
     Quarn::WidgetEventListener::Get(backButton.Get())
         ->onPointerClick.Add(this, &HUD::HandleBackButtonClickEvent);
   }
-  GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &HUD::HandleEcoPointsChanged);
-  GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this, &HUD::HandleTreeLevelUpgraded);
-  subscribed_ = true;
+  subscriptions_.Add(
+      GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(this, &HUD::HandleEcoPointsChanged));
+  subscriptions_.Add(
+      GameLogic::TreeRecord::OnTreeLevelUpgraded.Subscribe(this, &HUD::HandleTreeLevelUpgraded));
   // Nothing here needs the tree: a HUD made before the tree shows the label without a level.
   UpdateLevelLabel();
   closeButtonOverloads.clear();
   SetToDefault();
   allInteractionsEnabled_ = true;
   UpdateLock();
-  GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Add(this,
-                                                                               &HUD::UpdateLock);
+  subscriptions_.Add(
+      GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Subscribe(
+          this, &HUD::UpdateLock));
 }
 
 void HUD::UpdateLock() {
@@ -53,14 +55,7 @@ void HUD::UpdateLock() {
 }
 
 void HUD::OnDestroy() {
-  if (subscribed_) {
-    GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &HUD::HandleEcoPointsChanged);
-    GameLogic::TreeRecord::OnTreeLevelUpgraded.Remove(this, &HUD::HandleTreeLevelUpgraded);
-    if (GameLogic::FeatureLockerManager::Exists())
-      GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Remove(
-          this, &HUD::UpdateLock);
-  }
-  subscribed_ = false;
+  subscriptions_.Clear();
   AbstractMenuSingleton<HUD>::OnDestroy();
 }
 
@@ -176,22 +171,22 @@ void HUD::Deactivate(Action onComplete) {
 
 namespace Orlin::GameLogic {
 
-bool HUD::AllInteractionsEnabled() const {
+bool HudGate::AllInteractionsEnabled() const {
   const UI::HUD* hud = UI::HUD::Instance();
   return hud ? hud->AllInteractionsEnabled() : allInteractionsEnabled;
 }
 
-void HUD::SetAllInteractionsEnabled(bool enabled) {
+void HudGate::SetAllInteractionsEnabled(bool enabled) {
   allInteractionsEnabled = enabled;
   if (UI::HUD* hud = UI::HUD::Instance()) hud->SetAllInteractionsEnabled(enabled);
 }
 
-void HUD::SetActive(bool value) {
+void HudGate::SetActive(bool value) {
   active = value;
   if (UI::HUD* hud = UI::HUD::Instance()) hud->SetActive(value);
 }
 
-void HUD::SetInteractable(bool value) {
+void HudGate::SetInteractable(bool value) {
   interactable = value;
   if (UI::HUD* hud = UI::HUD::Instance()) hud->SetInteractable(value);
 }

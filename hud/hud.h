@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/asset_ref.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "hud/abstract_menu_singleton.h"
 
@@ -83,7 +84,7 @@ class HUD : public AbstractMenuSingleton<HUD> {
 
   std::vector<CloseAction> closeButtonOverloads;
   bool allInteractionsEnabled_ = false;
-  bool subscribed_ = false;
+  engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Orlin::UI

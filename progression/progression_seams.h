@@ -8,14 +8,14 @@
 
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 
 namespace Orlin::GameLogic {
 
 // Registry of "new" badges (seam): keeps the badges in memory, one per class and target id,
 // and announces each class that gains or loses badges. Badge classes are named by text
 // ("TaskNotifier", "AnimalNotifier", ...).
-class NotifierManager : public WorldSingleton<NotifierManager> {
+class NotifierManager : public Quarn::AbstractSingleton<NotifierManager> {
  public:
   struct Registration {
     std::string notifierClass;
@@ -41,14 +41,14 @@ class NotifierManager : public WorldSingleton<NotifierManager> {
   const std::vector<Registration>& Registrations() const { return registrations_; }
 
  private:
-  friend class WorldSingleton<NotifierManager>;
+  friend class Quarn::AbstractSingleton<NotifierManager>;
   NotifierManager() = default;
   bool isInitialized = false;
   std::vector<Registration> registrations_;
 };
 
 // Achievement progress (seam): counts what was tracked.
-class AchievementManager : public WorldSingleton<AchievementManager> {
+class AchievementManager : public Quarn::AbstractSingleton<AchievementManager> {
  public:
   void Initialize() { ++initializeCalls; }
   void Track(GameData::AchievementType type, int target, double amount);
@@ -57,12 +57,12 @@ class AchievementManager : public WorldSingleton<AchievementManager> {
   double trackedCollect = 0;  // sum of the Collect amounts tracked
 
  private:
-  friend class WorldSingleton<AchievementManager>;
+  friend class Quarn::AbstractSingleton<AchievementManager>;
   AchievementManager() = default;
 };
 
 // Task progress (seam).
-class TaskManager : public WorldSingleton<TaskManager> {
+class TaskManager : public Quarn::AbstractSingleton<TaskManager> {
  public:
   void Initialize() { ++initializeCalls; }
   void ProgressTask(GameData::TaskEnum::TaskType type, double amount);
@@ -70,14 +70,14 @@ class TaskManager : public WorldSingleton<TaskManager> {
   double progressedCollectEP = 0;
 
  private:
-  friend class WorldSingleton<TaskManager>;
+  friend class Quarn::AbstractSingleton<TaskManager>;
   TaskManager() = default;
 };
 
 // Which features are unlocked (seam): a feature unlocks at the first item placement.
 enum class FeatureLockType : int { TREE_LEVEL = 0, ITEM_PLACED = 1 };
 
-class FeatureLockerManager : public WorldSingleton<FeatureLockerManager> {
+class FeatureLockerManager : public Quarn::AbstractSingleton<FeatureLockerManager> {
  public:
   // Raised once in a player's life, at the first item placement.
   engine::Event<> OnItemPlacedFeaturesUnlocked;
@@ -87,13 +87,13 @@ class FeatureLockerManager : public WorldSingleton<FeatureLockerManager> {
   void HandleItemPlacedEvent();
 
  private:
-  friend class WorldSingleton<FeatureLockerManager>;
+  friend class Quarn::AbstractSingleton<FeatureLockerManager>;
   FeatureLockerManager() = default;
 };
 
 // The offline-score dialog (seam): decides whether it may show as the dialog will, and keeps
 // the amount it was offered instead of showing it.
-class OfflineScoreDialogue : public WorldSingleton<OfflineScoreDialogue> {
+class OfflineScoreDialogue : public Quarn::AbstractSingleton<OfflineScoreDialogue> {
  public:
   // No rewarded video from this dialog, the current tree above level 0 and more than the
   // configured away time since the player left.
@@ -106,14 +106,14 @@ class OfflineScoreDialogue : public WorldSingleton<OfflineScoreDialogue> {
   int shownCount = 0;
 
  private:
-  friend class WorldSingleton<OfflineScoreDialogue>;
+  friend class Quarn::AbstractSingleton<OfflineScoreDialogue>;
   OfflineScoreDialogue() = default;
   double offlineGeneratedPoints = 0;
   bool isWatchingAd = false;
 };
 
 // The daily login (seam): not due until it is built (or a test says so).
-class DailyLoginMenu : public WorldSingleton<DailyLoginMenu> {
+class DailyLoginMenu : public Quarn::AbstractSingleton<DailyLoginMenu> {
  public:
   bool NeedToShowUp() const { return needToShowUp; }
   bool needToShowUp = false;
@@ -121,7 +121,7 @@ class DailyLoginMenu : public WorldSingleton<DailyLoginMenu> {
   int shownCount = 0;
 
  private:
-  friend class WorldSingleton<DailyLoginMenu>;
+  friend class Quarn::AbstractSingleton<DailyLoginMenu>;
   DailyLoginMenu() = default;
 };
 

@@ -7,6 +7,11 @@
 // event allocates nothing. An exception thrown by a handler leaves Invoke (the remaining
 // handlers are not called); InvokeIsolated instead hands it to a callback and goes on with the
 // next handler. Not thread-safe: one thread (the main thread) uses an event.
+//
+// Subscribe returns a Subscription, a token that removes its handler when it is destroyed or
+// reset: a listener keeps its tokens as members instead of pairing Add and Remove by hand. A
+// token may outlive its event (a static event destroyed at exit, a manager deleted at an engine
+// reset): releasing it then does nothing.
 
 #include <array>
 #include <cstddef>
@@ -27,6 +32,83 @@ struct EventHandle {
   friend bool operator==(EventHandle, EventHandle) = default;
 };
 
+namespace detail {
+// What a subscription knows of its event: the event's address (kept current when the event
+// moves) and how to remove a handler by id. Owned by the event; tokens hold it weakly, so a
+// destroyed event is seen as expired.
+struct EventAnchor {
+  void* event = nullptr;
+  void (*remove)(void* event, std::uint64_t id) = nullptr;
+  bool (*contains)(const void* event, std::uint64_t id) = nullptr;
+};
+}  // namespace detail
+
+// The handler of one Subscribe call, removed when the token is destroyed, reset or assigned
+// over. Move-only; an empty token (default-constructed, moved from, or for an empty function)
+// removes nothing.
+class [[nodiscard]] Subscription {
+ public:
+  Subscription() = default;
+  Subscription(Subscription&& other) noexcept
+      : anchor_(std::move(other.anchor_)), id_(std::exchange(other.id_, 0)) {}
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      anchor_ = std::move(other.anchor_);
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Reset(); }
+
+  // Removes the handler (nothing when it is gone already, or its event is).
+  void Reset() {
+    if (const auto anchor = anchor_.lock(); anchor && id_ != 0) anchor->remove(anchor->event, id_);
+    anchor_.reset();
+    id_ = 0;
+  }
+  // Whether the handler is still on its event (false once the event cleared or lost it).
+  bool Active() const {
+    const auto anchor = anchor_.lock();
+    return anchor && id_ != 0 && anchor->contains(anchor->event, id_);
+  }
+
+ private:
+  template <class...>
+  friend class Event;
+  Subscription(std::weak_ptr<detail::EventAnchor> anchor, std::uint64_t id)
+      : anchor_(std::move(anchor)), id_(id) {}
+
+  std::weak_ptr<detail::EventAnchor> anchor_;
+  std::uint64_t id_ = 0;
+};
+
+// The tokens of one listener, released together (by Clear or with the list).
+class Subscriptions {
+ public:
+  void Add(Subscription subscription) { tokens_.push_back(std::move(subscription)); }
+  // Removes every handler, the last subscribed first.
+  void Clear() {
+    while (!tokens_.empty()) tokens_.pop_back();
+  }
+  bool Empty() const { return tokens_.empty(); }
+  ~Subscriptions() { Clear(); }
+  Subscriptions() = default;
+  Subscriptions(Subscriptions&&) noexcept = default;
+  Subscriptions& operator=(Subscriptions&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      tokens_ = std::move(other.tokens_);
+    }
+    return *this;
+  }
+
+ private:
+  std::vector<Subscription> tokens_;
+};
+
 template <class... Args>
 class Event {
  public:
@@ -42,9 +124,41 @@ class Event {
     }
     return *this;
   }
-  Event(Event&&) noexcept = default;
-  Event& operator=(Event&&) noexcept = default;
+  // A moved event keeps its handlers and its subscriptions' tokens.
+  Event(Event&& other) noexcept
+      : slots_(std::move(other.slots_)), lastId_(other.lastId_), anchor_(std::move(other.anchor_)) {
+    if (anchor_) anchor_->event = this;
+  }
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      slots_ = std::move(other.slots_);
+      lastId_ = other.lastId_;
+      anchor_ = std::move(other.anchor_);
+      if (anchor_) anchor_->event = this;
+    }
+    return *this;
+  }
   ~Event() = default;
+
+  // Adds the handler for as long as the returned token lives (see Subscription).
+  Subscription Subscribe(Handler handler) {
+    const EventHandle handle = Add(std::move(handler));
+    if (!handle) return {};
+    return Subscription(Anchor(), handle.id);
+  }
+  // The (object, member) handler for as long as the token lives: the object must outlive the
+  // token (a member token of the object itself does).
+  template <class C>
+  Subscription Subscribe(C* object, void (C::*member)(Args...)) {
+    if (object == nullptr || member == nullptr) return {};
+    return Subscribe([object, member](Args... args) { (object->*member)(args...); });
+  }
+  template <class C>
+  Subscription Subscribe(const C* object, void (C::*member)(Args...) const) {
+    if (object == nullptr || member == nullptr) return {};
+    return Subscribe([object, member](Args... args) { (object->*member)(args...); });
+  }
 
   // An empty function is not added (the handle tests false).
   EventHandle Add(Handler handler) {
@@ -190,6 +304,25 @@ class Event {
     slots_ = std::move(next);
   }
 
+  std::weak_ptr<detail::EventAnchor> Anchor() {
+    if (!anchor_) {
+      anchor_ = std::make_shared<detail::EventAnchor>();
+      anchor_->event = this;
+      anchor_->remove = [](void* event, std::uint64_t id) {
+        static_cast<Event*>(event)->Remove(EventHandle{id});
+      };
+      anchor_->contains = [](const void* event, std::uint64_t id) {
+        const auto& slots = static_cast<const Event*>(event)->slots_;
+        if (!slots) return false;
+        for (const auto& slot : *slots) {
+          if (slot->id == id) return true;
+        }
+        return false;
+      };
+    }
+    return anchor_;
+  }
+
   void CopyFrom(const Event& other) {
     if (!other.slots_) return;
     auto next = std::make_shared<SlotList>();
@@ -201,6 +334,8 @@ class Event {
 
   std::shared_ptr<const SlotList> slots_;
   std::uint64_t lastId_ = 0;
+  // Created by the first Subscribe; not copied (a copy's handlers have no tokens).
+  std::shared_ptr<detail::EventAnchor> anchor_;
 };
 
 }  // namespace engine

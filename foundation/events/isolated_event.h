@@ -1,7 +1,8 @@
 // A multicast event whose Invoke isolates its listeners: a listener that throws is logged (at the
-// Exception level) and the others still run. Otherwise an engine::Event: functions are removed by
-// handle, (object, member) pairs by the same pair (last added first), invocation walks a
-// snapshot, and an unchanged event invokes without allocating.
+// Exception level) and the others still run. Otherwise an engine::Event: Subscribe returns a
+// token that removes its handler, functions are removed by handle, (object, member) pairs by the
+// same pair (last added first), invocation walks a snapshot, and an unchanged event invokes
+// without allocating.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,12 @@ class IsolatedEvent {
   template <class C>
   void Add(C* object, void (C::*member)(Args...)) {
     inner_.Add(object, member);
+  }
+  // The handler for as long as the returned token lives (see engine::Subscription).
+  engine::Subscription Subscribe(Handler handler) { return inner_.Subscribe(std::move(handler)); }
+  template <class C>
+  engine::Subscription Subscribe(C* object, void (C::*member)(Args...)) {
+    return inner_.Subscribe(object, member);
   }
   // Removes the last handler added with the same (object, member) pair.
   template <class C>

@@ -31,8 +31,8 @@ void EcoPointsDisplay::Reflect(engine::ClassBuilder<EcoPointsDisplay>& b) {
 }
 
 void EcoPointsDisplay::OnCachedAwake() {
-  LocalPlayer::OnEcoPointsChanged.Add(this, &EcoPointsDisplay::HandleEcoPointsChanged);
-  subscribed_ = true;
+  ecoPointsChanged_ =
+      LocalPlayer::OnEcoPointsChanged.Subscribe(this, &EcoPointsDisplay::HandleEcoPointsChanged);
   const double balance = CurrentEcoPoints();
   HandleEcoPointsChanged(balance, balance);
 }
@@ -43,9 +43,7 @@ void EcoPointsDisplay::OnCachedEnable() {
 }
 
 void EcoPointsDisplay::OnDestroy() {
-  if (subscribed_)
-    LocalPlayer::OnEcoPointsChanged.Remove(this, &EcoPointsDisplay::HandleEcoPointsChanged);
-  subscribed_ = false;
+  ecoPointsChanged_.Reset();
 }
 
 void EcoPointsDisplay::HandleEcoPointsChanged(double oldValue, double newValue) {
@@ -84,9 +82,8 @@ void HardCurrencyDisplay::Reflect(engine::ClassBuilder<HardCurrencyDisplay>& b) 
 void HardCurrencyDisplay::OnCachedAwake() {
   Backend::BackendManager* hub = Backend::BackendManager::Instance();
   if (!hub) return;
-  hub->Player().HardCurrency().OnChange().Add(this,
-                                              &HardCurrencyDisplay::HandleHardCurrencyChanged);
-  subscribed_ = true;
+  hardCurrencyChanged_ = hub->Player().HardCurrency().OnChange().Subscribe(
+      this, &HardCurrencyDisplay::HandleHardCurrencyChanged);
   ShowCurrent();
 }
 
@@ -95,12 +92,7 @@ void HardCurrencyDisplay::OnCachedEnable() {
 }
 
 void HardCurrencyDisplay::OnDestroy() {
-  Backend::BackendManager* hub = Backend::BackendManager::Instance();
-  if (subscribed_ && hub) {
-    hub->Player().HardCurrency().OnChange().Remove(this,
-                                                   &HardCurrencyDisplay::HandleHardCurrencyChanged);
-  }
-  subscribed_ = false;
+  hardCurrencyChanged_.Reset();
 }
 
 void HardCurrencyDisplay::ShowCurrent() {

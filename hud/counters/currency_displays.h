@@ -3,6 +3,7 @@
 // is shown at once otherwise; a change during a count-up restarts it from the old value given.
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/core/cached_scene_behaviour.h"
@@ -31,7 +32,7 @@ class EcoPointsDisplay : public Quarn::CachedSceneBehaviour {
  private:
   engine::Routine CountUp(double oldValue, double newValue);
   void Show(double value);
-  bool subscribed_ = false;
+  engine::Subscription ecoPointsChanged_;
 };
 
 class HardCurrencyDisplay : public Quarn::CachedSceneBehaviour {
@@ -55,7 +56,7 @@ class HardCurrencyDisplay : public Quarn::CachedSceneBehaviour {
   engine::Routine CountUp(double oldValue, double newValue);
   void Show(double value);
   void ShowCurrent();
-  bool subscribed_ = false;
+  engine::Subscription hardCurrencyChanged_;
 };
 
 }  // namespace Orlin::UI

@@ -35,8 +35,8 @@ int CurrentTreeLevel() {
 
 void RateMeDialogue::OnAwake() {
   AbstractDialog::OnAwake();
-  TreeManager::Instance().OnTreeUpgradeEffect.Add(this, &RateMeDialogue::HandleTreeUpgradeEffect);
-  subscribed_ = true;
+  treeUpgradeEffect_ = TreeManager::Instance().OnTreeUpgradeEffect.Subscribe(
+      this, &RateMeDialogue::HandleTreeUpgradeEffect);
 }
 
 void RateMeDialogue::OnCachedEnable() {
@@ -48,10 +48,7 @@ void RateMeDialogue::OnCachedEnable() {
 }
 
 void RateMeDialogue::OnDestroy() {
-  if (subscribed_ && TreeManager::Exists())
-    TreeManager::Instance().OnTreeUpgradeEffect.Remove(this,
-                                                       &RateMeDialogue::HandleTreeUpgradeEffect);
-  subscribed_ = false;
+  treeUpgradeEffect_.Reset();
   // A showing still waiting for its delay would reach a destroyed dialog.
   if (showTasklet) showTasklet->KillTasklet();
   showTasklet.reset();

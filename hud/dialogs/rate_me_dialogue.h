@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/services/backend/backend_types.h"
 #include "hud/abstract_dialog.h"
 
@@ -70,7 +71,7 @@ class RateMeDialogue : public UI::AbstractDialog<RateMeDialogue> {
   bool isInitialized = false;
   bool wasShownThisPlaySession = false;
   std::shared_ptr<Quarn::Tasklet> showTasklet;
-  bool subscribed_ = false;
+  engine::Subscription treeUpgradeEffect_;
   std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 

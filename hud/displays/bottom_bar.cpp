@@ -84,19 +84,24 @@ void BottomBar::OnCachedAwake() {
   if (questsButton) questsButton->onClick.Add(this, &BottomBar::HandleQuestsClick);
   if (galleryButton) galleryButton->onClick.Add(this, &BottomBar::HandleGalleryClick);
   if (shopButton) shopButton->onClick.Add(this, &BottomBar::HandleShopClick);
-  GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this, &BottomBar::HandleTreeLevelUpgraded);
-  GameLogic::TreeRecord::OnUpgradeTick.Add(this, &BottomBar::HandleUpgradeTick);
-  GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &BottomBar::HandleEcoPointsChanged);
-  if (upgradeButton) upgradeButton->OnUpgrade.Add(this, &BottomBar::HandleUpgradeButton);
+  subscriptions_.Add(GameLogic::TreeRecord::OnTreeLevelUpgraded.Subscribe(
+      this, &BottomBar::HandleTreeLevelUpgraded));
+  subscriptions_.Add(
+      GameLogic::TreeRecord::OnUpgradeTick.Subscribe(this, &BottomBar::HandleUpgradeTick));
+  subscriptions_.Add(GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(
+      this, &BottomBar::HandleEcoPointsChanged));
+  if (upgradeButton)
+    subscriptions_.Add(upgradeButton->OnUpgrade.Subscribe(this, &BottomBar::HandleUpgradeButton));
   Show(galleryButtonNotifier.Get(), AnyOf(kGalleryClasses));
   auto& registry = GameLogic::NotifierManager::Instance();
-  registry.NotifierRegistered.Add(this, &BottomBar::HandleNotifierRegistered);
-  registry.NotifierReleased.Add(this, &BottomBar::HandleNotifierReleased);
+  subscriptions_.Add(
+      registry.NotifierRegistered.Subscribe(this, &BottomBar::HandleNotifierRegistered));
+  subscriptions_.Add(registry.NotifierReleased.Subscribe(this, &BottomBar::HandleNotifierReleased));
   RefreshTreeButton();
   UpdateLock();
-  GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Add(
-      this, &BottomBar::UpdateLock);
-  subscribed = true;
+  subscriptions_.Add(
+      GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Subscribe(
+          this, &BottomBar::UpdateLock));
 }
 
 bool BottomBar::Gated() {
@@ -171,22 +176,9 @@ void BottomBar::HandleNotifierReleased(const std::string& notifierClass) {
 }
 
 void BottomBar::OnDestroy() {
-  if (subscribed) {
-    GameLogic::TreeRecord::OnTreeLevelUpgraded.Remove(this, &BottomBar::HandleTreeLevelUpgraded);
-    GameLogic::TreeRecord::OnUpgradeTick.Remove(this, &BottomBar::HandleUpgradeTick);
-    GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &BottomBar::HandleEcoPointsChanged);
-    if (upgradeButton) upgradeButton->OnUpgrade.Remove(this, &BottomBar::HandleUpgradeButton);
-    // The registries are plain objects an engine reset deletes before the scene goes.
-    if (GameLogic::NotifierManager::Exists()) {
-      auto& registry = GameLogic::NotifierManager::Instance();
-      registry.NotifierRegistered.Remove(this, &BottomBar::HandleNotifierRegistered);
-      registry.NotifierReleased.Remove(this, &BottomBar::HandleNotifierReleased);
-    }
-    if (GameLogic::FeatureLockerManager::Exists())
-      GameLogic::FeatureLockerManager::Instance().OnItemPlacedFeaturesUnlocked.Remove(
-          this, &BottomBar::UpdateLock);
-  }
-  subscribed = false;
+  // The registries are plain objects an engine reset may delete before the scene goes: their
+  // tokens then release nothing.
+  subscriptions_.Clear();
 }
 
 void BottomBar::Show(engine::SceneNode* node, bool shown) {

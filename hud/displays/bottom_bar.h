@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/asset_ref.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "foundation/core/cached_scene_behaviour.h"
 #include "world/audio/sound_effect.h"
@@ -97,7 +98,7 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
   void PlayButtonSound() const;
 
   Audio::OrlinAudioManager* audioManager = nullptr;
-  bool subscribed = false;
+  engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Orlin::UI

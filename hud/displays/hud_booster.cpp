@@ -200,23 +200,18 @@ void BoosterDisplayContainer::Initialize() {
   VisibilityPass(instantiatedMoleDurationDisplays);
   VisibilityPass(instantiatedMythicalDurationDisplays);
   StartLayoutRefresh();
-  GameLogic::BoosterManager::Instance().OnBoosterTick.Add(
-      this, &BoosterDisplayContainer::HandleBoosterTick);
-  if ((subscribedMole = moleSource))
-    subscribedMole->OnMoleBoosterTick.Add(this, &BoosterDisplayContainer::HandleMoleBoosterTick);
-  if ((subscribedMythical = mythicalSource))
-    subscribedMythical->OnMythicalTick.Add(this, &BoosterDisplayContainer::HandleMythicalTick);
+  ticks_.Add(GameLogic::BoosterManager::Instance().OnBoosterTick.Subscribe(
+      this, &BoosterDisplayContainer::HandleBoosterTick));
+  if (moleSource)
+    ticks_.Add(moleSource->OnMoleBoosterTick.Subscribe(
+        this, &BoosterDisplayContainer::HandleMoleBoosterTick));
+  if (mythicalSource)
+    ticks_.Add(mythicalSource->OnMythicalTick.Subscribe(
+        this, &BoosterDisplayContainer::HandleMythicalTick));
 }
 
 void BoosterDisplayContainer::OnDestroy() {
-  if (!isInitialized) return;
-  if (GameLogic::BoosterManager::Exists())
-    GameLogic::BoosterManager::Instance().OnBoosterTick.Remove(
-        this, &BoosterDisplayContainer::HandleBoosterTick);
-  if (subscribedMole && subscribedMole == moleSource)
-    subscribedMole->OnMoleBoosterTick.Remove(this, &BoosterDisplayContainer::HandleMoleBoosterTick);
-  if (subscribedMythical && subscribedMythical == mythicalSource)
-    subscribedMythical->OnMythicalTick.Remove(this, &BoosterDisplayContainer::HandleMythicalTick);
+  ticks_.Clear();
 }
 
 template <class Tile>

@@ -180,8 +180,8 @@ class BoosterDisplayContainer : public Quarn::CachedSceneBehaviour {
   std::vector<MoleBoosterDurationDisplay*> instantiatedMoleDurationDisplays;
   std::vector<MythicalBoosterDurationDisplay*> instantiatedMythicalDurationDisplays;
   bool isInitialized = false;
-  IMoleBoosterSource* subscribedMole = nullptr;
-  IMythicalBoosterSource* subscribedMythical = nullptr;
+  // The booster, mole and creature ticks, from the initialisation on.
+  engine::Subscriptions ticks_;
   int layoutRefreshes = 0;
 };
 

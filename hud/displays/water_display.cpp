@@ -39,9 +39,10 @@ double WaterDisplay::Capacity() const {
 }
 
 void WaterDisplay::OnCachedAwake() {
-  GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this, &WaterDisplay::HandleTreeLevelUpgraded);
-  GameLogic::TreeRecord::OnTreeWaterLevelChanged.Add(this, &WaterDisplay::HandleWaterLevelChanged);
-  subscribed = true;
+  subscriptions_.Add(GameLogic::TreeRecord::OnTreeLevelUpgraded.Subscribe(
+      this, &WaterDisplay::HandleTreeLevelUpgraded));
+  subscriptions_.Add(GameLogic::TreeRecord::OnTreeWaterLevelChanged.Subscribe(
+      this, &WaterDisplay::HandleWaterLevelChanged));
   fullBarAnimationParameter = engine::Animator::StringToHash(fullBarAnimationParameterName);
   emptyBarAnimationParameter = engine::Animator::StringToHash(emptyBarAnimationParameterName);
   if (fillImage) imageWidth = fillImage->Node()->GetRectTransform()->RectSize().x;
@@ -49,12 +50,7 @@ void WaterDisplay::OnCachedAwake() {
 }
 
 void WaterDisplay::OnDestroy() {
-  if (subscribed) {
-    GameLogic::TreeRecord::OnTreeLevelUpgraded.Remove(this, &WaterDisplay::HandleTreeLevelUpgraded);
-    GameLogic::TreeRecord::OnTreeWaterLevelChanged.Remove(this,
-                                                          &WaterDisplay::HandleWaterLevelChanged);
-  }
-  subscribed = false;
+  subscriptions_.Clear();
 }
 
 void WaterDisplay::UpdateLevel() {

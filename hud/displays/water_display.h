@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "foundation/core/cached_scene_behaviour.h"
 
@@ -59,7 +60,7 @@ class WaterDisplay : public Quarn::CachedSceneBehaviour {
   static const GameData::UpdateSteps* CurrentTreeData();
   int fullBarAnimationParameter = 0;
   int emptyBarAnimationParameter = 0;
-  bool subscribed = false;
+  engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Orlin::UI

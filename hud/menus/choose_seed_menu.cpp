@@ -26,14 +26,12 @@ void ChooseSeedMenu::Reflect(engine::ClassBuilder<ChooseSeedMenu>& b) {
 void ChooseSeedMenu::OnCachedAwake() {
   if (auto* camera = GameLogic::AbstractCameraController::Instance())
     camera->SetCurrentState(GameLogic::AbstractCameraController::CameraState::Locked);
-  ChooseSeedItem::OnPlantSeedClicked.Add(this, &ChooseSeedMenu::HandlePlantButtonClickEvent);
-  subscribed = true;
+  plantSeedClicked_ = ChooseSeedItem::OnPlantSeedClicked.Subscribe(
+      this, &ChooseSeedMenu::HandlePlantButtonClickEvent);
 }
 
 void ChooseSeedMenu::OnDestroy() {
-  if (subscribed)
-    ChooseSeedItem::OnPlantSeedClicked.Remove(this, &ChooseSeedMenu::HandlePlantButtonClickEvent);
-  subscribed = false;
+  plantSeedClicked_.Reset();
   AbstractMenuSingleton<ChooseSeedMenu>::OnDestroy();
 }
 

@@ -3,6 +3,7 @@
 // player the starting eco points, mirrored to the backend.
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "hud/abstract_menu_singleton.h"
 
@@ -34,7 +35,7 @@ class ChooseSeedMenu : public AbstractMenuSingleton<ChooseSeedMenu> {
   void OnDestroy() override;
 
  private:
-  bool subscribed = false;
+  engine::Subscription plantSeedClicked_;
 };
 
 }  // namespace Orlin::UI

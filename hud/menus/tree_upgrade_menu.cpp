@@ -21,7 +21,7 @@
 #include "foundation/pools/scene_node_pool.h"
 #include "hud/displays/bottom_bar.h"
 #include "hud/hud.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "hud/widgets/upgrade_button.h"
 #include "progression/progression_seams.h"
 #include "shop/shop_module.h"
@@ -102,23 +102,19 @@ void TreeUpgradeMenu::OnCachedAwake() {
   treeRec = GameLogic::TreeManager::Instance().CurrentTree();
   listElemets.clear();
   CreateLevelTreeProcedure();
-  if (upgradeButton) upgradeButton->OnUpgrade.Add(this, &TreeUpgradeMenu::HandleUpgradeClick);
-  GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &TreeUpgradeMenu::UpdateUpgradeButton);
-  GameLogic::TreeRecord::OnTreeLevelUpgraded.Add(this,
-                                                 &TreeUpgradeMenu::HandleTreeLevelUpgradeEvent);
-  GameLogic::TreeRecord::OnUpgradeTick.Add(this, &TreeUpgradeMenu::OnUpgradeTick);
-  created = true;
+  if (upgradeButton)
+    subscriptions_.Add(
+        upgradeButton->OnUpgrade.Subscribe(this, &TreeUpgradeMenu::HandleUpgradeClick));
+  subscriptions_.Add(GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(
+      this, &TreeUpgradeMenu::UpdateUpgradeButton));
+  subscriptions_.Add(GameLogic::TreeRecord::OnTreeLevelUpgraded.Subscribe(
+      this, &TreeUpgradeMenu::HandleTreeLevelUpgradeEvent));
+  subscriptions_.Add(
+      GameLogic::TreeRecord::OnUpgradeTick.Subscribe(this, &TreeUpgradeMenu::OnUpgradeTick));
 }
 
 void TreeUpgradeMenu::OnDestroy() {
-  if (created) {
-    if (upgradeButton) upgradeButton->OnUpgrade.Remove(this, &TreeUpgradeMenu::HandleUpgradeClick);
-    GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this, &TreeUpgradeMenu::UpdateUpgradeButton);
-    GameLogic::TreeRecord::OnTreeLevelUpgraded.Remove(
-        this, &TreeUpgradeMenu::HandleTreeLevelUpgradeEvent);
-    GameLogic::TreeRecord::OnUpgradeTick.Remove(this, &TreeUpgradeMenu::OnUpgradeTick);
-  }
-  created = false;
+  subscriptions_.Clear();
   for (const auto& wait : waits)
     if (wait) wait->KillTasklet();
   waits.clear();
@@ -382,7 +378,7 @@ void TreeUpgradeMenu::StartTimedUpgrade() {
 }
 
 void TreeUpgradeMenu::OnUpgradeTick(GameLogic::TreeRecord* tree, int remainingTime) {
-  if (!created || !tree || !treeRec || !treeRec->UpgradeInProgress()) return;
+  if (subscriptions_.Empty() || !tree || !treeRec || !treeRec->UpgradeInProgress()) return;
   if (!tree->Settings() || !treeRec->Settings() || tree->Settings()->ID != treeRec->Settings()->ID)
     return;
   AbstractTreeUpgradeListItem* row = NextRow();
@@ -480,7 +476,7 @@ void TreeUpgradeMenu::HandleTreeLevelUpgradeEvent(int treeLevel) {
     waits.push_back(Quarn::Tasklet::WaitForSeconds(closeMenuDelayAfterUpgrade, [weak] {
       if (weak.expired()) return;
       if (HUD* hud = HUD::Instance()) hud->SetToDefault();
-      GameLogic::HUD::Instance().SetActive(false);
+      GameLogic::HudGate::Instance().SetActive(false);
       GameLogic::TreeManager& trees = GameLogic::TreeManager::Instance();
       trees.HandleTreeLevelUpgradedEvent(trees.CurrentTree() ? trees.CurrentTree()->TreeLevel()
                                                              : 0);

@@ -13,6 +13,7 @@
 
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/asset_ref.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "hud/abstract_menu_singleton.h"
@@ -122,7 +123,7 @@ class TreeUpgradeMenu : public AbstractMenuSingleton<TreeUpgradeMenu> {
   std::vector<AbstractTreeUpgradeListItem*> listElemets;
   engine::RoutineHandle centerRot;
   bool centering = false;
-  bool created = false;
+  engine::Subscriptions subscriptions_;
   // Set when this menu finished an upgrade: only that level-up runs the closing sequence, so a
   // level-up made elsewhere (or reported to a closed menu) never rebuilds the world twice.
   bool levelUpPending = false;

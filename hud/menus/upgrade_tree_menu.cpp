@@ -15,7 +15,7 @@
 #include "foundation/jobs/tasklet.h"
 #include "hud/counters/text_counter.h"
 #include "hud/hud.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "hud/widgets/upgrade_button.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -276,7 +276,7 @@ void UpgradeTreeMenu::HandleTreeValueTextsUpdated() {
   if (!levelUpPending) return;
   levelUpPending = false;
   if (HUD* hud = HUD::Instance()) hud->SetToDefault();
-  GameLogic::HUD::Instance().SetActive(false);
+  GameLogic::HudGate::Instance().SetActive(false);
   GameLogic::TreeManager& trees = GameLogic::TreeManager::Instance();
   trees.HandleTreeLevelUpgradedEvent(trees.CurrentTree() ? trees.CurrentTree()->TreeLevel() : 0);
   if (Quarn::MenuManager* manager = Quarn::MenuManager::Instance())

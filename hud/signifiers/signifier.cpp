@@ -9,7 +9,7 @@
 #include "foundation/extensions/vector_extension.h"
 #include "foundation/jobs/tasklet.h"
 #include "foundation/pools/scene_node_pool.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 
 ORLIN_CLASS(Orlin::UI::Signifier, "Orlin.UI.Signifier")
 ORLIN_DEFINE_TYPE(Orlin::UI::SignifierContainer, Quarn::CachedSceneBehaviour,
@@ -48,18 +48,18 @@ void SignifierContainer::Reflect(engine::ClassBuilder<SignifierContainer>& b) {
 }
 
 void SignifierContainer::SpawnEcoPoint(const engine::Transform* origin, double amount) {
-  if (!GameLogic::HUD::Instance().AllInteractionsEnabled() || !origin) return;
+  if (!GameLogic::HudGate::Instance().AllInteractionsEnabled() || !origin) return;
   Enqueue({origin->Position(), CurrencyUtilities::CurrencyToString(amount), scoreColor});
 }
 
 void SignifierContainer::SpawnBoostedEcoPoint(const engine::Transform* origin, double amount) {
-  if (!GameLogic::HUD::Instance().AllInteractionsEnabled() || !origin) return;
+  if (!GameLogic::HudGate::Instance().AllInteractionsEnabled() || !origin) return;
   Enqueue({origin->Position(), CurrencyUtilities::CurrencyToString(amount),
            consumableBoostedScoreColor});
 }
 
 void SignifierContainer::SpawnFireflyInfo(const glm::vec3& position, const std::string& info) {
-  if (!GameLogic::HUD::Instance().AllInteractionsEnabled()) return;
+  if (!GameLogic::HudGate::Instance().AllInteractionsEnabled()) return;
   CachedCamera();
   Spawn({position, info, engine::Color(1.0f, 0.92f, 0.016f, 1.0f)});
 }

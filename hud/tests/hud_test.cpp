@@ -10,7 +10,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 #include "hud/hud.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "progression/progression_seams.h"
 #include "ui_framework/tests/menu_scene.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -69,7 +69,7 @@ struct HudScene : Quarn::testing_menus::MenuScene {
 TEST(HudTest, WakesWithoutATreeIntoTheDefaultLayoutWithTheGateOpen) {
   HudScene s;
   EXPECT_TRUE(s.hud->AllInteractionsEnabled());
-  EXPECT_TRUE(GameLogic::HUD::Instance().AllInteractionsEnabled());
+  EXPECT_TRUE(GameLogic::HudGate::Instance().AllInteractionsEnabled());
   EXPECT_EQ(s.Layout(), "000111101");
   EXPECT_EQ(s.hud->CloseButtonActionCount(), 0u);
 }
@@ -136,7 +136,7 @@ TEST(HudTest, ClosedGateStopsTheBackButtonAndWorldTaps) {
   int closed = 0;
   s.hud->AddCustomCloseButtonAction([&] { ++closed; });
   s.hud->SetAllInteractionsEnabled(false);
-  EXPECT_FALSE(GameLogic::HUD::Instance().AllInteractionsEnabled());
+  EXPECT_FALSE(GameLogic::HudGate::Instance().AllInteractionsEnabled());
   s.hud->HandleBackButtonClickEvent(nullptr);
   EXPECT_EQ(closed, 0);
   s.hud->SetAllInteractionsEnabled(true);

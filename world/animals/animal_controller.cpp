@@ -62,12 +62,11 @@ void AnimalController::Initialize(const std::shared_ptr<SocketRecord>& socket) {
     UseGlobalTick();
     HandleVisitTimer();
   }
-  AnimalRecord::OnUpgrade.Add(this, &AnimalController::HandleUpgrade);
-  BoosterManager::Instance().OnBoosterActivated.Add(this,
-                                                    &AnimalController::HandleBoosterActivated);
-  BoosterManager::Instance().OnBoosterDeactivated.Add(this,
-                                                      &AnimalController::HandleBoosterDeactivated);
-  subscribed = true;
+  subscriptions_.Add(AnimalRecord::OnUpgrade.Subscribe(this, &AnimalController::HandleUpgrade));
+  subscriptions_.Add(BoosterManager::Instance().OnBoosterActivated.Subscribe(
+      this, &AnimalController::HandleBoosterActivated));
+  subscriptions_.Add(BoosterManager::Instance().OnBoosterDeactivated.Subscribe(
+      this, &AnimalController::HandleBoosterDeactivated));
   if (upgradeEffect) upgradeEffect->SetActive(false);
   if (freshVisit && scheduledTick) CatchUpGlobalTicks(*scheduledTick);
 }
@@ -97,7 +96,7 @@ void AnimalController::CatchUpGlobalTicks(long long scheduledTick) {
   auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker();
   if (!tracker) return;
   for (long long tick = scheduledTick; tick < tracker->TickCount(); ++tick) {
-    if (!onGlobalTick || remainingVisitTime <= 0) return;
+    if (!globalTick_.Active() || remainingVisitTime <= 0) return;
     HandleVisitTimer();
   }
 }
@@ -107,19 +106,13 @@ void AnimalController::UseGlobalTick() {
     StopRoutine(boostedTickRoutine);
     boostedTickRoutine = {};
   }
-  if (onGlobalTick) return;
-  if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker()) {
-    tracker->OnTimerInterval.Add(this, &AnimalController::HandleVisitTimer);
-    onGlobalTick = true;
-  }
+  if (globalTick_.Active()) return;
+  if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
+    globalTick_ = tracker->OnTimerInterval.Subscribe(this, &AnimalController::HandleVisitTimer);
 }
 
 void AnimalController::UseFastTick() {
-  if (onGlobalTick) {
-    if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
-      tracker->OnTimerInterval.Remove(this, &AnimalController::HandleVisitTimer);
-    onGlobalTick = false;
-  }
+  globalTick_.Reset();
   if (boostedTickRoutine) return;
   boostedTickRoutine = StartRoutine(FastTick(BoosterManager::Instance().GetVisitTickInterval()));
 }
@@ -129,11 +122,7 @@ void AnimalController::StopTicking() {
     StopRoutine(boostedTickRoutine);
     boostedTickRoutine = {};
   }
-  if (onGlobalTick && OrlinTimeManager::Exists()) {
-    if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
-      tracker->OnTimerInterval.Remove(this, &AnimalController::HandleVisitTimer);
-  }
-  onGlobalTick = false;
+  globalTick_.Reset();
 }
 
 engine::Routine AnimalController::FastTick(float interval) {
@@ -213,15 +202,7 @@ void AnimalController::HandleBoosterDeactivated(BoosterType type) {
 }
 
 void AnimalController::Unsubscribe() {
-  if (!subscribed) return;
-  subscribed = false;
-  AnimalRecord::OnUpgrade.Remove(this, &AnimalController::HandleUpgrade);
-  if (BoosterManager::Exists()) {
-    BoosterManager::Instance().OnBoosterActivated.Remove(this,
-                                                         &AnimalController::HandleBoosterActivated);
-    BoosterManager::Instance().OnBoosterDeactivated.Remove(
-        this, &AnimalController::HandleBoosterDeactivated);
-  }
+  subscriptions_.Clear();
 }
 
 void AnimalController::OnDisable() {

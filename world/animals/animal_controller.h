@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/gamedata/game_data_enums.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/core/cached_scene_behaviour.h"
@@ -82,8 +83,9 @@ class AnimalController : public Quarn::CachedSceneBehaviour {
   float remainingVisitTime = 0;
   float timeToPlayLeave = 0;
   bool leaveTriggered = false;
-  bool onGlobalTick = false;
-  bool subscribed = false;
+  // The global one-second tick while the visit runs on it (not while boosted).
+  engine::Subscription globalTick_;
+  engine::Subscriptions subscriptions_;
   engine::RoutineHandle boostedTickRoutine;
 };
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/core/abstract_singleton.h"
 #include "world/animals/animal_record.h"
-#include "world/core/world_singleton.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
 
-class AnimalManager : public WorldSingleton<AnimalManager>, public ISavable {
+class AnimalManager : public Quarn::AbstractSingleton<AnimalManager>, public ISavable {
  public:
   static constexpr const char* kRecordKey = "AnimalRDB";
 
@@ -32,7 +32,7 @@ class AnimalManager : public WorldSingleton<AnimalManager>, public ISavable {
   std::vector<std::shared_ptr<AnimalRecord>> Records() const { return animalRDB->ToArray(); }
 
  private:
-  friend class WorldSingleton<AnimalManager>;
+  friend class Quarn::AbstractSingleton<AnimalManager>;
   AnimalManager() = default;
   void OnCreated() override;
   void UpdateData();

@@ -8,13 +8,13 @@
 
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/boosters/booster_record.h"
-#include "world/core/world_singleton.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
 
-class BoosterManager : public WorldSingleton<BoosterManager>, public ISavable {
+class BoosterManager : public Quarn::AbstractSingleton<BoosterManager>, public ISavable {
  public:
   static constexpr const char* kRecordKey = "BoosterRDB";
 
@@ -59,7 +59,7 @@ class BoosterManager : public WorldSingleton<BoosterManager>, public ISavable {
   void Save() override;
 
  private:
-  friend class WorldSingleton<BoosterManager>;
+  friend class Quarn::AbstractSingleton<BoosterManager>;
   BoosterManager() = default;
   void OnCreated() override;
   void UpdateBoosterData();

@@ -163,19 +163,15 @@ engine::Routine AbstractCameraController::MoveToBase(std::function<void()> onCom
 }
 
 void AngleLookAtCameraController::OnStart() {
-  if (subscribed) return;
-  subscribed = true;
-  TreeManager::Instance().OnCurrentTreeChanged.Add(
+  if (currentTreeChanged_.Active()) return;
+  currentTreeChanged_ = TreeManager::Instance().OnCurrentTreeChanged.Subscribe(
       this, &AngleLookAtCameraController::OnCurrentTreeChanged);
   // A tree built before the camera started.
   if (TreeController* tree = TreeManager::Instance().CurrentTreeController()) MoveToTree(tree);
 }
 
 void AngleLookAtCameraController::OnDestroy() {
-  if (subscribed && TreeManager::Exists())
-    TreeManager::Instance().OnCurrentTreeChanged.Remove(
-        this, &AngleLookAtCameraController::OnCurrentTreeChanged);
-  subscribed = false;
+  currentTreeChanged_.Reset();
   AbstractCameraController::OnDestroy();
 }
 

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "foundation/core/scene_behaviour_singleton.h"
@@ -96,7 +97,7 @@ class AngleLookAtCameraController : public AbstractCameraController {
 
   float rotationSpeed = 10;
   class TreeController* currentTree = nullptr;
-  bool subscribed = false;
+  engine::Subscription currentTreeChanged_;
 };
 
 }  // namespace Orlin::GameLogic

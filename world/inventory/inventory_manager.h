@@ -10,11 +10,11 @@
 
 #include "backend/gamedata/booster_data.h"
 #include "backend/modules/ports/service_ports.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 
 namespace Orlin::GameLogic {
 
-class InventoryManager : public WorldSingleton<InventoryManager> {
+class InventoryManager : public Quarn::AbstractSingleton<InventoryManager> {
  public:
   using ConsumeCallback = engine::services::ResultCallback<engine::services::ConsumeResult>;
 
@@ -44,7 +44,7 @@ class InventoryManager : public WorldSingleton<InventoryManager> {
   static bool BelongsTo(const std::string& itemId, int id);
 
  private:
-  friend class WorldSingleton<InventoryManager>;
+  friend class Quarn::AbstractSingleton<InventoryManager>;
   InventoryManager() = default;
   // The first inventory instance of the consumable; none when not owned.
   const engine::services::ItemInstance* FindInstance(int id) const;

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/items/item_record.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
 
-class ItemManager : public WorldSingleton<ItemManager>, public ISavable {
+class ItemManager : public Quarn::AbstractSingleton<ItemManager>, public ISavable {
  public:
   static constexpr const char* kRecordKey = "ItemRDB";
 
@@ -32,7 +32,7 @@ class ItemManager : public WorldSingleton<ItemManager>, public ISavable {
   std::vector<std::shared_ptr<ItemRecord>> Records() const { return itemRDB->ToArray(); }
 
  private:
-  friend class WorldSingleton<ItemManager>;
+  friend class Quarn::AbstractSingleton<ItemManager>;
   ItemManager() = default;
   void OnCreated() override;
   void UpdateData();

@@ -72,7 +72,8 @@ void OrlinLoading::StartLoading() {
   }
   EnterStage(Stage::WaitingForConsent);
   privacyDialogue->Node()->SetActive(true);
-  agreedHandle_ = privacyDialogue->PrivacyPolicyAgreedEvent.Add([this] { ContinueLoading(); });
+  privacyAgreed_ =
+      privacyDialogue->PrivacyPolicyAgreedEvent.Subscribe([this] { ContinueLoading(); });
 }
 
 void OrlinLoading::UpdateLoadingView(float progress) {
@@ -87,16 +88,15 @@ void OrlinLoading::ContinueLoading() {
   // The hub is started once, however often the consent is reported.
   if (continued_) return;
   continued_ = true;
-  if (privacyDialogue && agreedHandle_ != engine::EventHandle{})
-    privacyDialogue->PrivacyPolicyAgreedEvent.Remove(agreedHandle_);
+  privacyAgreed_.Reset();
   BackendManager* hub = BackendManager::Instance();
   if (hub == nullptr) {
     engine::Debug::LogError("OrlinLoading: no backend hub in the scene");
     return;
   }
-  BackendManager::OnFilesLoaded.Add(this, &OrlinLoading::OnProgressChanged);
-  BackendManager::OnReady.Add(this, &OrlinLoading::OnBackendReady);
-  subscribed_ = true;
+  backendEvents_.Add(
+      BackendManager::OnFilesLoaded.Subscribe(this, &OrlinLoading::OnProgressChanged));
+  backendEvents_.Add(BackendManager::OnReady.Subscribe(this, &OrlinLoading::OnBackendReady));
   EnterStage(Stage::WaitingForBackend);
   hub->Init();
 }
@@ -110,10 +110,7 @@ void OrlinLoading::OnProgressChanged(int leftFiles, int totalFiles) {
 }
 
 void OrlinLoading::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  BackendManager::OnFilesLoaded.Remove(this, &OrlinLoading::OnProgressChanged);
-  BackendManager::OnReady.Remove(this, &OrlinLoading::OnBackendReady);
+  backendEvents_.Clear();
 }
 
 void OrlinLoading::OnBackendReady() {

@@ -77,9 +77,9 @@ class OrlinLoading : public Quarn::CachedSceneBehaviour {
 
   Stage stage_ = Stage::Idle;
   bool continued_ = false;
-  bool subscribed_ = false;
+  engine::Subscriptions backendEvents_;
   double stageSince_ = 0;
-  engine::EventHandle agreedHandle_{};
+  engine::Subscription privacyAgreed_;
   std::shared_ptr<engine::AsyncOperation> operation_;
 };
 

@@ -13,14 +13,14 @@
 #include "backend/gamedata/loca_data.h"
 #include "engine/core/event.h"
 #include "engine/core/system_info.h"
+#include "foundation/core/abstract_singleton.h"
 #include "foundation/events/reset_event.h"
-#include "world/core/world_singleton.h"
 
 namespace Orlin::GameLogic {
 
 using GameData::Language;
 
-class LocalizationManager : public WorldSingleton<LocalizationManager> {
+class LocalizationManager : public Quarn::AbstractSingleton<LocalizationManager> {
  public:
   // Raised whenever the current language is set.
   static inline Quarn::ResetEvent<> OnLanguageChanged;
@@ -39,7 +39,7 @@ class LocalizationManager : public WorldSingleton<LocalizationManager> {
   void SetCurrentLanguage(Language language);
 
  private:
-  friend class WorldSingleton<LocalizationManager>;
+  friend class Quarn::AbstractSingleton<LocalizationManager>;
   LocalizationManager() = default;
   // Chooses the language after the device's system language (raising OnLanguageChanged).
   void OnCreated() override;

@@ -12,8 +12,8 @@ void LocalizeDefaultText::Reflect(engine::ClassBuilder<LocalizeDefaultText>& b) 
 }
 
 void LocalizeDefaultText::OnCachedAwake() {
-  LocalizationManager::OnLanguageChanged.Add(this, &LocalizeDefaultText::Localize);
-  subscribed_ = true;
+  languageChanged_ =
+      LocalizationManager::OnLanguageChanged.Subscribe(this, &LocalizeDefaultText::Localize);
   Localize();
 }
 
@@ -23,10 +23,7 @@ void LocalizeDefaultText::Start() {
 
 // Unsubscribed when destroyed (also when a world is torn down without its hooks), so a later
 // language change never reaches a dead script.
-LocalizeDefaultText::~LocalizeDefaultText() {
-  if (subscribed_)
-    LocalizationManager::OnLanguageChanged.Remove(this, &LocalizeDefaultText::Localize);
-}
+LocalizeDefaultText::~LocalizeDefaultText() = default;
 
 void LocalizeDefaultText::Localize() {
   if (auto* text = GetComponent<engine::Text>())

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/event.h"
 #include "foundation/core/cached_scene_behaviour.h"
 
 namespace Orlin::GameLogic {
@@ -23,7 +24,7 @@ class LocalizeDefaultText : public Quarn::CachedSceneBehaviour {
   void Start() override;
 
  private:
-  bool subscribed_ = false;
+  engine::Subscription languageChanged_;
 };
 
 }  // namespace Orlin::GameLogic

@@ -9,9 +9,9 @@
 
 #include "backend/gamedata/booster_data.h"
 #include "backend/gamedata/mythical_data.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/animals/animal_manager.h"
 #include "world/boosters/booster_manager.h"
-#include "world/core/world_singleton.h"
 #include "world/inventory/inventory_manager.h"
 #include "world/items/item_manager.h"
 #include "world/trees/tree_manager.h"
@@ -19,7 +19,7 @@
 namespace Orlin::GameLogic {
 
 // The mole's running rewards (stand-in): none unless a test sets one.
-class MoleManager : public WorldSingleton<MoleManager> {
+class MoleManager : public Quarn::AbstractSingleton<MoleManager> {
  public:
   bool IsMoleBoosterOfTypeActive(GameData::MoleRewardsType type) const {
     return activeRewards.count(type) != 0;
@@ -33,7 +33,7 @@ class MoleManager : public WorldSingleton<MoleManager> {
   std::map<GameData::MoleRewardsType, std::shared_ptr<GameData::MoleRewardsData>> activeRewards;
 
  private:
-  friend class WorldSingleton<MoleManager>;
+  friend class Quarn::AbstractSingleton<MoleManager>;
   MoleManager() = default;
 };
 
@@ -44,7 +44,7 @@ inline int ActiveMoleRewardValue(GameData::MoleRewardsType type) {
 }
 
 // The mythical creature in play (stand-in): none unless a test sets its row.
-class MythicalManager : public WorldSingleton<MythicalManager> {
+class MythicalManager : public Quarn::AbstractSingleton<MythicalManager> {
  public:
   std::shared_ptr<GameData::MythicalData> currentMythicalData;
   // The boost of the creature in play in percent; 0 without one.
@@ -53,7 +53,7 @@ class MythicalManager : public WorldSingleton<MythicalManager> {
   }
 
  private:
-  friend class WorldSingleton<MythicalManager>;
+  friend class Quarn::AbstractSingleton<MythicalManager>;
   MythicalManager() = default;
 };
 

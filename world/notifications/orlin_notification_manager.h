@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/notifications/orlin_notification_record.h"
 #include "world/time/i_savable.h"
 
@@ -15,7 +15,8 @@ class ILocalNotifications;
 
 namespace Orlin::GameLogic {
 
-class OrlinNotificationManager : public WorldSingleton<OrlinNotificationManager>, public ISavable {
+class OrlinNotificationManager : public Quarn::AbstractSingleton<OrlinNotificationManager>,
+                                 public ISavable {
  public:
   static constexpr int TREE_UPGRADE_ID = 100;
   static constexpr int MYTHICAL_ID = 200;
@@ -44,7 +45,7 @@ class OrlinNotificationManager : public WorldSingleton<OrlinNotificationManager>
   void Save() override;
 
  private:
-  friend class WorldSingleton<OrlinNotificationManager>;
+  friend class Quarn::AbstractSingleton<OrlinNotificationManager>;
   OrlinNotificationManager() = default;
   void OnCreated() override;
 

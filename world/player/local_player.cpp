@@ -54,25 +54,17 @@ void LocalPlayer::SaveRecord(const std::shared_ptr<PlayerRecord>& record) {
 }
 
 void LocalPlayer::Subscribe() {
-  if (subscribed_) return;
-  subscribed_ = true;
-  Quarn::DetectApplicationQuit::OnApplicationPauseEvent().Add(
-      this, &LocalPlayer::HandleApplicationPauseEvent);
-  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Add(
-      this, &LocalPlayer::HandleApplicationQuitEvent);
-  Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Add(
-      this, &LocalPlayer::HandleApplicationFocusEvent);
+  if (!lifecycle_.Empty()) return;
+  lifecycle_.Add(Quarn::DetectApplicationQuit::OnApplicationPauseEvent().Subscribe(
+      this, &LocalPlayer::HandleApplicationPauseEvent));
+  lifecycle_.Add(Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Subscribe(
+      this, &LocalPlayer::HandleApplicationQuitEvent));
+  lifecycle_.Add(Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Subscribe(
+      this, &LocalPlayer::HandleApplicationFocusEvent));
 }
 
 void LocalPlayer::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  Quarn::DetectApplicationQuit::OnApplicationPauseEvent().Remove(
-      this, &LocalPlayer::HandleApplicationPauseEvent);
-  Quarn::DetectApplicationQuit::OnApplicationQuitEvent().Remove(
-      this, &LocalPlayer::HandleApplicationQuitEvent);
-  Quarn::DetectApplicationQuit::OnApplicationFocusEvent().Remove(
-      this, &LocalPlayer::HandleApplicationFocusEvent);
+  lifecycle_.Clear();
 }
 
 void LocalPlayer::Initialize(const std::shared_ptr<PlayerRecord>& record) {

@@ -7,15 +7,17 @@
 #include <memory>
 
 #include "engine/core/event.h"
+#include "foundation/core/abstract_singleton.h"
 #include "foundation/events/reset_event.h"
-#include "world/core/world_singleton.h"
 #include "world/player/i_player.h"
 #include "world/player/player_record.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
 
-class LocalPlayer : public WorldSingleton<LocalPlayer>, public AbstractPlayer, public ISavable {
+class LocalPlayer : public Quarn::AbstractSingleton<LocalPlayer>,
+                    public AbstractPlayer,
+                    public ISavable {
  public:
   static constexpr const char* kRecordKey = "PlayerRecord";
   static constexpr int kTargetFrameRate = 60;
@@ -66,7 +68,7 @@ class LocalPlayer : public WorldSingleton<LocalPlayer>, public AbstractPlayer, p
   double CalculateOfflineEcoPoints() const;
 
  private:
-  friend class WorldSingleton<LocalPlayer>;
+  friend class Quarn::AbstractSingleton<LocalPlayer>;
   LocalPlayer();
   void OnCreated() override;
   // Focus lost: mark the time and save everything at once. Focus back (or start-up): the
@@ -77,7 +79,8 @@ class LocalPlayer : public WorldSingleton<LocalPlayer>, public AbstractPlayer, p
 
   bool isInitialized = false;
   bool isPaused = false;
-  bool subscribed_ = false;
+  // The application's pause, quit and focus events, while initialised.
+  engine::Subscriptions lifecycle_;
 };
 
 }  // namespace Orlin::GameLogic

@@ -3,7 +3,7 @@
 #include "backend/hub/backend_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/core/scene_node.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
@@ -109,7 +109,7 @@ void SocketController::HandleClickEvent(const engine::PointerEventData&) {
     const CameraState state = camera->CurrentState();
     if (state == CameraState::Targeted || state == CameraState::LookAtBaseMove) return;
   }
-  if (!HUD::Instance().AllInteractionsEnabled()) return;
+  if (!HudGate::Instance().AllInteractionsEnabled()) return;
   const std::shared_ptr<ItemRecord> item = socketRecord ? socketRecord->CurrentItem() : nullptr;
   if (item) {
     const double capacity = item->CurrentBoostedCapacity();

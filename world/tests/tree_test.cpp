@@ -9,7 +9,7 @@
 #include "engine/assets/scene_data.h"
 #include "engine/core/scene_node.h"
 #include "foundation/serialization/stash_manager.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
 #include "world/tests/world_fixture.h"
@@ -237,10 +237,10 @@ TEST_F(TreeTest, ATreeWithoutASeedNeitherProducesNorLosesWater) {
 
 TEST_F(TreeTest, TapsWaterOnlyWhenAllowedAndNotAtTheEndOfADrag) {
   TreeController& tree = Controller(1, 0);
-  HUD::Instance().SetAllInteractionsEnabled(false);
+  HudGate::Instance().SetAllInteractionsEnabled(false);
   Tap(tree);
   EXPECT_EQ(Tree()->WaterLevel(), 0) << "interactions closed";
-  HUD::Instance().SetAllInteractionsEnabled(true);
+  HudGate::Instance().SetAllInteractionsEnabled(true);
 
   WorldInputGate::SetPendingTransition(true);
   Tap(tree);
@@ -264,11 +264,11 @@ TEST_F(TreeTest, TapsWaterOnlyWhenAllowedAndNotAtTheEndOfADrag) {
 
 TEST_F(TreeTest, TheUpgradeEffectGivesTheHudAndInputBackAfterItsWait) {
   TreeController& tree = Controller(2, 0);
-  HUD::Instance().SetActive(false);
-  HUD::Instance().SetInteractable(false);
+  HudGate::Instance().SetActive(false);
+  HudGate::Instance().SetInteractable(false);
   WorldInputGate::SetInputBlocked(true);
   tree.OnTreeUpgradeEffect();  // no effect set: at once
-  EXPECT_TRUE(HUD::Instance().IsActive());
+  EXPECT_TRUE(HudGate::Instance().IsActive());
   EXPECT_FALSE(WorldInputGate::IsInputBlocked());
 }
 
@@ -287,26 +287,26 @@ TEST_F(TreeTest, WithAnEffectTheHudAndInputComeBackAfterTheEffectsWait) {
   tree->Initialize(Tree());
   engine::SceneNode* effect = node->FindChild("Upgrade");
   EXPECT_FALSE(effect->ActiveSelf()) << "inactive until played";
-  HUD::Instance().SetActive(false);
+  HudGate::Instance().SetActive(false);
   WorldInputGate::SetInputBlocked(true);
   tree->OnTreeUpgradeEffect();
   EXPECT_TRUE(effect->ActiveSelf());
   Seconds(1.5);
-  EXPECT_FALSE(HUD::Instance().IsActive());
+  EXPECT_FALSE(HudGate::Instance().IsActive());
   EXPECT_TRUE(WorldInputGate::IsInputBlocked());
   Seconds(1);
-  EXPECT_TRUE(HUD::Instance().IsActive());
-  EXPECT_TRUE(HUD::Instance().IsInteractable());
+  EXPECT_TRUE(HudGate::Instance().IsActive());
+  EXPECT_TRUE(HudGate::Instance().IsInteractable());
   EXPECT_FALSE(WorldInputGate::IsInputBlocked());
 }
 
 TEST_F(TreeTest, ALevelUpWhoseModelCannotLoadGivesTheHudAndInputBack) {
-  HUD::Instance().SetActive(false);
+  HudGate::Instance().SetActive(false);
   WorldInputGate::SetInputBlocked(true);
   TreeManager::Instance().LevelUpCurrentTree();
   TreeManager::Instance().HandleTreeLevelUpgradedEvent(1);
   app_.Step(5);
-  EXPECT_TRUE(HUD::Instance().IsActive());
+  EXPECT_TRUE(HudGate::Instance().IsActive());
   EXPECT_FALSE(WorldInputGate::IsInputBlocked());
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "Oak_Level01"));
   EXPECT_EQ(Tree()->TreeLevel(), 1);

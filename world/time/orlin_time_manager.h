@@ -13,7 +13,7 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/routine.h"
 #include "engine/runtime/date_time.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/time/global_timer.h"
 #include "world/time/i_savable.h"
 
@@ -24,7 +24,7 @@ class TimeTracker;
 
 namespace Orlin::GameLogic {
 
-class OrlinTimeManager : public WorldSingleton<OrlinTimeManager>, public ISavable {
+class OrlinTimeManager : public Quarn::AbstractSingleton<OrlinTimeManager>, public ISavable {
  public:
   static constexpr int AUTOSAVE_INTERVAL = 30;
   static constexpr const char* kGlobalTimersKey = "globalTimers";
@@ -84,7 +84,7 @@ class OrlinTimeManager : public WorldSingleton<OrlinTimeManager>, public ISavabl
   void TimeTick();
 
  private:
-  friend class WorldSingleton<OrlinTimeManager>;
+  friend class Quarn::AbstractSingleton<OrlinTimeManager>;
   OrlinTimeManager();
   void OnCreated() override;
 

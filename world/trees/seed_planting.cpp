@@ -1,7 +1,7 @@
 #include "world/trees/seed_planting.h"
 
 #include "backend/hub/backend_manager.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/menus/splash_screen.h"
 #include "world/player/local_player.h"
@@ -23,7 +23,7 @@ bool PlantSeed() {
   LocalPlayer::Instance().SetEcoPoints(start);
   OrlinTimeManager::Instance().SaveEverything(true);
   // The world is rebuilt for level 1 with the HUD hidden; the rebuilt tree gives it back.
-  HUD::Instance().SetActive(false);
+  HudGate::Instance().SetActive(false);
   WorldInputGate::SetInputBlocked(true);
   trees.HandleTreeLevelUpgradedEvent(tree->TreeLevel());
   return true;

@@ -3,7 +3,7 @@
 #include "backend/gamedata/tree_data.h"
 #include "engine/core/routine.h"
 #include "foundation/jobs/time_tracker.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "progression/progression_seams.h"
 #include "world/boosters/booster_manager.h"
 #include "world/player/local_player.h"
@@ -46,17 +46,12 @@ void TreeController::Initialize(std::shared_ptr<TreeRecord> record) {
 
 void TreeController::Subscribe() {
   auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker();
-  if (!tracker || subscribed) return;
-  tracker->OnTimerInterval.Add(this, &TreeController::HandleTreeTimer);
-  subscribed = true;
+  if (!tracker || treeTimer_.Active()) return;
+  treeTimer_ = tracker->OnTimerInterval.Subscribe(this, &TreeController::HandleTreeTimer);
 }
 
 void TreeController::Unsubscribe() {
-  if (!subscribed) return;
-  subscribed = false;
-  if (!OrlinTimeManager::Exists()) return;
-  if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
-    tracker->OnTimerInterval.Remove(this, &TreeController::HandleTreeTimer);
+  treeTimer_.Reset();
 }
 
 void TreeController::OnDisable() {
@@ -93,7 +88,7 @@ void TreeController::HandleTreeTimer() {
 }
 
 void TreeController::HandleClickEvent(const engine::PointerEventData&) {
-  if (!HUD::Instance().AllInteractionsEnabled()) return;
+  if (!HudGate::Instance().AllInteractionsEnabled()) return;
   if (!treeRecord || !currentTreeData) return;
   treeRecord->AddWater(currentTreeData->WaterGainPerClick);
   AchievementManager::Instance().Track(GameData::AchievementType::Watering, 1, 1);
@@ -104,8 +99,8 @@ void TreeController::HandleClickEvent(const engine::PointerEventData&) {
 }
 
 void TreeController::GiveInputBack() {
-  HUD::Instance().SetActive(true);
-  HUD::Instance().SetInteractable(true);
+  HudGate::Instance().SetActive(true);
+  HudGate::Instance().SetInteractable(true);
   WorldInputGate::SetInputBlocked(false);
 }
 

@@ -9,6 +9,7 @@
 #include "backend/gamedata/item_data.h"
 #include "engine/assets/archetype.h"
 #include "engine/core/asset_ref.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "world/scene/abstract_clickable_scene_behaviour.h"
@@ -77,7 +78,8 @@ class TreeController : public AbstractClickableSceneBehaviour {
 
   std::shared_ptr<TreeRecord> treeRecord;
   const GameData::UpdateSteps* currentTreeData = nullptr;
-  bool subscribed = false;
+  // The one-second tick of the global tracker, while the tree grows.
+  engine::Subscription treeTimer_;
   engine::RoutineHandle upgradeRoutine;
 };
 

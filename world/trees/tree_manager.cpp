@@ -12,7 +12,7 @@
 #include "foundation/jobs/tasklet.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "progression/progression_seams.h"
 #include "world/animals/animal_controller.h"
 #include "world/animals/animal_manager.h"
@@ -33,8 +33,8 @@ GameData::IGameDataModule* GameDataModule() {
   return hub ? &hub->GameData() : nullptr;
 }
 void GiveInputBack() {
-  HUD::Instance().SetActive(true);
-  HUD::Instance().SetInteractable(true);
+  HudGate::Instance().SetActive(true);
+  HudGate::Instance().SetInteractable(true);
   WorldInputGate::SetInputBlocked(false);
 }
 }  // namespace
@@ -134,27 +134,22 @@ void TreeManager::RepointSocketItems() {
 }
 
 void TreeManager::SubscribeHandlers() {
-  if (handlersSubscribed) return;
-  handlersSubscribed = true;
-  SocketRecord::OnItemAddedToSocket.Add(this, &TreeManager::AddItemArchetype);
-  SocketRecord::OnCurrentItemRemoved.Add(this, &TreeManager::RemoveItemArchetype);
-  ItemRecord::OnAnimalAddedToItem.Add(this, &TreeManager::AddAnimalArchetype);
-  ItemRecord::OnCurrentAnimalRemoved.Add(this, &TreeManager::RemoveAnimalArchetype);
-  ItemRecord::OnEcoPointsUpdate.Add(this, &TreeManager::OnEcoPointsUpdateHandler);
-  ItemRecord::OnUpgrade.Add(this, &TreeManager::HandleItemUpgrade);
-  AnimalController::OnAnimalVisitEnded.Add(this, &TreeManager::RestartNewAnimalVisit);
+  if (!handlers.Empty()) return;
+  handlers.Add(SocketRecord::OnItemAddedToSocket.Subscribe(this, &TreeManager::AddItemArchetype));
+  handlers.Add(
+      SocketRecord::OnCurrentItemRemoved.Subscribe(this, &TreeManager::RemoveItemArchetype));
+  handlers.Add(ItemRecord::OnAnimalAddedToItem.Subscribe(this, &TreeManager::AddAnimalArchetype));
+  handlers.Add(
+      ItemRecord::OnCurrentAnimalRemoved.Subscribe(this, &TreeManager::RemoveAnimalArchetype));
+  handlers.Add(
+      ItemRecord::OnEcoPointsUpdate.Subscribe(this, &TreeManager::OnEcoPointsUpdateHandler));
+  handlers.Add(ItemRecord::OnUpgrade.Subscribe(this, &TreeManager::HandleItemUpgrade));
+  handlers.Add(
+      AnimalController::OnAnimalVisitEnded.Subscribe(this, &TreeManager::RestartNewAnimalVisit));
 }
 
 void TreeManager::UnsubscribeHandlers() {
-  if (!handlersSubscribed) return;
-  handlersSubscribed = false;
-  SocketRecord::OnItemAddedToSocket.Remove(this, &TreeManager::AddItemArchetype);
-  SocketRecord::OnCurrentItemRemoved.Remove(this, &TreeManager::RemoveItemArchetype);
-  ItemRecord::OnAnimalAddedToItem.Remove(this, &TreeManager::AddAnimalArchetype);
-  ItemRecord::OnCurrentAnimalRemoved.Remove(this, &TreeManager::RemoveAnimalArchetype);
-  ItemRecord::OnEcoPointsUpdate.Remove(this, &TreeManager::OnEcoPointsUpdateHandler);
-  ItemRecord::OnUpgrade.Remove(this, &TreeManager::HandleItemUpgrade);
-  AnimalController::OnAnimalVisitEnded.Remove(this, &TreeManager::RestartNewAnimalVisit);
+  handlers.Clear();
 }
 
 SpawnedSceneNodes* TreeManager::Spawned(const SocketRecord* socket) {
@@ -241,13 +236,13 @@ engine::Routine TreeManager::ItemTasklet(std::shared_ptr<SocketRecord> socket) {
   SpawnedSceneNodes* nodes = Spawned(socket.get());
   // The world was torn down, or the item replaced, while the template loaded.
   if (!nodes || socket->CurrentItem() != item) co_return;
-  engine::SceneNode* parent = nodes->socketSceneNode;
+  engine::SceneNode* parent = nodes->socketSceneNode.Get();
   auto* controller = parent ? parent->GetComponent<SocketController>() : nullptr;
   engine::Transform* anchor =
       controller ? controller->ItemTransform() : (parent ? parent->GetTransform() : nullptr);
   engine::SceneNode* node = MakeObject<ItemController>(archetype, item->Settings()->Name, parent);
   PlaceAt(node, anchor);
-  DestroyNow(nodes->itemSceneNode);
+  DestroyNow(nodes->itemSceneNode.Get());
   nodes->itemSceneNode = node;
   if (item->CurrentAnimal())
     AddAnimalArchetype(socket.get());
@@ -259,9 +254,9 @@ void TreeManager::RemoveItemArchetype(SocketRecord* socket) {
   SpawnedSceneNodes* nodes = Spawned(socket);
   if (!nodes) return;
   // The visitor's object stands below the item's and goes with it.
-  DestroyNow(nodes->itemSceneNode ? nodes->itemSceneNode : nodes->animalObject);
-  nodes->animalObject = nullptr;
-  nodes->itemSceneNode = nullptr;
+  DestroyNow(nodes->itemSceneNode ? nodes->itemSceneNode.Get() : nodes->animalObject.Get());
+  nodes->animalObject.Reset();
+  nodes->itemSceneNode.Reset();
 }
 
 void TreeManager::AddAnimalArchetype(SocketRecord* socket) {
@@ -298,13 +293,13 @@ engine::Routine TreeManager::AnimalTasklet(std::shared_ptr<SocketRecord> socket)
     }
     co_return;
   }
-  auto* itemController = nodes->itemSceneNode->GetComponent<ItemController>();
+  engine::SceneNode* itemNode = nodes->itemSceneNode.Get();
+  auto* itemController = itemNode->GetComponent<ItemController>();
   engine::Transform* anchor = itemController ? itemController->GetAnimalTransformBySize(row->Size)
-                                             : nodes->itemSceneNode->GetTransform();
-  engine::SceneNode* node =
-      MakeObject<AnimalController>(archetype, row->Name, nodes->itemSceneNode);
+                                             : itemNode->GetTransform();
+  engine::SceneNode* node = MakeObject<AnimalController>(archetype, row->Name, itemNode);
   PlaceAt(node, anchor);
-  DestroyNow(nodes->animalObject);
+  DestroyNow(nodes->animalObject.Get());
   nodes->animalObject = node;
   node->GetComponent<AnimalController>()->Initialize(socket);
   if (nodes->socketSceneNode && itemController) {
@@ -316,8 +311,8 @@ engine::Routine TreeManager::AnimalTasklet(std::shared_ptr<SocketRecord> socket)
 void TreeManager::RemoveAnimalArchetype(SocketRecord* socket) {
   SpawnedSceneNodes* nodes = Spawned(socket);
   if (!nodes || !nodes->animalObject) return;
-  DestroyNow(nodes->animalObject);
-  nodes->animalObject = nullptr;
+  DestroyNow(nodes->animalObject.Get());
+  nodes->animalObject.Reset();
 }
 
 void TreeManager::OnEcoPointsUpdateHandler(SocketRecord* socket) {
@@ -409,7 +404,7 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
     return;
   }
   currentTreeController->Initialize(currentTree);
-  OnCurrentTreeChanged.Invoke(currentTreeController);
+  OnCurrentTreeChanged.Invoke(currentTreeController.Get());
   if (auto* camera = AbstractCameraController::Instance()) camera->Init();
   SpawnSockets();
   MarkUnlockedItems();
@@ -458,17 +453,14 @@ void TreeManager::DestroyWorld() {
   for (auto& [socket, nodes] : spawnedSceneNodes) {
     // A visit whose object never appeared starts afresh in the rebuilt world.
     if (const auto& item = socket->CurrentItem()) item->TakeScheduledVisitTick();
-    DestroyNow(nodes.socketSceneNode ? nodes.socketSceneNode
-               : nodes.itemSceneNode ? nodes.itemSceneNode
-                                     : nodes.animalObject);
+    DestroyNow(nodes.socketSceneNode ? nodes.socketSceneNode.Get()
+               : nodes.itemSceneNode ? nodes.itemSceneNode.Get()
+                                     : nodes.animalObject.Get());
   }
   spawnedSceneNodes.clear();
-  if (treeNode) {
-    treeNode->SetActive(false);
-    engine::Object::Destroy(treeNode);
-  }
-  treeNode = nullptr;
-  currentTreeController = nullptr;
+  DestroyNow(treeNode.Get());
+  treeNode.Reset();
+  currentTreeController.Reset();
 }
 
 void TreeManager::ShutDown() {

@@ -9,8 +9,9 @@
 
 #include "backend/art/art_lists.h"
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 #include "world/time/i_savable.h"
 #include "world/trees/tree_record.h"
 
@@ -23,14 +24,15 @@ namespace Orlin::GameLogic {
 class TreeController;
 class ItemRecord;
 
-// The scene objects spawned for one socket of the built world.
+// The scene objects spawned for one socket of the built world (held by handles: a scene load
+// or a destroyed parent may take an object before the manager returns it).
 struct SpawnedSceneNodes {
-  engine::SceneNode* socketSceneNode = nullptr;
-  engine::SceneNode* itemSceneNode = nullptr;
-  engine::SceneNode* animalObject = nullptr;
+  engine::Ref<engine::SceneNode> socketSceneNode;
+  engine::Ref<engine::SceneNode> itemSceneNode;
+  engine::Ref<engine::SceneNode> animalObject;
 };
 
-class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
+class TreeManager : public Quarn::AbstractSingleton<TreeManager>, public ISavable {
  public:
   static constexpr const char* kRecordKey = "TreeRDB";
 
@@ -61,12 +63,14 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   const std::shared_ptr<TreeRecord>& CurrentTree() const { return currentTree; }
   // Chooses the tree in play without a start (screens tested on their own).
   void SetCurrentTree(std::shared_ptr<TreeRecord> tree) { currentTree = std::move(tree); }
-  TreeController* CurrentTreeController() const { return currentTreeController; }
+  // The built tree's controller; null before the build and once its object is gone.
+  TreeController* CurrentTreeController() const { return currentTreeController.Get(); }
   const std::shared_ptr<TreeRuntimeDatabase>& TreeRDB() const { return treeRDB; }
   // The records in set order (none before the first initialisation).
   std::vector<std::shared_ptr<TreeRecord>> Records() const;
 
-  // The spawned objects of a socket of the built world; null when it has none.
+  // The spawned objects of a socket of the built world (owned by the manager, valid until the
+  // next world change); null when it has none.
   const SpawnedSceneNodes* SpawnedNodesOf(const SocketRecord* socket) const;
 
   void LevelUpCurrentTree();
@@ -85,7 +89,7 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
   void RestartNewAnimalVisit(SocketRecord* socket);
 
  private:
-  friend class WorldSingleton<TreeManager>;
+  friend class Quarn::AbstractSingleton<TreeManager>;
   TreeManager() = default;
   void OnCreated() override;
 
@@ -110,11 +114,12 @@ class TreeManager : public WorldSingleton<TreeManager>, public ISavable {
 
   std::shared_ptr<TreeRuntimeDatabase> treeRDB = std::make_shared<TreeRuntimeDatabase>();
   std::shared_ptr<TreeRecord> currentTree;
-  TreeController* currentTreeController = nullptr;
+  engine::Ref<TreeController> currentTreeController;
   bool isInitialized = false;
-  bool handlersSubscribed = false;
+  // The record and visit events the built world answers, while initialised.
+  engine::Subscriptions handlers;
   // The tree's scene object and the socket objects of the built world.
-  engine::SceneNode* treeNode = nullptr;
+  engine::Ref<engine::SceneNode> treeNode;
   std::vector<std::pair<std::shared_ptr<SocketRecord>, SpawnedSceneNodes>> spawnedSceneNodes;
   std::shared_ptr<Quarn::Tasklet> treeTasklet;
   // The item, animal and next-visitor routines of the built world.

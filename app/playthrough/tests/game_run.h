@@ -25,7 +25,7 @@
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/ui_driver.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "hud/privacy_dialogue.h"
 #include "ui_framework/menus/menu.h"
 #include "ui_framework/menus/menu_manager.h"
@@ -96,7 +96,7 @@ class GameRun {
     const Quarn::Menu* menu = menus ? menus->CurrentMenu() : nullptr;
     return Orlin::GameLogic::TreeManager::Instance().CurrentTreeController() != nullptr &&
            !SplashShowing() && (!menu || menu->Name() == "HUD") &&
-           Orlin::GameLogic::HUD::Instance().IsActive() &&
+           Orlin::GameLogic::HudGate::Instance().IsActive() &&
            !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
   }
   // Steps frames until the game scene is up with its player, or `frames` have passed.

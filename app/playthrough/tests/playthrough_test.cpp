@@ -195,7 +195,7 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_GT(item->CurrentEcoPoints(), storeAtVisit) << "the visits fill the store";
     const double store = item->CurrentEcoPoints();
     const double beforeHarvest = Balance();
-    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode));
+    ASSERT_TRUE(run.driver_.TapWorld(FirstSocketNodes()->socketSceneNode.Get()));
     run.app_.AdvanceSeconds(0.3);  // the socket tells a tap from a double tap
     EXPECT_EQ(item->CurrentEcoPoints(), 0);
     EXPECT_GE(Balance(), beforeHarvest + store) << "the store paid out";

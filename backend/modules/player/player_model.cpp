@@ -9,20 +9,16 @@ PlayerModel::PlayerModel()
     : hardCurrency_(std::make_unique<CurrencyModel>()),
       ecoPoints_(std::make_unique<GameLogic::PointsController>()) {}
 
-PlayerModel::~PlayerModel() {
-  if (!subscribed_) return;
-  GameLogic::LocalPlayer::OnEcoPointsChanged.Remove(this,
-                                                    &PlayerModel::HandleEcoPointsChangedEvent);
-  Shop::ShopModule::UpdateCurrency.Remove(this, &PlayerModel::OnUpdateCurrency);
-}
+PlayerModel::~PlayerModel() = default;
 
 void PlayerModel::Setup(std::uint32_t maxTicks) {
   ecoPoints_->Setup(maxTicks);
-  // A second configuration keeps the one subscription (the destructor removes one).
-  if (subscribed_) return;
-  GameLogic::LocalPlayer::OnEcoPointsChanged.Add(this, &PlayerModel::HandleEcoPointsChangedEvent);
-  Shop::ShopModule::UpdateCurrency.Add(this, &PlayerModel::OnUpdateCurrency);
-  subscribed_ = true;
+  // A second configuration keeps the one set of subscriptions (released with the model).
+  if (!subscriptions_.Empty()) return;
+  subscriptions_.Add(GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(
+      this, &PlayerModel::HandleEcoPointsChangedEvent));
+  subscriptions_.Add(
+      Shop::ShopModule::UpdateCurrency.Subscribe(this, &PlayerModel::OnUpdateCurrency));
 }
 
 void PlayerModel::HandleEcoPointsChangedEvent(double /*oldValue*/, double value) {

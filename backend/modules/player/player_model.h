@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/modules/player/currency_model.h"
+#include "engine/core/event.h"
 #include "world/player/points_controller.h"
 
 namespace Orlin::Backend {
@@ -36,7 +37,7 @@ class PlayerModel {
   std::string backendId_;
   std::unique_ptr<ICurrencyModel> hardCurrency_;
   std::unique_ptr<GameLogic::IPointsController> ecoPoints_;
-  bool subscribed_ = false;
+  engine::Subscriptions subscriptions_;
 };
 
 }  // namespace Orlin::Backend

@@ -187,5 +187,85 @@ TEST(EventTest, CopyHasItsOwnList) {
   EXPECT_TRUE(copy.Empty());
 }
 
+TEST(SubscriptionTest, TokenRemovesItsHandlerWhenReleased) {
+  std::vector<std::string> calls;
+  Listener a{"a", &calls};
+  Listener b{"b", &calls};
+  Event<int> event;
+  Subscription kept = event.Subscribe(&a, &Listener::OnValue);
+  {
+    Subscription scoped = event.Subscribe(&b, &Listener::OnConst);
+    event.Invoke(1);
+  }  // b's token goes out of scope
+  event.Invoke(2);
+  Subscription moved = std::move(kept);
+  EXPECT_FALSE(kept.Active());
+  event.Invoke(3);
+  moved = event.Subscribe([&](int v) { calls.push_back("fn:" + std::to_string(v)); });
+  event.Invoke(4);  // assigning over a token releases its old handler
+  moved.Reset();
+  moved.Reset();  // twice: nothing more
+  event.Invoke(5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "b const:1", "a:2", "a:3", "fn:4"}));
+  EXPECT_TRUE(event.Empty());
+  EXPECT_FALSE(event.Subscribe(Event<int>::Handler{}).Active()) << "an empty function adds nothing";
+}
+
+TEST(SubscriptionTest, TokenOutlivesItsEventOrItsHandler) {
+  int calls = 0;
+  Subscription token;
+  {
+    Event<> event;
+    token = event.Subscribe([&] { ++calls; });
+    EXPECT_TRUE(token.Active());
+    event.Clear();  // an engine reset clears class-wide events
+    EXPECT_FALSE(token.Active());
+    token = event.Subscribe([&] { ++calls; });
+  }
+  EXPECT_FALSE(token.Active());
+  token.Reset();  // the event is gone: nothing to remove, no access to it
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(SubscriptionTest, MovedEventKeepsItsTokens) {
+  int calls = 0;
+  Event<> first;
+  Subscription token = first.Subscribe([&] { ++calls; });
+  Event<> second = std::move(first);
+  second.Invoke();
+  EXPECT_TRUE(token.Active());
+  Event<> third;
+  third = std::move(second);
+  token.Reset();
+  third.Invoke();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(third.Empty());
+
+  Event<> copied;
+  Subscription original = copied.Subscribe([&] { ++calls; });
+  Event<> copy = copied;
+  original.Reset();  // the copy's handler has no token
+  copy.Invoke();
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(SubscriptionTest, ListReleasesEveryToken) {
+  int calls = 0;
+  Event<> a;
+  Event<int> b;
+  Subscriptions list;
+  list.Add(a.Subscribe([&] { ++calls; }));
+  list.Add(b.Subscribe([&](int v) { calls += v; }));
+  a.Invoke();
+  b.Invoke(10);
+  list.Clear();
+  EXPECT_TRUE(list.Empty());
+  a.Invoke();
+  b.Invoke(10);
+  EXPECT_EQ(calls, 11);
+  EXPECT_TRUE(a.Empty());
+  EXPECT_TRUE(b.Empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -25,7 +25,7 @@
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/text/text.h"
 #include "foundation/serialization/stash_manager.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "hud/menus/choose_seed_menu.h"
 #include "hud/menus/tree_upgrade_list_item.h"
 #include "hud/menus/tree_upgrade_menu.h"
@@ -216,8 +216,8 @@ TEST_F(TreeMenusTest, AnInstantUpgradePaysRaisesTheLevelAndClosesTheMenuIntoAReb
   ASSERT_TRUE(StepUntil(
       [&] { return WorldBuilt(2) && TreeManager::Instance().CurrentTreeController() != before; }));
   Seconds(3);
-  EXPECT_TRUE(GameLogic::HUD::Instance().IsActive());
-  EXPECT_TRUE(GameLogic::HUD::Instance().IsInteractable());
+  EXPECT_TRUE(GameLogic::HudGate::Instance().IsActive());
+  EXPECT_TRUE(GameLogic::HudGate::Instance().IsInteractable());
   EXPECT_FALSE(GameLogic::WorldInputGate::IsInputBlocked()) << "the rebuilt tree gives input back";
 }
 

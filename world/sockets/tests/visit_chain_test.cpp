@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_node.h"
 #include "engine/render/camera.h"
-#include "hud/hud_seams.h"
+#include "hud/hud_gate.h"
 #include "world/animals/animal_controller.h"
 #include "world/cameras/abstract_camera_controller.h"
 #include "world/items/item_controller.h"
@@ -116,9 +116,9 @@ TEST_F(VisitChainTest, ATapHarvestsFromTheMarkOnAndOtherwiseOpensTheSocketsMenu)
 
   // Closed gates: the HUD's, and a camera on its way.
   item->SetCurrentEcoPoints(100);
-  HUD::Instance().SetAllInteractionsEnabled(false);
+  HudGate::Instance().SetAllInteractionsEnabled(false);
   Tap();
-  HUD::Instance().SetAllInteractionsEnabled(true);
+  HudGate::Instance().SetAllInteractionsEnabled(true);
   auto* cameraNode = engine::SceneNode::Create("WorldCamera");
   cameraNode->AddComponent<engine::Camera>();
   auto* camera = cameraNode->AddComponent<AngleLookAtCameraController>();

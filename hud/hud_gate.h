@@ -1,14 +1,14 @@
-// What the world calls of the screen shell: the HUD's gate.
+// What the world calls of the screen shell: the HUD's gate (HudGate).
 #pragma once
 
-#include "world/core/world_singleton.h"
+#include "foundation/core/abstract_singleton.h"
 
 namespace Orlin::GameLogic {
 
 // The world's view of the HUD: its interaction gate, shown and interactable states. Follows the
 // game scene's HUD when one exists; without one (scenes without it, before it wakes) it keeps
 // its own states, the gate open by default.
-class HUD : public WorldSingleton<HUD> {
+class HudGate : public Quarn::AbstractSingleton<HudGate> {
  public:
   bool AllInteractionsEnabled() const;
   void SetAllInteractionsEnabled(bool enabled);
@@ -18,8 +18,8 @@ class HUD : public WorldSingleton<HUD> {
   void SetInteractable(bool value);
 
  private:
-  friend class WorldSingleton<HUD>;
-  HUD() = default;
+  friend class Quarn::AbstractSingleton<HudGate>;
+  HudGate() = default;
   bool allInteractionsEnabled = true;
   bool active = true;
   bool interactable = true;

@@ -1,0 +1,3 @@
+// Framework code naming a game header from the include folder.
+#include "framework/quoted/quoted.h"
+#include "game/high/high.h"
