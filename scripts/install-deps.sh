@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs. Idempotent: installs only what is missing
+# Installs the Debian packages the build needs (and python3-cairo, which scripts/make_art.py
+# draws the sprites with). Idempotent: installs only what is missing
 # and says what it installs.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libtinygltf-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libstb-dev xvfb xauth zlib1g-dev
-  libfontconfig-dev libsndfile1-dev libimgui-dev
+  libfontconfig-dev libsndfile1-dev python3-cairo libimgui-dev
 )
 
 missing=()

@@ -756,11 +756,6 @@ def write_png(path, width, height, rows):
         f.write(png)
 
 
-def write_flat_png(path, width, height, rgba):
-    """A PNG of one colour under content/ (the HUD's button backgrounds)."""
-    write_png(path, width, height, [bytes(int(round(c * 255)) for c in rgba) * width] * height)
-
-
 def write(path, value):
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -772,16 +767,13 @@ def write(path, value):
 # The build's scenes: the loading scene (build index 0) with the loader, its bar, the consent
 # panel, the error panel and the backend hub; the game scene (index 1) with the player's starter.
 SCREEN = (540, 960)
-DARK_GREEN = [0.11, 0.23, 0.16, 1]
 PANEL = [0.06, 0.12, 0.09, 0.96]
 BUTTON = [0.36, 0.62, 0.30, 1]
 DARK_PANEL = [0.03, 0.07, 0.05, 1]
 WATER = [0.25, 0.55, 0.95, 1]
 MARK = [0.98, 0.86, 0.35, 1]
-INACTIVE = [0.32, 0.36, 0.33, 1]
-BADGE = [0.90, 0.22, 0.27, 1]
 # The upgrade button's backgrounds, lit while the next level can be paid or completed.
-UPGRADE_ACTIVE, UPGRADE_INACTIVE = "UI/UpgradeActive", "UI/UpgradeInactive"
+UPGRADE_ACTIVE, UPGRADE_INACTIVE = "bundle:frames/UpgradeActive", "bundle:frames/UpgradeInactive"
 
 
 def ui_node(name, anchor_min, anchor_max, position, size, components=(), children=(),
@@ -805,9 +797,12 @@ def stretched(name, components=(), children=(), active=True):
     return ui_node(name, [0, 0], [1, 1], [0, 0], [0, 0], components, children, active)
 
 
-def label(name, y, size, font_size, loca_key=None, text=""):
-    components = [{"class": "Engine.UI.Text", "fields": {
-        "m_Text": text, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}}]
+# The second weight of the fonts (the first is the engine's DejaVu Sans): titles and amounts.
+BOLD = "Fonts/DejaVuSans-Bold"
+
+
+def label(name, y, size, font_size, loca_key=None, text="", bold=False):
+    components = [plain_text(font_size, text, bold)]
     if loca_key:
         components.append({"class": "Orlin.GameLogic.LocalizeDefaultText",
                            "fields": {"locaKey": loca_key}})
@@ -820,13 +815,18 @@ def button(name, y, loca_key, width=300):
         {"class": "Engine.UI.Button"}], [label("Label", 0, [width, 70], 26, loca_key)])
 
 
+# The loading scene draws in plain colours: it must come up (and show its error panel) even
+# when the content's bundles cannot be read.
+LOADING_GROUND = [0.11, 0.23, 0.16, 1]
+
+
 def loading_scene():
     canvas = {"name": "Canvas", "rectTransform": {}, "components": [
         {"class": "Engine.Canvas", "fields": {"renderMode": 0}},
         {"class": "Engine.UI.CanvasScaler", "fields": {
             "uiScaleMode": 1, "referenceResolution": list(SCREEN), "matchWidthOrHeight": 0.5}},
         {"class": "Engine.UI.GraphicRaycaster"}], "children": [
-        stretched("Background", [{"class": "Engine.UI.Image", "fields": {"color": DARK_GREEN}}]),
+        stretched("Background", [{"class": "Engine.UI.Image", "fields": {"color": LOADING_GROUND}}]),
         label("Title", 240, [500, 120], 72, text="Orlin"),
         label("LoadingLabel", -260, [400, 50], 28, "LOADING_LABEL"),
         centred("LoadingBar", -320, [400, 28], [
@@ -883,9 +883,66 @@ def image(color):
     return {"class": "Engine.UI.Image", "fields": {"color": color}}
 
 
-def plain_text(font_size, value=""):
-    return {"class": "Engine.UI.Text", "fields": {
-        "m_Text": value, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}}
+# The drawn art (scripts/make_art.py): icons by name in the "icons" bundle, nine-slice frames
+# in "frames".
+ICONS, FRAMES = "bundle:icons/", "bundle:frames/"
+
+
+def sprite(path, sliced=False, raycast=True, **fields):
+    """An image of a drawn sprite; a sliced one stretches a frame by its nine-slice border."""
+    values = {"m_Sprite": path}
+    if sliced:
+        values["m_Type"] = "Sliced"
+    if not raycast:
+        values["raycastTarget"] = False
+    values.update(fields)
+    return {"class": "Engine.UI.Image", "fields": values}
+
+
+def icon(name, anchor, position, size, picture, active=True):
+    """A node showing the icon `picture` at `size`, kept square, never hit by taps."""
+    return ui_node(name, anchor, anchor, position, size, [
+        sprite(ICONS + picture, raycast=False, m_PreserveAspect=True)], active=active)
+
+
+def pressable(path, size=None, lockable=False):
+    """The button component of a button at `path` and its veil child: the veil (clear until
+    then) darkens while the button is pressed and, on a lockable one, greys it with a lock while
+    it is not interactable."""
+    state = {"m_PressedSprite": FRAMES + "Shade"}
+    if lockable:
+        state["m_DisabledSprite"] = ICONS + "Locked_%dx%d" % tuple(size)
+    button = {"class": "Engine.UI.Button", "fields": {
+        "m_Transition": "SpriteSwap", "m_TargetGraphic": {"$ref": path + "/Veil"},
+        "m_SpriteState": state}}
+    return button, stretched("Veil", [sprite(FRAMES + "Clear", sliced=True, raycast=False)])
+
+
+def frame_image(name, raycast=True):
+    return sprite(FRAMES + name, sliced=True, raycast=raycast)
+
+
+def frame_button():
+    """A framed button: its frame pressed down while pressed."""
+    return swap_button(FRAMES + "Button")
+
+
+def backdrop():
+    """A full-screen ground: the drawn gradient of the menus."""
+    return sprite(FRAMES + "Backdrop", raycast=True)
+
+
+def swap_button(picture):
+    """A button whose own picture swaps to its pressed drawing."""
+    return {"class": "Engine.UI.Button", "fields": {
+        "m_Transition": "SpriteSwap", "m_SpriteState": {"m_PressedSprite": picture + "Pressed"}}}
+
+
+def plain_text(font_size, value="", bold=False):
+    fields = {"m_Text": value, "m_FontSize": font_size, "m_Alignment": 4, "raycastTarget": False}
+    if bold:
+        fields["m_Font"] = BOLD
+    return {"class": "Engine.UI.Text", "fields": fields}
 
 
 HUD_PATH = "Canvas/SafeArea/Menus/HUD/"
@@ -941,15 +998,21 @@ def booster_list():
 
 
 def hud_menu():
-    counter = lambda name, x, display, field: top(name, x, 70, [200, 56], [image(PANEL), {
-        "class": display, "fields": {field: hud_ref("TopBar/%s/Text" % name)}}], [
-        ui_node("Text", [0, 0], [1, 1], [-14, 0], [-28, 0], [plain_text(28)]),
-        ui_node("BuyButton", [1, 0.5], [1, 0.5], [-16, 0], [32, 32],
-                [image(BUTTON), {"class": "Engine.UI.Button"}],
-                [label("Plus", 0, [32, 32], 24, text="+")])])
+    # A currency counter: its icon (the leaf of eco points, the golden acorn), the amount and
+    # the buy button, locked until the first item is placed.
+    def counter(name, x, display, field, picture):
+        buy = "TopBar/%s/BuyButton" % name
+        button, veil = pressable(HUD_PATH + buy, [32, 32], lockable=True)
+        return top(name, x, 70, [200, 56], [sprite(FRAMES + "Counter", sliced=True), {
+            "class": display, "fields": {field: hud_ref("TopBar/%s/Text" % name)}}], [
+            icon("Icon", [0, 0.5], [26, 0], [48, 48], picture),
+            ui_node("Text", [0, 0], [1, 1], [8, 0], [-84, 0], [plain_text(28, bold=True)]),
+            ui_node("BuyButton", [1, 0.5], [1, 0.5], [-20, 0], [32, 32],
+                    [sprite(FRAMES + "Button", sliced=True), button],
+                    [icon("Plus", [0.5, 0.5], [0, 1], [22, 22], "Plus"), veil])])
     # The water bar under the counters: the fill over its width, the minimum and perfect marks
     # placed by the display from the tree's step.
-    water_bar = top("WaterBar", 0, 150, [400, 24], [image(DARK_PANEL), {
+    water_bar = top("WaterBar", 0, 150, [400, 24], [sprite(FRAMES + "Track", sliced=True), {
         "class": "Orlin.UI.WaterDisplay", "fields": {
             "fillImage": hud_ref("TopBar/WaterBar/Fill"),
             "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
@@ -957,50 +1020,62 @@ def hud_menu():
         stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
             "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
         ui_node("FirstMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)]),
-        ui_node("SecondMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)])])
-    top_bar = top("TopBar", 0, 60, [540, 120], [image(PANEL)], [
-        counter("Eco", -120, "Orlin.UI.EcoPointsDisplay", "ecoPointsDisplayText"),
-        counter("Acorns", 120, "Orlin.UI.HardCurrencyDisplay", "hardCurrencyDisplayText"),
+        ui_node("SecondMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)]),
+        icon("Drop", [0, 0.5], [-6, 2], [36, 36], "Water")])
+    top_bar = top("TopBar", 0, 60, [540, 120], [frame_image("Panel")], [
+        counter("Eco", -120, "Orlin.UI.EcoPointsDisplay", "ecoPointsDisplayText", "Eco"),
+        counter("Acorns", 120, "Orlin.UI.HardCurrencyDisplay", "hardCurrencyDisplayText",
+                "Acorn"),
         top("TreeLevel", 0, 120, [240, 40], [], [
-            ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26)])]),
+            ui_node("Text", [0, 0], [1, 1], [0, 0], [0, 0], [plain_text(26, bold=True)])]),
         water_bar])
-    round_button = lambda name, x, y, glyph: top(name, x, y, [64, 64], [image(BUTTON)], [
-        label("Glyph", 0, [64, 64], 30, text=glyph)])
+    # The round buttons: one drawing each (frame and icon), its pressed drawing while pressed.
+    round_button = lambda name, x, y, picture: top(name, x, y, [64, 64], [
+        sprite(ICONS + picture), swap_button(ICONS + picture)])
     # The bottom bar's middle button: the next level's price, the countdown of a timed upgrade
     # or the ready mark; lit (the button colour) when the upgrade can be paid or completed.
     advanced = lambda size: {"class": "Quarn.AdvancedText", "fields": {
         "m_FontSize": size, "m_Alignment": 4, "raycastTarget": False}}
     upgrade_node = hud_ref("BottomBar/UpgradeButton")
     upgrade = lambda path: hud_ref("BottomBar/UpgradeButton/" + path)
+    upgrade_press = pressable(HUD_PATH + "BottomBar/UpgradeButton")
     upgrade_button = centred("UpgradeButton", 0, [110, 90], [
-        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_INACTIVE}},
-        {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
-            {"target": upgrade_node, "method": "OnUpgradeClicked"}]}},
+        sprite(UPGRADE_INACTIVE, sliced=True),
+        dict(upgrade_press[0], fields=dict(upgrade_press[0]["fields"], m_OnClick=[
+            {"target": upgrade_node, "method": "OnUpgradeClicked"}])),
         {"class": "Orlin.UI.UpgradeButton", "fields": {
             "button": upgrade_node, "maxedSprite": UPGRADE_INACTIVE,
             "costsText": upgrade("Cost/Text")}}], [
-        stretched("Cost", [], [stretched("Text", [advanced(30)])]),
+        stretched("Cost", [], [
+            icon("Icon", [0.5, 1], [0, -26], [36, 36], "Eco"),
+            ui_node("Text", [0, 0], [1, 0], [0, 26], [0, 40], [advanced(30)])]),
         stretched("Ready", [], [label("Text", 0, [110, 90], 24, "BOTTOM_BAR_READY")], active=False),
         stretched("Timer", [], [
             ui_node("Fill", [0, 0], [1, 0], [0, 6], [-16, 8], [{"class": "Engine.UI.Image", "fields": {
                 "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
             stretched("Text", [advanced(28)])], active=False),
-        ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False)])
-    # The side buttons, two on each side of the upgrade button; locked until an item is placed.
-    side = lambda name, x, key: ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [100, 80], [
-        image(BUTTON), {"class": "Engine.UI.Button"}], [label("Label", 0, [100, 80], 18, key)])
-    sides = [side("DailyLoginButton", -215, "BOTTOM_BAR_DAILY_LOGIN"),
-             side("QuestsButton", -110, "BOTTOM_BAR_QUESTS"),
-             side("GalleryButton", 110, "BOTTOM_BAR_GALLERY"),
-             side("ShopButton", 215, "BOTTOM_BAR_SHOP")]
+        icon("Effect", [1, 1], [-8, -8], [24, 24], "StarGold", active=False), upgrade_press[1]])
+    # The side buttons, two on each side of the upgrade button, each its picture over its name;
+    # locked (greyed, with a lock) until an item is placed.
+    def side(name, x, key, picture):
+        button, veil = pressable(HUD_PATH + "BottomBar/" + name, [100, 80], lockable=True)
+        return ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, 0], [100, 80], [
+            sprite(FRAMES + "Button", sliced=True), button], [
+            icon("Icon", [0.5, 1], [0, -30], [44, 44], picture),
+            ui_node("Label", [0, 0], [1, 0], [0, 17], [0, 24], [plain_text(17)] + [
+                {"class": "Orlin.GameLogic.LocalizeDefaultText", "fields": {"locaKey": key}}]),
+            veil])
+    sides = [side("DailyLoginButton", -215, "BOTTOM_BAR_DAILY_LOGIN", "Calendar"),
+             side("QuestsButton", -110, "BOTTOM_BAR_QUESTS", "Scroll"),
+             side("GalleryButton", 110, "BOTTOM_BAR_GALLERY", "Frame"),
+             side("ShopButton", 215, "BOTTOM_BAR_SHOP", "Cart")]
     sides[3]["children"].append(
-        ui_node("Effect", [1, 1], [1, 1], [-8, -8], [16, 16], [image(MARK)], active=False))
+        icon("Effect", [1, 1], [-8, -8], [24, 24], "StarGold", active=False))
     # Badge dots on the quests, gallery and shop buttons, lit by the notifier registry.
     for button_node in sides[1:]:
         button_node["children"].append(
-            ui_node("Notifier", [0, 1], [0, 1], [10, -10], [18, 18], [image(BADGE)],
-                    active=False))
-    bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [image(PANEL), {
+            icon("Notifier", [0, 1], [10, -10], [20, 20], "Notifier", active=False))
+    bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [frame_image("Panel"), {
         "class": "Orlin.UI.BottomBar", "fields": {
             "dailyLoginBonusButton": hud_ref("BottomBar/DailyLoginButton"),
             "questsButton": hud_ref("BottomBar/QuestsButton"),
@@ -1033,12 +1108,20 @@ def hud_menu():
             "buyEcoButton": hud_ref("TopBar/Eco/BuyButton"),
             "buyGoldenAcornsButton": hud_ref("TopBar/Acorns/BuyButton"),
             "zenModeButton": hud_ref("ZenButton"),
+            "zenModeNormalSprite": ICONS + "RoundZen",
+            "zenModeDisabledSprite": ICONS + "RoundZenDisabled",
             "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
-        round_button("BackButton", -220, 200, "<"),
-        round_button("SettingsButton", 220, 200, "="),
-        round_button("ZenButton", 220, 280, "Z"),
+        round_button("BackButton", -220, 200, "RoundBack"),
+        round_button("SettingsButton", 220, 200, "RoundGear"),
+        # The HUD swaps the zen button's own picture (usable or not), so its press darkens it
+        # through a round veil instead of a pressed drawing.
+        top("ZenButton", 220, 280, [64, 64], [sprite(ICONS + "RoundZen"), {
+            "class": "Engine.UI.Button", "fields": {
+                "m_Transition": "SpriteSwap", "m_TargetGraphic": hud_ref("ZenButton/Veil"),
+                "m_SpriteState": {"m_PressedSprite": ICONS + "ShadeRound"}}}], [
+            stretched("Veil", [sprite(FRAMES + "Clear", raycast=False)])]),
         booster_list(),
         bottom_bar])
     return stretched("Menus", [{"class": "Quarn.MenuManager",
@@ -1056,9 +1139,8 @@ def signifiers():
 
 
 # The tree-upgrade list's row backgrounds: passed or current, later, next.
-ROW_ACTIVE, ROW_INACTIVE, ROW_NEXT = "UI/RowActive", "UI/RowInactive", "UI/RowNext"
-ROW_COLOURS = {ROW_ACTIVE: [0.30, 0.55, 0.28, 1], ROW_INACTIVE: [0.22, 0.25, 0.23, 1],
-               ROW_NEXT: [0.62, 0.52, 0.20, 1]}
+ROW_ACTIVE, ROW_INACTIVE, ROW_NEXT = (FRAMES + "RowActive", FRAMES + "RowInactive",
+                                     FRAMES + "RowNext")
 ROW_SIZE = [480, 96]
 # The texts of the seed choice and the tree-upgrade menus: key -> (de, en, fr, it).
 TREE_MENU_TEXTS = {
@@ -1103,15 +1185,15 @@ def tree_upgrade_row(name, kind, base, level_text=""):
               "background": {"$ref": path[:-1]}, "progressFillImage": ref("Progress/Fill"),
               "currentLevelMarker": ref("CurrentMarker"), "lockIcon": ref("Lock")}
     children = [
-        ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text)]),
+        ui_node("Level", [0, 0.5], [0, 0.5], [50, 4], [80, 60], [plain_text(36, level_text, True)]),
         ui_node("EcoGen", [1, 0.5], [1, 0.5], [-80, 4], [140, 40], [plain_text(24)]),
-        ui_node("Progress", [0, 0], [1, 0], [0, 6], [-24, 10], [image(DARK_PANEL)], [
+        icon("EcoIcon", [1, 0.5], [-128, 4], [28, 28], "Eco"),
+        ui_node("Progress", [0, 0], [1, 0], [0, 8], [-28, 10], [frame_image("Track")], [
             stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
                 "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}])]),
         ui_node("CurrentMarker", [0, 0.5], [0, 0.5], [8, 0], [10, 70], [image(MARK)],
                 active=False),
-        ui_node("Lock", [0, 0.5], [0, 0.5], [50, 4], [50, 50], [image(DARK_PANEL)], [
-            label("Glyph", 0, [50, 50], 28, text="#")], active=False)]
+        icon("Lock", [0, 0.5], [50, 4], [48, 48], "Lock", active=False)]
     if kind in ("UnlockSocket", "Complete"):
         children.append(ui_node("Socket", [0.5, 0.5], [0.5, 0.5], [-40, 24], [200, 30], [
             plain_text(20), {"class": "Orlin.GameLogic.LocalizeDefaultText",
@@ -1124,15 +1206,18 @@ def tree_upgrade_row(name, kind, base, level_text=""):
                        "inactiveItemFrame": ref("ItemBackground/InactiveFrame")})
         children += [
             ui_node("ItemBackground", [0.5, 0.5], [0.5, 0.5], [40, -4], [72, 72],
-                    [{"class": "Engine.UI.Image", "fields": {"m_Sprite": ROW_ACTIVE}}], [
+                    [sprite(FRAMES + "Slot", sliced=True)], [
                 stretched("ActiveFrame", [image([1, 1, 1, 0.25])], active=False),
                 stretched("InactiveFrame", [image([0, 0, 0, 0.35])]),
-                stretched("Item", [{"class": "Engine.UI.Image", "enabled": False}])]),
+                ui_node("Item", [0, 0], [1, 1], [0, 0], [-8, -8], [{
+                    "class": "Engine.UI.Image", "enabled": False,
+                    "fields": {"m_PreserveAspect": True, "raycastTarget": False}}])]),
             ui_node("Animals", [0.5, 0.5], [0.5, 0.5], [-70, -22], [120, 32], [], [
                 ui_node("Type%d" % i, [0.5, 0.5], [0.5, 0.5], [-40 + 40 * i, 0], [30, 30],
-                        [image([1, 1, 1, 1])], active=False) for i in range(3)])]
+                        [sprite(None, raycast=False, m_PreserveAspect=True)], active=False)
+                for i in range(3)])]
     return ui_node(name, [0.5, 1], [0.5, 1], [0, 0], ROW_SIZE, [
-        {"class": "Engine.UI.Image", "fields": {"m_Sprite": ROW_INACTIVE}},
+        sprite(ROW_INACTIVE, sliced=True),
         {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": ROW_SIZE}},
         {"class": "Orlin.UI.%sTreeUpgradeListItem" % kind, "fields": fields}], children)
 
@@ -1169,17 +1254,17 @@ def choose_seed_menu():
     base = MENUS_PATH + "ChooseSeedMenu/"
     tile_path = base + "Seeds/Content/Seed_%d/" % TREE_ID
     tile = centred("Seed_%d" % TREE_ID, 0, [300, 420], [
-        image(PANEL), {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
-            {"target": {"$ref": tile_path[:-1]}, "method": "OnClick"}]}},
+        frame_image("Panel"), dict(frame_button(), fields=dict(frame_button()["fields"], m_OnClick=[
+            {"target": {"$ref": tile_path[:-1]}, "method": "OnClick"}])),
         {"class": "Orlin.UI.ChooseSeedItem", "fields": {
             "header": {"$ref": tile_path + "Header"},
             "headerLatin": {"$ref": tile_path + "HeaderLatin"},
             "icon": {"$ref": tile_path + "Icon"}}}], [
         label("Header", 160, [280, 50], 34, "SEED_TREE_NAME_%d" % TREE_ID),
         label("HeaderLatin", 118, [280, 36], 22, text="Quercus robur"),
-        centred("Icon", 0, [180, 180], [image(BUTTON)], [label("Glyph", 0, [180, 180], 90,
-                                                               text="*")]),
-        centred("PlantButton", -150, [220, 64], [image(BUTTON)], [
+        centred("Icon", 0, [180, 180], [sprite(ICONS + "Seed", raycast=False,
+                                               m_PreserveAspect=True)]),
+        centred("PlantButton", -150, [220, 64], [frame_image("Button", raycast=False)], [
             label("Label", 0, [220, 64], 28, "CHOOSE_SEED_PLANT")])])
     tile["components"][0]["fields"]["raycastTarget"] = True
     tile["components"].append({"class": "Engine.UI.LayoutElement",
@@ -1191,8 +1276,8 @@ def choose_seed_menu():
             "scrollRect": {"$ref": base + "Seeds"},
             "contentPanel": {"$ref": base + "Seeds/Content"},
             "targetToSnap": {"$ref": base + "Seeds/Content/Seed_%d" % TREE_ID}}}], [
-        stretched("Background", [image(DARK_GREEN)]),
-        top("Title", 0, 150, [500, 80], [plain_text(44), {
+        stretched("Background", [backdrop()]),
+        top("Title", 0, 150, [500, 80], [plain_text(44, bold=True), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "CHOOSE_SEED_TITLE"}}]),
         seeds], active=False)
@@ -1210,19 +1295,24 @@ def tree_upgrade_menu():
         for kind in ("Basic", "UnlockSocket", "UnlockHabitat", "Complete")], active=False)
     rows = scroll_list("List", base, 70, 170, [
         tree_upgrade_row("Level1", "Basic", base + "List/Content/", "1")])
+    menu_press = pressable(base + "UpgradeButton")
     upgrade_button = bottom("UpgradeButton", 0, 80, [300, 120], [
-        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_ACTIVE}},
-        {"class": "Engine.UI.Button", "fields": {"m_OnClick": [
-            {"target": ref("UpgradeButton"), "method": "OnUpgradeClicked"}]}},
+        sprite(UPGRADE_ACTIVE, sliced=True),
+        dict(menu_press[0], fields=dict(menu_press[0]["fields"], m_OnClick=[
+            {"target": ref("UpgradeButton"), "method": "OnUpgradeClicked"}])),
         {"class": "Orlin.UI.UpgradeButton", "fields": {
             "button": ref("UpgradeButton"), "maxedSprite": UPGRADE_INACTIVE,
             "costsText": ref(button_path + "Cost/Text")}}], [
         top("Buy", 0, 30, [280, 44], [plain_text(28), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "BUTTON_UPGRADE_LABEL"}}]),
-        ui_node("Cost", [0, 0], [1, 0], [0, 34], [0, 50], [], [stretched("Text", [advanced_text(30)])]),
-        ui_node("Acorns", [1, 1], [1, 1], [-40, -24], [70, 36], [image(MARK)], [
-            stretched("Text", [advanced_text(24)])], active=False),
+        ui_node("Cost", [0, 0], [1, 0], [0, 34], [0, 50], [], [
+            icon("Icon", [0.5, 0.5], [-70, 0], [40, 40], "Eco"),
+            stretched("Text", [advanced_text(30)])]),
+        ui_node("Acorns", [1, 1], [1, 1], [-40, -24], [84, 40], [frame_image("Counter")], [
+            icon("Icon", [0, 0.5], [16, 0], [32, 32], "Acorn"),
+            ui_node("Text", [0, 0], [1, 1], [14, 0], [-28, 0], [advanced_text(24)])],
+                active=False),
         ui_node("Ready", [0, 0], [1, 0], [0, 34], [0, 50], [plain_text(30), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "BOTTOM_BAR_READY"}}], active=False),
@@ -1231,7 +1321,8 @@ def tree_upgrade_menu():
                 "class": "Engine.UI.Image", "fields": {
                     "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]),
             stretched("Text", [advanced_text(30)])], active=False),
-        ui_node("Effect", [1, 1], [1, 1], [-10, -10], [20, 20], [image(MARK)], active=False)])
+        icon("Effect", [1, 1], [-10, -10], [28, 28], "StarGold", active=False),
+        menu_press[1]])
     return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.TreeUpgradeMenu", "fields": {
@@ -1253,8 +1344,8 @@ def tree_upgrade_menu():
             "timerFill": ref(button_path + "Timer/Fill"),
             "upgradeTimeText": ref(button_path + "Timer/Text"),
             "paymentFailedMessage": ref("PaymentFailed")}}], [
-        stretched("Background", [image(PANEL)]),
-        top("Title", 0, 35, [500, 60], [plain_text(36), {
+        stretched("Background", [backdrop()]),
+        top("Title", 0, 35, [500, 60], [plain_text(36, bold=True), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "TREE_UPGRADE_TITLE"}}]),
         rows, templates, upgrade_button,
@@ -1279,13 +1370,13 @@ def upgrade_tree_menu():
     for i, (name, key, _) in enumerate(rows):
         path = "Panel/%s/" % name
         counters.append(top(name, 0, 110 + 62 * i, [480, 56], [
-            image(DARK_PANEL), {"class": "Orlin.UI.UITextCounterElement", "fields": {
+            frame_image("Counter"), {"class": "Orlin.UI.UITextCounterElement", "fields": {
                 "currentValueText": ref(path + "Value"),
                 "upgradedValueText": ref(path + "Gain/Text")}}], [
             ui_node("Label", [0, 0.5], [0, 0.5], [110, 0], [200, 50], [plain_text(24), {
                 "class": "Orlin.GameLogic.LocalizeDefaultText", "fields": {"locaKey": key}}]),
             ui_node("Value", [0.5, 0.5], [0.5, 0.5], [60, 0], [120, 50], [advanced_text(28)]),
-            ui_node("Gain", [1, 0.5], [1, 0.5], [-60, 0], [100, 44], [image(BUTTON)], [
+            ui_node("Gain", [1, 0.5], [1, 0.5], [-60, 0], [100, 44], [frame_image("Button")], [
                 stretched("Text", [advanced_text(24)])], active=False)]))
     for name, field in (("Level", "currentTreeLevel"), ("Eco", "currentEgoGen"),
                         ("Sockets", "currentSocketAmount"), ("Items", "currentItemAmount")):
@@ -1301,15 +1392,14 @@ def upgrade_tree_menu():
         "menuBackground": ref("Background"), "upgradeButton": ref("Panel/UpgradeButton"),
         "treeUpgrader": ref("Panel/UpgradeButton")})
     button = bottom("UpgradeButton", 0, 60, [300, 90], [
-        {"class": "Engine.UI.Image", "fields": {"m_Sprite": UPGRADE_ACTIVE}},
-        {"class": "Engine.UI.Button"},
+        sprite(UPGRADE_ACTIVE, sliced=True), frame_button(),
         {"class": "Orlin.UI.UpgradeButton", "fields": {
             "button": ref("Panel/UpgradeButton"), "maxedSprite": UPGRADE_INACTIVE,
             "costsText": ref("Panel/UpgradeButton/Cost")}}], [
         stretched("Cost", [advanced_text(30)])])
     panel = ui_node("Panel", [0, 0], [1, 0.5], [0, 0], [0, 0], [
-        image(PANEL), {"class": "Orlin.UI.UISyncTextCounter"}], [
-        top("Title", 0, 45, [480, 60], [plain_text(34), {
+        frame_image("Panel"), {"class": "Orlin.UI.UISyncTextCounter"}], [
+        top("Title", 0, 45, [480, 60], [plain_text(34, bold=True), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
             "fields": {"locaKey": "UPGRADE_TREE_TITLE"}}])] + counters + [button])
     return stretched("UpgradeTreeMenu", [
@@ -1319,17 +1409,12 @@ def upgrade_tree_menu():
             "color": [0, 0, 0, 0], "raycastTarget": True}}]), panel], active=False)
 
 
-def write_row_sprites():
-    for path, colour in ROW_COLOURS.items():
-        write_flat_png("Resources/%s.png" % path, ROW_SIZE[0], ROW_SIZE[1], colour)
-
-
 # The system dialogs and the game's splash screen: archetypes under archetypes/UI/, instanced
 # below the game scene's menu manager. Each dialog fades in over a dark blocker while its panel
 # pops up along an easing curve; the splash fades out to the HUD (or the seed choice).
 MENUS_PATH = "Canvas/SafeArea/Menus/"
 SPLASH = "OrlinSplashScreen"
-SPLASH_LOGO = "UI/SplashLogo"
+SPLASH_LOGO = ICONS + "Logo"
 CHAT_INVITATION_URL = "https://example.org/orlin/chat"
 DIALOG_FADE_SECONDS = 0.25
 BLOCKER = [0, 0, 0, 0.6]
@@ -1382,20 +1467,6 @@ def system_dialog_texts():
         text(key, values)
 
 
-def write_splash_logo(path, width=128, height=160):
-    """The splash's placeholder picture: a round crown on a trunk."""
-    crown, trunk = bytes((106, 153, 78, 255)), bytes((127, 85, 57, 255))
-    rows = []
-    for y in range(height):
-        row = bytearray()
-        for x in range(width):
-            inside_crown = (x - width / 2) ** 2 + (y - 56) ** 2 <= 54 ** 2
-            inside_trunk = abs(x - width / 2) <= 10 and 96 <= y < height
-            row += crown if inside_crown else trunk if inside_trunk else bytes(4)
-        rows.append(row)
-    write_png(os.path.join("Resources", path + ".png"), width, height, rows)
-
-
 def fade(seconds):
     return {"class": "Quarn.CanvasGroupAlphaTransition", "fields": {"time": seconds, "alpha": 0.0}}
 
@@ -1403,7 +1474,7 @@ def fade(seconds):
 def dialog_button(name, x, y, loca_key, width=200, active=True):
     """A tappable panel button: an image the dialog listens to (through its node) or a button."""
     return ui_node(name, [0.5, 0.5], [0.5, 0.5], [x, y], [width, 64], [
-        image(BUTTON), {"class": "Engine.UI.Button"}],
+        frame_image("Button"), frame_button()],
         [label("Label", 0, [width, 64], 24, loca_key)], active)
 
 
@@ -1414,12 +1485,12 @@ def dialog_archetype(name, cls, title, body, buttons, fields):
     values = {"blocker": ref("Blocker")}
     values.update({k: ref(v) if isinstance(v, str) and v.startswith("Panel/") else v
                    for k, v in fields.items()})
-    panel = centred("Panel", 0, [460, 420], [image(PANEL), {
+    panel = centred("Panel", 0, [460, 420], [frame_image("Panel"), {
         "class": "Quarn.ScaleTransition", "fields": {
             "scale": [-0.15, -0.15, 0], "time": DIALOG_FADE_SECONDS,
             "easeIn": "AnimationCurve", "easeInAnimationCurve": PANEL_POP_CURVE,
             "easeOut": "QuadIn"}}], [
-        label("Title", 140, [420, 60], 34, title),
+        label("Title", 140, [420, 60], 34, title, bold=True),
         label("Text", 30, [420, 140], 24, body)] + buttons)
     root = stretched(name, [{"class": "Engine.CanvasGroup"}, fade(DIALOG_FADE_SECONDS),
                             {"class": cls, "fields": values}], [
@@ -1459,10 +1530,10 @@ def system_dialog_archetypes():
     splash = stretched(SPLASH, [
         {"class": "Engine.CanvasGroup"}, fade(0.4),
         {"class": "Orlin.GameLogic.OrlinSplashScreen", "fields": {"duration": 3.0}},
-        image(DARK_GREEN)], [
+        backdrop()], [
         centred("Logo", 150, [128, 160], [{"class": "Engine.UI.Image", "fields": {
             "m_Sprite": SPLASH_LOGO, "raycastTarget": False}}]),
-        label("Title", -20, [500, 120], 96, text="Orlin"),
+        label("Title", -20, [500, 120], 96, text="Orlin", bold=True),
         label("Tagline", -130, [460, 100], 28, "SPLASH_TAGLINE")])
     result = [("archetypes/UI/Dialogs/%s.json" % n, docs[n]) for n in SYSTEM_DIALOGS]
     result.append(("archetypes/UI/%s.json" % SPLASH, {"nodes": [splash]}))
@@ -1502,7 +1573,7 @@ def game_scene():
         {"class": "Engine.EventSystems.EventSystem"},
         {"class": "Engine.EventSystems.StandaloneInputModule"}]}
     # The world the tree grows in: the camera (its pose follows the tree's anchors once the tree
-    # is built), the sun, the ground; the tree and its sockets come from the tree's bundle.
+    # is built), the sun, the sky dome, the ground; the tree and its sockets come from the tree's bundle.
     world = [
         {"name": "WorldCamera", "tag": "MainCamera",
          "transform": {"position": [0, 0.9, -3.2], "rotation": [7, 0, 0]},
@@ -1513,6 +1584,10 @@ def game_scene():
              {"class": "Engine.EventSystems.PhysicsRaycaster"}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
          "components": [{"class": "Light", "fields": {"color": [1, 0.96, 0.88], "intensity": 1}}]},
+        {"name": "Sky", "components": [
+            {"class": "MeshFilter", "fields": {"sharedMesh": "Models/World/Sky.gltf#Mesh0"}},
+            {"class": "MeshRenderer", "fields": {
+                "sharedMaterial": "Models/World/Sky.gltf#Material0"}}]},
         {"name": "Ground", "children": [{"name": "Grass", "components": [
             {"class": "MeshFilter", "fields": {"sharedMesh": "Models/World/Ground.gltf#Mesh0"}},
             {"class": "MeshRenderer", "fields": {
@@ -1523,9 +1598,41 @@ def game_scene():
         + game_audio_nodes() + [art_lookup_node()]}
 
 
+# The art look-up's category pictures (drawn by make_art.py): animal types, item types.
+ANIMAL_TYPE_ICONS = {INSECT: "Insect", RODENT: "Rodent", BIRD: "Bird", HERBIVORE: "Herbivore",
+                     CARNIVORE: "Carnivore", OMNIVORE: "Omnivore", REPTILE: "Reptile"}
+ITEM_TYPE_ICONS = {ROOT: "Root", GROUND: "Ground", BARK: "Bark", STEMHOLE: "StemHole",
+                   TRUNK: "Trunk", TREETOP: "Treetop"}
+RARITY_NAMES = {NORMAL: "Normal", RARE: "Rare", EPIC: "Epic", LEGENDARY: "Legendary"}
+
+
 def art_lookup_node():
-    """The art look-up: the object the HUD's icon loads from the asset bundles run on."""
-    return {"name": "Utilities", "components": [{"class": "Orlin.Utilities"}]}
+    """The art look-up: the object the HUD's icon loads from the asset bundles run on, with the
+    pictures it hands out itself: the currency icons, the category icons and the polaroid
+    frames per rarity."""
+    category = "bundle:categoryicons/"
+    fields = {
+        "ecoIcon": ICONS + "Eco", "hcIcon": ICONS + "Acorn",
+        "animalCategoryIcons": [
+            {"type": kind, "whiteIcon": category + "Animal%s_White" % name,
+             "darkIcon": category + "Animal%s_Dark" % name}
+            for kind, name in ANIMAL_TYPE_ICONS.items()],
+        "itemCategoryIcons": [
+            {"type": kind, "whiteIcon": category + "Item%s_White" % name,
+             "darkIcon": category + "Item%s_Dark" % name}
+            for kind, name in ITEM_TYPE_ICONS.items()],
+        "animalGalleryPolaroids": [
+            {"rarity": rarity, "unlocked": FRAMES + "Polaroid" + name,
+             "locked": FRAMES + "PolaroidLocked" + name, "shop": FRAMES + "PolaroidClose" + name}
+            for rarity, name in RARITY_NAMES.items()]}
+    close_names = {NORMAL: "normalCloseUpPolaroid", RARE: "rareClosePolaroid",
+                   EPIC: "epicClosePolaroid", LEGENDARY: "legendaryClosePolaroid"}
+    for rarity, name in RARITY_NAMES.items():
+        lower = name.lower()
+        fields[lower + "BigPolaroid"] = FRAMES + "Polaroid" + name
+        fields[close_names[rarity]] = FRAMES + "PolaroidClose" + name
+        fields[lower + "LockedPolaroid"] = FRAMES + "PolaroidLocked" + name
+    return {"name": "Utilities", "components": [{"class": "Orlin.Utilities", "fields": fields}]}
 
 
 def game_menus():
@@ -1565,15 +1672,11 @@ def main():
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
     tree_menu_texts()
-    write_row_sprites()
 
 
     system_dialog_texts()
-    write_splash_logo(SPLASH_LOGO)
     for path, document in system_dialog_archetypes():
         write(path, document)
-    write_flat_png("Resources/%s.png" % UPGRADE_ACTIVE, 110, 90, BUTTON)
-    write_flat_png("Resources/%s.png" % UPGRADE_INACTIVE, 110, 90, INACTIVE)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
     versions = {name + "Version": TABLE_VERSION for name in (
@@ -1606,6 +1709,9 @@ def main():
     for path, document in ui_content.ui_archetypes():
         write(path, document)
     authoring_sample.write_all(write, write_png)
+    # The drawn sprites last: the authoring sample above writes its own bundle beside them.
+    import make_art  # noqa: E402  (needs python3-cairo)
+    make_art.main()
     # The pair values are empty: the bridges that read them are inert in this build, and no
     # secret belongs in shipped content.
     write("Resources/RuntimePlayerSettings.asset.json", {

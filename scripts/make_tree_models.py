@@ -6,7 +6,8 @@ embedded as a data URI; Mesh0 the bark: trunk and branches, Mesh1 the leaves: th
 with the level, and the archetype <Controller>.json in the tree's bundle of its level band
 (StreamingAssets/AssetBundles/oak_<band>) with the tree controller, its anchors (camera base and
 look-at, socket places, firefly, mole and mythical points), the watering area and the effects.
-Also the ground and the socket models, and the socket archetype in every band's bundle.
+Also the world around it (the sky dome, the meadow, the socket bed), and the socket archetype in
+every band's bundle.
 Run it after changing the tree table; the outputs are committed.
 """
 
@@ -23,8 +24,6 @@ import make_content as mc  # noqa: E402
 CONTENT = mc.CONTENT
 BARK = [0.42, 0.27, 0.15, 1.0]
 LEAVES = [0.24, 0.55, 0.22, 1.0]
-GROUND = [0.36, 0.58, 0.27, 1.0]
-WOOD = [0.62, 0.45, 0.26, 1.0]
 
 
 def band(level):
@@ -32,14 +31,22 @@ def band(level):
 
 
 class Mesh:
-    def __init__(self):
-        self.positions, self.normals, self.indices = [], [], []
+    """Positions, normals and triangles; with `tint` set on a part (or a colour per vertex) the
+    mesh carries vertex colours, which multiply the material's colour."""
 
-    def add(self, positions, normals, indices):
+    def __init__(self):
+        self.positions, self.normals, self.indices, self.colours = [], [], [], []
+        self.tint = None
+
+    def add(self, positions, normals, indices, colours=None):
         base = len(self.positions)
         self.positions += positions
         self.normals += normals
         self.indices += [base + i for i in indices]
+        if colours is None and self.tint is not None:
+            colours = [self.tint] * len(positions)
+        if colours is not None:
+            self.colours += [tuple(c) for c in colours]
 
 
 def rotate(v, axis, angle):
@@ -140,16 +147,145 @@ def tree_meshes(level):
     return bark, leaves
 
 
+def noise(x, z, seed=0):
+    """Smooth value noise in 0..1 (hashed lattice, cosine blend): the same on every machine."""
+    def lattice(i, j):
+        h = (i * 374761393 + j * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+        h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+        return (h & 0xFFFF) / 65535.0
+    i, j = math.floor(x), math.floor(z)
+    fx, fz = x - i, z - j
+    u, v = (1 - math.cos(fx * math.pi)) / 2, (1 - math.cos(fz * math.pi)) / 2
+    a, b = lattice(i, j), lattice(i + 1, j)
+    c, d = lattice(i, j + 1), lattice(i + 1, j + 1)
+    return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v
+
+
+def mix(a, b, t):
+    return tuple(a[k] + (b[k] - a[k]) * t for k in range(len(a)))
+
+
+SOIL = (0.30, 0.20, 0.12, 1.0)
+STONE = (0.66, 0.64, 0.58, 1.0)
+MARKER = (0.98, 0.90, 0.62, 1.0)
+
+
 def socket_mesh():
+    """A bed to put something in: a mound of dark soil ringed by pebbles, a pale cross on it."""
     mesh = Mesh()
-    cylinder(mesh, (0.0, 0.0, 0.0), (0.0, 1.0, 0.0), 0.04, 0.12, 0.12, 16)
-    disc(mesh, 0.12, 0.04, 16)
+    mesh.tint = SOIL
+    sphere(mesh, (0.0, 0.0, 0.0), (0.13, 0.035, 0.13), 6, 18)
+    mesh.tint = STONE
+    for i in range(9):
+        a = 2 * math.pi * i / 9
+        r = 0.01 * (i % 3)
+        sphere(mesh, (0.15 * math.cos(a), 0.012, 0.15 * math.sin(a)),
+               (0.03 + r * 0.3, 0.022, 0.026 + r * 0.2), 3, 7)
+    mesh.tint = MARKER
+    for along_x in (True, False):
+        half = (0.07, 0.006, 0.016) if along_x else (0.016, 0.006, 0.07)
+        box(mesh, (0.0, 0.04, 0.0), half)
     return mesh
 
 
+def box(mesh, centre, half):
+    faces = [((1, 0, 0), (0, 1, 0), (0, 0, 1)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
+             ((0, 1, 0), (0, 0, 1), (1, 0, 0)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
+             ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (0, 1, 0), (1, 0, 0))]
+    for n, u, v in faces:
+        corners = []
+        for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            corners.append(tuple(centre[k] + half[k] * (n[k] + su * u[k] + sv * v[k])
+                                 for k in range(3)))
+        mesh.add(corners, [n] * 4, [0, 1, 2, 0, 2, 3])
+
+
+GRASS_LIGHT = (0.50, 0.72, 0.33, 1.0)
+GRASS_DARK = (0.27, 0.48, 0.20, 1.0)
+EARTH = (0.45, 0.36, 0.22, 1.0)
+
+
+def ground_colour(x, z):
+    """The meadow: patches of lighter and darker grass, a worn patch of earth around the tree,
+    a darker rim far out."""
+    r = math.hypot(x, z)
+    patch = 0.65 * noise(x * 0.9, z * 0.9, 1) + 0.35 * noise(x * 3.1, z * 3.1, 2)
+    c = mix(GRASS_DARK, GRASS_LIGHT, patch)
+    worn = max(0.0, 1.0 - r / 0.9) ** 1.5 * 0.75
+    c = mix(c, EARTH, worn)
+    return mix(c, GRASS_DARK, min(1.0, max(0.0, (r - 6.0) / 6.0)) * 0.6)
+
+
 def ground_mesh():
+    """A disc of rings, its vertices coloured by the meadow, and tufts of grass scattered on it."""
     mesh = Mesh()
-    disc(mesh, 12.0, 0.0, 48)
+    radii = [0.0] + [0.2 * 1.22 ** i for i in range(24) if 0.2 * 1.22 ** i < 12.0] + [12.0]
+    segments = 56
+    positions, colours = [(0.0, 0.0, 0.0)], [ground_colour(0, 0)]
+    for r in radii[1:]:
+        for s in range(segments):
+            a = 2 * math.pi * s / segments
+            x, z = r * math.cos(a), r * math.sin(a)
+            positions.append((x, 0.0, z))
+            colours.append(ground_colour(x, z))
+    indices = []
+    for s in range(segments):
+        indices += [0, 1 + (s + 1) % segments, 1 + s]
+    for ring in range(len(radii) - 2):
+        a0, b0 = 1 + ring * segments, 1 + (ring + 1) * segments
+        for s in range(segments):
+            t = (s + 1) % segments
+            indices += [a0 + s, a0 + t, b0 + s, a0 + t, b0 + t, b0 + s]
+    mesh.add(positions, [(0.0, 1.0, 0.0)] * len(positions), indices, colours)
+    for i in range(90):
+        a = 2.399963 * i
+        r = 1.2 + 6.0 * noise(i * 0.37, 0.5, 3) + 0.03 * i
+        if r > 11.0:
+            continue
+        tuft(mesh, r * math.cos(a), r * math.sin(a), 0.10 + 0.08 * noise(i, 1.5, 4), i)
+    return mesh
+
+
+def tuft(mesh, x, z, height, seed):
+    """Three blades of grass leaning apart."""
+    base = mix(GRASS_DARK, GRASS_LIGHT, 0.3)
+    tip = mix(GRASS_LIGHT, (0.8, 0.9, 0.5, 1.0), 0.4)
+    for k in range(3):
+        a = 2 * math.pi * k / 3 + seed
+        dx, dz = math.cos(a), math.sin(a)
+        w = 0.018
+        positions = [(x - dz * w, 0.0, z + dx * w), (x + dz * w, 0.0, z - dx * w),
+                     (x + dx * height * 0.35, height, z + dz * height * 0.35)]
+        mesh.add(positions, [(0.0, 1.0, 0.0)] * 3, [0, 1, 2], [base, base, tip])
+
+
+SKY_ZENITH = (0.36, 0.62, 0.90, 1.0)
+SKY_HORIZON = (0.84, 0.93, 0.98, 1.0)
+
+
+def sky_mesh():
+    """The sky: a dome around the world, pale at the horizon, deeper blue overhead; drawn
+    unlit, so its colours are what the camera sees."""
+    mesh = Mesh()
+    radius, rings, segments = 60.0, 12, 36
+    positions, colours = [], []
+    for ring in range(rings + 1):
+        # from a little below the horizon (hidden behind the ground's rim) to the top
+        phi = math.radians(-8 + 98 * ring / rings)
+        for s in range(segments + 1):
+            a = 2 * math.pi * s / segments
+            positions.append((radius * math.cos(phi) * math.cos(a), radius * math.sin(phi),
+                              radius * math.cos(phi) * math.sin(a)))
+            height = max(0.0, math.sin(phi))
+            colours.append(mix(SKY_HORIZON, SKY_ZENITH, height ** 0.6))
+    indices = []
+    for ring in range(rings):
+        for s in range(segments):
+            a = ring * (segments + 1) + s
+            b = a + segments + 1
+            indices += [a, b, a + 1, a + 1, b, b + 1]
+    normals = [tuple(-c / radius for c in p) for p in positions]
+    mesh.add(positions, normals, indices, colours)
     return mesh
 
 
@@ -166,7 +302,10 @@ def gltf(meshes):
         data.extend(payload)
         return len(views) - 1
 
-    for index, (mesh, colour, name) in enumerate(meshes):
+    accessor = 0
+    for index, entry in enumerate(meshes):
+        mesh, colour, name = entry[:3]
+        unlit = len(entry) > 3 and entry[3]
         flat = [c for p in mesh.positions for c in p]
         lo = [min(p[k] for p in mesh.positions) for k in range(3)]
         hi = [max(p[k] for p in mesh.positions) for k in range(3)]
@@ -180,14 +319,29 @@ def gltf(meshes):
         idx = view(struct.pack("<%dI" % len(mesh.indices), *mesh.indices), 34963)
         accessors.append({"bufferView": idx, "componentType": 5125, "count": len(mesh.indices),
                           "type": "SCALAR"})
-        materials.append({"name": name, "pbrMetallicRoughness": {
-            "baseColorFactor": colour, "metallicFactor": 0.0, "roughnessFactor": 0.9}})
+        attributes = {"POSITION": accessor, "NORMAL": accessor + 1}
+        indices_at = accessor + 2
+        accessor += 3
+        if mesh.colours:
+            assert len(mesh.colours) == len(mesh.positions), name
+            col_flat = [round(c, 4) for v in mesh.colours for c in v]
+            col = view(struct.pack("<%df" % len(col_flat), *col_flat), 34962)
+            accessors.append({"bufferView": col, "componentType": 5126,
+                              "count": len(mesh.colours), "type": "VEC4"})
+            attributes["COLOR_0"] = accessor
+            accessor += 1
+        material = {"name": name, "pbrMetallicRoughness": {
+            "baseColorFactor": colour, "metallicFactor": 0.0, "roughnessFactor": 0.9}}
+        if unlit:
+            material["extensions"] = {"KHR_materials_unlit": {}}
+        materials.append(material)
         gl_meshes.append({"name": name, "primitives": [{
-            "attributes": {"POSITION": 3 * index, "NORMAL": 3 * index + 1},
-            "indices": 3 * index + 2, "material": index}]})
+            "attributes": attributes, "indices": indices_at, "material": index}]})
         nodes.append({"name": name, "mesh": index})
     uri = "data:application/octet-stream;base64," + base64.b64encode(bytes(data)).decode()
-    return {"asset": {"version": "2.0", "generator": "scripts/make_tree_models.py"},
+    extensions = {"extensionsUsed": ["KHR_materials_unlit"]} if any(
+        len(m) > 3 and m[3] for m in meshes) else {}
+    return {**extensions, "asset": {"version": "2.0", "generator": "scripts/make_tree_models.py"},
             "scene": 0, "scenes": [{"nodes": list(range(len(nodes)))}], "nodes": nodes,
             "meshes": gl_meshes, "materials": materials, "accessors": accessors,
             "bufferViews": views, "buffers": [{"byteLength": len(data), "uri": uri}]}
@@ -265,6 +419,8 @@ def tree_archetype(level, controller):
             "waterEffect": {"$ref": root + "/WaterEffect"},
             "upgradeEffect": {"$ref": root + "/UpgradeEffect"},
             "upgradeEffectWaitDurationInSeconds": 2}},
+        # A watering tap sets the "water" trigger: the model squashes and springs back.
+        {"class": "Engine.Animator", "fields": {"m_Controller": TREE_ANIMATOR}},
         # What a tap on the tree hits (through the world camera's physics raycaster): the trunk
         # and the heart of the crown, clear of the sockets on the bark, the stem and the top.
         {"class": "Engine.BoxCollider", "fields": {
@@ -278,12 +434,50 @@ def tree_archetype(level, controller):
             {"name": "WateringArea", "components": [
                 {"class": "Orlin.GameLogic.TreeWateringArea"}]},
             {"name": "Anchors", "children": anchors},
-            {"name": "WaterEffect", "active": False},
+            water_effect(height if level else 0.2, crown if level else 0.15),
             {"name": "UpgradeEffect", "active": False},
         ]}]}
 
 
+TREE_ANIMATOR = "Animators/Tree"
+WATER_TRIGGER = "water"
+
+
+def tree_controller():
+    """Still; on the watering trigger the model squashes down and springs back (0.45 s)."""
+    def scale(axis, values):
+        times = (0, 0.12, 0.28, 0.45)
+        return {"path": "Model", "property": "localScale." + axis,
+                "keys": [[t, v, 0, 0] for t, v in zip(times, values)]}
+    squash = [scale("x", (1, 1.07, 0.98, 1)), scale("y", (1, 0.9, 1.04, 1)),
+              scale("z", (1, 1.07, 0.98, 1))]
+    return {"parameters": [{"name": WATER_TRIGGER, "type": "Trigger"}],
+            "clips": [{"name": "water", "loop": False, "curves": squash}],
+            "layers": [{"name": "Base", "defaultState": "idle", "states": [
+                {"name": "idle", "transitions": [
+                    {"to": "water", "conditions": [{"parameter": WATER_TRIGGER, "mode": "If"}]}]},
+                {"name": "water", "clip": "water", "transitions": [
+                    {"to": "idle", "hasExitTime": True, "exitTime": 1}]}]}]}
+
+
+def water_effect(height, crown):
+    """The drops of a watering tap: a short shower spreading down from above the crown
+    (activating the node plays it)."""
+    return {"name": "WaterEffect", "active": False,
+            "transform": {"position": [0, round(height + crown * 1.2, 3), 0],
+                          "rotation": [90, 0, 0]},
+            "components": [{"class": "Engine.ParticleSystem", "fields": {
+                "duration": 0.25, "loop": False, "playOnAwake": True, "startLifetime": 0.6,
+                "rateOverTime": 64, "startSpeed": 1.8, "startSize": 0.05,
+                "startColor": [0.35, 0.65, 1.0, 0.95], "shapeAngle": 35,
+                "shapeRadius": round(crown * 0.7, 3),
+                "sizeOverLifetimeEnabled": True, "sizeOverLifetimeStart": 1.0,
+                "sizeOverLifetimeEnd": 0.6}}]}
+
+
 def main():
+    write_json(TREE_ANIMATOR.replace("Animators", "Resources/Animators") + ".controller.json",
+               tree_controller(), 1)
     bundles = {}
     for level, _ in enumerate(mc.TREE_STEPS):
         controller = "%s_Level%02d" % (mc.TREE_NAME, level)
@@ -295,8 +489,10 @@ def main():
                    tree_archetype(level, controller), 1)
         bundles.setdefault(bundle, {})[controller] = {"kind": "archetype",
                                                       "file": controller + ".json"}
-    write_json("Resources/Models/World/Socket.gltf", gltf([(socket_mesh(), WOOD, "Socket")]))
-    write_json("Resources/Models/World/Ground.gltf", gltf([(ground_mesh(), GROUND, "Ground")]))
+    white = [1.0, 1.0, 1.0, 1.0]
+    write_json("Resources/Models/World/Socket.gltf", gltf([(socket_mesh(), white, "Socket")]))
+    write_json("Resources/Models/World/Ground.gltf", gltf([(ground_mesh(), white, "Ground")]))
+    write_json("Resources/Models/World/Sky.gltf", gltf([(sky_mesh(), white, "Sky", True)]))
     # The socket's script (the placed item stands at the socket's own place) and the box a tap
     # hits, a little larger than the socket's disc.
     socket = {"nodes": [{"name": "SocketArchetype",

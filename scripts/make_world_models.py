@@ -550,7 +550,7 @@ def write_showcase(folder, bundles):
     shutil.copytree(CONTENT, folder)
     with open(os.path.join(folder, "scenes", "Game.json"), encoding="utf-8") as f:
         game = json.load(f)
-    keep = [n for n in game["nodes"] if n["name"] in ("WorldCamera", "Sun", "Ground")]
+    keep = [n for n in game["nodes"] if n["name"] in ("WorldCamera", "Sun", "Sky", "Ground")]
     camera = keep[0]
     camera["transform"] = {"position": [0, 0.5, -1.75], "rotation": [13, 0, 0]}
     camera["components"] = [c for c in camera["components"] if c["class"] == "Camera"]

@@ -44,8 +44,12 @@ GameStartup::~GameStartup() {
 bool GameStartup::Start(bool startHub) {
   using Orlin::Backend::BackendManager;
   namespace svc = engine::services;
-  auto backend = std::make_shared<svc::LocalGameBackend>(
-      svc::LocalBackendOptions{dataFolder_ / "backend" / "state.db", contentFolder_ / "backend"});
+  // The store keeps its secret key in its own folder; the backend is given the public half, as
+  // a developer enters the store's key in the backend's settings.
+  auto store =
+      std::make_shared<svc::LocalPurchaseService>(svc::LocalPurchaseOptions{dataFolder_ / "store"});
+  auto backend = std::make_shared<svc::LocalGameBackend>(svc::LocalBackendOptions{
+      dataFolder_ / "backend" / "state.db", contentFolder_ / "backend", store->ReceiptKey()});
   if (!backend->IsAvailable()) {
     error_ = "the backend's state cannot be used: " + backend->UnavailableReason();
     return false;
@@ -56,6 +60,7 @@ bool GameStartup::Start(bool startHub) {
   services.analytics = std::make_shared<svc::LocalAnalyticsService>();
   services.ads = std::make_shared<svc::LocalAdNetwork>();
   services.attribution = std::make_shared<svc::LocalAttributionService>();
+  services.purchases = store;
   BackendManager::InstallServices(std::move(services));
   notifications_ = std::make_shared<svc::LocalNotificationService>();
   Orlin::GameLogic::OrlinNotificationManager::SetService(notifications_);

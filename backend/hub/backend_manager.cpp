@@ -31,7 +31,7 @@ BackendManager::BackendManager()
       login_(std::make_unique<LoginModule>()),
       gameData_(std::make_unique<GameData::GameDataModule>()),
       user_(std::make_unique<UserModule>(*player_, *tracking_)),
-      shop_(std::make_unique<Shop::ShopModule>()),
+      shop_(std::make_unique<Shop::ShopModule>(*player_, *user_, *gameData_, *tracking_)),
       ads_(std::make_unique<AdvertisementModule>(*player_)),
       message_(std::make_unique<MessageModule>()),
       reporter_(*tracking_),
@@ -121,7 +121,8 @@ void BackendManager::OnLoginSuccess(const LoginResult& result) {
   gameData_->GetConfigData(
       WhileAlive(alive_, [this](std::shared_ptr<GameData::ConfigData> c) { OnConfigLoaded(c); }));
   user_->GetInventory();
-  shop_->SetController(std::make_shared<Shop::GoogleShopController>());
+  shop_->SetController(std::make_shared<Shop::GoogleShopController>(
+      BackendServices::Current().purchases, *tracking_));
   ads_->Initialize(AndroidAdNetworkAppKey, AdTestMode);
   message_->Initialize(player_->BackendId());
   shop_->GetDailyOffers(nullptr, nullptr);

@@ -203,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
                        [](json& m) { m["assets"].erase("Icon_Unicorn_V1"); });
               },
               "no sprite \"Icon_Unicorn_V1\" in AssetBundles/unicornmythicalsprites"},
+        // The screens name their icons and frames: each must be drawn.
+        Fault{"screen_icon",
+              [](ContentCopy& c) { c.Remove("StreamingAssets/AssetBundles/icons/Calendar.png"); },
+              "scenes/Game.json: no picture \"Calendar\" in AssetBundles/icons"},
+        Fault{"dialog_frame",
+              [](ContentCopy& c) {
+                c.Edit("StreamingAssets/AssetBundles/frames/manifest.json",
+                       [](json& m) { m["assets"].erase("Panel"); });
+              },
+              "archetypes/UI/Dialogs/RateMeDialogue.json: no picture \"Panel\" in "
+              "AssetBundles/frames"},
         Fault{"preloca",
               [](ContentCopy& c) {
                 c.Edit("Resources/PreLoca.json", [](json& p) { p[0]["FR"] = ""; });

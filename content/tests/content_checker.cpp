@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "backend/gamedata/game_data_module.h"
 #include "backend/gamedata/game_data_reader.h"
@@ -110,6 +112,7 @@ class Checker {
     CheckRewardTiers();
     CheckTexts();
     CheckPreLoca();
+    CheckDocumentArt();
     return errors_;
   }
 
@@ -260,6 +263,12 @@ class Checker {
   // A sprite is an entry of kind "sprite" in its bundle's manifest, with its file present.
   void NeedSprite(const std::string& bundlePath, const std::string& asset,
                   const std::string& from) {
+    if (BundleEntryKind(bundlePath, asset) != "sprite")
+      Error(from + ": no sprite " + Quoted(asset) + " in " + bundlePath);
+  }
+
+  // The kind of the bundle's entry `asset` whose file is present; empty when there is none.
+  std::string BundleEntryKind(const std::string& bundlePath, const std::string& asset) {
     const fs::path bundle = fs::path("StreamingAssets") / bundlePath;
     auto found = manifests_.find(bundlePath);
     if (found == manifests_.end()) {
@@ -271,9 +280,42 @@ class Checker {
     }
     const json& entry = Member(found->second, asset.c_str());
     std::error_code ec;
-    if (TextOf(entry, "kind") != "sprite" ||
-        !fs::is_regular_file(folder_ / bundle / TextOf(entry, "file"), ec))
-      Error(from + ": no sprite " + Quoted(asset) + " in " + bundlePath);
+    if (!fs::is_regular_file(folder_ / bundle / TextOf(entry, "file"), ec)) return {};
+    return TextOf(entry, "kind");
+  }
+
+  // Every bundle asset the scenes and archetypes name ("bundle:icons/Eco"): the screens' icons
+  // and frames are drawn pictures, so a name without its picture is a fault of the content.
+  void CheckDocumentArt() {
+    for (const char* top : {"scenes", "archetypes"}) {
+      std::error_code ec;
+      for (fs::recursive_directory_iterator it(folder_ / top, ec), end; !ec && it != end;
+           it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        const std::string from = it->path().lexically_relative(folder_).generic_string();
+        json document;
+        if (Load(it->path().lexically_relative(folder_), document))
+          CheckBundleNames(document, from);
+      }
+    }
+  }
+
+  void CheckBundleNames(const json& value, const std::string& from) {
+    if (value.is_object() || value.is_array()) {
+      for (const json& member : value) CheckBundleNames(member, from);
+      return;
+    }
+    if (!value.is_string()) return;
+    const std::string& text = value.get_ref<const std::string&>();
+    constexpr std::string_view kPrefix = "bundle:";
+    if (!text.starts_with(kPrefix)) return;
+    const std::size_t slash = text.find('/', kPrefix.size());
+    if (slash == std::string::npos) return;
+    const std::string bundle =
+        "AssetBundles/" + text.substr(kPrefix.size(), slash - kPrefix.size());
+    const std::string asset = text.substr(slash + 1, text.find('#', slash) - slash - 1);
+    if (BundleEntryKind(bundle, asset).empty())
+      Error(from + ": no picture " + Quoted(asset) + " in " + bundle);
   }
 
   void NeedLocalizerName(const std::string& id, const std::string& from) {
@@ -565,6 +607,21 @@ class Checker {
         if (!CatalogItem(TextOf(item, "ItemId")))
           Error(std::string("store ") + Quoted(store) + ": item " + Quoted(TextOf(item, "ItemId")) +
                 " is not in the catalogue");
+    }
+    // A golden-acorn pack shows its "Currency"; the backend grants its bundle's "HC".
+    for (const json& pack : Member(stores_, "HARD_CURRENCY")) {
+      const std::string id = TextOf(pack, "ItemId");
+      const json* item = CatalogItem(id);
+      if (!item) continue;
+      const json bundled = Member(Member(*item, "Bundle"), "BundledVirtualCurrencies");
+      const json& data = Member(pack, "CustomData");
+      const std::string shown = data.is_object() ? TextOf(data, "Currency") : std::string();
+      if (Member(*item, "RealCurrencyPrices").empty())
+        Error("store \"HARD_CURRENCY\": " + Quoted(id) + " is not sold for real money");
+      if (!bundled.contains("HC") || !bundled.at("HC").is_number_unsigned() ||
+          shown != std::to_string(bundled.at("HC").get<std::uint64_t>()))
+        Error("store \"HARD_CURRENCY\": the \"Currency\" of " + Quoted(id) +
+              " is not the \"HC\" its bundle grants");
     }
     if (!StoreHas("MISC", "OFFLINE_SCORE_TRIPLE_HC"))
       Error("store \"MISC\": no item \"OFFLINE_SCORE_TRIPLE_HC\"");

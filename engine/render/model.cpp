@@ -285,7 +285,9 @@ std::shared_ptr<Model> Model::Load(const std::filesystem::path& file) {
   std::vector<std::shared_ptr<Material>> materials;
   for (const tinygltf::Material& gm : gltf.materials) {
     const auto& pbr = gm.pbrMetallicRoughness;
-    auto material = std::make_shared<Material>("Standard");
+    // A material marked unlit (KHR_materials_unlit: a sky, a backdrop) keeps its colours.
+    const bool unlit = gm.extensions.count("KHR_materials_unlit") > 0;
+    auto material = std::make_shared<Material>(unlit ? "Unlit/Texture" : "Standard");
     if (pbr.baseColorFactor.size() == 4)
       material->SetColor(glm::vec4(pbr.baseColorFactor[0], pbr.baseColorFactor[1],
                                    pbr.baseColorFactor[2], pbr.baseColorFactor[3]));

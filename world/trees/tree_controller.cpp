@@ -1,10 +1,12 @@
 #include "world/trees/tree_controller.h"
 
 #include "backend/gamedata/tree_data.h"
+#include "engine/anim/animator.h"
 #include "engine/core/routine.h"
 #include "foundation/jobs/time_tracker.h"
 #include "hud/hud_gate.h"
 #include "progression/progression_seams.h"
+#include "world/audio/orlin_audio_manager.h"
 #include "world/boosters/booster_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
@@ -29,8 +31,8 @@ void SocketTransformData::Reflect(engine::ClassBuilder<SocketTransformData>& b) 
 
 void TreeController::Reflect(engine::ClassBuilder<TreeController>& b) {
   ORLIN_PRIVATE_FIELDS(b, baseCameraTransform, lookAtTransform, socketTransforms, fireflyTransforms,
-                       moleSpawnTransform, mythicalTransform, waterEffect, upgradeEffect,
-                       upgradeEffectWaitDurationInSeconds)
+                       moleSpawnTransform, mythicalTransform, waterEffect, wateringSfx,
+                       upgradeEffect, upgradeEffectWaitDurationInSeconds)
 }
 
 void TreeWateringArea::Reflect(engine::ClassBuilder<TreeWateringArea>&) {}
@@ -96,6 +98,10 @@ void TreeController::HandleClickEvent(const engine::PointerEventData&) {
     waterEffect->SetActive(false);
     waterEffect->SetActive(true);
   }
+  // The tree answers the tap: its model squashes and springs back when its animator has the
+  // trigger (set in the tree's archetype).
+  if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(kWateredTrigger);
+  if (auto* audio = Audio::OrlinAudioManager::Instance()) audio->PlaySoundEffect(wateringSfx);
 }
 
 void TreeController::GiveInputBack() {

@@ -1,6 +1,8 @@
 // The script on the tree's scene object: once per second it turns the tree's water into eco
-// points and drains or refills the water; a tap waters the tree. It carries the anchors the
-// camera, the sockets and the visitors are placed from, and plays the level-up effect.
+// points and drains or refills the water; a tap waters the tree, which answers with its water
+// effect, the watering sound and, when its animator has the "water" trigger, a short squash of
+// its model. It carries the anchors the camera, the sockets and the visitors are placed from, and
+// plays the level-up effect.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "world/audio/sound_effect.h"
 #include "world/scene/abstract_clickable_scene_behaviour.h"
 
 namespace Orlin::GameData {
@@ -35,6 +38,9 @@ struct SocketTransformData {
 class TreeController : public AbstractClickableSceneBehaviour {
  public:
   ORLIN_REFLECT(TreeController);
+
+  // The trigger of the tree's animator a watering tap sets.
+  static constexpr const char* kWateredTrigger = "water";
 
   // Stores the record and its step in force; a tree above level 0 starts producing.
   void Initialize(std::shared_ptr<TreeRecord> record);
@@ -73,6 +79,7 @@ class TreeController : public AbstractClickableSceneBehaviour {
   engine::Ref<engine::Transform> mythicalTransform;
   // The effects are scene nodes: activating one plays its particles.
   engine::Ref<engine::SceneNode> waterEffect;
+  Audio::SoundEffect wateringSfx = Audio::SoundEffect::WATERING;
   engine::Ref<engine::SceneNode> upgradeEffect;
   float upgradeEffectWaitDurationInSeconds = 2;
 

@@ -1,7 +1,8 @@
 // The engine's local services for the backend tests, on the fixture content beside this file
-// and a temporary state folder. The backend is wrapped so that a test can also fail the title
-// data of one key or replace a server function's answer (the local backend fails and records
-// per call name). Installed for the lifetime of the object.
+// and a temporary state folder (the backend's state file and the store's folder). The backend is
+// wrapped so that a test can also fail the title data of one key or replace a server function's
+// answer (the local backend fails and records per call name). Installed for the lifetime of the
+// object.
 #pragma once
 
 #include <filesystem>
@@ -159,6 +160,8 @@ struct ScriptedServices {
   std::shared_ptr<services::LocalAdNetwork> ads = std::make_shared<services::LocalAdNetwork>();
   std::shared_ptr<services::LocalAttributionService> attribution =
       std::make_shared<services::LocalAttributionService>();
+  // Made anew by each start, on the same folder: its key and its pending purchases persist.
+  std::shared_ptr<services::LocalPurchaseService> store;
 
   explicit ScriptedServices(std::filesystem::path content = FixtureFolder())
       : contentFolder(std::move(content)) {
@@ -167,6 +170,7 @@ struct ScriptedServices {
   ~ScriptedServices() {
     BackendManager::InstallServices({});
     backend.reset();
+    store.reset();
     std::error_code ignored;
     std::filesystem::remove_all(stateDir, ignored);
   }
@@ -179,6 +183,7 @@ struct ScriptedServices {
     if (content) contentFolder = *content;
     BackendManager::InstallServices({});
     backend.reset();
+    store.reset();
     Start();
   }
 
@@ -194,6 +199,9 @@ struct ScriptedServices {
     services::LocalBackendOptions options;
     options.stateFile = stateDir / "state.db";
     options.contentFolder = contentFolder;
+    store = std::make_shared<services::LocalPurchaseService>(
+        services::LocalPurchaseOptions{stateDir / "store"});
+    options.storeReceiptKey = store->ReceiptKey();
     backend = std::make_shared<ScriptedBackend>(
         std::make_shared<services::LocalGameBackend>(std::move(options)));
     BackendServices services;
@@ -201,6 +209,7 @@ struct ScriptedServices {
     services.analytics = analytics;
     services.ads = ads;
     services.attribution = attribution;
+    services.purchases = store;
     BackendManager::InstallServices(std::move(services));
   }
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/application.h"
 #include "engine/services/backend/local_game_backend.h"
 
 namespace Orlin::Backend {
@@ -17,7 +18,13 @@ void BackendServices::Install(BackendServices services) {
 
 BackendServices BackendServices::Local() {
   BackendServices services;
-  services.backend = std::make_shared<engine::services::LocalGameBackend>();
+  auto store = std::make_shared<engine::services::LocalPurchaseService>(
+      engine::services::LocalPurchaseOptions{
+          std::filesystem::path(engine::Application::PersistentDataPath()) / "store"});
+  engine::services::LocalBackendOptions options;
+  options.storeReceiptKey = store->ReceiptKey();
+  services.backend = std::make_shared<engine::services::LocalGameBackend>(std::move(options));
+  services.purchases = std::move(store);
   services.analytics = std::make_shared<engine::services::LocalAnalyticsService>();
   services.ads = std::make_shared<engine::services::LocalAdNetwork>();
   services.attribution = std::make_shared<engine::services::LocalAttributionService>();

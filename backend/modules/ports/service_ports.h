@@ -12,6 +12,7 @@
 #include "engine/services/analytics/analytics_service.h"
 #include "engine/services/attribution/attribution_service.h"
 #include "engine/services/backend/game_backend.h"
+#include "engine/services/purchases/purchase_service.h"
 
 namespace Orlin::Backend {
 
@@ -25,6 +26,8 @@ struct BackendServices {
   std::shared_ptr<engine::services::IAnalyticsService> analytics;
   std::shared_ptr<engine::services::IAdNetwork> ads;
   std::shared_ptr<engine::services::IAttributionService> attribution;
+  // The phone store's in-app purchases (real money).
+  std::shared_ptr<engine::services::IPurchaseService> purchases;
   // The backend title the client talks to; empty until the first login names one.
   std::string titleId;
 

@@ -109,6 +109,17 @@ TEST_F(ModelTest, ReadsMeshesMaterialsAndPlacementIntoTheEngineSpace) {
   EXPECT_NE(root->GetTransform()->GetChild(0)->Node()->GetComponent<MeshRenderer>(), nullptr);
 }
 
+// A material with the unlit extension draws its colours as they are; the others are lit.
+TEST_F(ModelTest, AnUnlitMaterialIsNotLit) {
+  auto model = Model::Load(
+      Write("unlit.gltf", Edited(R"("materials": [{)",
+                                 R"("materials": [{"extensions": {"KHR_materials_unlit": {}}, )")));
+  ASSERT_FALSE(model->Placeholder());
+  const Material& material = *model->Parts()[0].material;
+  EXPECT_FALSE(material.IsLit());
+  EXPECT_EQ(material.Color(), glm::vec4(0.5f, 0.25f, 1, 1));
+}
+
 TEST_F(ModelTest, MissingOrDamagedFilesGiveOneWarningAndAPlaceholder) {
   const std::pair<const char*, fs::path> cases[] = {
       {"missing", dir_ / "nothing.gltf"},

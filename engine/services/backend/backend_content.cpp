@@ -148,6 +148,7 @@ BackendContent::BackendContent(std::filesystem::path folder) : folder_(std::move
         startBalances_ = server->at("StartingBalances").get<std::map<std::string, std::int64_t>>();
       }
       rateFeatureActive_ = server->value("RateFeatureActive", false);
+      storeAppId_ = server->value("StoreAppId", std::string());
     }
   } catch (const json::exception& e) {
     Debug::LogError(std::string("Backend: server.json does not have the expected shape: ") +

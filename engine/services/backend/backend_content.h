@@ -41,6 +41,8 @@ class BackendContent {
   const DailyOfferSettings& DailyOffers() const { return dailyOffers_; }
   const std::map<std::string, std::int64_t>& StartingBalances() const { return startBalances_; }
   bool RateFeatureActive() const { return rateFeatureActive_; }
+  // The app whose store receipts the backend accepts ("StoreAppId"); empty: none.
+  const std::string& StoreAppId() const { return storeAppId_; }
   // Seconds after taking a free offer until it may be taken again: the shortest
   // "FreeOfferCooldown" of the configurations in the title data "android_config_NEW", else a day.
   std::int64_t FreeOfferCooldownSeconds() const { return freeOfferCooldown_; }
@@ -61,6 +63,7 @@ class BackendContent {
   DailyOfferSettings dailyOffers_;
   std::map<std::string, std::int64_t> startBalances_;
   bool rateFeatureActive_ = false;
+  std::string storeAppId_;
   std::int64_t freeOfferCooldown_ = 86400;
 };
 

@@ -32,7 +32,9 @@ constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS push_tokens (player_id TEXT PRIMARY KEY NOT NULL,"
     "  token TEXT NOT NULL, at INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS documents (player_id TEXT NOT NULL, name TEXT NOT NULL,"
-    "  json TEXT NOT NULL, PRIMARY KEY (player_id, name));";
+    "  json TEXT NOT NULL, PRIMARY KEY (player_id, name));"
+    "CREATE TABLE IF NOT EXISTS store_transactions (transaction_id TEXT PRIMARY KEY NOT NULL,"
+    "  player_id TEXT NOT NULL, product_id TEXT NOT NULL, at INTEGER NOT NULL);";
 
 // Sixteen upper-case hexadecimal digits, as player and instance ids of such services look.
 std::string NewId() {
@@ -285,6 +287,21 @@ void BackendStore::AddClaim(const std::string& playerId, const std::string& kind
                             const std::string& key, std::int64_t nowTicks) {
   Query(db_, "INSERT INTO claims (player_id, kind, claim_key, at) VALUES (?, ?, ?, ?)", playerId,
         kind, key, nowTicks)
+      .Run();
+}
+
+std::optional<std::string> BackendStore::RedeemedBy(const std::string& transactionId) {
+  Query q(db_, "SELECT player_id FROM store_transactions WHERE transaction_id = ?", transactionId);
+  if (!q.Next()) return std::nullopt;
+  return q.Text(0);
+}
+
+void BackendStore::AddRedeemed(const std::string& transactionId, const std::string& playerId,
+                               const std::string& productId, std::int64_t nowTicks) {
+  Query(db_,
+        "INSERT INTO store_transactions (transaction_id, player_id, product_id, at) "
+        "VALUES (?, ?, ?, ?)",
+        transactionId, playerId, productId, nowTicks)
       .Run();
 }
 

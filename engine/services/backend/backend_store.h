@@ -72,6 +72,13 @@ class BackendStore {
   int Entitlement(const std::string& playerId, const std::string& itemId);
   void AddEntitlement(const std::string& playerId, const std::string& itemId, int count);
 
+  // The player who redeemed a store transaction; none for a transaction never redeemed. Store
+  // transactions are kept for every player (a receipt is worth its product once, whoever sends
+  // it) and are not removed with an account.
+  std::optional<std::string> RedeemedBy(const std::string& transactionId);
+  void AddRedeemed(const std::string& transactionId, const std::string& playerId,
+                   const std::string& productId, std::int64_t nowTicks);
+
   struct PlayerEvent {
     std::string name;
     std::optional<std::string> body;  // JSON text

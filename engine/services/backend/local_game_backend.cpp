@@ -52,6 +52,7 @@ LocalGameBackend::LocalGameBackend(LocalBackendOptions options) {
   content_ = std::make_unique<BackendContent>(options.contentFolder);
   functions_ =
       std::make_unique<ServerFunctions>(*store_, *content_, [this] { return ServerNowTicks(); });
+  functions_->SetStoreReceiptKey(options.storeReceiptKey);
 }
 
 LocalGameBackend::~LocalGameBackend() = default;

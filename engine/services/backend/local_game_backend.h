@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "engine/runtime/ed25519.h"
 #include "engine/services/backend/backend_content.h"
 #include "engine/services/backend/backend_store.h"
 #include "engine/services/backend/game_backend.h"
@@ -29,6 +31,9 @@ class ServerFunctions;
 struct LocalBackendOptions {
   std::filesystem::path stateFile;      // empty: PersistentDataPath()/backend/state.db
   std::filesystem::path contentFolder;  // empty: DataPath()/backend
+  // The public key of the store whose receipts "ValidateStorePurchase" accepts; none: every
+  // receipt is refused.
+  std::optional<Ed25519::PublicKey> storeReceiptKey;
 };
 
 class LocalGameBackend final : public IGameBackend {

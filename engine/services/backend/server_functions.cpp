@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/clocks.h"
+#include "engine/services/purchases/store_receipt.h"
 
 namespace engine::services {
 namespace {
@@ -158,6 +159,7 @@ std::optional<FunctionResult> ServerFunctions::Run(const std::string& playerId,
       {"RerollDailyOffers", [&] { return Reroll(playerId, args); }},
       {"UpdateOffer", [&] { return UpdateOffer(playerId, args); }},
       {"PayForTreeUpgrade", [&] { return PayForTreeUpgrade(playerId, args); }},
+      {"ValidateStorePurchase", [&] { return ValidateStorePurchase(playerId, args); }},
   };
   const auto it = handlers.find(request.name);
   if (it == handlers.end()) return std::nullopt;
@@ -443,6 +445,53 @@ json ServerFunctions::PayForTreeUpgrade(const std::string& playerId, const json&
   Refuse("no timed tree upgrade to pay for");
 }
 
+// A store receipt is redeemed once: its signature must be the store's, its app this game's and
+// its product one sold for real money. The grant (currencies and items with uses) and the record
+// of the transaction are one transaction. A receipt this player redeemed before answers
+// "AlreadyRedeemed" and grants nothing, so a client that lost the first answer can confirm its
+// purchase; another player's transaction is refused.
+json ServerFunctions::ValidateStorePurchase(const std::string& playerId, const json& args) {
+  const std::string text = TextArg(args, "receipt");
+  if (!storeKey_) Refuse("the server has no store key to check receipts with");
+  const auto checked = CheckReceipt(text, *storeKey_);
+  if (const auto* refusal = std::get_if<ReceiptRefusal>(&checked)) Refuse(refusal->reason);
+  const StoreReceipt& receipt = std::get<StoreReceipt>(checked);
+  if (content_.StoreAppId().empty() || receipt.appId != content_.StoreAppId()) {
+    Refuse("the receipt is for another app ('" + receipt.appId + "')");
+  }
+  const CatalogItem* item = content_.FindCatalogItem(receipt.productId);
+  if (item == nullptr || item->realCurrencyPrices.empty()) {
+    Refuse("'" + receipt.productId + "' is not sold for real money");
+  }
+  json answer = {{"TransactionId", receipt.transactionId}, {"ProductId", receipt.productId}};
+  if (const auto owner = store_.RedeemedBy(receipt.transactionId)) {
+    if (*owner != playerId) Refuse("the transaction was redeemed by another player");
+    answer["Status"] = "AlreadyRedeemed";
+  } else {
+    store_.AddRedeemed(receipt.transactionId, playerId, receipt.productId, now_());
+    GrantContents(playerId, *item);
+    answer["Status"] = "Granted";
+  }
+  answer["VirtualCurrency"] = store_.Balances(playerId);
+  return answer;
+}
+
+void ServerFunctions::GrantContents(const std::string& playerId, const CatalogItem& item) {
+  if (!item.bundle) {
+    if (item.usageCount) store_.AddItem(playerId, item.itemId, item.usageCount);
+    return;
+  }
+  for (const auto& [code, amount] : item.bundle->bundledVirtualCurrencies) {
+    store_.AddBalance(playerId, code, amount);
+  }
+  for (const std::string& contained :
+       item.bundle->bundledItems.value_or(std::vector<std::string>{})) {
+    const CatalogItem* inner = content_.FindCatalogItem(contained);
+    if (inner != nullptr && inner->usageCount)
+      store_.AddItem(playerId, contained, inner->usageCount);
+  }
+}
+
 std::variant<PurchaseResult, BackendError> ServerFunctions::Purchase(const std::string& playerId,
                                                                      const std::string& itemId,
                                                                      int price,
@@ -516,15 +565,7 @@ std::variant<PurchaseResult, BackendError> ServerFunctions::Purchase(const std::
   }
   PurchaseResult result;
   if (item->bundle) {
-    for (const auto& [code, amount] : item->bundle->bundledVirtualCurrencies) {
-      store_.AddBalance(playerId, code, amount);
-    }
-    for (const std::string& contained :
-         item->bundle->bundledItems.value_or(std::vector<std::string>{})) {
-      const CatalogItem* inner = content_.FindCatalogItem(contained);
-      if (inner != nullptr && inner->usageCount)
-        store_.AddItem(playerId, contained, inner->usageCount);
-    }
+    GrantContents(playerId, *item);
     // The bundle itself is not kept in the inventory.
     result.items.push_back({itemId, "", std::nullopt});
   } else {

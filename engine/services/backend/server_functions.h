@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/ed25519.h"
 #include "engine/services/backend/backend_content.h"
 #include "engine/services/backend/backend_store.h"
 #include "engine/services/backend/backend_types.h"
@@ -28,6 +29,9 @@ class ServerFunctions {
  public:
   ServerFunctions(BackendStore& store, const BackendContent& content,
                   std::function<std::int64_t()> nowTicks);
+
+  // The store's public key that receipts are checked with (none: every receipt is refused).
+  void SetStoreReceiptKey(std::optional<Ed25519::PublicKey> key) { storeKey_ = key; }
 
   // Gives a new account its starting balances.
   void OnAccountCreated(const std::string& playerId);
@@ -66,10 +70,14 @@ class ServerFunctions {
   json Reroll(const std::string& playerId, const json& args);
   json UpdateOffer(const std::string& playerId, const json& args);
   json PayForTreeUpgrade(const std::string& playerId, const json& args);
+  json ValidateStorePurchase(const std::string& playerId, const json& args);
+  // Adds what a bundle (or an item with uses) brings: its currencies and the items with uses.
+  void GrantContents(const std::string& playerId, const CatalogItem& item);
 
   BackendStore& store_;
   const BackendContent& content_;
   std::function<std::int64_t()> now_;
+  std::optional<Ed25519::PublicKey> storeKey_;
 };
 
 }  // namespace engine::services

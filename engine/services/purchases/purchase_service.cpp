@@ -1,9 +1,44 @@
 #include "engine/services/purchases/purchase_service.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
+#include "engine/core/clocks.h"
+#include "engine/core/file_replace.h"
+#include "engine/core/log.h"
+#include "engine/runtime/guid.h"
+#include "engine/services/backend/bounded_json.h"
+#include "engine/services/purchases/store_receipt.h"
+
 namespace engine::services {
+namespace {
+
+constexpr const char* kKeyFile = "store_key";
+constexpr const char* kPendingFile = "pending_purchases.json";
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Written readable by the owner only: the key signs receipts that are worth money.
+bool WritePrivateFile(const std::filesystem::path& file, std::string_view text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::fsync(fd) == 0 && ok;
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
 
 std::string_view InitializationFailureReasonName(InitializationFailureReason reason) {
   switch (reason) {
@@ -39,6 +74,95 @@ std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason) {
   return "Unknown";
 }
 
+LocalPurchaseService::LocalPurchaseService() : LocalPurchaseService(LocalPurchaseOptions{}) {}
+
+LocalPurchaseService::LocalPurchaseService(LocalPurchaseOptions options)
+    : options_(std::move(options)) {
+  LoadKey();
+  LoadPending();
+}
+
+void LocalPurchaseService::LoadKey() {
+  if (options_.stateFolder.empty()) {
+    secret_ = Ed25519::NewSecretKey();
+    return;
+  }
+  const std::filesystem::path file = options_.stateFolder / kKeyFile;
+  if (const auto text = ReadText(file)) {
+    if (const auto key = Ed25519::SecretKeyFromText(*text)) {
+      secret_ = *key;
+      return;
+    }
+    std::error_code ignored;
+    std::filesystem::rename(file, options_.stateFolder / "store_key.corrupt", ignored);
+    Debug::LogError("Store: the key file '" + file.string() +
+                    "' is damaged; it is kept as store_key.corrupt and a new key is made");
+  }
+  secret_ = Ed25519::NewSecretKey();
+  std::error_code error;
+  std::filesystem::create_directories(options_.stateFolder, error);
+  if (!WritePrivateFile(file, Ed25519::ToText(secret_))) {
+    Debug::LogError("Store: cannot write the key file '" + file.string() +
+                    "'; receipts of this run cannot be checked after a restart");
+  }
+}
+
+void LocalPurchaseService::LoadPending() {
+  if (options_.stateFolder.empty()) return;
+  const std::filesystem::path file = options_.stateFolder / kPendingFile;
+  const auto text = ReadText(file);
+  if (!text) return;
+  const nlohmann::json list = ParseBoundedJsonOrDiscarded(*text);
+  if (!list.is_array()) {
+    Debug::LogError("Store: the pending purchases in '" + file.string() + "' cannot be read");
+    return;
+  }
+  for (const nlohmann::json& entry : list) {
+    if (!entry.is_object()) continue;
+    Product product;
+    product.definition.id = entry.value("ProductId", std::string());
+    product.storeSpecificId = entry.value("StoreSpecificId", std::string());
+    product.transactionId = entry.value("TransactionId", std::string());
+    product.receipt = entry.value("Receipt", std::string());
+    if (product.definition.id.empty() || product.transactionId.empty()) continue;
+    pending_[product.transactionId] = std::move(product);
+  }
+}
+
+void LocalPurchaseService::SavePending() const {
+  if (options_.stateFolder.empty()) return;
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& [id, product] : pending_) {
+    list.push_back({{"TransactionId", id},
+                    {"ProductId", product.definition.id},
+                    {"StoreSpecificId", product.storeSpecificId},
+                    {"Receipt", product.receipt}});
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(options_.stateFolder, ignored);
+  if (!ReplaceFileContents(options_.stateFolder / kPendingFile, list.dump())) {
+    Debug::LogError("Store: cannot write the pending purchases under '" +
+                    options_.stateFolder.string() + "'");
+  }
+}
+
+void LocalPurchaseService::DeliverPending(const std::shared_ptr<IStoreListener>& target) {
+  // A copy: the listener may confirm (and so remove) purchases while it is told of them.
+  const std::map<std::string, Product> waiting = pending_;
+  for (const auto& [id, stored] : waiting) {
+    if (!pending_.count(id)) continue;
+    Product product = stored;
+    if (const Product* known = FindProduct(product.definition.id)) {
+      product.metadata = known->metadata;
+      product.definition.type = known->definition.type;
+    }
+    if (target->ProcessPurchase(product) == PurchaseProcessingResult::Complete) {
+      pending_.erase(id);
+      SavePending();
+    }
+  }
+}
+
 void LocalPurchaseService::Initialize(const std::vector<ProductDefinition>& products,
                                       std::weak_ptr<IStoreListener> listener) {
   listener_ = listener;
@@ -65,7 +189,10 @@ void LocalPurchaseService::Initialize(const std::vector<ProductDefinition>& prod
           return;
         }
         initialized_ = true;
-        if (target) target->OnInitialized(*this);
+        if (!target) return;
+        target->OnInitialized(*this);
+        // As a real store: purchases paid for but never confirmed come again.
+        DeliverPending(target);
       },
       [listener](const ScriptedFailure& f) {
         if (const auto target = listener.lock()) {
@@ -109,10 +236,17 @@ void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
             return fail(PurchaseFailureReason::ExistingPurchasePending);
           }
         }
-        product->transactionId = "T" + std::to_string(++transactions_);
+        // The payment is taken: from here the purchase is kept until it is confirmed.
+        product->transactionId = "GPA." + Guid::NewGuid().ToString();
+        product->receipt = SignReceipt(
+            {product->transactionId, productId, Clocks::Wall().UtcNowTicks(), options_.appId},
+            secret_);
+        pending_[product->transactionId] = *product;
+        SavePending();
         const auto target = listener_.lock();
-        if (target && target->ProcessPurchase(*product) == PurchaseProcessingResult::Pending) {
-          pending_[product->transactionId] = *product;
+        if (target && target->ProcessPurchase(*product) == PurchaseProcessingResult::Complete) {
+          pending_.erase(product->transactionId);
+          SavePending();
         }
       },
       [fail](const ScriptedFailure& f) { fail(static_cast<PurchaseFailureReason>(f.code)); });
@@ -122,7 +256,7 @@ void LocalPurchaseService::ConfirmPendingPurchase(const Product& product) {
   calls_.Call(
       "ConfirmPendingPurchase", {{"transactionId", product.transactionId}}, [] {},
       [](const ScriptedFailure&) {});
-  pending_.erase(product.transactionId);
+  if (pending_.erase(product.transactionId) > 0) SavePending();
 }
 
 void LocalPurchaseService::SetMetadata(const std::string& productId,

@@ -3,14 +3,21 @@
 // LocalPurchaseService succeeds unless told otherwise (a scripted failure of "Initialize" or
 // "InitiatePurchase" carries the failure reason as its code). Callbacks come on the main thread
 // on a later frame; a listener that is gone by then gets none.
+//
+// As a real store does, it gives every transaction a receipt signed with the store's secret key
+// (store_receipt.h) and keeps a purchase that the listener answered with Pending until it is
+// confirmed: in a file of its state folder, so that a purchase paid for but not yet confirmed
+// when the process ended is delivered again after the next Initialize.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/ed25519.h"
 #include "engine/services/service_calls.h"
 
 namespace engine::services {
@@ -55,6 +62,7 @@ struct Product {
   std::string storeSpecificId;
   std::optional<ProductMetadata> metadata;
   std::string transactionId;  // of the last purchase
+  std::string receipt;        // the signed receipt of that purchase (store_receipt.h)
 };
 
 class IStoreController {
@@ -84,8 +92,19 @@ class IPurchaseService {
                           std::weak_ptr<IStoreListener> listener) = 0;
 };
 
+struct LocalPurchaseOptions {
+  // Where the store keeps its secret key ("store_key") and the purchases waiting for their
+  // confirmation ("pending_purchases.json"). Empty: both live in memory only.
+  std::filesystem::path stateFolder;
+  // The app the receipts are issued for.
+  std::string appId = "org.orlin.game";
+};
+
 class LocalPurchaseService final : public IPurchaseService, public IStoreController {
  public:
+  LocalPurchaseService();
+  explicit LocalPurchaseService(LocalPurchaseOptions options);
+
   void Initialize(const std::vector<ProductDefinition>& products,
                   std::weak_ptr<IStoreListener> listener) override;
 
@@ -104,11 +123,22 @@ class LocalPurchaseService final : public IPurchaseService, public IStoreControl
   // Purchases processed as Pending and not yet confirmed, by transaction id.
   const std::map<std::string, Product>& PendingPurchases() const { return pending_; }
 
+  // The public half of the store's key: what a backend checks the receipts with.
+  Ed25519::PublicKey ReceiptKey() const { return Ed25519::PublicKeyOf(secret_); }
+  const std::string& AppId() const { return options_.appId; }
+
   CallScript& Script() { return calls_.Script(); }
   const std::vector<CallRecord>& Calls() const { return calls_.Calls(); }
 
  private:
   Product* Find(const std::string& productId);
+  void LoadKey();
+  void LoadPending();
+  void SavePending() const;
+  void DeliverPending(const std::shared_ptr<IStoreListener>& target);
+
+  LocalPurchaseOptions options_;
+  Ed25519::SecretKey secret_{};
 
   std::vector<Product> products_;
   std::map<std::string, std::optional<ProductMetadata>> metadata_;
@@ -116,7 +146,6 @@ class LocalPurchaseService final : public IPurchaseService, public IStoreControl
   std::map<std::string, Product> pending_;
   std::weak_ptr<IStoreListener> listener_;
   bool initialized_ = false;
-  int transactions_ = 0;
   ServiceCalls calls_;
 };
 

@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "backend/hub/backend_manager.h"
 #include "engine/assets/archetype.h"
 #include "engine/assets/build_list.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
@@ -23,6 +27,8 @@
 #include "engine/services/notifications/local_notifications.h"
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
@@ -32,6 +38,7 @@
 #include "hud/menus/upgrade_tree_menu.h"
 #include "hud/privacy_dialogue.h"
 #include "hud/widgets/small_widgets.h"
+#include "progression/progression_seams.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/notifications/orlin_notification_manager.h"
@@ -51,6 +58,7 @@ using GameLogic::TreeManager;
 
 constexpr const char* kSeedTile = "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 constexpr const char* kMenuPath = "Canvas/SafeArea/Menus/TreeUpgradeMenu/";
+constexpr const char* kHudPath = "Canvas/SafeArea/Menus/HUD/";
 constexpr const char* kBottomBarButton = "Canvas/SafeArea/Menus/HUD/BottomBar/UpgradeButton";
 // The shipped tree: level 2 costs 60 and is instant, level 4 costs 500 and takes 60 s, level 5
 // costs 1200 and takes 180 s; the player starts with 50 eco points and 50 golden acorns.
@@ -372,8 +380,8 @@ TEST_F(TreeMenusTest, TheUpgradeTreeMenuPaysCountsUpClosesAndRebuildsTheWorld) {
   EXPECT_TRUE(StepUntil([] { return WorldBuilt(2); }));
 }
 
-// Drawn offscreen: the seed tile and the list's rows appear where the layout put them, in the
-// colour of their state. With ORLIN_SCREENSHOT_DIR set the two screens are written there.
+// Drawn offscreen: the seed tile, the HUD and the list's rows appear where the layout put them,
+// in the look of their state. With ORLIN_SCREENSHOT_DIR set the screens are written there.
 TEST_F(TreeMenusTest, TheMenusDrawTheirTilesAndRowsOnScreen) {
   std::string error;
   auto renderer =
@@ -390,26 +398,120 @@ TEST_F(TreeMenusTest, TheMenusDrawTheirTilesAndRowsOnScreen) {
     const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
     return glm::ivec3(p[i], p[i + 1], p[i + 2]);
   };
-  // Within the rasteriser's rounding of the 0..1 colour.
-  const auto near = [](glm::ivec3 a, glm::ivec3 b) {
+  // Within the frames' top-down shade of their fill colour.
+  const auto near = [](glm::ivec3 a, glm::ivec3 b) -> ::testing::AssertionResult {
     const glm::ivec3 d = glm::abs(a - b);
-    return d.x <= 1 && d.y <= 1 && d.z <= 1;
+    if (d.x <= 12 && d.y <= 12 && d.z <= 12) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "drawn (" << a.x << ", " << a.y << ", " << a.z << ")";
   };
   StartNewPlayer();
   app_.Step(2);
   if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/choose_seed.png");
-  // The tile's icon is the button colour (0.36, 0.62, 0.30).
+  // The tile's seed picture: the brown seed in its middle, not the tile's dark green ground.
   EXPECT_TRUE(
-      near(colourAt(std::string(kSeedTile) + "/Icon", 0.2f, 0.2f), glm::ivec3(92, 158, 77)));
+      near(colourAt(std::string(kSeedTile) + "/Icon", 0.5f, 0.3f), glm::ivec3(172, 112, 58)));
   Plant();
   LocalPlayer::Instance().SetEcoPoints(40);
+  app_.Step(2);
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/hud.png");
+  // The side buttons are locked: their green frame greyed by the veil (the frame alone is
+  // (95, 168, 74)).
+  EXPECT_TRUE(near(colourAt(std::string(kHudPath) + "BottomBar/QuestsButton", 0.1f, 0.9f),
+                   glm::ivec3(75, 106, 71)));
   OpenMenu();
   if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/tree_upgrade_menu.png");
   const std::string rows = std::string(kMenuPath) + "List/Content/";
-  // The current level's row is lit (0.30, 0.55, 0.28), the next one golden (0.62, 0.52, 0.20).
-  EXPECT_TRUE(near(colourAt(rows + "Level1", 0.5f, 0.5f), glm::ivec3(77, 140, 71)));
+  // The current level's row is lit (green), the next one golden.
+  EXPECT_TRUE(near(colourAt(rows + "Level1", 0.5f, 0.5f), glm::ivec3(80, 143, 66)));
   const std::string next = Upgrades()->ListElements()[0]->Node()->Name();
-  EXPECT_TRUE(near(colourAt(rows + next, 0.5f, 0.5f), glm::ivec3(158, 133, 51)));
+  EXPECT_TRUE(near(colourAt(rows + next, 0.5f, 0.5f), glm::ivec3(158, 126, 45)));
+}
+
+// A grown tree's menu: the levels it passed show the items they opened in their own colours,
+// the levels ahead their dark pictures. With ORLIN_SCREENSHOT_DIR set the screen is written.
+TEST_F(TreeMenusTest, TheRowsShowTheOpenedItemsLitAndTheLockedOnesDark) {
+  std::string error;
+  auto renderer =
+      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
+  if (renderer) renderer->Install();
+  PlayAt(8, 9000);
+  OpenMenu();
+  std::map<std::string, std::string> pictures;  // row level -> its item's sprite
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        pictures.clear();
+        for (auto* row : Upgrades()->ListElements()) {
+          engine::SceneNode* item = row->Node()->FindChild("ItemBackground");
+          auto* image = item ? item->FindChild("Item")->GetComponent<engine::Image>() : nullptr;
+          auto* level = row->Node()->FindChild("Level")->GetComponent<engine::Text>();
+          if (image && image->Enabled() && image->GetSprite() && level)
+            pictures[level->GetText()] = image->GetSprite()->Name();
+        }
+        return pictures.size() >= 3;
+      },
+      60));
+  EXPECT_EQ(pictures["3"], "Icon_Burrow");
+  EXPECT_EQ(pictures["5"], "Icon_Ivy");
+  EXPECT_EQ(pictures["14"], "Icon_Dark_SturdyNest");
+  app_.Step(2);
+  const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
+  if (dir && renderer)
+    engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/tree_upgrade_items.png");
+}
+
+// A locked side button shows its lock until the first item is placed; an open one darkens
+// while pressed and clears when let go.
+TEST_F(TreeMenusTest, ASideButtonShowsItsLockAndItsPress) {
+  StartNewPlayer();
+  Plant();
+  const std::string quests = std::string(kHudPath) + "BottomBar/QuestsButton";
+  auto* button = engine::UiDriver::Find(quests)->GetComponent<engine::Button>();
+  auto* veil = engine::UiDriver::Find(quests + "/Veil")->GetComponent<engine::Image>();
+  ASSERT_TRUE(button && veil);
+  const auto shown = [veil] {
+    return veil->OverrideSprite() ? veil->OverrideSprite()->Name() : std::string("nothing");
+  };
+  EXPECT_EQ(shown(), "Locked_100x80");
+  GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
+  EXPECT_EQ(shown(), "nothing") << "open: the veil is clear";
+  engine::PointerEventData press(nullptr);
+  press.button = engine::InputButton::Left;
+  button->OnPointerDown(press);
+  EXPECT_EQ(shown(), "Shade") << "pressed";
+  button->OnPointerUp(press);
+  EXPECT_EQ(shown(), "nothing") << "let go";
+}
+
+// The tree answers a watering tap: its drops fall, the watering sound plays and the model
+// squashes and springs back.
+TEST_F(TreeMenusTest, AWateringTapAnswersWithDropsTheWateringSoundAndASquash) {
+  auto device = std::make_unique<engine::MemoryAudioDevice>(8000, 0.0);
+  engine::MemoryAudioDevice* sound = device.get();
+  engine::AudioSystem::SetDevice(std::move(device));
+  StartNewPlayer();
+  Plant();
+  auto* tree = TreeManager::Instance().CurrentTreeController();
+  ASSERT_NE(tree, nullptr);
+  engine::SceneNode* model = tree->Node()->FindChild("Model");
+  engine::SceneNode* drops = tree->Node()->FindChild("WaterEffect");
+  ASSERT_TRUE(model && drops);
+  sound->ClearStarted();
+  engine::PointerEventData click(nullptr);
+  tree->OnPointerClick(click);
+  app_.Step();
+  ASSERT_TRUE(drops->ActiveSelf());
+  const auto* particles = drops->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(particles, nullptr);
+  EXPECT_TRUE(particles->IsAlive()) << "the drops fall";
+  const auto& started = sound->Started();
+  EXPECT_TRUE(std::any_of(started.begin(), started.end(), [](const auto& clip) {
+    return clip.clip.starts_with("WATERING");
+  })) << "the watering sound plays";
+  Seconds(0.12);
+  EXPECT_LT(model->GetTransform()->LocalScale().y, 0.97f) << "the tree squashes";
+  Seconds(0.6);
+  EXPECT_NEAR(model->GetTransform()->LocalScale().y, 1.0f, 1e-4f) << "and springs back";
+  engine::AudioSystem::SetDevice(nullptr);
 }
 
 // The countdown text: days and hours, hours and minutes, minutes and seconds, seconds.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "engine/services/purchases/store_receipt.h"
 #include "engine/testing/headless_app.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine::services {
 namespace {
@@ -18,6 +22,7 @@ class RecordingListener : public IStoreListener {
   }
   PurchaseProcessingResult ProcessPurchase(const Product& p) override {
     log.push_back("bought " + p.definition.id);
+    bought.push_back(p);
     return answer;
   }
   void OnPurchaseFailed(const Product& p, PurchaseFailureReason r) override {
@@ -26,6 +31,7 @@ class RecordingListener : public IStoreListener {
   IStoreController* controller = nullptr;
   PurchaseProcessingResult answer = PurchaseProcessingResult::Complete;
   std::vector<std::string> log;
+  std::vector<Product> bought;
 };
 
 class PurchaseServiceTest : public ::testing::Test {
@@ -86,6 +92,56 @@ TEST_F(PurchaseServiceTest, FailedInitialisationAndAGoneListener) {
   listener_.reset();
   app_.Step();  // nobody to tell; nothing breaks
   EXPECT_TRUE(store_.IsInitialized());
+}
+
+TEST(PurchaseServiceRestart, UnconfirmedPurchasesOutliveTheProcessAndComeAgainAfterInitialize) {
+  HeadlessApp app;
+  const engine::testing::TempFolder folder("orlin-store-");
+  const LocalPurchaseOptions options{folder.Path() / "store", "org.orlin.game"};
+  auto listener = std::make_shared<RecordingListener>();
+  listener->answer = PurchaseProcessingResult::Pending;
+  Ed25519::PublicKey key{};
+  {
+    LocalPurchaseService store(options);
+    key = store.ReceiptKey();
+    store.Initialize({{"HC_PACK_1"}, {"SHOP_PACKAGE_1"}}, listener);
+    app.Step();
+    store.InitiatePurchase("HC_PACK_1");
+    store.InitiatePurchase("SHOP_PACKAGE_1");
+    app.Step();
+    ASSERT_EQ(listener->bought.size(), 2u);
+    store.ConfirmPendingPurchase(listener->bought[1]);
+  }  // the process ends with HC_PACK_1 paid for and not confirmed
+
+  struct stat keyFile {};
+  ASSERT_EQ(::stat((folder.Path() / "store" / "store_key").c_str(), &keyFile), 0);
+  EXPECT_EQ(keyFile.st_mode & 0777, 0600u);
+
+  const Product paid = listener->bought[0];
+  const auto receipt = CheckReceipt(paid.receipt, key);
+  ASSERT_TRUE(std::holds_alternative<StoreReceipt>(receipt));
+  EXPECT_EQ(std::get<StoreReceipt>(receipt).productId, "HC_PACK_1");
+  EXPECT_EQ(std::get<StoreReceipt>(receipt).transactionId, paid.transactionId);
+  EXPECT_EQ(std::get<StoreReceipt>(receipt).appId, "org.orlin.game");
+
+  auto next = std::make_shared<RecordingListener>();
+  {
+    LocalPurchaseService store(options);
+    EXPECT_EQ(store.ReceiptKey(), key);   // the store keeps its key
+    store.InitiatePurchase("HC_PACK_1");  // before Initialize: refused, nothing delivered twice
+    store.Initialize({{"HC_PACK_1"}, {"SHOP_PACKAGE_1"}}, next);
+    app.Step();
+    ASSERT_EQ(next->bought.size(), 1u);
+    EXPECT_EQ(next->bought[0].transactionId, paid.transactionId);
+    EXPECT_EQ(next->bought[0].receipt, paid.receipt);
+    ASSERT_TRUE(next->bought[0].metadata);
+    EXPECT_TRUE(store.PendingPurchases().empty());  // this time answered Complete
+  }
+  auto third = std::make_shared<RecordingListener>();
+  LocalPurchaseService store(options);
+  store.Initialize({{"HC_PACK_1"}}, third);
+  app.Step();
+  EXPECT_TRUE(third->bought.empty());
 }
 
 }  // namespace
