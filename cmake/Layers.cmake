@@ -28,6 +28,17 @@ if(Python3_FOUND)
 game/stray/stray.cpp: no target builds this file
 layers: 2 finding[(]s[)] against the layers in 4 files
 $")
+  # The framework's libraries in the order of building: foundation including platform and
+  # platform including ui_framework are both found.
+  set(fixture ${PROJECT_SOURCE_DIR}/cmake/tests/layers/framework)
+  add_test(NAME layers_check_finds_framework_includes_against_the_order_of_building
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
+            --map ${fixture}/layers.jsonl --root ${fixture})
+  set_tests_properties(layers_check_finds_framework_includes_against_the_order_of_building
+    PROPERTIES PASS_REGULAR_EXPRESSION "^foundation/core/base.cpp:3: includes [.][.]/[.][.]/platform/audio/sound.h = platform/audio/sound.h [(]orlin_platform[)], which orlin_foundation does not link
+platform/audio/sound.cpp:3: includes ui_framework/menus/menu.h [(]orlin_ui_framework[)], which orlin_platform does not link
+layers: 2 finding[(]s[)] against the layers in 6 files
+$")
   # Every include form is resolved and normalised before it is attributed: a framework file
   # includes a game header in one form each (and headers of its own in the others).
   set(fixture ${PROJECT_SOURCE_DIR}/cmake/tests/layers/forms)
@@ -45,7 +56,9 @@ $")
   endforeach()
 endif()
 
-# Linking against the layers: framework code calling the game, engine code calling the framework.
+# Linking against the layers, one case per boundary (cmake/tests/layer_probe.cpp): framework code
+# calling the game, engine code calling the framework, foundation calling platform, platform
+# calling ui_framework.
 if(ORLIN_NO_UNDEFINED)
   get_target_property(engine_libs orlin_engine INTERFACE_LINK_LIBRARIES)
   set(engine_files)
@@ -55,10 +68,21 @@ if(ORLIN_NO_UNDEFINED)
   list(JOIN engine_files "|" engine_files)
   set(flags ${ORLIN_SANITIZER_FLAGS} ${ORLIN_TSAN_FLAGS})
   list(JOIN flags "|" flags)
-  foreach(case "1;$<TARGET_FILE:orlin_framework>|${engine_files};$<TARGET_FILE:orlin_game>"
-      "2;${engine_files};$<TARGET_FILE:orlin_framework>")
-    list(POP_FRONT case number lower higher)
-    add_test(NAME layers_call_against_the_layers_fails_to_link_${number}
+  get_target_property(framework_libs orlin_framework INTERFACE_LINK_LIBRARIES)
+  set(framework_files)
+  foreach(lib ${framework_libs})
+    list(APPEND framework_files $<TARGET_FILE:${lib}>)
+  endforeach()
+  list(JOIN framework_files "|" framework_files)
+  set(foundation $<TARGET_FILE:orlin_foundation>)
+  set(platform $<TARGET_FILE:orlin_platform>)
+  foreach(case
+      "1;framework_calling_the_game;${framework_files}|${engine_files};$<TARGET_FILE:orlin_game>"
+      "2;engine_calling_the_framework;${engine_files};${foundation}"
+      "3;foundation_calling_platform;${foundation}|${engine_files};${platform}"
+      "4;platform_calling_ui_framework;${platform}|${foundation}|${engine_files};$<TARGET_FILE:orlin_ui_framework>")
+    list(POP_FRONT case number name lower higher)
+    add_test(NAME layers_${name}_fails_to_link
       COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DROOT=${PROJECT_SOURCE_DIR}
               -DSOURCE=${PROJECT_SOURCE_DIR}/cmake/tests/layer_probe.cpp -DCASE=${number}
               -DWORK=${PROJECT_BINARY_DIR}/layer-probe "-DFLAGS=${flags}" "-DLOWER=${lower}"

@@ -26,9 +26,9 @@ class Archetype {
   const std::string& Name() const { return name_; }
   const SceneData& Data() const { return data_; }
 
-  // A new instance under `parent`, or (null) a root of the scene being built, else of the
-  // active scene. Null when it could not be built (errors logged) or when it destroyed itself
-  // while its creation hooks ran.
+  // A new instance, owned by the scene until destroyed, under `parent` or (null) a root of the
+  // scene being built, else of the active scene. Null when it could not be built (errors logged)
+  // or when it destroyed itself while its creation hooks ran.
   SceneNode* Instantiate(SceneNode* parent = nullptr) const;
   SceneNode* Instantiate(Scene scene) const;
 

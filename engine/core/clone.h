@@ -15,7 +15,7 @@
 
 namespace engine {
 
-// The root of the clone is named like the original followed by "(Clone)".
+// The clone, owned by the scene until destroyed; its root is named like the original + "(Clone)".
 // Without parent the clone is a root of the active scene (or of the scene being built). With
 // `instantiateInWorldSpace` the clone keeps the original's world pose, otherwise its local pose
 // is kept relative to the new parent.

@@ -27,8 +27,8 @@ struct SceneData;
 
 class SceneNode final : public Object {
  public:
-  // A new active node with a plain transform: a child of `parent` (keeping a local identity
-  // pose) or, without parent, a root of the scene being built or else of the active scene.
+  // A new active node with a plain transform, owned by the scene (the pointer lives until it is
+  // destroyed): a child of `parent` (local identity pose) or a root of the building/active scene.
   static SceneNode* Create(std::string name = "New Node", SceneNode* parent = nullptr);
   // The same with a rectangle transform.
   static SceneNode* CreateWithRectTransform(std::string name = "New Node",
@@ -69,7 +69,7 @@ class SceneNode final : public Object {
   // True when this node or one of its ancestors is waiting for its deferred destruction.
   bool IsBeingDestroyed() const;
 
-  // Components. Adding a script to an active node runs its creation hook at once.
+  // Components, owned by their node. Adding a script to an active node runs its creation hook.
   template <class T>
   T* AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");

@@ -114,12 +114,6 @@ class VerifyLessOrEqualAttribute : public VerifyNumberAttribute {
   const char* FailureText() const override { return "The number value can not be greater than "; }
 };
 
-// Passes a text that the localizer has in its current language.
-class VerifyLocalizationAvailableAttribute : public AbstractVerifyFieldAttribute {
- public:
-  bool Verify(const FieldValue& value, std::vector<Message>& messages) const override;
-};
-
 class VerifyNotEmptyAttribute : public AbstractVerifyFieldAttribute {
  public:
   bool Verify(const FieldValue& value, std::vector<Message>& messages) const override;

@@ -47,7 +47,7 @@ class MainThreadDispatcher : public engine::Script {
   }
 
   // Makes sure a dispatcher is live: the one already in the loaded scenes, or a new one on a
-  // node named "Main Thread Dispatcher"; kept across scene loads.
+  // node named "Main Thread Dispatcher", which owns it; kept across scene loads.
   static MainThreadDispatcher* CreateDispatcher();
   // The dispatcher made by CreateDispatcher; null until then.
   static MainThreadDispatcher* Instance();

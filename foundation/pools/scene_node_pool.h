@@ -45,7 +45,7 @@ class SceneNodePool : public AutoCreatedSceneBehaviourSingleton<SceneNodePool> {
   // A copy of `archetype` (a free one, else a new clone), under `parent` (keeping its world
   // placement; none: a scene root), with the given world position and rotation and local scale
   // (each the template's when not given). A template whose name has no pool gets an empty one.
-  // Null when the template is not live.
+  // Null when the template is not live. The pool keeps the copy (a Ref<> holds it past a frame).
   static engine::SceneNode* Instantiate(engine::SceneNode* archetype,
                                         engine::SceneNode* parent = nullptr,
                                         std::optional<glm::vec3> position = std::nullopt,

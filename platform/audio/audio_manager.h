@@ -49,8 +49,8 @@ class AudioManager : public AutoCreatedSceneBehaviourSingleton<AudioManager> {
   static void SetVolume(std::string_view categoryName, float volume);
   static void Mute(std::string_view categoryName, bool mute);
 
-  // Starts a pooled player; null for no asset or one at its limit of copies. With a parent the
-  // player follows that transform.
+  // Starts a pooled player (the pool's: valid until the sound ends); null for no asset or one at
+  // its limit of copies. With a parent the player follows that transform.
   static AudioObjectComponent* Play(const std::shared_ptr<AudioObject>& audioObject,
                                     engine::Transform* parent = nullptr);
   // The asset of that name in the categories (looked up once, misses included).

@@ -34,23 +34,8 @@ void AudioObject::Reflect(engine::ClassBuilder<AudioObject>& b) {
       .Field<&AudioObject::randomStartSample>("randomStartSample")
       .Field<&AudioObject::audioClips>("audioClips")
       .Field<&AudioObject::categoryType>("categoryType")
-      .Field<&AudioObject::category>("category")
-      .Field<&AudioObject::rolloffMode>("rolloffMode")
-      .Field<&AudioObject::minDistance>("minDistance")
-      .Field<&AudioObject::maxDistance>("maxDistance")
-      .Field<&AudioObject::velocityUpdateMode>("velocityUpdateMode")
-      .Field<&AudioObject::dopplerLevel>("dopplerLevel")
-      .Field<&AudioObject::bypassReverbZones>("bypassReverbZones")
-      .Field<&AudioObject::bypassEffects>("bypassEffects")
-      .Field<&AudioObject::bypassListenerEffects>("bypassListenerEffects")
-      .Field<&AudioObject::ignoreListenerPause>("ignoreListenerPause")
-      .Field<&AudioObject::ignoreListenerVolume>("ignoreListenerVolume")
-      .Field<&AudioObject::priority>("priority")
-      .NotSaved<&AudioObject::rolloffCustomCurve>("rolloffCustomCurve")
-      .NotSaved<&AudioObject::panLevelCustomCurve>("panLevelCustomCurve")
-      .NotSaved<&AudioObject::spreadCustomCurve>("spreadCustomCurve")
-      .NotSaved<&AudioObject::reverbZoneMixCustomCurve>("reverbZoneMixCustomCurve")
-      .Field<&AudioObject::outputAudioMixerGroup>("outputAudioMixerGroup");
+      .Field<&AudioObject::category>("category");
+  AudioSourceSettings::RegisterFields(b);
 }
 
 namespace {
@@ -77,12 +62,6 @@ std::string_view PickTypeName(PickType type) {
   return "Unknown";
 }
 
-AudioObject::AudioObject()
-    : rolloffCustomCurve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}}),
-      panLevelCustomCurve({{0.0f, 0.0f, 0.0f, 0.0f}}),
-      spreadCustomCurve({{0.0f, 0.0f, 0.0f, 0.0f}}),
-      reverbZoneMixCustomCurve({{0.0f, 1.0f, 0.0f, 0.0f}}) {}
-
 std::string AudioObject::Category() const {
   switch (categoryType) {
     case CategoryType::Sfx:
@@ -93,16 +72,6 @@ std::string AudioObject::Category() const {
       break;
   }
   return category;
-}
-
-float AudioObject::Spread() const {
-  return spreadCustomCurve.Evaluate(0.0f);
-}
-float AudioObject::SpatialBlend() const {
-  return panLevelCustomCurve.Evaluate(0.0f);
-}
-float AudioObject::ReverbZoneMix() const {
-  return reverbZoneMixCustomCurve.Evaluate(0.0f);
 }
 
 const engine::AnimationCurve* AudioObject::GetCustomCurve(engine::AudioSourceCurveType type) const {

@@ -11,10 +11,9 @@
 #include "engine/anim/animation_curve.h"
 #include "engine/assets/asset_types.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/asset_ref.h"
 #include "foundation/utilities/min_max.h"
+#include "platform/audio/audio_source_settings.h"
 
 namespace Quarn {
 
@@ -59,9 +58,9 @@ class AudioObjectClip {
   ORLIN_REFLECT(AudioObjectClip);
 };
 
-class AudioObject : public engine::DataAsset {
+class AudioObject : public engine::DataAsset, public AudioSourceSettings {
  public:
-  AudioObject();
+  AudioObject() = default;
 
   float Volume() const { return volume; }
   float Delay() const { return delay; }
@@ -89,10 +88,6 @@ class AudioObject : public engine::DataAsset {
 
   // "Sfx", "Music", or the `category` text for a custom category.
   std::string Category() const;
-  // The spread, spatial-blend and reverb-zone-mix curves at time 0.
-  float Spread() const;
-  float SpatialBlend() const;
-  float ReverbZoneMix() const;
   // The curve of that type; null for any other type.
   const engine::AnimationCurve* GetCustomCurve(engine::AudioSourceCurveType type) const;
 
@@ -107,23 +102,6 @@ class AudioObject : public engine::DataAsset {
   std::vector<AudioObjectClip> audioClips;
   CategoryType categoryType = CategoryType::Sfx;
   std::string category = "Custom";
-  engine::AudioRolloffMode rolloffMode = engine::AudioRolloffMode::Logarithmic;
-  float minDistance = 1.0f;
-  float maxDistance = 500.0f;
-  engine::AudioVelocityUpdateMode velocityUpdateMode = engine::AudioVelocityUpdateMode::Auto;
-  float dopplerLevel = 1.0f;
-  bool bypassReverbZones = false;
-  bool bypassEffects = false;
-  bool bypassListenerEffects = false;
-  bool ignoreListenerPause = false;
-  bool ignoreListenerVolume = false;
-  std::int32_t priority = 128;
-  // Curves are set in code; scene data and asset files leave them at their defaults.
-  engine::AnimationCurve rolloffCustomCurve;
-  engine::AnimationCurve panLevelCustomCurve;
-  engine::AnimationCurve spreadCustomCurve;
-  engine::AnimationCurve reverbZoneMixCustomCurve;
-  engine::AssetRef<engine::AudioMixerGroup> outputAudioMixerGroup;
 
   ORLIN_REFLECT(AudioObject);
 };

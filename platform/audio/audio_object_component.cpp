@@ -67,27 +67,7 @@ void AudioObjectComponent::Play(std::shared_ptr<AudioObject> audioObject, Comple
   source->SetEnabled(true);
   source->SetLoop(asset.loopType == LoopType::Clip);
   source->SetMute(cachedCategory ? cachedCategory->IsMuted() : false);
-  source->SetMinDistance(asset.minDistance);
-  source->SetMaxDistance(asset.maxDistance);
-  source->SetRolloffMode(asset.rolloffMode);
-  source->SetPriority(asset.priority);
-  source->SetBypassEffects(asset.bypassEffects);
-  source->SetBypassListenerEffects(asset.bypassListenerEffects);
-  source->SetBypassReverbZones(asset.bypassReverbZones);
-  source->SetDopplerLevel(asset.dopplerLevel);
-  source->SetIgnoreListenerPause(asset.ignoreListenerPause);
-  source->SetIgnoreListenerVolume(asset.ignoreListenerVolume);
-  source->SetSpread(asset.Spread());
-  source->SetVelocityUpdateMode(asset.velocityUpdateMode);
-  source->SetSpatialBlend(asset.SpatialBlend());
-  source->SetReverbZoneMix(asset.ReverbZoneMix());
-  source->SetOutputAudioMixerGroup(asset.outputAudioMixerGroup);
-  if (source->RolloffMode() == engine::AudioRolloffMode::Custom)
-    source->SetCustomCurve(engine::AudioSourceCurveType::CustomRolloff, asset.rolloffCustomCurve);
-  source->SetCustomCurve(engine::AudioSourceCurveType::ReverbZoneMix,
-                         asset.reverbZoneMixCustomCurve);
-  source->SetCustomCurve(engine::AudioSourceCurveType::SpatialBlend, asset.panLevelCustomCurve);
-  source->SetCustomCurve(engine::AudioSourceCurveType::Spread, asset.spreadCustomCurve);
+  asset.ApplyTo(*source);
   isRunning = true;
 
   engine::Routine routine = [&]() -> engine::Routine {

@@ -13,31 +13,15 @@ void AudioObjectSource::Reflect(engine::ClassBuilder<AudioObjectSource>& b) {
       .Field<&AudioObjectSource::playOnAwake>("playOnAwake")
       .Field<&AudioObjectSource::threeD>("threeD")
       .Field<&AudioObjectSource::useCustomAttributes>("useCustomAttributes")
-      .Field<&AudioObjectSource::volume>("volume")
-      .Field<&AudioObjectSource::rolloffMode>("rolloffMode")
-      .Field<&AudioObjectSource::minDistance>("minDistance")
-      .Field<&AudioObjectSource::maxDistance>("maxDistance")
-      .Field<&AudioObjectSource::velocityUpdateMode>("velocityUpdateMode")
-      .Field<&AudioObjectSource::dopplerLevel>("dopplerLevel")
-      .Field<&AudioObjectSource::bypassReverbZones>("bypassReverbZones")
-      .Field<&AudioObjectSource::bypassEffects>("bypassEffects")
-      .Field<&AudioObjectSource::bypassListenerEffects>("bypassListenerEffects")
-      .Field<&AudioObjectSource::ignoreListenerPause>("ignoreListenerPause")
-      .Field<&AudioObjectSource::ignoreListenerVolume>("ignoreListenerVolume")
-      .Field<&AudioObjectSource::priority>("priority")
-      .NotSaved<&AudioObjectSource::rolloffCustomCurve>("rolloffCustomCurve")
-      .NotSaved<&AudioObjectSource::panLevelCustomCurve>("panLevelCustomCurve")
-      .NotSaved<&AudioObjectSource::spreadCustomCurve>("spreadCustomCurve")
-      .NotSaved<&AudioObjectSource::reverbZoneMixCustomCurve>("reverbZoneMixCustomCurve")
-      .Field<&AudioObjectSource::outputAudioMixerGroup>("outputAudioMixerGroup")
-      .Method<&AudioObjectSource::OnReturnedToPool>("OnReturnedToPool");
+      .Field<&AudioObjectSource::volume>("volume");
+  AudioSourceSettings::RegisterFields(b);
+  b.Method<&AudioObjectSource::OnReturnedToPool>("OnReturnedToPool");
 }
 
-AudioObjectSource::AudioObjectSource()
-    : rolloffCustomCurve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}}),
-      panLevelCustomCurve({{0.0f, 1.0f, 0.0f, 0.0f}}),
-      spreadCustomCurve({{0.0f, 0.0f, 0.0f, 0.0f}}),
-      reverbZoneMixCustomCurve({{0.0f, 1.0f, 0.0f, 0.0f}}) {}
+// A scene source is fully spatial by default, a sound asset not.
+AudioObjectSource::AudioObjectSource() {
+  panLevelCustomCurve = engine::AnimationCurve({{0.0f, 1.0f, 0.0f, 0.0f}});
+}
 
 AudioObjectComponent* AudioObjectSource::CurrentAudio() const {
   return currentAudio.Get();
@@ -54,28 +38,7 @@ void AudioObjectSource::Play(std::shared_ptr<AudioObject> asset) {
   AudioObjectComponent* player = AudioManager::Play(asset, threeD ? cachedTransform() : nullptr);
   currentAudio = engine::Ref<AudioObjectComponent>(player);
   if (!player) return;
-  if (useCustomAttributes) {
-    player->SetMinDistance(minDistance);
-    player->SetMaxDistance(maxDistance);
-    player->SetRolloffMode(rolloffMode);
-    player->SetPriority(priority);
-    player->SetBypassEffects(bypassEffects);
-    player->SetBypassListenerEffects(bypassListenerEffects);
-    player->SetBypassReverbZones(bypassReverbZones);
-    player->SetDopplerLevel(dopplerLevel);
-    player->SetIgnoreListenerPause(ignoreListenerPause);
-    player->SetIgnoreListenerVolume(ignoreListenerVolume);
-    player->SetSpread(spreadCustomCurve.Length() ? spreadCustomCurve.Evaluate(0.0f) : 0.0f);
-    player->SetVelocityUpdateMode(velocityUpdateMode);
-    if (rolloffMode == engine::AudioRolloffMode::Custom)
-      player->SetCustomCurve(engine::AudioSourceCurveType::CustomRolloff, rolloffCustomCurve);
-    player->SetCustomCurve(engine::AudioSourceCurveType::ReverbZoneMix, reverbZoneMixCustomCurve);
-    player->SetCustomCurve(engine::AudioSourceCurveType::SpatialBlend, panLevelCustomCurve);
-    player->SetCustomCurve(engine::AudioSourceCurveType::Spread, spreadCustomCurve);
-    if (player->Source() && panLevelCustomCurve.Length())
-      player->Source()->SetSpatialBlend(panLevelCustomCurve.Evaluate(0.0f));
-    player->SetOutputAudioMixerGroup(outputAudioMixerGroup);
-  }
+  if (useCustomAttributes && player->Source()) ApplyTo(*player->Source());
   engine::Ref<AudioObjectSource> self(this);
   auto clear = [self](AudioObjectComponent* p) {
     if (self && self->currentAudio.Get() == p) self->currentAudio = {};

@@ -5,9 +5,6 @@
 
 #include <memory>
 
-#include "engine/anim/animation_curve.h"
-#include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/asset_ref.h"
 #include "foundation/core/cached_scene_behaviour.h"
 #include "platform/audio/audio_object.h"
@@ -16,7 +13,7 @@ namespace Quarn {
 
 class AudioObjectComponent;
 
-class AudioObjectSource : public CachedSceneBehaviour {
+class AudioObjectSource : public CachedSceneBehaviour, public AudioSourceSettings {
  public:
   AudioObjectSource();
 
@@ -33,22 +30,7 @@ class AudioObjectSource : public CachedSceneBehaviour {
   bool threeD = false;
   bool useCustomAttributes = false;
   float volume = 1.0f;  // stored with the component; not applied
-  engine::AudioRolloffMode rolloffMode = engine::AudioRolloffMode::Logarithmic;
-  float minDistance = 1.0f;
-  float maxDistance = 500.0f;
-  engine::AudioVelocityUpdateMode velocityUpdateMode = engine::AudioVelocityUpdateMode::Auto;
-  float dopplerLevel = 1.0f;
-  bool bypassReverbZones = false;
-  bool bypassEffects = false;
-  bool bypassListenerEffects = false;
-  bool ignoreListenerPause = false;
-  bool ignoreListenerVolume = false;
-  std::int32_t priority = 128;
-  engine::AnimationCurve rolloffCustomCurve;
-  engine::AnimationCurve panLevelCustomCurve;
-  engine::AnimationCurve spreadCustomCurve;
-  engine::AnimationCurve reverbZoneMixCustomCurve;
-  engine::AssetRef<engine::AudioMixerGroup> outputAudioMixerGroup;
+  // The source settings (AudioSourceSettings) apply to the player with useCustomAttributes.
 
   ORLIN_REFLECT(AudioObjectSource);
 

@@ -15,7 +15,6 @@
 #include "foundation/extensions/string_extension.h"
 #include "platform/core/engine_reset_static.h"
 #include "platform/core/resource_asset.h"
-#include "ui_framework/menus/menu_manager.h"
 
 namespace Quarn {
 
@@ -184,9 +183,7 @@ bool Localizer::ContainsLocalizedString(const std::string& locaId,
 
 void Localizer::PerformLocalization() {
   if (!engine::Application::IsPlaying()) return;
-  MenuManager* menus = MenuManager::Instance();
-  if (menus == nullptr) return;
-  menus->Node()->BroadcastMessage("OnLocalize", engine::SendMessageOptions::DontRequireReceiver);
+  OnLocalize.Invoke();
 }
 
 ILocalizationDatabase* Localizer::Database() const {
@@ -243,9 +240,11 @@ void Localizer::Reflect(engine::ClassBuilder<Localizer>& b) {
   b.Field<&Localizer::localizationAsset>("localizationAsset");
 }
 
-// The language-changed event goes with every engine reset, with the rest of the static state.
-const engine::Engine::HookId kEventResetHook =
-    engine::Engine::AddResetHook([] { Localizer::OnLanguageChangedEvent.Clear(); });
+// The events go with every engine reset, with the rest of the static state.
+const engine::Engine::HookId kEventResetHook = engine::Engine::AddResetHook([] {
+  Localizer::OnLocalize.Clear();
+  Localizer::OnLanguageChangedEvent.Clear();
+});
 
 }  // namespace Quarn
 

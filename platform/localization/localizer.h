@@ -2,8 +2,9 @@
 // in the "Localizer" resource. The resource is loaded and initialized on first use (and again
 // when the held asset has gone). Initialization chooses the current language: the device's
 // system language when the table's options say automatic (an ignored one is replaced by the
-// default language), else the default language. Changing the language sends "OnLocalize" to the
-// menu manager's node and everything below it, then raises OnLanguageChangedEvent.
+// default language), else the default language. Changing the language raises OnLocalize (the
+// menus re-localize: the menu manager sends "OnLocalize" to everything below it), then
+// OnLanguageChangedEvent.
 //
 // Look-ups never throw: without the resource they log one error for the run and answer the id
 // as given; without a table, and for an id the table lacks, they warn "Missing LocaId: " + id
@@ -45,10 +46,13 @@ class Localizer : public engine::DataAsset {
 
   // Initializes first when that has not happened yet.
   static const std::string& CurrentLanguage();
-  // Stores the language (unchecked), re-localizes the menus, raises OnLanguageChangedEvent. A
+  // Stores the language (unchecked), raises OnLocalize and then OnLanguageChangedEvent. A
   // language set before the first initialization is kept by it.
   static void SetCurrentLanguage(std::string language);
 
+  // While playing: the texts must be localized again (the language changed, or the first
+  // initialization chose it). Handlers may read CurrentLanguage. Cleared at every engine reset.
+  static inline engine::Event<> OnLocalize;
   static inline engine::Event<> OnLanguageChangedEvent;
 
   // The text of `locaId` (block comments removed, trimmed) in `language` (default: the current

@@ -2,33 +2,6 @@
 
 namespace Quarn::Rendering {
 
-void AdvancedTrailRenderer::OnCachedAwake() {
-  core.Create(cachedSceneNode(), *this);
-}
-
-void AdvancedTrailRenderer::OnCachedEnable() {
-  Reset();
-}
-
-void AdvancedTrailRenderer::OnDestroy() {
-  core.Destroy();
-}
-
-void AdvancedTrailRenderer::OnReturnedToPool() {
-  Clear();
-  emit = true;
-}
-
-void AdvancedTrailRenderer::Update() {
-  if (updateType == UpdateType::EveryFrame) UpdateTrails();
-}
-void AdvancedTrailRenderer::FixedUpdate() {
-  if (updateType == UpdateType::FixedUpdate) UpdateTrails();
-}
-void AdvancedTrailRenderer::LateUpdate() {
-  if (updateType == UpdateType::LateUpdate) UpdateTrails();
-}
-
 void AdvancedTrailRenderer::UpdateTrails() {
   const engine::Transform* emitter = cachedTransform();
   // The emitter's position is read again for the new sample, with its axes.

@@ -5,48 +5,33 @@
 
 #include <glm/glm.hpp>
 
-#include "foundation/core/cached_scene_behaviour.h"
-#include "platform/rendering/trail_core.h"
+#include "platform/rendering/trail_renderer.h"
 
 namespace Quarn::Rendering {
 
-class AdvancedTrailRenderer : public CachedSceneBehaviour,
-                              public TrailSettings,
-                              public TrailControls<AdvancedTrailRenderer> {
+// One sample of an AdvancedTrailRenderer's trail, with the emitter's axes at that moment.
+class AdvancedTrailSection : public IPoolObject {
  public:
-  using UpdateType = TrailUpdateType;
+  void OnReturnedToPool() override { *this = AdvancedTrailSection(); }
+  glm::vec3 point{0.0f};
+  glm::vec3 up{0.0f};
+  glm::vec3 normal{0.0f};
+  glm::vec3 forward{0.0f};
+  float time = 0;
+  float width = -1;
+  float distance = 0;
+  bool update = true;
+};
 
-  class TrailSection : public IPoolObject {
-   public:
-    void OnReturnedToPool() override { *this = TrailSection(); }
-    glm::vec3 point{0.0f};
-    glm::vec3 up{0.0f};
-    glm::vec3 normal{0.0f};
-    glm::vec3 forward{0.0f};
-    float time = 0;
-    float width = -1;
-    float distance = 0;
-    bool update = true;
-  };
-  using Trail = TrailOf<TrailSection, true>;
+class AdvancedTrailRenderer
+    : public TrailRenderer<AdvancedTrailRenderer, AdvancedTrailSection, true> {
+ public:
+  using TrailSection = AdvancedTrailSection;
 
   AdvancedTrailRenderer() = default;
   void UpdateTrails();
 
   ORLIN_REFLECT(AdvancedTrailRenderer);
-
- protected:
-  void OnCachedAwake() override;
-  void OnCachedEnable() override;
-  void OnDestroy() override;
-  void Update() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
-  void OnReturnedToPool();
-
- private:
-  friend class TrailControls<AdvancedTrailRenderer>;
-  TrailCore<TrailSection, true> core;
 };
 
 }  // namespace Quarn::Rendering

@@ -3,31 +3,8 @@
 namespace Quarn::Rendering {
 
 void ExtendedTrailRenderer::OnCachedAwake() {
-  core.Create(cachedSceneNode(), *this);
+  TrailRenderer::OnCachedAwake();
   if (!targetCamera) targetCamera = engine::Ref<engine::Camera>(engine::Camera::Main());
-}
-
-void ExtendedTrailRenderer::OnCachedEnable() {
-  Reset();
-}
-
-void ExtendedTrailRenderer::OnDestroy() {
-  core.Destroy();
-}
-
-void ExtendedTrailRenderer::OnReturnedToPool() {
-  Clear();
-  emit = true;
-}
-
-void ExtendedTrailRenderer::Update() {
-  if (updateType == UpdateType::EveryFrame) UpdateTrails();
-}
-void ExtendedTrailRenderer::FixedUpdate() {
-  if (updateType == UpdateType::FixedUpdate) UpdateTrails();
-}
-void ExtendedTrailRenderer::LateUpdate() {
-  if (updateType == UpdateType::LateUpdate) UpdateTrails();
 }
 
 void ExtendedTrailRenderer::UpdateTrails() {

@@ -11,29 +11,27 @@
 
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
-#include "foundation/core/cached_scene_behaviour.h"
-#include "platform/rendering/trail_core.h"
+#include "platform/rendering/trail_renderer.h"
 
 namespace Quarn::Rendering {
 
-class ExtendedTrailRenderer : public CachedSceneBehaviour,
-                              public TrailSettings,
-                              public TrailControls<ExtendedTrailRenderer> {
+// One sample of an ExtendedTrailRenderer's trail.
+class ExtendedTrailSection : public IPoolObject {
  public:
-  using UpdateType = TrailUpdateType;
+  void OnReturnedToPool() override { *this = ExtendedTrailSection(); }
+  glm::vec3 point{0.0f};
+  glm::vec3 perpendicular{0.0f};  // unit side direction of the ribbon
+  glm::vec3 direction{1, 0, 0};   // along the trail
+  float time = 0;
+  float width = -1;  // half width in use; -1 = not computed yet
+  float distance = 0;
+  bool update = true;  // until first meshed
+};
 
-  class TrailSection : public IPoolObject {
-   public:
-    void OnReturnedToPool() override { *this = TrailSection(); }
-    glm::vec3 point{0.0f};
-    glm::vec3 perpendicular{0.0f};  // unit side direction of the ribbon
-    glm::vec3 direction{1, 0, 0};   // along the trail
-    float time = 0;
-    float width = -1;  // half width in use; -1 = not computed yet
-    float distance = 0;
-    bool update = true;  // until first meshed
-  };
-  using Trail = TrailOf<TrailSection, false>;
+class ExtendedTrailRenderer
+    : public TrailRenderer<ExtendedTrailRenderer, ExtendedTrailSection, false> {
+ public:
+  using TrailSection = ExtendedTrailSection;
 
   ExtendedTrailRenderer() = default;
 
@@ -48,16 +46,6 @@ class ExtendedTrailRenderer : public CachedSceneBehaviour,
 
  protected:
   void OnCachedAwake() override;
-  void OnCachedEnable() override;
-  void OnDestroy() override;
-  void Update() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
-  void OnReturnedToPool();
-
- private:
-  friend class TrailControls<ExtendedTrailRenderer>;
-  TrailCore<TrailSection, false> core;
 };
 
 }  // namespace Quarn::Rendering

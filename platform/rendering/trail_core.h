@@ -1,7 +1,7 @@
 // What the two trail renderers share: their settings, the trail and sample records, and the
 // per-update work over them (sampling, expiry, strips, combination into one of two alternating
 // meshes). A renderer supplies how a new sample is filled and which way a sample's ribbon side
-// points.
+// points; trail_renderer.h is the scene script around it.
 #pragma once
 
 #include <algorithm>
@@ -290,34 +290,3 @@ class TrailCore {
 }  // namespace Quarn::Rendering
 
 ORLIN_ENUM(Quarn::Rendering::TrailUpdateType, "Quarn.Rendering.ExtendedTrailRenderer+UpdateType")
-
-namespace Quarn::Rendering {
-
-// The operations both renderers offer, over the renderer's `core` and its settings.
-template <class Renderer>
-class TrailControls {
- public:
-  // Starts a trail (unless paused) and makes it the emitting one.
-  void AddTrail() { Self().core.AddTrail(Self()); }
-  // Retires the emitting trail and starts a new one.
-  void Reset() { Self().core.Reset(Self()); }
-  // Gives every trail back and empties both meshes.
-  void Clear() { Self().core.Clear(); }
-  bool IsAlive() const { return Self().core.IsAlive(Self()); }
-  void UpdateFrame() { Self().core.UpdateFrame(Self()); }
-  auto* ActiveTrail() const { return Self().core.activeTrail; }
-  const auto& Trails() const { return Self().core.trails; }
-  float WidthScale() const { return Self().core.widthScale; }
-  void SetWidthScale(float s) { Self().core.widthScale = s; }
-  // The mesh built by the last update.
-  const std::shared_ptr<engine::Mesh>& BufferedMesh() const { return Self().core.bufferedMesh; }
-  const glm::vec2& Frame() const { return Self().core.frame; }
-  int CurrentFrame() const { return Self().core.currentFrame; }
-  void SetCurrentFrame(int f) { Self().core.currentFrame = f; }
-
- private:
-  Renderer& Self() { return static_cast<Renderer&>(*this); }
-  const Renderer& Self() const { return static_cast<const Renderer&>(*this); }
-};
-
-}  // namespace Quarn::Rendering

@@ -1,47 +1,34 @@
 #include "ui_framework/core/ui_audio.h"
 
 #include "engine/core/engine.h"
+#include "platform/audio/audio_manager.h"
 
 namespace Quarn {
 
 namespace {
-struct AudioState {
-  std::function<void(const std::string&)> play;
-  std::function<void(const std::string&)> music;
-  std::string currentMusic;
-};
-
-AudioState& State() {
-  static AudioState* state = [] {
-    auto* s = new AudioState();
-    engine::Engine::AddResetHook([s] { *s = AudioState(); });
+std::string& CurrentMusicEvent() {
+  static std::string* current = [] {
+    auto* s = new std::string();
+    engine::Engine::AddResetHook([s] { s->clear(); });
     return s;
   }();
-  return *state;
+  return *current;
 }
 }  // namespace
 
 void UiAudio::Play(const std::string& soundEvent) {
   if (soundEvent.empty()) return;
-  if (State().play) State().play(soundEvent);
+  AudioManager::Play(soundEvent);
 }
 
 void UiAudio::CrossFadeMusic(const std::string& soundEvent) {
   if (soundEvent.empty()) return;
-  State().currentMusic = soundEvent;
-  if (State().music) State().music(soundEvent);
+  CurrentMusicEvent() = soundEvent;
+  AudioManager::CrossFadeMusic(AudioManager::Instance()->GetAudioObject(soundEvent));
 }
 
 const std::string& UiAudio::CurrentMusic() {
-  return State().currentMusic;
-}
-
-void UiAudio::SetPlayHook(std::function<void(const std::string&)> hook) {
-  State().play = std::move(hook);
-}
-
-void UiAudio::SetMusicHook(std::function<void(const std::string&)> hook) {
-  State().music = std::move(hook);
+  return CurrentMusicEvent();
 }
 
 }  // namespace Quarn

@@ -1,9 +1,8 @@
-// How the presentation framework makes sounds: sound events are named by text, and playing
-// goes through hooks the audio layer installs (none installed: silent). Every engine reset
-// removes the hooks.
+// How the presentation framework makes sounds: sound events are named by text and played by the
+// audio manager (platform/audio): an event names a sound asset of its categories, and one it
+// does not have is silent.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace Quarn {
@@ -14,11 +13,8 @@ class UiAudio {
   static void Play(const std::string& soundEvent);
   // Cross-fades the music to `soundEvent` and remembers it as playing.
   static void CrossFadeMusic(const std::string& soundEvent);
-  // The music event last cross-faded to ("" when none).
+  // The music event last cross-faded to ("" when none; again "" after an engine reset).
   static const std::string& CurrentMusic();
-
-  static void SetPlayHook(std::function<void(const std::string&)> hook);
-  static void SetMusicHook(std::function<void(const std::string&)> hook);
 };
 
 }  // namespace Quarn

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/message.h"
+#include "engine/core/scene_node.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "foundation/events/event_system.h"
@@ -10,11 +12,15 @@
 #include "foundation/extensions/canvas_extensions.h"
 #include "foundation/jobs/tasklet.h"
 #include "foundation/pools/scene_node_pool.h"
+#include "platform/localization/localizer.h"
 #include "ui_framework/core/ui_audio.h"
 
 namespace Quarn {
 
 void MenuManager::OnAwake() {
+  localize_ = Localizer::OnLocalize.Subscribe([this] {
+    Node()->BroadcastMessage("OnLocalize", engine::SendMessageOptions::DontRequireReceiver);
+  });
   // Waking every dialog once lets its singleton register while the dialog stays hidden.
   for (const auto& ref : modalDialogs) {
     if (engine::SceneNode* node = ref.Get()) {
@@ -34,6 +40,10 @@ void MenuManager::OnAwake() {
     menu->Node()->SetActive(false);
     menus_.emplace(name, engine::Ref<Quarn::Menu>(menu));
   }
+}
+
+void MenuManager::OnShutdown() {
+  localize_.Reset();
 }
 
 void MenuManager::OnStart() {

@@ -1,7 +1,9 @@
 // The window framework's manager: the menus below its node by node name, one current menu,
 // a queue of switch requests that arrive while the current menu is still tweening, the modal
 // dialogs of the scene, a full-screen input blocker, the current menu's music and short UI
-// effects. Everything runs on the main thread; completion callbacks may run inside the call.
+// effects. It re-localizes its menus when the localizer raises OnLocalize ("OnLocalize" to every
+// node below it, inactive ones too). Everything runs on the main thread; completion callbacks
+// may run inside the call.
 #pragma once
 
 #include <deque>
@@ -57,6 +59,8 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
   bool ActivateMenuImmediately(Quarn::Menu* menu);
   bool DeactivateMenuImmediately(const std::string& name);
   bool DeactivateMenuImmediately(Quarn::Menu* menu);
+  // The registered menu of that name (null when none). The scene owns menus and dialogs: a
+  // pointer from GetMenu or GetModalDialog lives until the object is destroyed.
   Quarn::Menu* GetMenu(const std::string& name) const;
   void RemoveMenu(Quarn::Menu* menu);
 
@@ -93,6 +97,7 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
  protected:
   void OnAwake() override;
   void OnStart() override;
+  void OnShutdown() override;
 
  private:
   void ActivateInternal(Quarn::Menu* menu, Action onCompleted);
@@ -109,6 +114,7 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
   std::unordered_map<std::string, engine::Ref<Quarn::Menu>> menus_;
   std::deque<MenuActivationDelegate> activationQueue;
   std::string currentMusic_;
+  engine::Subscription localize_;
 };
 
 }  // namespace Quarn

@@ -4,16 +4,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
+#include "platform/localization/localizer.h"
 #include "ui_framework/core/ui_audio.h"
 #include "ui_framework/menus/splash_screen.h"
 #include "ui_framework/tests/menu_scene.h"
+#include "ui_framework/tests/ui_sounds.h"
+
+namespace Quarn::testing_menus {
+
+// A text that re-reads itself on "OnLocalize": records its node's name.
+class LocalizedProbe : public engine::Script {
+ public:
+  static inline std::vector<std::string> calls;
+  void OnLocalize() { calls.push_back(std::string(Node()->Name())); }
+  ORLIN_REFLECT(LocalizedProbe);
+};
+
+}  // namespace Quarn::testing_menus
+
+ORLIN_TYPE(Quarn::testing_menus::LocalizedProbe, engine::Script, "Test.Menus.LocalizedProbe")
+void Quarn::testing_menus::LocalizedProbe::Reflect(engine::ClassBuilder<LocalizedProbe>& b) {
+  b.Method<&LocalizedProbe::OnLocalize>("OnLocalize");
+}
 
 namespace Quarn {
 namespace {
 
+using testing_menus::LocalizedProbe;
 using testing_menus::MenuScene;
+using testing_menus::UiSounds;
 
 TEST(MenuManagerTest, StartMenuActivatesWithItsTransitions) {
   MenuScene s;
@@ -188,15 +214,43 @@ TEST(MenuManagerTest, SplashHandsOverAfterItsDurationAndGoes) {
 
 TEST(MenuManagerTest, MenuMusicChangesOnlyForAnotherSoundEvent) {
   MenuScene s;
-  std::vector<std::string> faded;
-  UiAudio::SetMusicHook([&](const std::string& e) { faded.push_back(e); });
+  UiSounds sounds;
+  sounds.Add("theme", true);
+  sounds.Add("shop", true);
   s.AddMenu("A", 0.0f)->music = "theme";
   s.AddMenu("B", 0.0f)->music = "theme";
   s.AddMenu("C", 0.0f);
   s.AddMenu("D", 0.0f)->music = "shop";
   s.Start("A");
-  for (const char* name : {"B", "C", "D"}) s.manager->ActivateMenu(name);
-  EXPECT_EQ(faded, (std::vector<std::string>{"theme", "shop"}));
+  for (const char* name : {"B", "C"}) {
+    s.manager->ActivateMenu(name);
+    s.app.AdvanceSeconds(0.2);
+  }
+  EXPECT_EQ(sounds.Starts("theme"), 1) << "B plays the same music on, C keeps it";
+  EXPECT_EQ(UiAudio::CurrentMusic(), "theme");
+  s.manager->ActivateMenu("D");
+  s.app.AdvanceSeconds(0.2);
+  EXPECT_EQ(sounds.Starts("shop"), 1);
+  EXPECT_EQ(UiAudio::CurrentMusic(), "shop");
+}
+
+TEST(MenuManagerTest, LanguageChangeReLocalizesEveryNodeBelowTheManager) {
+  MenuScene s;
+  Menu* a = s.AddMenu("A", 0.0f);
+  engine::SceneNode::Create("Label", a->Node())->AddComponent<LocalizedProbe>();
+  s.AddMenu("B", 0.0f)->Node()->AddComponent<LocalizedProbe>();  // inactive: reached too
+  engine::SceneNode::Create("Elsewhere")->AddComponent<LocalizedProbe>();
+  s.Start("A");
+  LocalizedProbe::calls.clear();
+  Localizer::SetCurrentLanguage("German");
+  std::sort(LocalizedProbe::calls.begin(), LocalizedProbe::calls.end());
+  EXPECT_EQ(LocalizedProbe::calls, (std::vector<std::string>{"B", "Label"}));
+
+  engine::Object::Destroy(s.managerNode);
+  s.app.Step();
+  LocalizedProbe::calls.clear();
+  Localizer::SetCurrentLanguage("French");
+  EXPECT_TRUE(LocalizedProbe::calls.empty()) << "a manager gone re-localizes nothing";
 }
 
 TEST(MenuManagerTest, UiEffectsComeFromThePoolAndGoBackWhenPlayed) {

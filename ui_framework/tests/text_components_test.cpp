@@ -16,8 +16,8 @@
 #include "platform/core/resource_asset.h"
 #include "platform/localization/localizer.h"
 #include "platform/localization/xlsx_localization_database.h"
-#include "ui_framework/core/ui_audio.h"
 #include "ui_framework/tests/menu_scene.h"
+#include "ui_framework/tests/ui_sounds.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/text/button_sound.h"
 #include "ui_framework/text/localize_label.h"
@@ -110,8 +110,8 @@ TEST_F(TextComponentsTest, TextsFollowTheirReferenceFont) {
 }
 
 TEST_F(TextComponentsTest, ButtonSoundPlaysOnItsEventOnly) {
-  std::vector<std::string> played;
-  UiAudio::SetPlayHook([&](const std::string& e) { played.push_back(e); });
+  testing_menus::UiSounds sounds;
+  sounds.Add("tap");
   s_.Start("");
   struct Case {
     engine::EventTriggerType type;
@@ -131,13 +131,15 @@ TEST_F(TextComponentsTest, ButtonSoundPlaysOnItsEventOnly) {
     sound->sound = "tap";
     node->SetActive(true);
     s_.app.Step();
-    played.clear();
+    const int before = sounds.Starts("tap");
     ASSERT_TRUE(s_.driver.Tap("Canvas/" + name));
-    EXPECT_EQ(played.size(), c.plays ? 1u : 0u) << static_cast<int>(c.type);
+    s_.app.Step();
+    EXPECT_EQ(sounds.Starts("tap") - before, c.plays ? 1 : 0) << static_cast<int>(c.type);
     WidgetEventListener::Get(node)->SetInteractable(false);
-    played.clear();
+    const int unlocked = sounds.Starts("tap");
     s_.driver.Tap("Canvas/" + name);
-    EXPECT_TRUE(played.empty()) << "a locked button is silent";
+    s_.app.Step();
+    EXPECT_EQ(sounds.Starts("tap"), unlocked) << "a locked button is silent";
   }
 }
 

@@ -34,7 +34,7 @@ class WidgetEventListener final : public engine::Behaviour,
   VoidDelegate onPointerEnter;
   VoidDelegate onPointerExit;
 
-  // The listener on `node`, added when there is none; null for no node.
+  // The listener on `node` (owned by it), added when there is none; null for no node.
   static WidgetEventListener* Get(engine::SceneNode* node);
 
   bool Interactable() const { return interactable; }

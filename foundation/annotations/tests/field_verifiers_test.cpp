@@ -12,9 +12,7 @@
 #include "engine/runtime/culture.h"
 #include "engine/testing/headless_app.h"
 #include "foundation/annotations/field_annotations.h"
-#include "platform/core/resource_asset.h"
-#include "platform/localization/localizer.h"
-#include "platform/localization/xlsx_localization_database.h"
+#include "foundation/annotations/tests/verifier_check.h"
 
 namespace Tests::Annotations {
 
@@ -39,18 +37,8 @@ namespace {
 
 using Message = AbstractVerifyFieldAttribute::Message;
 
-struct Outcome {
-  bool passed;
-  std::vector<Message> messages;
-};
-
-Outcome Check(const AbstractVerifyFieldAttribute& verifier, const FieldValue& value) {
-  Outcome o;
-  o.passed = verifier.Verify(value, o.messages);
-  EXPECT_LE(o.messages.size(), 1u);
-  EXPECT_EQ(o.passed, o.messages.empty());
-  return o;
-}
+using testing_verifiers::Check;
+using testing_verifiers::Outcome;
 
 TEST(FieldVerifiers, NumberLimits) {
   engine::CultureInfo::SetCurrentCulture("en-US");
@@ -111,32 +99,6 @@ TEST(FieldVerifiers, EmptinessAndNulls) {
   EXPECT_EQ(o.messages[0].message, "The list can not contain null elements.");
   EXPECT_EQ(Check(VerifyContiguousAttribute(), FieldValue::Of(number)).messages[0].message,
             "VerifyContiguousAttribute can only be applied to enumerable types.");
-}
-
-TEST(FieldVerifiers, LocalizationKeysAndLoweredSeverity) {
-  engine::HeadlessApp app;
-  auto table = std::make_shared<XLSXLocalizationDatabase>();
-  table->settings.defaultLanguage = "English";
-  table->localizationData = {LocalizationData{"known", {{"English", "Known"}}}};
-  auto localizer = std::make_shared<Localizer>();
-  localizer->localizationAsset = table;
-  ResourceLoading::SetLoader([localizer](std::string_view name) -> std::shared_ptr<engine::Object> {
-    return name == "Localizer" ? localizer : nullptr;
-  });
-  engine::SystemInfo::SetLanguage(engine::SystemLanguage::English);
-  VerifyLocalizationAvailableAttribute verifier;
-  const std::string known = "known", longKey(50, 'k');
-  const int number = 1;
-  EXPECT_TRUE(Check(verifier, FieldValue::Of(known)).passed);
-  EXPECT_EQ(Check(verifier, FieldValue::Of(longKey)).messages[0].message,
-            "The localization key '" + std::string(40, 'k') + "...' does not exist.");
-  verifier.SetSeverity(MessageSeverity::Warning);
-  EXPECT_EQ(Check(verifier, FieldValue::Of(longKey)).messages[0].severity,
-            MessageSeverity::Warning);
-  EXPECT_EQ(Check(verifier, FieldValue::Of(number)).messages[0].severity, MessageSeverity::Internal)
-      << "internal messages stay internal";
-  EXPECT_EQ(Check(verifier, FieldValue::None()).messages[0].message, "The field can not be null.");
-  engine::SystemInfo::Reset();
 }
 
 TEST(FieldAnnotations, StayWithTheRegisteredFieldAndVerifyItsValue) {

@@ -1,4 +1,5 @@
-// The concrete asset references, one per engine class; they add nothing.
+// The concrete asset references, one per engine class; they add nothing. Framework classes
+// above foundation declare theirs beside the class (platform/audio/audio_object_asset.h).
 #pragma once
 
 #include "engine/anim/animator_controller.h"
@@ -13,7 +14,6 @@
 #include "engine/render/texture.h"
 #include "engine/ui/text/font.h"
 #include "foundation/assets/system/abstract_asset.h"
-#include "platform/audio/audio_object.h"
 
 namespace Quarn::Assets {
 
@@ -25,7 +25,6 @@ namespace Quarn::Assets {
 QUARN_ASSET_REFERENCE(AnimationClip, const engine::AnimationClipAsset)
 QUARN_ASSET_REFERENCE(AudioClip, engine::AudioClip)
 QUARN_ASSET_REFERENCE(AudioMixer, engine::AudioMixer)
-QUARN_ASSET_REFERENCE(AudioObject, ::Quarn::AudioObject)
 QUARN_ASSET_REFERENCE(Font, engine::Font)
 QUARN_ASSET_REFERENCE(SceneNode, const engine::Archetype)
 QUARN_ASSET_REFERENCE(Material, engine::Material)
@@ -43,7 +42,6 @@ QUARN_ASSET_REFERENCE(Texture2D, engine::Texture2D)
 ORLIN_DECLARE_TYPE(Quarn::Assets::AnimationClip)
 ORLIN_DECLARE_TYPE(Quarn::Assets::AudioClip)
 ORLIN_DECLARE_TYPE(Quarn::Assets::AudioMixer)
-ORLIN_DECLARE_TYPE(Quarn::Assets::AudioObject)
 ORLIN_DECLARE_TYPE(Quarn::Assets::Font)
 ORLIN_DECLARE_TYPE(Quarn::Assets::SceneNode)
 ORLIN_DECLARE_TYPE(Quarn::Assets::Material)

@@ -7,36 +7,23 @@
 #include <vector>
 
 #include "engine/core/application.h"
-#include "engine/core/scene_node.h"
+#include "engine/core/engine.h"
 #include "engine/core/system_info.h"
 #include "engine/testing/headless_app.h"
 #include "foundation/core/mode_exceptions.h"
 #include "platform/core/resource_asset.h"
 #include "platform/localization/xlsx_localization_database.h"
-#include "ui_framework/menus/menu_manager.h"
-
-namespace loctest {
-
-std::vector<std::string> g_calls;
-
-// A label below the menu manager that re-reads its text on "OnLocalize".
-class Label : public engine::Script {
- public:
-  void OnLocalize() { g_calls.push_back("OnLocalize:" + Quarn::Localizer::CurrentLanguage()); }
-  ORLIN_REFLECT(Label);
-};
-
-}  // namespace loctest
-
-ORLIN_TYPE(loctest::Label, engine::Script, "Test.Localization.Label")
-void loctest::Label::Reflect(engine::ClassBuilder<Label>& b) {
-  b.Method<&Label::OnLocalize>("OnLocalize");
-}
 
 namespace Quarn {
 namespace {
 
-using loctest::g_calls;
+std::vector<std::string> g_calls;
+
+// What the menus do on OnLocalize: re-read their texts in the current language.
+void ListenLikeALabel() {
+  Localizer::OnLocalize.Add(
+      [] { g_calls.push_back("OnLocalize:" + Localizer::CurrentLanguage()); });
+}
 
 LocalizationData Row(std::string id, std::vector<LanguageValue> values) {
   return LocalizationData{std::move(id), std::move(values)};
@@ -140,15 +127,9 @@ TEST_F(LocalizerTest, ChoosesTheSystemLanguageUnlessIgnoredOrNotAutomatic) {
   EXPECT_EQ(Localizer::Languages(), (std::vector<std::string>{"English", "German", "French"}));
 }
 
-TEST_F(LocalizerTest, LanguageChangeLocalizesTheMenusBeforeTheEvent) {
-  engine::SceneNode* menus = engine::SceneNode::Create("Menus");
-  menus->AddComponent<MenuManager>();
-  engine::SceneNode* dialog = engine::SceneNode::Create("Dialog", menus);
-  dialog->AddComponent<loctest::Label>();
-  dialog->SetActive(false);  // inactive receivers get it too
-  engine::SceneNode::Create("Elsewhere")->AddComponent<loctest::Label>();
+TEST_F(LocalizerTest, LanguageChangeLocalizesBeforeTheEvent) {
   ASSERT_EQ(Localizer::CurrentLanguage(), "English");
-  g_calls.clear();
+  ListenLikeALabel();
   Localizer::OnLanguageChangedEvent.Add([] { g_calls.push_back("changed"); });
   Localizer::SetCurrentLanguage("German");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnLocalize:German", "changed"}));
@@ -161,27 +142,20 @@ TEST_F(LocalizerTest, LanguageChosenBeforeFirstUseIsKept) {
   EXPECT_EQ(Localizer::CurrentLanguage(), "German");
 }
 
-// The first use localizes the menus, whose labels read the language on "OnLocalize": that must
+// The first use localizes the menus, whose labels read the language on OnLocalize: that must
 // not start a second initialization inside the first.
-class LocalizerFirstUseTest : public LocalizerTest {
- protected:
-  static void AddMenusWithALabel() {
-    engine::SceneNode* menus = engine::SceneNode::Create("Menus");
-    menus->AddComponent<MenuManager>();
-    engine::SceneNode::Create("Label", menus)->AddComponent<loctest::Label>();
-  }
-};
+using LocalizerFirstUseTest = LocalizerTest;
 
 TEST_F(LocalizerFirstUseTest, KeepsTheLanguageChosenBefore) {
   Localizer::SetCurrentLanguage("German");  // before the menus exist: nothing initialized yet
-  AddMenusWithALabel();
+  ListenLikeALabel();
   EXPECT_EQ(Localizer::Get("B"), "Biene");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnLocalize:German"}));
 }
 
 TEST_F(LocalizerFirstUseTest, WarnsOnce) {
   localizer_->localizationAsset = nullptr;
-  AddMenusWithALabel();
+  ListenLikeALabel();
   EXPECT_EQ(Localizer::CurrentLanguage(), "");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnLocalize:"}));
   EXPECT_EQ(Warnings("Localizer.ParseLocalizationAsset: loca asset not set!"), 1u);

@@ -1,5 +1,5 @@
 #include "ui_framework/core/ui_audio.h"
-#include "audio_fixture.h"
+#include "platform/audio/tests/audio_fixture.h"
 
 namespace {
 

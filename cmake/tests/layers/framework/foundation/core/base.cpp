@@ -1,0 +1,3 @@
+// Foundation code that includes platform.
+#include "foundation/core/base.h"
+#include "../../platform/audio/sound.h"
