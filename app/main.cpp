@@ -130,7 +130,11 @@ std::int64_t RunSimulated(const orlin::Options& options) {
   return frames;
 }
 
-std::int64_t RunRealTime() {
+std::int64_t RunRealTime(engine::FrameRenderer* renderer) {
+  // Between frames the loop waits for the next frame's time, or less when input comes first.
+  if (renderer)
+    engine::Engine::SetSleeper(
+        [renderer](double seconds) { renderer->Context().WaitForInput(seconds); });
   engine::Engine::AddPhaseHook(engine::FramePhase::FrameStart, [] {
     if (stopRequested) engine::Application::Quit();
   });
@@ -230,7 +234,8 @@ int main(int argc, char** argv) {
   StartAudio(options);
   // While the content shows nothing, the screen shows the start-up's progress.
   if (renderer) orlin::StartupStatusView::Create(program.Startup());
-  const std::int64_t frames = options.Simulated() ? RunSimulated(options) : RunRealTime();
+  const std::int64_t frames =
+      options.Simulated() ? RunSimulated(options) : RunRealTime(renderer.get());
 
   int exitCode = started ? 0 : 1;
   if (!options.screenshot.empty() && !renderer) {
