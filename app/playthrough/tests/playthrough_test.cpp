@@ -361,17 +361,21 @@ TEST(PlaythroughTest, ATimedUpgradeCountsOnThroughTheConsentTheDeviceClockAndARe
     LocalPlayer::Instance().SetEcoPoints(500);
     ASSERT_TRUE(UpgradeFromTheMenu(run)) << UiDriver::ScreenAsText();
     const auto& tree = TreeManager::Instance().CurrentTree();
-    ASSERT_TRUE(StepUntil(
-        run, [&] { return tree->UpgradeInProgress(); }, 120));
+    // The countdown is stored with the payment at the tap; the menu shows it once the row has
+    // filled, under a second later.
+    ASSERT_TRUE(tree->UpgradeInProgress());
     ready = tree->UpgradeReadyTime();
     EXPECT_NEAR(leftOf(ready), 60, 0.1);
-    EXPECT_EQ(GameRun::Shown(menuTimer), "01m 00s");
+    ASSERT_TRUE(StepUntil(
+        run, [&] { return !GameRun::Shown(menuTimer).empty(); }, 120));
+    EXPECT_GT(leftOf(ready), 59);
+    EXPECT_EQ(GameRun::Shown(menuTimer), "59s");
     run.app_.AdvanceSeconds(14);
-    EXPECT_EQ(GameRun::Shown(menuTimer), "46s");
+    EXPECT_EQ(GameRun::Shown(menuTimer), "45s");
     // The player sets the phone's clock an hour ahead: the countdown runs on as before.
     run.app_.WallClock().AdvanceSeconds(3600);
     run.app_.AdvanceSeconds(1);
-    EXPECT_EQ(GameRun::Shown(menuTimer), "45s") << UiDriver::ScreenAsText();
+    EXPECT_EQ(GameRun::Shown(menuTimer), "44s") << UiDriver::ScreenAsText();
     EXPECT_TRUE(tree->UpgradeInProgress());
     EXPECT_EQ(Level(), 3);
     // ... and back before quitting: the local server answers the restart with the device's time.
