@@ -21,6 +21,7 @@
 #include "world/cameras/abstract_camera_controller.h"
 #include "world/items/item_controller.h"
 #include "world/items/item_manager.h"
+#include "world/mole/mole_manager.h"
 #include "world/scene/world_input_gate.h"
 #include "world/sockets/socket_controller.h"
 #include "world/time/orlin_time_manager.h"
@@ -61,7 +62,11 @@ std::vector<std::shared_ptr<TreeRecord>> TreeManager::Records() const {
 
 void TreeManager::Initialize() {
   if (!isInitialized) {
-    treeRDB = Quarn::StashManager::GetObject(kRecordKey, std::make_shared<TreeRuntimeDatabase>());
+    // A level off the tree's steps or water that is no level is refused like an unreadable
+    // record (kept aside): the player plants again, keeping the balance.
+    treeRDB = Quarn::StashManager::GetCheckedObject(
+        kRecordKey, std::make_shared<TreeRuntimeDatabase>(),
+        [](const TreeRuntimeDatabase& db) { return db.StoredValueProblem(); });
     if (!treeRDB) treeRDB = std::make_shared<TreeRuntimeDatabase>();
     ChooseCurrentTree();
     treeTasklet = Quarn::Tasklet::Create(TreeTasklet());
@@ -93,7 +98,7 @@ void TreeManager::ChooseCurrentTree() {
   }
   currentTree = std::make_shared<TreeRecord>(firstRow);
   treeRDB->Add(currentTree);
-  Save();
+  SaveAndCommit(*this);
 }
 
 void TreeManager::UpdateTreeData() {
@@ -104,7 +109,7 @@ void TreeManager::UpdateTreeData() {
   treeRDB->SetDataVersion(version);
   if (currentTree && !gameData->Trees().empty()) {
     currentTree->SetSettings(gameData->Trees().front());
-    Save();
+    SaveAndCommit(*this);
   }
 }
 
@@ -125,7 +130,7 @@ void TreeManager::UpdateSocketData() {
       if (it != rows.end()) socket->UpdateSettings(*it);
     }
   }
-  Save();
+  SaveAndCommit(*this);
 }
 
 void TreeManager::RepointSocketItems() {
@@ -380,7 +385,13 @@ engine::Routine TreeManager::TreeTasklet() {
   co_await engine::NextFrame{};
   if (!currentTree || !currentTree->Settings()) co_return;
   const GameData::UpdateSteps* step = currentTree->GetCurrentTreeData();
-  if (!step) co_return;
+  if (!step) {
+    // The row has no steps: no level, so no model to draw.
+    engine::Debug::LogError("TreeManager: the tree \"" + currentTree->Settings()->Name +
+                            "\" has no steps in the Trees table; no tree is drawn");
+    GiveInputBack();
+    co_return;
+  }
   engine::AssetPtr<engine::Archetype> archetype;
   bool loaded = false;
   co_await step->GetController(
@@ -417,6 +428,7 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
   MarkUnlockedItems();
   for (const auto& [socket, nodes] : spawnedSceneNodes)
     if (socket->CurrentItem()) AddItemArchetype(socket.get(), socket->CurrentItem().get());
+  MoleManager::Instance().Initialize();
   if (currentTree->TreeLevel() >= 2) {
     currentTreeController->OnTreeUpgradeEffect();
     OnTreeUpgradeEffect.Invoke();
@@ -472,7 +484,7 @@ void TreeManager::DestroyWorld() {
 
 void TreeManager::ShutDown() {
   if (!isInitialized) return;
-  Save();
+  SaveAndCommit(*this);
   UnsubscribeHandlers();
   if (treeTasklet) treeTasklet->KillTasklet();
   treeTasklet.reset();
@@ -480,6 +492,7 @@ void TreeManager::ShutDown() {
     if (tasklet) tasklet->KillTasklet();
   worldTasklets.clear();
   DestroyWorld();
+  MoleManager::Instance().ShutDown();
   if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
     tracker->OnTimerInterval.Remove(this, &TreeManager::HandleUpgradeTick);
   isInitialized = false;
@@ -488,7 +501,6 @@ void TreeManager::ShutDown() {
 void TreeManager::Save() {
   if (!treeRDB) return;
   Quarn::StashManager::SetObject(kRecordKey, treeRDB);
-  QueueSettingsFlush();
 }
 
 void TreeManager::LevelUpCurrentTree() {
