@@ -313,7 +313,6 @@ int MoleManager::GetRemainingMoleBoosterDurationInSeconds(int rewardId) const {
 
 void MoleManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, moleRDB);
-  QueueSettingsFlush();
 }
 
 void MoleManager::CommitSave() {
