@@ -316,7 +316,7 @@ void MoleManager::Save() {
 }
 
 void MoleManager::CommitSave() {
-  Save();
+  SaveAndCommit(*this);
 }
 
 }  // namespace Orlin::GameLogic
