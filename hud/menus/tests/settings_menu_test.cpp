@@ -49,8 +49,9 @@ class SettingsMenuTest : public Testing::ShippedGameTest {
   std::filesystem::path SettingsFile() const { return dataDir_ / "settings.db"; }
 
   void Play() {
-    PlantTheFirstSeed();
-    Seconds(3);
+    StartNewPlayer();
+    Plant();
+    Seconds(2);
   }
   void Open() {
     ASSERT_TRUE(driver_.Tap(kSettingsButton)) << engine::UiDriver::ScreenAsText();
