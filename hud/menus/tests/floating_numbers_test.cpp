@@ -4,6 +4,7 @@
 // clip.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,24 +37,32 @@ class FloatingNumbersTest : public Testing::ShippedGameTest {
   // Steps `seconds` frame by frame and returns each copy that came up meanwhile.
   std::vector<Shown> Watch(double seconds) {
     std::vector<Shown> risen;
-    std::set<std::int64_t> up;
+    // The copies already up before the watch are not counted.
+    std::set<std::int64_t> up = ActiveIds(nullptr);
     const int frames = static_cast<int>(seconds * 60 + 0.5);
     for (int f = 0; f < frames; ++f) {
       app_.Step();
-      std::set<std::int64_t> now;
-      engine::SceneNode* node = Container().Node();
-      for (std::size_t i = 0; i < node->ChildCount(); ++i) {
-        engine::SceneNode* copy = node->Child(i);
-        if (!copy->ActiveSelf() || !copy->GetComponent<Signifier>()) continue;
-        now.insert(copy->InstanceId());
-        if (up.count(copy->InstanceId())) continue;
+      const std::set<std::int64_t> now = ActiveIds([&](engine::SceneNode* copy) {
+        if (up.count(copy->InstanceId())) return;
         const auto rect = engine::UiDriver::ScreenRect(copy);
         risen.push_back({copy->GetComponentInChildren<engine::Text>()->GetText(),
                          rect ? rect->Center().x : -1.0f});
-      }
+      });
       up = now;
     }
     return risen;
+  }
+  // The ids of the copies up now; `each` hears every one of them.
+  static std::set<std::int64_t> ActiveIds(const std::function<void(engine::SceneNode*)>& each) {
+    std::set<std::int64_t> ids;
+    engine::SceneNode* node = Container().Node();
+    for (std::size_t i = 0; i < node->ChildCount(); ++i) {
+      engine::SceneNode* copy = node->Child(i);
+      if (!copy->ActiveSelf() || !copy->GetComponent<Signifier>()) continue;
+      ids.insert(copy->InstanceId());
+      if (each) each(copy);
+    }
+    return ids;
   }
   static std::size_t ActiveCopies() {
     std::size_t active = 0;
@@ -107,11 +116,18 @@ TEST_F(FloatingNumbersTest, AHarvestShowsThePaidAmountAtItsSocket) {
   const double amount = item->CurrentBoostedCapacity();
   item->SetCurrentEcoPoints(amount);
   Watch(1.2);  // the tree, still dry, produces nothing
+  const double balance = GameLogic::LocalPlayer::Instance().EcoPoints();
 
+  // The first amount of a place shows at once, inside the tap.
+  const std::set<std::int64_t> before = ActiveIds(nullptr);
+  std::vector<std::string> risen;
   controller->HandleClickEvent(engine::PointerEventData(nullptr));
-  const std::vector<Shown> risen = Watch(0.2);
-  ASSERT_EQ(risen.size(), 1u);
-  EXPECT_EQ(risen[0].text, CurrencyUtilities::CurrencyToString(amount));
+  ActiveIds([&](engine::SceneNode* copy) {
+    if (!before.count(copy->InstanceId()))
+      risen.push_back(copy->GetComponentInChildren<engine::Text>()->GetText());
+  });
+  EXPECT_EQ(GameLogic::LocalPlayer::Instance().EcoPoints(), balance + amount);
+  EXPECT_EQ(risen, std::vector<std::string>{CurrencyUtilities::CurrencyToString(amount)});
 }
 
 }  // namespace
