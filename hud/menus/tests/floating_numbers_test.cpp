@@ -11,6 +11,7 @@
 
 #include "backend/formatting/currency_utilities.h"
 #include "backend/hub/backend_manager.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/events/event_data.h"
 #include "engine/ui/text/text.h"
@@ -121,13 +122,21 @@ TEST_F(FloatingNumbersTest, AHarvestShowsThePaidAmountAtItsSocket) {
   // The first amount of a place shows at once, inside the tap.
   const std::set<std::int64_t> before = ActiveIds(nullptr);
   std::vector<std::string> risen;
+  const std::uint64_t changes = engine::SceneChanges::UiCount();
   controller->HandleClickEvent(engine::PointerEventData(nullptr));
+  EXPECT_GT(engine::SceneChanges::UiCount(), changes) << "the number is drawn";
   ActiveIds([&](engine::SceneNode* copy) {
     if (!before.count(copy->InstanceId()))
       risen.push_back(copy->GetComponentInChildren<engine::Text>()->GetText());
   });
   EXPECT_EQ(GameLogic::LocalPlayer::Instance().EcoPoints(), balance + amount);
   EXPECT_EQ(risen, std::vector<std::string>{CurrencyUtilities::CurrencyToString(amount)});
+  // Its clip moves it on every frame: each one is drawn anew.
+  for (int frame = 0; frame < 3; ++frame) {
+    const std::uint64_t last = engine::SceneChanges::UiCount();
+    app_.Step();
+    EXPECT_GT(engine::SceneChanges::UiCount(), last) << frame;
+  }
 }
 
 }  // namespace
