@@ -1,7 +1,7 @@
 // The floating eco-point numbers on the shipped game scene and content: the tree's production
 // rises above the tree once a second, a harvest shows the paid amount at its socket, nothing
-// rises while zen mode has closed the HUD's gate, and every copy goes back to the pool after its
-// clip.
+// rises while zen mode has closed the HUD's gate (the acorn counter then shows its balance), and
+// every copy goes back to the pool after its clip.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -65,6 +65,9 @@ class FloatingNumbersTest : public Testing::ShippedGameTest {
     }
     return ids;
   }
+  static std::string Text(const std::string& path) {
+    return engine::UiDriver::Find(path)->GetComponent<engine::Text>()->GetText();
+  }
   static std::size_t ActiveCopies() {
     std::size_t active = 0;
     engine::SceneNode* node = Container().Node();
@@ -88,8 +91,15 @@ TEST_F(FloatingNumbersTest, TheTreesPointsRiseEverySecondAndNothingWhileTheGateI
     EXPECT_NEAR(s.x, 270, 60) << "above the tree in the middle of the screen";
   }
 
-  // Zen mode closes the gate: the points still come, their numbers do not.
+  // Zen mode closes the gate: the points still come, their numbers do not. The acorn counter
+  // counting up meanwhile shows the balance at once when zen mode changes.
+  auto& acorns = Backend::BackendManager::Instance()->Player().HardCurrency();
+  acorns.SetCurrent(acorns.Current() + 40);
+  app_.Step(2);
   GameLogic::ZenModeManager::Instance().SetZenModeState(GameLogic::ZenModeState::TREE_VIEW);
+  app_.Step();
+  EXPECT_EQ(Text("Canvas/SafeArea/Menus/HUD/TopBar/Acorns/Text"),
+            std::to_string(static_cast<int>(acorns.Current())));
   const double before = GameLogic::LocalPlayer::Instance().EcoPoints();
   EXPECT_TRUE(Watch(3).empty());
   EXPECT_GT(GameLogic::LocalPlayer::Instance().EcoPoints(), before);
