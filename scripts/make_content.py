@@ -1758,7 +1758,71 @@ def dialog_archetype(name, cls, title, body, buttons, fields):
     return {"nodes": [root]}
 
 
-SYSTEM_DIALOGS = ["RateMeDialogue", "ComingSoonDialogue", "DisclaimerDialogue", "EndGameDialogue"]
+SYSTEM_DIALOGS = ["RateMeDialogue", "ComingSoonDialogue", "DisclaimerDialogue", "EndGameDialogue",
+                  "OfflineScoreDialogue"]
+
+
+# The return dialogs' texts: key -> (de, en, fr, it).
+RETURN_DIALOG_TEXTS = {
+    "DIALOGUE_OFFLINE_SCORE_TITLE": ("Willkommen zurück!", "Welcome back!", "Bon retour !",
+                                     "Bentornato!"),
+    "DIALOGUE_OFFLINE_SCORE_TEXT": ("Während du weg warst, hat dein Baum gesammelt:",
+                                    "While you were away, your tree collected:",
+                                    "Pendant ton absence, ton arbre a récolté :",
+                                    "Mentre eri via, il tuo albero ha raccolto:"),
+    "DIALOGUE_OFFLINE_SCORE_INCREASED_VALUE_LABEL": ("Mehr für dich!", "More for you!",
+                                                     "Encore plus pour toi !", "Ancora di più!"),
+    "DIALOGUE_OFFLINE_SCORE_COLLECT": ("Einsammeln", "Collect", "Récolter", "Raccogli"),
+}
+
+
+def return_dialog_texts():
+    for key, values in RETURN_DIALOG_TEXTS.items():
+        text(key, values)
+
+
+def offline_score_dialog():
+    """The offline score: the amount under the title, a video button that multiplies it, an
+    acorn button with its price that triples it, and the collect button (the close button).
+    The dialog has no blocker: collecting is the way out."""
+    name = "OfflineScoreDialogue"
+    ref = lambda path: {"$ref": name + "/" + path}
+    panel = centred("Panel", 0, [460, 460], [frame_image("Panel"), {
+        "class": "Quarn.ScaleTransition", "fields": {
+            "scale": [-0.15, -0.15, 0], "time": DIALOG_FADE_SECONDS,
+            "easeIn": "AnimationCurve", "easeInAnimationCurve": PANEL_POP_CURVE,
+            "easeOut": "QuadIn"}}], [
+        centred("Title", 170, [420, 60], [dict(advanced_text(34), fields=dict(
+            advanced_text(34)["fields"], m_Font=BOLD)), {
+            "class": "Orlin.GameLogic.LocalizeDefaultText",
+            "fields": {"locaKey": "DIALOGUE_OFFLINE_SCORE_TITLE"}}]),
+        label("Text", 110, [420, 60], 22, "DIALOGUE_OFFLINE_SCORE_TEXT"),
+        centred("Amount", 45, [300, 64], [frame_image("Counter")], [
+            icon("Icon", [0, 0.5], [36, 0], [44, 44], "Eco"),
+            ui_node("Text", [0, 0], [1, 1], [24, 0], [-60, 0], [advanced_text(36)])]),
+        centred("Bonus", -45, [420, 72], [{"class": "Engine.UI.HorizontalLayoutGroup",
+                                          "fields": {"m_Spacing": 20, "m_ChildAlignment": 4}}], [
+            ui_node("VideoButton", [0.5, 0.5], [0.5, 0.5], [0, 0], [180, 72],
+                    [frame_image("Button"), frame_button()], [
+                icon("Icon", [0, 0.5], [40, 0], [44, 44], "Video"),
+                ui_node("Label", [0, 0], [1, 1], [30, 0], [-60, 0], [plain_text(30, "x2", True)])]),
+            ui_node("TripleButton", [0.5, 0.5], [0.5, 0.5], [0, 0], [180, 72],
+                    [frame_image("ButtonGold"), swap_button(FRAMES + "ButtonGold")], [
+                ui_node("Label", [0, 0.5], [0, 0.5], [45, 0], [70, 60], [plain_text(30, "x3", True)]),
+                icon("Icon", [1, 0.5], [-70, 0], [36, 36], "Acorn"),
+                ui_node("Cost", [1, 0.5], [1, 0.5], [-30, 0], [50, 60], [advanced_text(26)])])]),
+        dialog_button("CollectButton", 0, -160, "DIALOGUE_OFFLINE_SCORE_COLLECT", 300)])
+    fields = {"closeButton": ref("Panel/CollectButton"),
+              "doubleRewardButton": ref("Panel/Bonus/VideoButton"),
+              "tripleRewardButton": ref("Panel/Bonus/TripleButton"),
+              "headerText": ref("Panel/Title"), "rewardAmountText": ref("Panel/Amount/Text"),
+              "costsText": ref("Panel/Bonus/TripleButton/Cost"),
+              "disabledTripleRewardButtonSprite": FRAMES + "ButtonLocked"}
+    root = stretched(name, [{"class": "Engine.CanvasGroup"}, fade(DIALOG_FADE_SECONDS),
+                            {"class": "Orlin.GameLogic.OfflineScoreDialogue", "fields": fields}], [
+        stretched("Shade", [{"class": "Engine.UI.Image", "fields": {
+            "color": BLOCKER, "raycastTarget": True}}]), panel], active=False)
+    return {"nodes": [root]}
 
 
 def system_dialog_archetypes():
@@ -1794,6 +1858,7 @@ def system_dialog_archetypes():
             "m_Sprite": SPLASH_LOGO, "raycastTarget": False}}]),
         label("Title", -20, [500, 120], 96, text="Orlin", bold=True),
         label("Tagline", -130, [460, 100], 28, "SPLASH_TAGLINE")])
+    docs["OfflineScoreDialogue"] = offline_score_dialog()
     result = [("archetypes/UI/Dialogs/%s.json" % n, docs[n]) for n in SYSTEM_DIALOGS]
     result.append(("archetypes/UI/%s.json" % SPLASH, {"nodes": [splash]}))
     return result
@@ -1950,6 +2015,7 @@ def main():
     shop_menus.add_texts(sys.modules[__name__])
     quest_menu_texts()
     system_dialog_texts()
+    return_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
     write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())

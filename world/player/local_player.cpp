@@ -10,6 +10,7 @@
 #include "foundation/serialization/stash_manager.h"
 #include "hud/dialogs/rate_me_dialogue.h"
 #include "platform/lifecycle/detect_application_quit.h"
+#include "progression/dialogs/offline_score_dialogue.h"
 #include "progression/progression_seams.h"
 #include "world/boosters/booster_manager.h"
 #include "world/managers/progress_managers.h"
@@ -86,7 +87,8 @@ void LocalPlayer::Initialize(const std::shared_ptr<PlayerRecord>& record) {
     playerRecord->SetAppStartsSinceRateMeDialogue(playerRecord->AppStartsSinceRateMeDialogue() + 1);
   // The rate-me dialog lives in the game scene; without it there is nothing to try.
   RateMeDialogue* rateMe = RateMeDialogue::Instance();
-  if (!OfflineScoreDialogue::Instance().CanBeShown() && (!rateMe || !rateMe->TryShow()) &&
+  const OfflineScoreDialogue* offlineScore = OfflineScoreDialogue::Instance();
+  if (!(offlineScore && offlineScore->CanBeShown()) && (!rateMe || !rateMe->TryShow()) &&
       DailyLoginMenu::Instance().NeedToShowUp())
     DailyLoginMenu::Instance().Show();
   isPaused = false;
@@ -167,10 +169,11 @@ void LocalPlayer::OnPauseStatusChanged() {
     OrlinTimeManager::Instance().SaveEverything(true);
     return;
   }
-  OfflineScoreDialogue& offline = OfflineScoreDialogue::Instance();
-  if (offline.CanBeShown()) {
-    offline.SetOfflineGeneratedPoints(CalculateOfflineEcoPoints());
-    offline.Show();
+  // The dialog lives in the game scene; without it there is nothing to offer.
+  OfflineScoreDialogue* offline = OfflineScoreDialogue::Instance();
+  if (offline && offline->CanBeShown()) {
+    offline->Offer(CalculateOfflineEcoPoints());
+    offline->Show();
   }
   if (const auto& tree = TreeManager::Instance().CurrentTree()) {
     tree->CheckOfflineWaterLevel();

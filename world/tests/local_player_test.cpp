@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "progression/dialogs/offline_score_dialogue.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +47,9 @@ class PlayerTest : public WorldTest {
     engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(settingsFile_));
   }
   void StartGame() {
+    // The game scene's dialog, which the local player offers the time away in.
+    if (!OfflineScoreDialogue::Instance())
+      engine::SceneNode::Create("OfflineScoreDialogue")->AddComponent<OfflineScoreDialogue>();
     StartHub();
     RunUntilReady();
     ASSERT_EQ(readyCount_, 1);
@@ -107,7 +112,7 @@ TEST_F(PlayerTest, AFirstStartStoresANewRecordAndStartsTheWorld) {
   EXPECT_EQ(player.Record()->OfflineBonusStartTime(), OrlinTimeManager::Instance().CurrentTime());
   EXPECT_EQ(player.Record()->Player(), &player);
   EXPECT_EQ(player.Record()->AppStartsSinceRateMeDialogue(), 1);
-  EXPECT_EQ(OfflineScoreDialogue::Instance().shownCount, 0);
+  EXPECT_EQ(OfflineScoreDialogue::Instance()->ShownCount(), 0);
   // The player, the clock and the notifications are savables; the player once only.
   auto& savables = OrlinTimeManager::Instance().SavableInstances();
   EXPECT_EQ(std::count(savables.begin(), savables.end(), &player), 1);
@@ -180,7 +185,7 @@ TEST_F(PlayerTest, FocusLossWritesEverySavableToDiskAtOnceAndOnlyAReturnAfterItC
   DetectApplicationQuit::RaiseApplicationFocusEvent(true);
   DetectApplicationQuit::RaiseApplicationFocusEvent(true);  // a repeated report
   EXPECT_EQ(tree->WaterLevel(), 80) << "water is kept under 60 s away";
-  EXPECT_EQ(OfflineScoreDialogue::Instance().shownCount, 0) << "1 s away is below 60 s";
+  EXPECT_EQ(OfflineScoreDialogue::Instance()->ShownCount(), 0) << "1 s away is below 60 s";
 }
 
 TEST_F(PlayerTest, TheOfflineScoreIsTheCappedTimeAwayTimesTheTreesPointsPerMinuteRoundedUp) {
@@ -202,15 +207,17 @@ TEST_F(PlayerTest, TheOfflineScoreIsTheCappedTimeAwayTimesTheTreesPointsPerMinut
     PlantTree(c.pointsPerSecond);
     LocalPlayer& player = LocalPlayer::Instance();
     player.Load();
-    auto& dialog = OfflineScoreDialogue::Instance();
-    const int shown = dialog.shownCount;
+    auto& dialog = *OfflineScoreDialogue::Instance();
+    // Each case is a new offer, not one added to an open dialog.
+    if (dialog.IsActive()) dialog.HideImmediately();
+    const int shown = dialog.ShownCount();
     DetectApplicationQuit::RaiseApplicationFocusEvent(false);
     Away(c.away);
     DetectApplicationQuit::RaiseApplicationFocusEvent(true);
     if (c.offered == 0) {
-      EXPECT_EQ(dialog.shownCount, shown);
+      EXPECT_EQ(dialog.ShownCount(), shown);
     } else {
-      EXPECT_EQ(dialog.shownCount, shown + 1);
+      EXPECT_EQ(dialog.ShownCount(), shown + 1);
       EXPECT_EQ(dialog.OfflineGeneratedPoints(), c.offered);
     }
   }
@@ -241,8 +248,8 @@ TEST_F(PlayerTest, AQuitAndARestartRestoreTheRecordAndOfferTheTimeAway) {
   EXPECT_EQ(player.EcoPoints(), 300);
   EXPECT_EQ(player.HighScore(), 500);
   EXPECT_EQ(player.Record()->OfflineBonusStartTime(), left);
-  EXPECT_EQ(OfflineScoreDialogue::Instance().shownCount, 1);
-  EXPECT_EQ(OfflineScoreDialogue::Instance().OfflineGeneratedPoints(), 600.0 * 6 / 60);
+  EXPECT_EQ(OfflineScoreDialogue::Instance()->ShownCount(), 1);
+  EXPECT_EQ(OfflineScoreDialogue::Instance()->OfflineGeneratedPoints(), 600.0 * 6 / 60);
 }
 
 // The phone kills the app in the background once it lost the focus and the store's writer has
@@ -357,12 +364,12 @@ TEST_F(PlayerTest, TheDeviceClockMovedBackAndForthPaysTheTimeAwayOnce) {
   player.Load();
   player.HandleApplicationQuitEvent();
   const DateTime left = player.Record()->OfflineBonusStartTime();
-  OfflineScoreDialogue& dialog = OfflineScoreDialogue::Instance();
+  OfflineScoreDialogue& dialog = *OfflineScoreDialogue::Instance();
 
   app_.WallClock().AdvanceSeconds(-86400);
   ASSERT_TRUE(StartClock());
   player.Load();
-  const int shown = dialog.shownCount;
+  const int shown = dialog.ShownCount();
   app_.Step(30);
   player.HandleApplicationQuitEvent();
   EXPECT_EQ(player.Record()->OfflineBonusStartTime(), left);
@@ -372,7 +379,7 @@ TEST_F(PlayerTest, TheDeviceClockMovedBackAndForthPaysTheTimeAwayOnce) {
   app_.WallClock().AdvanceSeconds(86400 + 600);
   ASSERT_TRUE(StartClock());
   player.Load();
-  ASSERT_EQ(dialog.shownCount, shown + 1);
+  ASSERT_EQ(dialog.ShownCount(), shown + 1);
   EXPECT_GE(dialog.OfflineGeneratedPoints(), 600.0 * 6 / 60);
   EXPECT_LT(dialog.OfflineGeneratedPoints(), 700.0 * 6 / 60);
 }

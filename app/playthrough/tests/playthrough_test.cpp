@@ -6,6 +6,8 @@
 // reads) and in the records.
 #include <gtest/gtest.h>
 
+#include "progression/dialogs/offline_score_dialogue.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -291,7 +293,7 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     const auto& tree = TreeManager::Instance().CurrentTree();
     EXPECT_TRUE(tree->UpgradeInProgress());
     EXPECT_EQ(tree->UpgradeReadyTime(), saved.upgradeReady);
-    EXPECT_EQ(Orlin::GameLogic::OfflineScoreDialogue::Instance().shownCount, 0);
+    EXPECT_EQ(Orlin::GameLogic::OfflineScoreDialogue::Instance()->ShownCount(), 0);
     ASSERT_TRUE(run.RunToPlayable());
     ASSERT_TRUE(
         StepUntil(run, [] { return FirstSocketNodes() && FirstSocketNodes()->animalObject; }));
@@ -313,8 +315,8 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
                             .TotalSeconds();
     ASSERT_GT(away, 600);
     ASSERT_LT(away, 660);
-    auto& offline = Orlin::GameLogic::OfflineScoreDialogue::Instance();
-    EXPECT_EQ(offline.shownCount, 1);
+    auto& offline = *Orlin::GameLogic::OfflineScoreDialogue::Instance();
+    EXPECT_EQ(offline.ShownCount(), 1);
     // Four points a second at level 3.
     EXPECT_EQ(offline.OfflineGeneratedPoints(), std::ceil(static_cast<float>(away * 4 / 60)));
     EXPECT_EQ(Water(), 0);

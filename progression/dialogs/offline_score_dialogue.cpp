@@ -1,0 +1,255 @@
+#include "progression/dialogs/offline_score_dialogue.h"
+
+#include <string>
+
+#include "backend/formatting/currency_utilities.h"
+#include "backend/hub/backend_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_node.h"
+#include "engine/core/transform.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/layout/layout_group.h"
+#include "hud/dialogs/rate_me_dialogue.h"
+#include "progression/progression_seams.h"
+#include "shop/shop_module.h"
+#include "ui_framework/text/advanced_text.h"
+#include "world/audio/orlin_audio_manager.h"
+#include "world/localization/localization_manager.h"
+#include "world/localization/localize_default_text.h"
+#include "world/player/local_player.h"
+#include "world/player/player_record.h"
+#include "world/time/orlin_time_manager.h"
+#include "world/trees/tree_manager.h"
+
+ORLIN_CLASS(Orlin::GameLogic::OfflineScoreDialogue, "Orlin.GameLogic.OfflineScoreDialogue")
+
+namespace Orlin::GameLogic {
+
+namespace {
+
+constexpr const char* kHardCurrency = "HC";
+
+Backend::BackendManager* Hub() {
+  return Backend::BackendManager::Instance();
+}
+
+void LogEvent(const std::string& name, Backend::TrackingParameters parameters) {
+  if (auto* hub = Hub()) hub->Tracking().LogEvent(name, std::move(parameters));
+}
+
+}  // namespace
+
+void OfflineScoreDialogue::Reflect(engine::ClassBuilder<OfflineScoreDialogue>& b) {
+  ReflectGameDialog(b);
+  ORLIN_FIELDS(b, buttonSfx, claimEcoRewardEffect, increasedRewardLocakey, doubleRewardButton,
+               tripleRewardButton, headerText, rewardAmountText, costsText,
+               disabledTripleRewardButtonSprite)
+}
+
+bool OfflineScoreDialogue::CanBeShown() const {
+  if (isWatchingAd) return false;
+  const TreeRecord* tree = TreeManager::Instance().CurrentTree().get();
+  if (tree == nullptr || tree->TreeLevel() <= 0) return false;
+  auto* hub = Hub();
+  if (hub == nullptr || !hub->GameData().Config() || !LocalPlayer::Instance().Record())
+    return false;
+  const double away = (OrlinTimeManager::Instance().CurrentTime() -
+                       LocalPlayer::Instance().Record()->OfflineBonusStartTime())
+                          .TotalSeconds();
+  return away > hub->GameData().Config()->SetupData->AwayTimeToTriggerOfflineBonus;
+}
+
+void OfflineScoreDialogue::OnAwake() {
+  AbstractDialog::OnAwake();
+  if (auto* hub = Hub())
+    if (const auto* item = hub->Shop().GetStoreItemById(kTripleStore, kTripleItem))
+      tripleRewardStoreItem = *item;
+  if (doubleRewardButton)
+    Quarn::WidgetEventListener::Get(doubleRewardButton.Get())
+        ->onPointerClick.Add(this, &OfflineScoreDialogue::HandleDoubleRewardButtonClickEvent);
+  if (tripleRewardButton)
+    Quarn::WidgetEventListener::Get(tripleRewardButton.Get())
+        ->onPointerClick.Add(this, &OfflineScoreDialogue::HandleTripleRewardButtonClickedEvent);
+}
+
+void OfflineScoreDialogue::OnCachedEnable() {
+  AbstractDialog::OnCachedEnable();
+  isCollecting = false;
+  const auto price = TriplePrice();
+  auto* hub = Hub();
+  if (price && hub && hub->Player().HardCurrency().Current() < *price && tripleRewardButton)
+    if (auto* image = tripleRewardButton->GetComponent<engine::Image>())
+      image->SetSprite(disabledTripleRewardButtonSprite);
+  StartRoutine(WaitAndRefreshLayout());
+}
+
+std::optional<std::uint32_t> OfflineScoreDialogue::TriplePrice() const {
+  if (!tripleRewardStoreItem) return std::nullopt;
+  const auto& prices = tripleRewardStoreItem->virtualCurrencyPrices;
+  const auto it = prices.find(kHardCurrency);
+  if (it == prices.end()) return std::nullopt;
+  return it->second;
+}
+
+engine::Routine OfflineScoreDialogue::WaitAndRefreshLayout() {
+  co_await engine::WaitForFixedUpdate{};
+  RefreshLayout();
+}
+
+void OfflineScoreDialogue::RefreshLayout() {
+  std::vector<engine::LayoutGroup*> groups;
+  Node()->GetComponentsInChildren(groups, false);
+  for (engine::LayoutGroup* group : groups) {
+    group->SetEnabled(false);
+    group->SetEnabled(true);
+  }
+  if (costsText) costsText->SetText(CurrencyUtilities::CurrencyToString(TriplePrice().value_or(0)));
+}
+
+void OfflineScoreDialogue::Show() {
+  ++shownCount;
+  // Already open: a second show does not refill the dialog, and the bonus taken (or not)
+  // stays taken; the amount shown follows the amount collected.
+  if (IsActive() && !IsHiding()) {
+    ShowAmount();
+    return;
+  }
+  // A new showing starts from the plain title, not the raised one of the last showing.
+  if (headerText)
+    if (auto* title = headerText->Node()->GetComponent<LocalizeDefaultText>()) title->Localize();
+  ShowInternal(nullptr, nullptr);
+  SetBonusButtonsShown(true);
+}
+
+bool OfflineScoreDialogue::Hide(Action onComplete) {
+  if (auto* hub = Hub()) hub->Ads().SetOnWatchAdResult(nullptr);
+  // The result of a running video can no longer arrive: without this the dialog would refuse
+  // every later offer.
+  isWatchingAd = false;
+  return AbstractDialog::Hide(std::move(onComplete));
+}
+
+void OfflineScoreDialogue::SetOfflineGeneratedPoints(double points) {
+  offlineGeneratedPoints = points;
+  ShowAmount();
+}
+
+void OfflineScoreDialogue::Offer(double points) {
+  const bool open = IsActive() && !IsHiding() && !isCollecting;
+  SetOfflineGeneratedPoints(open ? offlineGeneratedPoints + points : points);
+}
+
+void OfflineScoreDialogue::ShowAmount() {
+  if (rewardAmountText)
+    rewardAmountText->SetText(CurrencyUtilities::CurrencyToString(offlineGeneratedPoints));
+}
+
+void OfflineScoreDialogue::SetBonusButtonsShown(bool shown) {
+  if (doubleRewardButton) doubleRewardButton->SetActive(shown);
+  if (tripleRewardButton) tripleRewardButton->SetActive(shown);
+}
+
+void OfflineScoreDialogue::UpdateDataInternal() {
+  if (isWatchingAd) return;
+  if (doubleRewardButton) doubleRewardButton->SetActive(true);
+  ShowAmount();
+}
+
+void OfflineScoreDialogue::HandleDoubleRewardButtonClickEvent(engine::SceneNode*) {
+  auto* hub = Hub();
+  if (!hub || isWatchingAd || isPurchasing) return;
+  hub->Ads().SetOnWatchAdResult([this, alive = std::weak_ptr<int>(lifeToken_)](
+                                    Backend::WatchAdResult result,
+                                    const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
+    if (alive.lock()) OnWatchAdResult(result, data);
+  });
+  LogEvent("ad_request", {{"ad_origin_requested", std::string(kAdOrigin)}});
+  isWatchingAd = true;
+  // An ad module that is not ready never answers: the video counts as failed at once.
+  if (hub->Ads().IsInitialized() != std::optional<bool>(true)) {
+    engine::Debug::LogWarning("Offline score: the rewarded video is not ready");
+    OnWatchAdResult(Backend::WatchAdResult::FAILED, nullptr);
+    return;
+  }
+  StartRoutine(WatchVideo());
+}
+
+engine::Routine OfflineScoreDialogue::WatchVideo() {
+  if (auto* hub = Hub()) co_await hub->Ads().Show(std::string(kVideoPlacement));
+}
+
+void OfflineScoreDialogue::EndVideo() {
+  if (auto* hub = Hub()) hub->Ads().SetOnWatchAdResult(nullptr);
+  isWatchingAd = false;
+}
+
+void OfflineScoreDialogue::OnWatchAdResult(
+    Backend::WatchAdResult result, const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
+  EndVideo();
+  if (result != Backend::WatchAdResult::SUCCESS) return;
+  if (!data) {
+    // No factor to apply: the offer stays as it was, both buttons with it.
+    engine::Debug::LogError("Offline score: the rewarded video \"" + std::string(kVideoPlacement) +
+                            "\" has no placement data");
+    return;
+  }
+  AchievementManager::Instance().Track(GameData::AchievementType::WatchVideos, 1, 1);
+  SetOfflineGeneratedPoints(offlineGeneratedPoints * data->Value);
+  HandleIncreasedReward();
+  TaskManager::Instance().ProgressTask(GameData::TaskEnum::TaskType::WatchVideos, 1);
+  LogEvent("ad_complete", {{"ad_origin", std::string(kAdOrigin)}});
+}
+
+void OfflineScoreDialogue::HandleTripleRewardButtonClickedEvent(engine::SceneNode*) {
+  auto* hub = Hub();
+  const auto price = TriplePrice();
+  if (!hub || !price || isPurchasing || isWatchingAd) return;
+  if (hub->Player().HardCurrency().Current() < *price) return;
+  const std::string itemId = tripleRewardStoreItem->itemId;
+  LogEvent("transaction_requested",
+           {{"type_requested",
+             std::string(Shop::PurchaseTypeName(Shop::PurchaseType::OfflineScoreTripleReward))},
+            {"pack_id_requested", itemId},
+            {"amount_requested", 1}});
+  // One purchase at a time: a second tap before the answer would pay twice.
+  isPurchasing = true;
+  std::weak_ptr<int> alive = lifeToken_;
+  hub->Shop().Purchase(
+      itemId, kHardCurrency, static_cast<int>(*price), Shop::PurchaseType::OfflineScoreTripleReward,
+      [this, alive](const engine::services::PurchaseResult&) {
+        if (!alive.lock()) return;
+        isPurchasing = false;
+        SetOfflineGeneratedPoints(offlineGeneratedPoints * 3);
+        HandleIncreasedReward();
+      },
+      [this, alive](const Backend::BackendError&) {
+        if (alive.lock()) isPurchasing = false;
+      });
+}
+
+void OfflineScoreDialogue::HandleIncreasedReward() {
+  ShowAmount();
+  if (headerText)
+    headerText->SetText(LocalizationManager::Instance().GetLocalization(increasedRewardLocakey));
+  SetBonusButtonsShown(false);
+}
+
+void OfflineScoreDialogue::HandleCloseButtonClickedEvent(engine::SceneNode* clicked) {
+  if (isCollecting) return;
+  isCollecting = true;
+  LocalPlayer::Instance().AddEcoPoints(offlineGeneratedPoints);
+  offlineGeneratedPoints = 0;
+  AbstractDialog::HandleCloseButtonClickedEvent(clicked);
+  if (claimEcoRewardEffect && closeButton)
+    if (auto* menus = Quarn::MenuManager::Instance())
+      menus->PlayUiVfx(claimEcoRewardEffect.Get(), closeButton->GetTransform()->Position());
+  if (auto* audio = Audio::OrlinAudioManager::Instance()) audio->PlaySoundEffect(buttonSfx);
+  RateMeDialogue* rateMe = RateMeDialogue::Instance();
+  if (rateMe && rateMe->CanBeShown()) {
+    rateMe->ShowIfActiveInBaaSWithDelay();
+  } else if (DailyLoginMenu::Instance().NeedToShowUp()) {
+    DailyLoginMenu::Instance().Show();
+  }
+}
+
+}  // namespace Orlin::GameLogic
