@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/layout/layout_group.h"
+#include "foundation/jobs/tasklet.h"
 #include "hud/dialogs/rate_me_dialogue.h"
 #include "progression/progression_seams.h"
 #include "shop/shop_module.h"
@@ -61,6 +62,9 @@ bool OfflineScoreDialogue::CanBeShown() const {
 
 void OfflineScoreDialogue::OnAwake() {
   AbstractDialog::OnAwake();
+  // The local player may start before the menus wake this dialog: its start-up offer is made
+  // here then, once the store item is known.
+  const bool lateStart = LocalPlayer::Instance().IsInitialized() && shownCount == 0;
   if (auto* hub = Hub())
     if (const auto* item = hub->Shop().GetStoreItemById(kTripleStore, kTripleItem))
       tripleRewardStoreItem = *item;
@@ -70,6 +74,13 @@ void OfflineScoreDialogue::OnAwake() {
   if (tripleRewardButton)
     Quarn::WidgetEventListener::Get(tripleRewardButton.Get())
         ->onPointerClick.Add(this, &OfflineScoreDialogue::HandleTripleRewardButtonClickedEvent);
+  // In the next frame: the menus hide every dialog again right after waking it.
+  if (lateStart)
+    Quarn::Tasklet::WaitFrames(1, [this, alive = std::weak_ptr<int>(lifeToken_)] {
+      if (!alive.lock() || shownCount > 0 || !CanBeShown()) return;
+      Offer(LocalPlayer::Instance().CalculateOfflineEcoPoints());
+      Show();
+    });
 }
 
 void OfflineScoreDialogue::OnCachedEnable() {

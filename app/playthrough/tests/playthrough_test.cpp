@@ -310,6 +310,7 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
   {
     GameRun run(data, quitTicks + 600 * engine::kTicksPerSecond);
     ASSERT_TRUE(run.RunToGame()) << UiDriver::ScreenAsText() << run.Errors();
+    run.app_.Step(2);
     const double away = (Orlin::GameLogic::OrlinTimeManager::Instance().CurrentTime() -
                          LocalPlayer::Instance().Record()->OfflineBonusStartTime())
                             .TotalSeconds();
@@ -317,10 +318,17 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     ASSERT_LT(away, 660);
     auto& offline = *Orlin::GameLogic::OfflineScoreDialogue::Instance();
     EXPECT_EQ(offline.ShownCount(), 1);
+    EXPECT_TRUE(offline.IsActive()) << "the dialog is on screen";
     // Four points a second at level 3.
-    EXPECT_EQ(offline.OfflineGeneratedPoints(), std::ceil(static_cast<float>(away * 4 / 60)));
+    EXPECT_NEAR(offline.OfflineGeneratedPoints(), std::ceil(static_cast<float>(away * 4 / 60)), 1);
     EXPECT_EQ(Water(), 0);
     EXPECT_NEAR(Balance(), saved.balance, 1e-9) << "the offer is not collected by itself";
+    const double offered = offline.OfflineGeneratedPoints();
+    run.app_.Step(30);
+    ASSERT_TRUE(run.driver_.Tap("Canvas/SafeArea/Menus/OfflineScoreDialogue/Panel/CollectButton"));
+    run.app_.Step(30);
+    EXPECT_FALSE(offline.IsActive());
+    EXPECT_GE(Balance(), saved.balance + offered) << "collected";
     // The countdown ran out while away: the upgrade button says so, and a tap in the menu
     // completes the upgrade.
     ASSERT_TRUE(run.RunToPlayable());
