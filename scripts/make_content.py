@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 import collection_menus  # noqa: E402  (the collection screens, beside this script)
+import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -1830,6 +1831,9 @@ def game_menus():
     menus["children"][-1:-1] = collection_menus.dialogs(this)
     menus["components"][0]["fields"]["modalDialogs"] += [
         {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS]
+    menus["children"][-1:-1] = mole_dialogs.nodes()
+    menus["components"][0]["fields"]["modalDialogs"] += [
+        {"$ref": MENUS_PATH + n} for n in mole_dialogs.DIALOGS]
     return menus
 
 
@@ -1866,8 +1870,11 @@ def main():
     quest_menu_texts()
     system_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])
+    mole_dialogs.add_texts(sys.modules[__name__])
     collection_menus.write_sprites(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
+        write(path, document)
+    for path, document in mole_dialogs.archetypes(sys.modules[__name__]):
         write(path, document)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
