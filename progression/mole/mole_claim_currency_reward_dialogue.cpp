@@ -115,7 +115,7 @@ void MoleClaimCurrencyRewardDialogue::GrantInstantEcoBooster(
     const GameData::MoleRewardsData& reward) {
   GameLogic::LocalPlayer::Instance().AddEcoPoints(InstantEcoAmount(reward));
   // A reward paid for with a video: on disk at once.
-  GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
+  GameLogic::SaveAndCommit(GameLogic::LocalPlayer::Instance());
 }
 
 void MoleClaimCurrencyRewardDialogue::GrantInstantGoldenAcornsBooster(
