@@ -3,10 +3,14 @@
 // acorns on the server, each paid once).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "backend/formatting/currency_utilities.h"
 #include "backend/gamedata/tree_data.h"
+#include "engine/render/gl/frame_renderer.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/screen_capture.h"
 #include "engine/testing/ui_driver.h"
 #include "hud/hud.h"
 #include "hud/menus/tests/shipped_game_test.h"
@@ -219,6 +223,33 @@ TEST_F(MoleDialogsTest, TheAcornClaimRaisesTheServersBalanceOncePerCooldown) {
   EXPECT_EQ(ServerAcorns(), server + 5);
   EXPECT_EQ(Acorns(), client + 5);
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "can be claimed again"));
+}
+
+// Drawn offscreen: the mole out of its molehill at the tree's foot takes a tap on screen, and
+// its choice fills the lower half. With ORLIN_SCREENSHOT_DIR set both screens are written there.
+TEST_F(MoleDialogsTest, TheMoleTakesATapOnScreenAndItsChoiceDraws) {
+  std::string error;
+  auto renderer =
+      engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
+  if (!renderer) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
+  renderer->Install();
+  const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
+  PlayWithMole();
+  Seconds(1);
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/mole_world.png");
+  engine::SceneNode* model = Mole().Controller()->Node()->FindChild("Model");
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(driver_.TapWorld(model)) << "the mole stands in view";
+  ASSERT_TRUE(StepUntil([] { return Choice().IsActive() && !Choice().IsPending(); }, 120));
+  Seconds(1);
+  if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/mole_dialog.png");
+  const auto rect = engine::UiDriver::ScreenRect(
+      engine::UiDriver::Find(std::string(kChoice) + "Shown/First/WatchButton"));
+  ASSERT_TRUE(rect.has_value());
+  EXPECT_GT(rect->y, 0);
+  EXPECT_LT(rect->y + rect->height, 960);
+  ASSERT_TRUE(driver_.Tap(std::string(kChoice) + "Shown/First/WatchButton"));
+  EXPECT_TRUE(Choice().IsWatchingAd());
 }
 
 }  // namespace
