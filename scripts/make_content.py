@@ -184,17 +184,18 @@ CONSUMABLES = [
 ]
 
 # Mole rewards in table order; the reward id ends in "_" and the row's 1-based position.
-# (ID, Type, Time, RewardValue, id stem, names). The eco reward's RewardValue is summed with
-# the animal boosts like a consumable (150: x1.5); the capacity reward's adds to the capacity
-# (50: +50 %); the visits reward counts RewardValue / 100 more visits per visit.
+# (ID, Type, Time (-1: paid at once, no duration), RewardValue, id stem, names). The eco
+# reward's RewardValue is summed with the animal boosts like a consumable (150: x1.5); the
+# capacity reward's adds to the capacity (50: +50 %); the visits reward counts RewardValue / 100
+# more visits per visit.
 MOLE_REWARDS = [
     (1, 1, 600, 150, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
                                     "Forza della tana")),
-    (2, 2, 0, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
+    (2, 2, -1, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
                                       "Tesoro della terra")),
     (3, 3, 900, 0, "MOLE_AUTOCOLLECT", ("Sammelhilfe", "Collector", "Ramasseur",
                                         "Raccoglitore")),
-    (4, 4, 0, 1, "MOLE_GOLDENACORNS", ("Goldene Eicheln", "Golden acorns", "Glands d'or",
+    (4, 4, -1, 1, "MOLE_GOLDENACORNS", ("Goldene Eicheln", "Golden acorns", "Glands d'or",
                                        "Ghiande d'oro")),
     (5, 5, 600, 100, "MOLE_VISITS", ("Doppelte Besuche", "Double visits", "Visites doubles",
                                      "Visite doppie")),

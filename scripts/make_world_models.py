@@ -560,7 +560,8 @@ def mole_archetype(model, mound):
     molehill, the animated model with the collider the taps hit (in the ground with it while
     hidden), and where the close-up camera stands."""
     root = "Mole"
-    eye = [0.0, 0.42, -0.95]
+    # Back and above: the mole stands in the upper half, above the reward choice.
+    eye = [0.0, 0.62, -1.6]
     return {"nodes": [{"name": root, "components": [
         {"class": "Engine.Animator", "fields": {"m_Controller": MOLE_ANIMATOR}},
         {"class": "Orlin.GameLogic.MoleController", "fields": {
@@ -573,7 +574,7 @@ def mole_archetype(model, mound):
                              "fields": {"m_Center": [0, 0.13, 0], "m_Size": [0.3, 0.3, 0.3]}}],
              "children": tm.model_nodes(MOLE_MODEL, model.names())},
             {"name": "CloseUpCamera",
-             "transform": {"position": eye, "rotation": look_rotation(eye, [0, 0.14, 0])}}]}]}
+             "transform": {"position": eye, "rotation": look_rotation(eye, [0, -0.25, 0])}}]}]}
 
 
 def write_mole():

@@ -38,9 +38,9 @@ def _text(mc, name, y, size, font_size):
 
 
 def _close_button(mc):
-    return mc.ui_node("CloseButton", [1, 1], [1, 1], [-8, -8], [56, 56], [
+    return mc.ui_node("CloseButton", [1, 1], [1, 1], [-30, -30], [44, 44], [
         mc.image(mc.DARK_PANEL), {"class": "Engine.UI.Button"}],
-        [mc.label("Glyph", 0, [56, 56], 28, text="x")])
+        [mc.label("Glyph", 0, [44, 44], 24, text="x")])
 
 
 def _offer(mc, name, x):
@@ -55,9 +55,10 @@ def _offer(mc, name, x):
         _text(mc, "Description", 0, [210, 60], 16),
         _text(mc, "Duration", -44, [210, 28], 18),
         mc.centred("Bonus", -78, [210, 36], [], [
-            mc.ui_node("Currency", [0.5, 0.5], [0.5, 0.5], [-70, 0], [28, 28], [
+            mc.ui_node("Currency", [0.5, 0.5], [0.5, 0.5], [-80, 0], [28, 28], [
                 mc.sprite(mc.ICONS + "Eco", raycast=False, m_PreserveAspect=True)]),
-            _text(mc, "Text", 0, [140, 36], 26)]),
+            mc.ui_node("Text", [0.5, 0.5], [0.5, 0.5], [14, 0], [170, 36],
+                       [mc.advanced_text(22)])]),
         mc.ui_node("WatchButton", [0.5, 0.5], [0.5, 0.5], [0, -134], [180, 56], [
             mc.frame_image("ButtonGold"), mc.swap_button(mc.FRAMES + "ButtonGold")], [
             mc.ui_node("Video", [0.5, 0.5], [0.5, 0.5], [-56, 0], [32, 32], [
@@ -89,7 +90,7 @@ def choice_dialog(mc):
                 "scale": [-0.1, -0.1, 0], "time": mc.DIALOG_FADE_SECONDS,
                 "easeIn": "AnimationCurve", "easeInAnimationCurve": mc.PANEL_POP_CURVE,
                 "easeOut": "QuadIn"}}], [
-        mc.label("Title", 196, [440, 44], 26, "MOLE_DIALOGUE_TITLE", bold=True),
+        mc.label("Title", 196, [400, 44], 24, "MOLE_DIALOGUE_TITLE", bold=True),
         mc.stretched("Shown", [], [
             mc.label("Hint", 160, [440, 30], 18, "MOLE_DIALOGUE_CHOOSE"),
             _offer(mc, "First", -118), _offer(mc, "Second", 118)]),

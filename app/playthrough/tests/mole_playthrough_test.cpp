@@ -8,6 +8,7 @@
 
 #include "app/playthrough/tests/game_run.h"
 #include "backend/gamedata/game_data_enums.h"
+#include "backend/hub/backend_manager.h"
 #include "progression/mole/mole_claim_currency_reward_dialogue.h"
 #include "progression/mole/mole_reward_dialogue.h"
 #include "world/mole/mole_controller.h"
@@ -29,6 +30,9 @@ MoleManager& Mole() {
 }
 bool MoleOut() {
   return Mole().CurrentMole() && Mole().CurrentMole()->MoleIsActiveInWorld();
+}
+double Acorns() {
+  return Orlin::Backend::BackendManager::Instance()->Player().HardCurrency().Current();
 }
 template <class Done>
 bool StepUntil(GameRun& run, Done done, int frames = 600) {
@@ -55,6 +59,8 @@ TEST(MolePlaythroughTest, TheMoleGivesAVideosRewardAndARestartKeepsItsCooldown) 
     ASSERT_TRUE(
         StepUntil(run, [&] { return TreeControllerId() != before && GameRun::Playable(); }));
     ASSERT_TRUE(MoleOut()) << "the first mole of the tree comes out at once";
+    // The camera glides to the new tree and the mole rises out of its molehill.
+    run.app_.AdvanceSeconds(3);
 
     engine::SceneNode* model = Mole().Controller()->Node()->FindChild("Model");
     ASSERT_TRUE(run.driver_.TapWorld(model));
@@ -76,15 +82,13 @@ TEST(MolePlaythroughTest, TheMoleGivesAVideosRewardAndARestartKeepsItsCooldown) 
       ASSERT_TRUE(StepUntil(run, [&] { return claim->IsActive() && !claim->IsPending(); }));
       const double amount = claim->RewardAmount();
       const double eco = Balance();
-      const double acorns =
-          Orlin::Backend::BackendManager::Instance()->Player().HardCurrency().Current();
+      const double acorns = Acorns();
       ASSERT_TRUE(run.driver_.Tap(std::string(kClaim) + "ClaimButton"));
       run.app_.Step(10);
       if (offer->Type == MoleRewardsType::InstantEco)
         EXPECT_EQ(Balance(), eco + amount);
       else
-        EXPECT_EQ(Orlin::Backend::BackendManager::Instance()->Player().HardCurrency().Current(),
-                  acorns + amount);
+        EXPECT_EQ(Acorns(), acorns + amount);
     } else {
       EXPECT_TRUE(Mole().IsMoleBoosterOfTypeActive(offer->Type));
       rewardId = offer->ID;

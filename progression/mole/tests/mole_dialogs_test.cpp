@@ -249,7 +249,7 @@ TEST_F(MoleDialogsTest, TheMoleTakesATapOnScreenAndItsChoiceDraws) {
   EXPECT_GT(rect->y, 0);
   EXPECT_LT(rect->y + rect->height, 960);
   ASSERT_TRUE(driver_.Tap(std::string(kChoice) + "Shown/First/WatchButton"));
-  EXPECT_TRUE(Choice().IsWatchingAd());
+  EXPECT_EQ(services_.EventCount("ad_request"), 1u) << "the button on screen asks for the video";
 }
 
 }  // namespace
