@@ -12,6 +12,8 @@
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen_capture.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/graphics/image.h"
+#include "hud/displays/hud_booster.h"
 #include "hud/hud.h"
 #include "hud/menus/tests/shipped_game_test.h"
 #include "progression/mole/mole_claim_currency_reward_dialogue.h"
@@ -223,6 +225,27 @@ TEST_F(MoleDialogsTest, TheAcornClaimRaisesTheServersBalanceOncePerCooldown) {
   EXPECT_EQ(ServerAcorns(), server + 5);
   EXPECT_EQ(Acorns(), client + 5);
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "can be claimed again"));
+}
+
+TEST_F(MoleDialogsTest, ARunningRewardShowsItsTileInTheHudFillingUntilItEnds) {
+  PlayWithMole();
+  auto* boosts = engine::UiDriver::Find("Canvas/SafeArea/Menus/HUD/Boosts");
+  ASSERT_NE(boosts, nullptr);
+  auto* list = boosts->GetComponent<BoosterDisplayContainer>();
+  ASSERT_NE(list, nullptr);
+  // One tile per running kind of reward in table order: the eco reward (ID 1) first.
+  ASSERT_FALSE(list->MoleTiles().empty());
+  MoleBoosterDurationDisplay* tile = list->MoleTiles().front();
+  EXPECT_FALSE(tile->Node()->ActiveSelf());
+  const auto reward = Row(1);
+  ASSERT_EQ(reward->Type, MoleRewardsType::EcoGen);
+  Mole().ActivateBooster(reward);
+  Seconds(reward->Time / 2.0 + 0.5);
+  EXPECT_TRUE(tile->Node()->ActiveSelf());
+  EXPECT_NEAR(tile->currentDurationFillImage->FillAmount(), 0.5, 0.01);
+  Seconds(reward->Time / 2.0);
+  EXPECT_FALSE(Mole().IsMoleBoosterOfTypeActive(MoleRewardsType::EcoGen));
+  EXPECT_FALSE(tile->Node()->ActiveSelf());
 }
 
 // Drawn offscreen: the mole out of its molehill at the tree's foot takes a tap on screen, and
