@@ -69,10 +69,14 @@ void MoleRewardDialogue::OnAwake() {
       this, &MoleRewardDialogue::UpdateShownBoosters));
   subscriptions_.Add(GameLogic::MoleController::OnMoleTapped.Subscribe(
       this, &MoleRewardDialogue::HandleMoleTapped));
+  // Zen mode ended on the mole's choice shows it again.
+  GameLogic::ZenModeManager::Instance().showMoleRewardDialogue = [this] { Show(); };
 }
 
 void MoleRewardDialogue::OnDestroy() {
   subscriptions_.Clear();
+  if (GameLogic::ZenModeManager::Exists())
+    GameLogic::ZenModeManager::Instance().showMoleRewardDialogue = nullptr;
   LeaveAdResult();
   lifetime_.reset();
   AbstractDialog::OnDestroy();
