@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 import collection_menus  # noqa: E402  (the collection screens, beside this script)
+import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -1139,10 +1140,15 @@ def hud_menu():
 
 
 def signifiers():
-    archetype = centred("Signifier", 0, [160, 40], [{"class": "Orlin.UI.Signifier", "fields": {
-        "amountText": {"$ref": "Canvas/SafeArea/Signifiers/Signifier/Text"},
-        "offset": [0, 40, 0]}}], [
-        stretched("Text", [plain_text(30)])], active=False)
+    # The copy rises and shrinks away by its clip, then goes back to the pool.
+    archetype = centred("Signifier", 0, [160, 40], [
+        {"class": "Engine.Animation", "fields": {
+            "m_Animation": settings_menus.SIGNIFIER_CLIP, "m_PlayAutomatically": True}},
+        {"class": "Orlin.UI.Signifier", "fields": {
+            "amountText": {"$ref": "Canvas/SafeArea/Signifiers/Signifier/Text"},
+            "animationComponent": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"},
+            "offset": [0, 40, 0]}}], [
+        stretched("Text", [plain_text(30, bold=True)])], active=False)
     return stretched("Signifiers", [{"class": "Orlin.UI.SignifierContainer", "fields": {
         "signifierArchetype": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"}}}], [archetype])
 
@@ -1781,6 +1787,11 @@ def game_menus():
     menus["children"][0:0] = collection_menus.menus(this)
     menus["children"][-1:-1] = collection_menus.dialogs(this)
     menus["children"][-1:-1] = shop_menus.dialogs(this)
+    after_hud = next(i for i, n in enumerate(menus["children"]) if n.get("name") == "HUD") + 1
+    menus["children"][after_hud:after_hud] = [settings_menus.settings_menu(this)]
+    menus["children"][-1:-1] = [settings_menus.options_dialog(this)]
+    menus["components"][0]["fields"]["modalDialogs"].append(
+        {"$ref": MENUS_PATH + settings_menus.DIALOG})
     menus["components"][0]["fields"]["modalDialogs"] += [
         {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS + shop_menus.DIALOGS]
     return menus
@@ -1819,6 +1830,8 @@ def main():
     quest_menu_texts()
     system_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])
+    settings_menus.add_texts(sys.modules[__name__])
+    write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())
     collection_menus.write_sprites(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
         write(path, document)
