@@ -81,6 +81,8 @@ class SettingsMenuTest : public Testing::ShippedGameTest {
   }
   // What a fresh read of the settings file holds under `key` (-1 when absent).
   int OnDisk(const char* key) const {
+    // The commit was asked for at the change; its writer thread may still be writing it.
+    engine::SettingsStore::Default()->WaitUntilWritten();
     engine::SettingsStore fresh(SettingsFile());
     return fresh.HasKey(key) ? fresh.GetInt(key) : -1;
   }
