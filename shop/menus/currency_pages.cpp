@@ -248,14 +248,8 @@ void ConfirmCurrencyPurchaseDialogue::Show(ShopCurrencyOffer* offer) {
       break;
     }
   purchaseSent = false;
-  ShowInternal(nullptr, nullptr);
+  OpenFrame();
   if (offerIcon) offerIcon->SetEnabled(false);
-  HudFullScreen();
-  if (UI::HUD* hud = UI::HUD::Instance())
-    closeAction = hud->AddCustomCloseButtonAction([this] {
-      closeAction = 0;
-      Close();
-    });
   const auto& item = offer->OfferData();
   SetText(headerText.Get(), Localized(ecoOfferLocaKey));
   LoadIcon(&Utilities::GetOfferIconById, Upper(item.itemId) + "_OfferIcon", kOfferIcons, offerIcon);
@@ -305,23 +299,11 @@ void ConfirmCurrencyPurchaseDialogue::FinishWithoutPurchase() {
   if (offer && !purchaseSent) offer->HandlePurchaseFinishedEvent(false);
 }
 
-void ConfirmCurrencyPurchaseDialogue::HandleCloseButtonClickedEvent(engine::SceneNode*) {
-  PressBack();
-}
-
-void ConfirmCurrencyPurchaseDialogue::HandleBlockerClickedEvent(engine::SceneNode*) {
-  PressBack();
-}
-
 void ConfirmCurrencyPurchaseDialogue::OnDisable() {
   // Closed some other way (every dialog closed at once): the cards are usable again.
   FinishWithoutPurchase();
   if (confirmPurchaseButton) confirmPurchaseButton->onClick.Clear();
-  // However the dialog went, its back action goes with it.
-  if (closeAction != 0) {
-    if (UI::HUD* hud = UI::HUD::Instance()) hud->RemoveCustomCloseButtonAction(closeAction);
-    closeAction = 0;
-  }
+  ShopDialog<ConfirmCurrencyPurchaseDialogue>::OnDisable();
 }
 
 }  // namespace Orlin::Shop

@@ -10,8 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/services/backend/backend_types.h"
 #include "foundation/core/cached_scene_behaviour.h"
-#include "hud/abstract_dialog.h"
-#include "hud/hud.h"
+#include "shop/menus/shop_dialog.h"
 
 namespace engine {
 class Button;
@@ -113,7 +112,7 @@ class ShopHardCurrencyView : public Quarn::CachedSceneBehaviour {
   engine::Subscriptions subscriptions_;
 };
 
-class ConfirmCurrencyPurchaseDialogue : public UI::AbstractDialog<ConfirmCurrencyPurchaseDialogue> {
+class ConfirmCurrencyPurchaseDialogue : public ShopDialog<ConfirmCurrencyPurchaseDialogue> {
  public:
   ORLIN_REFLECT(ConfirmCurrencyPurchaseDialogue);
 
@@ -125,22 +124,17 @@ class ConfirmCurrencyPurchaseDialogue : public UI::AbstractDialog<ConfirmCurrenc
   void Show(ShopCurrencyOffer* offer);
   void OnConfirmClicked();
   ShopCurrencyOffer* CurrencyOffer() const { return currencyOffer.Get(); }
-  // The close button and the blocker close as the HUD's back button does.
-  void HandleCloseButtonClickedEvent(engine::SceneNode* node) override;
-  void HandleBlockerClickedEvent(engine::SceneNode* node) override;
 
  protected:
-  void UpdateDataInternal() override {}
   void OnDisable() override;
+  void Close() override;
 
  private:
-  void Close();
   // Tells the card its purchase ended without one, unless it was sent.
   void FinishWithoutPurchase();
 
   engine::Ref<ShopCurrencyOffer> currencyOffer;
   engine::Ref<ShopEcoPointsView> page;
-  UI::HUD::CloseActionId closeAction = 0;
   bool purchaseSent = false;
 };
 

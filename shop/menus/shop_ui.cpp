@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 #include "backend/hub/backend_manager.h"
 #include "engine/core/scene_node.h"
@@ -13,6 +15,8 @@
 #include "hud/hud.h"
 #include "shop/shop_module.h"
 #include "world/localization/localization_manager.h"
+#include "world/trees/tree_manager.h"
+#include "world/trees/tree_record.h"
 
 namespace Orlin::Shop::Screens {
 
@@ -66,6 +70,29 @@ int AcornPrice(const engine::services::StoreItem& item) {
 
 int AcornPrice(const engine::services::CatalogItem& item) {
   return PriceOf(item);
+}
+
+double NextTreeStepPoints() {
+  const auto& tree = GameLogic::TreeManager::Instance().CurrentTree();
+  if (!tree) return 0;
+  const GameData::UpdateSteps* step =
+      tree->GetNextTreeData() ? tree->GetNextTreeData() : tree->GetCurrentTreeData();
+  return step ? step->PointsRequired : 0;
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
+}
+
+std::string TwoDecimals(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", std::round(value * 100) / 100);
+  std::string text = buffer;
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
 }
 
 void SetIcon(engine::Image* image, const SpritePtr& sprite) {

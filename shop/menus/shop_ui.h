@@ -40,6 +40,13 @@ double GoldenAcorns();
 int AcornPrice(const engine::services::StoreItem& item);
 int AcornPrice(const engine::services::CatalogItem& item);
 
+// The points the tree's next level needs (its current level's at the last); 0 without a tree.
+double NextTreeStepPoints();
+// A number in the default format: up to six significant digits, no trailing zeros (0.5, 2, 1.5).
+std::string Number(double value);
+// Rounded to two decimals, no trailing zeros (0.333 reads 0.33, 5 reads 5).
+std::string TwoDecimals(double value);
+
 using IconLoader = engine::Routine (*)(Art::SpriteCallback, std::string, std::string);
 // Disables the image, then loads the sprite and shows it, if the image still exists then.
 void LoadIcon(IconLoader load, const std::string& spriteName, const std::string& bundle,
