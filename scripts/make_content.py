@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 import collection_menus  # noqa: E402  (the collection screens, beside this script)
+import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
 
@@ -184,17 +185,18 @@ CONSUMABLES = [
 ]
 
 # Mole rewards in table order; the reward id ends in "_" and the row's 1-based position.
-# (ID, Type, Time, RewardValue, id stem, names). The eco reward's RewardValue is summed with
-# the animal boosts like a consumable (150: x1.5); the capacity reward's adds to the capacity
-# (50: +50 %); the visits reward counts RewardValue / 100 more visits per visit.
+# (ID, Type, Time (-1: paid at once, no duration), RewardValue, id stem, names). The eco
+# reward's RewardValue is summed with the animal boosts like a consumable (150: x1.5); the
+# capacity reward's adds to the capacity (50: +50 %); the visits reward counts RewardValue / 100
+# more visits per visit.
 MOLE_REWARDS = [
     (1, 1, 600, 150, "MOLE_ECOGEN", ("Wühlkraft", "Burrow power", "Force du terrier",
                                     "Forza della tana")),
-    (2, 2, 0, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
+    (2, 2, -1, 20, "MOLE_INSTANTECO", ("Erdschatz", "Earth treasure", "Trésor de la terre",
                                       "Tesoro della terra")),
     (3, 3, 900, 0, "MOLE_AUTOCOLLECT", ("Sammelhilfe", "Collector", "Ramasseur",
                                         "Raccoglitore")),
-    (4, 4, 0, 1, "MOLE_GOLDENACORNS", ("Goldene Eicheln", "Golden acorns", "Glands d'or",
+    (4, 4, -1, 1, "MOLE_GOLDENACORNS", ("Goldene Eicheln", "Golden acorns", "Glands d'or",
                                        "Ghiande d'oro")),
     (5, 5, 600, 100, "MOLE_VISITS", ("Doppelte Besuche", "Double visits", "Visites doubles",
                                      "Visite doppie")),
@@ -1980,6 +1982,9 @@ def game_menus():
         {"$ref": MENUS_PATH + settings_menus.DIALOG})
     menus["components"][0]["fields"]["modalDialogs"] += [
         {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS + shop_menus.DIALOGS]
+    menus["children"][-1:-1] = mole_dialogs.nodes()
+    menus["components"][0]["fields"]["modalDialogs"] += [
+        {"$ref": MENUS_PATH + n} for n in mole_dialogs.DIALOGS]
     return menus
 
 
@@ -2017,6 +2022,7 @@ def main():
     system_dialog_texts()
     return_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])
+    mole_dialogs.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
     write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())
     write("Resources/%s.anim.json" % settings_menus.WATER_DROP_CLIP, settings_menus.water_drop_clip())
@@ -2024,6 +2030,8 @@ def main():
           settings_menus.water_bar_controller())
     collection_menus.write_sprites(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
+        write(path, document)
+    for path, document in mole_dialogs.archetypes(sys.modules[__name__]):
         write(path, document)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 

@@ -14,6 +14,11 @@ controller Resources/Animators/Animals/<Name>.controller.json (clips "idle", loo
 archetype <Name>.json in <lower-case name without variant>animalarchetypes, with the animator on
 its root and a hidden upgrade effect.
 
+The mole: the models Resources/Models/Mole/Mole.gltf and Molehill.gltf, its animator
+Resources/Animators/Mole.controller.json (in the ground by default; "moleAppear",
+"moleDirectAppear" and "moleDisappear" lead to their own states) and the template
+Resources/MoleArchetype.archetype.json.
+
 `python3 scripts/make_world_models.py` rewrites them (the outputs are committed);
 `--showcase DIR` also writes a copy of the content to DIR whose only scene shows a few items
 and animals side by side (what docs/screenshots/world-models.png is made from).
@@ -495,6 +500,93 @@ def animal_archetype(row, model, path):
         {"name": "UpgradeEffect", "active": False}]}]}
 
 
+# --- The mole: it lives in a molehill at the tree's foot and pops out of it ------------------
+
+MOLE_ANIMATOR = "Animators/Mole"
+MOLE_MODEL = "Models/Mole/Mole.gltf"
+MOLE_MOUND_MODEL = "Models/Mole/Molehill.gltf"
+MOLE_TRIGGERS = ("moleAppear", "moleDisappear", "moleDirectAppear")
+MOLE_HIDDEN_Y = -0.3  # the model's height while it is in the ground
+
+
+def mole_model():
+    """About 0.25 m high, facing -z (toward the camera's side of the tree)."""
+    m = Model(("Body", colour("#5b4a42")), ("Snout", colour("#e89aa6")),
+              ("Paws", colour("#f0c9b5")), ("Eyes", colour("#1d1a19")))
+    ball(m["Body"], (0, 0.1, 0), (0.1, 0.13, 0.09))
+    ball(m["Body"], (0, 0.2, -0.03), (0.075, 0.07, 0.075))
+    ball(m["Snout"], (0, 0.19, -0.11), (0.03, 0.025, 0.04))
+    for side in (-1, 1):
+        ball(m["Paws"], (side * 0.085, 0.08, -0.07), (0.05, 0.018, 0.035))
+        ball(m["Eyes"], (side * 0.032, 0.235, -0.085), (0.009, 0.009, 0.009))
+    return m
+
+
+def molehill_model():
+    m = Model(("Earth", colour("#7a5a3a")), ("Crumbs", colour("#5e4630")))
+    ball(m["Earth"], (0, 0, 0), (0.17, 0.05, 0.17))
+    for angle in range(0, 360, 72):
+        a = math.radians(angle)
+        ball(m["Crumbs"], (round(0.16 * math.cos(a), 3), 0.01, round(0.16 * math.sin(a), 3)),
+             (0.03, 0.02, 0.03))
+    return m
+
+
+def mole_controller():
+    """In the ground by default; each trigger leads from any state to its own state: "moleAppear"
+    rises out of the molehill, "moleDirectAppear" stands up at once, "moleDisappear" ducks back
+    in. A state holds its clip's last pose."""
+    def height(keys):
+        return [curve("Model", "localPosition.y", keys)]
+    clips = [{"name": "hidden", "loop": False,
+              "curves": height([(0, MOLE_HIDDEN_Y), (0.1, MOLE_HIDDEN_Y)])},
+             {"name": "appear", "loop": False,
+              "curves": height([(0, MOLE_HIDDEN_Y), (0.6, 0.03), (0.8, 0)])},
+             {"name": "direct_appear", "loop": False, "curves": height([(0, 0), (0.1, 0)])},
+             {"name": "disappear", "loop": False,
+              "curves": height([(0, 0), (0.15, 0.03), (0.5, MOLE_HIDDEN_Y)])}]
+    clip_of = {"moleAppear": "appear", "moleDirectAppear": "direct_appear",
+               "moleDisappear": "disappear"}
+    states = [{"name": "hidden", "clip": "hidden"}] + [
+        {"name": trigger, "clip": clip_of[trigger]} for trigger in MOLE_TRIGGERS]
+    return {"parameters": [{"name": t, "type": "Trigger"} for t in MOLE_TRIGGERS], "clips": clips,
+            "layers": [{"name": "Base", "defaultState": "hidden", "states": states, "anyState": [
+                {"to": t, "duration": 0, "conditions": [{"parameter": t, "mode": "If"}]}
+                for t in MOLE_TRIGGERS]}]}
+
+
+def mole_archetype(model, mound):
+    """The template "MoleArchetype": the animator and the mole's controller on the root, the
+    molehill, the animated model with the collider the taps hit (in the ground with it while
+    hidden), and where the close-up camera stands."""
+    root = "Mole"
+    # Back and above: the mole stands in the upper half, above the reward choice.
+    eye = [0.0, 0.62, -1.6]
+    return {"nodes": [{"name": root, "components": [
+        {"class": "Engine.Animator", "fields": {"m_Controller": MOLE_ANIMATOR}},
+        {"class": "Orlin.GameLogic.MoleController", "fields": {
+            "moleAnimator": {"$ref": root, "component": "Engine.Animator"},
+            "closeupCameraTransform": {"$ref": root + "/CloseUpCamera"}}}],
+        "children": [
+            {"name": "Molehill", "children": tm.model_nodes(MOLE_MOUND_MODEL, mound.names())},
+            {"name": "Model", "transform": {"position": [0, MOLE_HIDDEN_Y, 0]},
+             "components": [{"class": "Engine.BoxCollider",
+                             "fields": {"m_Center": [0, 0.13, 0], "m_Size": [0.3, 0.3, 0.3]}}],
+             "children": tm.model_nodes(MOLE_MODEL, model.names())},
+            {"name": "CloseUpCamera",
+             "transform": {"position": eye, "rotation": look_rotation(eye, [0, -0.25, 0])}}]}]}
+
+
+def write_mole():
+    model, mound = mole_model(), molehill_model()
+    tm.write_json("Resources/" + MOLE_MODEL, model.gltf())
+    tm.write_json("Resources/" + MOLE_MOUND_MODEL, mound.gltf())
+    tm.write_json("Resources/" + MOLE_ANIMATOR + ".controller.json", mole_controller(), 1)
+    archetype = mole_archetype(model, mound)
+    tm.write_json("Resources/MoleArchetype.archetype.json", archetype, 1)
+    return archetype
+
+
 def item_bundle(row):
     return ITEM_TYPES[row["Type"]].lower() + "items"
 
@@ -527,6 +619,7 @@ def build():
         tm.write_json("Resources/Animators/Animals/%s.controller.json" % row["Name"],
                       animal_controller(row), 1)
         bundles.setdefault(animal_bundle(row), {})[row["Name"]] = animal_archetype(row, model, path)
+    write_mole()
     for bundle, archetypes in bundles.items():
         folder = "StreamingAssets/AssetBundles/%s/" % bundle
         for name, archetype in archetypes.items():

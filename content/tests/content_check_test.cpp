@@ -61,7 +61,9 @@ class GameEnvironment {
 class ContentCopy {
  public:
   explicit ContentCopy(const std::string& name)
-      : root_(fs::path(testing::TempDir()) / ("orlin-content-" + name)) {
+      // One folder per process: two checkouts may run this test at once.
+      : root_(fs::path(testing::TempDir()) /
+              ("orlin-content-" + name + "-" + std::to_string(::getpid()))) {
     fs::remove_all(root_);
     fs::copy(kContent, root_, fs::copy_options::recursive);
   }

@@ -153,7 +153,7 @@ bool MoleManager::SetCurrentMoleRecord(int treeId) {
     // A level the table does not reach keeps the row the record has.
     if (auto row = RowForCurrentLevel()) currentMole->UpdateData(std::move(row));
   }
-  CommitSave();
+  SaveAndCommit(*this);
   return currentMole->Data() != nullptr;
 }
 
@@ -167,7 +167,7 @@ void MoleManager::VerifyMoleData() {
   // holds is the old table's.
   if (auto row = RowForCurrentLevel())
     for (const auto& record : moleRDB->ToArray()) record->UpdateData(row);
-  CommitSave();
+  SaveAndCommit(*this);
 }
 
 void MoleManager::UpdateActiveMoleBoosters() {
@@ -260,7 +260,7 @@ void MoleManager::ActivateBooster(const RewardPtr& reward) {
   // The instant rewards' claim dialog answers this.
   OnMoleBoosterActivated.Invoke(reward);
   // The player saw a video for it: a restart must not lose it.
-  CommitSave();
+  SaveAndCommit(*this);
 }
 
 void MoleManager::HandleMoleBoosterTick() {
@@ -313,10 +313,6 @@ int MoleManager::GetRemainingMoleBoosterDurationInSeconds(int rewardId) const {
 
 void MoleManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, moleRDB);
-}
-
-void MoleManager::CommitSave() {
-  SaveAndCommit(*this);
 }
 
 }  // namespace Orlin::GameLogic

@@ -74,7 +74,7 @@ class MoleManager : public Quarn::AbstractSingleton<MoleManager>,
   // A record's reward ended.
   void HandleBoosterDeactivation(int rewardId);
 
-  // ISavable: the records under "MoleRDB".
+  // ISavable: writes the records under "MoleRDB".
   void Save() override;
 
  private:
@@ -99,8 +99,6 @@ class MoleManager : public Quarn::AbstractSingleton<MoleManager>,
   void HandleMoleSpawnTick();
   void HandleMoleBoosterTick();
   std::shared_ptr<GameData::MoleData> RowForCurrentLevel() const;
-  // Writes the records and commits them to disk at once.
-  void CommitSave();
 
   std::shared_ptr<MoleRecord> currentMole;
   bool isInitialized = false;

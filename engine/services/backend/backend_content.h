@@ -1,6 +1,6 @@
 // What the local backend serves from the content folder (content/backend/): title data, the
 // catalogue, the stores, the server's own settings and the game-data files. The layout is
-// described in docs/architecture.md. A missing or unreadable file is logged as an error and
+// described in docs/content.md. A missing or unreadable file is logged as an error and
 // serves nothing (its keys are absent, its lists empty).
 #pragma once
 

@@ -134,6 +134,7 @@ std::optional<FunctionResult> ServerFunctions::Run(const std::string& playerId,
        [&] { return ClaimOnce(playerId, "daily_offer", std::to_string(Day())); }},
       {"ClaimReward", [&] { return ClaimAchievement(playerId, args); }},
       {"ClaimTaskReward", [&] { return ClaimTask(playerId, args); }},
+      {"ClaimMoleReward", [&] { return ClaimMoleReward(playerId, args); }},
       // The achievement progress the client mirrors is cleared; granted claims stay recorded,
       // so a reset cannot be used to claim the same reward twice.
       {"ResetAchievementUserData",
@@ -307,6 +308,45 @@ json ServerFunctions::ClaimTask(const std::string& playerId, const json& args) {
                                              : "once";
   return GrantTierOnce(playerId, "task", std::to_string(id) + ":" + period,
                        row->value("RewardTier", 0), std::move(answer));
+}
+
+json ServerFunctions::ClaimMoleReward(const std::string& playerId, const json& args) {
+  const int id = IntArg(args, "rewardId");
+  json answer = {{"rewardId", id}};
+  const json rewards = content_.Table("MoleRewards");
+  const json* row = RowById(rewards, id);
+  // Only the acorn reward is the server's to grant (MoleRewardsType InstantGoldenAcorns).
+  if (row == nullptr || row->value("Type", 0) != 4) {
+    answer["error"] = "no such acorn reward of the mole";
+    return answer;
+  }
+  // The mole comes out at most once per cooldown: the shortest cooldown of its table bounds how
+  // often its reward can be claimed.
+  double cooldown = 0;
+  bool any = false;
+  for (const json& mole : content_.Table("Mole")) {
+    if (!mole.is_object() || !mole.contains("Cooldown") || !mole.at("Cooldown").is_number())
+      continue;
+    const double seconds = mole.at("Cooldown").get<double>();
+    cooldown = any ? std::min(cooldown, seconds) : seconds;
+    any = true;
+  }
+  json taken = ParseBoundedJsonOrDiscarded(store_.Document(playerId, "mole_reward").value_or("{}"));
+  if (!taken.is_object()) taken = json::object();
+  const std::int64_t wait = static_cast<std::int64_t>(std::max(0.0, cooldown) * kTicksPerSecond);
+  if (const auto last = taken.find("Last"); last != taken.end() && last->is_number_integer() &&
+                                            now_() - last->get<std::int64_t>() < wait) {
+    const std::int64_t left = (wait - (now_() - last->get<std::int64_t>())) / kTicksPerSecond;
+    answer["error"] =
+        "the mole's reward can be claimed again in " + std::to_string(left + 1) + " s";
+    return answer;
+  }
+  taken["Last"] = now_();
+  store_.SetDocument(playerId, "mole_reward", taken.dump());
+  const std::string itemId = "reward_tier_" + std::to_string(row->value("RewardValue", 0));
+  store_.AddEntitlement(playerId, itemId, 1);
+  answer["itemId"] = itemId;
+  return answer;
 }
 
 json ServerFunctions::DrawOffers(const std::string& playerId, std::int64_t day, int rerolls) const {

@@ -58,6 +58,9 @@ class ServerFunctions {
   json ClaimOnce(const std::string& playerId, const char* kind, const std::string& key);
   json ClaimAchievement(const std::string& playerId, const json& args);
   json ClaimTask(const std::string& playerId, const json& args);
+  // The mole's acorn reward: at most once per shortest mole cooldown, the reward tier made
+  // purchasable at price 0 once.
+  json ClaimMoleReward(const std::string& playerId, const json& args);
   // Records the claim and grants the tier's acorns into `answer`, or adds "error" when the claim
   // was made before.
   json GrantTierOnce(const std::string& playerId, const char* kind, const std::string& key,

@@ -2,6 +2,8 @@
 // the rewards it gives and how production reads them, and calls made before it is set up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/assets/scene_data.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
+#include "engine/settings/settings_store.h"
+#include "foundation/serialization/custom_serializer.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
 #include "progression/notifiers/world_notifier_manager.h"
@@ -234,11 +238,21 @@ TEST_F(MoleTest, ARewardRunsForItsTimeRestartsAtItsFullTimeAndIsSavedWhenItStart
       [&](const MoleManager::RewardPtr& r) { ended.push_back(r->ID); });
   const auto onTick = Mole().OnMoleBoosterTick.Subscribe([&] { ++ticks; });
 
+  // From here on the settings in a file, as the game keeps them.
+  const std::filesystem::path file = dataDir_ / "mole-settings.db";
+  auto store = std::make_shared<engine::SettingsStore>(file);
+  engine::SettingsStore::SetDefault(store);
   const auto ecoGen = Mole().GetMoleRewardById(1);
   Mole().ActivateBooster(ecoGen);
-  auto stored = Stored();
+  // Committed at its start: a kill right after the video keeps the reward.
+  ASSERT_TRUE(store->WaitUntilWritten());
+  const engine::SettingsStore disk(file);
+  const auto stored =
+      Quarn::Serialization::CustomSerializer::DeserializeFromString<MoleRuntimeDatabase>(
+          disk.GetString(MoleManager::kRecordKey));
   ASSERT_NE(stored, nullptr);
-  EXPECT_EQ(stored->ToArray()[0]->GetActiveMoleBoosters().Get(1), 60) << "saved at its start";
+  ASSERT_EQ(stored->Count(), 1);
+  EXPECT_EQ(stored->ToArray()[0]->GetActiveMoleBoosters().Get(1), 60);
   EXPECT_TRUE(Mole().IsMoleBoosterOfTypeActive(MoleRewardsType::EcoGen));
   EXPECT_EQ(ActiveMoleRewardValue(MoleRewardsType::EcoGen), 200);
   Seconds(20.5);

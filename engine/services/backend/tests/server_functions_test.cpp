@@ -126,6 +126,30 @@ TEST_F(ServerRulesTest, TaskRewardIsGrantedOncePerPeriod) {
   EXPECT_TRUE(Run("ClaimTaskReward", json{{"taskId", 99}}).result->contains("error"));
 }
 
+// The mole's acorn reward (fixture: reward 4 of tier 1, cooldowns of 600 and 300 s).
+TEST_F(ServerRulesTest, TheMolesAcornRewardIsGrantedOncePerShortestCooldown) {
+  for (const int id : {1, 99}) {
+    const FunctionResult refused = Run("ClaimMoleReward", json{{"rewardId", id}});
+    ASSERT_TRUE(refused.result) << id;
+    EXPECT_TRUE(refused.result->contains("error")) << "only the acorn reward, " << id;
+  }
+  const FunctionResult first = Run("ClaimMoleReward", json{{"rewardId", 4}});
+  ASSERT_TRUE(first.result);
+  EXPECT_EQ(*first.result, (json{{"rewardId", 4}, {"itemId", "reward_tier_1"}}));
+  ASSERT_TRUE(Buy("reward_tier_1", 0).value);
+  EXPECT_EQ(Acorns(), 125);
+  EXPECT_TRUE(Buy("reward_tier_1", 0).error) << "one claim, one tier";
+
+  app_.WallClock().AdvanceSeconds(299);
+  EXPECT_TRUE(Run("ClaimMoleReward", json{{"rewardId", 4}}).result->contains("error"));
+  EXPECT_TRUE(Buy("reward_tier_1", 0).error);
+  app_.WallClock().AdvanceSeconds(2);
+  EXPECT_FALSE(Run("ClaimMoleReward", json{{"rewardId", 4}}).result->contains("error"));
+  ASSERT_TRUE(Buy("reward_tier_1", 0).value);
+  EXPECT_EQ(Acorns(), 150);
+  EXPECT_TRUE(Run("ClaimMoleReward", json{}).error) << "the reward id is required";
+}
+
 TEST_F(ServerRulesTest, AchievementLevelIsGrantedOnceAndResetKeepsTheClaim) {
   const json claim = {{"achievementId", 5}, {"level", 1}};
   EXPECT_EQ(*Run("ClaimReward", claim).result, (json{{"hcDiff", 25}, {"achievementId", 5}}));
