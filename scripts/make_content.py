@@ -338,7 +338,7 @@ OFFLINE_TRIPLE_PRICE = 15
 # The local backend's own settings: a new account's balances, the daily offer slots.
 SERVER = {"StartingBalances": {"HC": 50},
           "DailyOffers": {"AnimalSlots": 3, "ConsumableSlots": 2, "Available": 1},
-          "RateFeatureActive": True}
+          "RateFeatureActive": True, "StoreAppId": "org.orlin.game"}
 CATALOG_VERSION = "Orlin "
 
 # --------------------------------------------------------------------------------------------
@@ -1762,12 +1762,68 @@ def art_lookup_node():
     return {"name": "Utilities", "components": [{"class": "Orlin.Utilities", "fields": fields}]}
 
 
+SHOP_CATEGORIES = (("Offers", "Cart", ("Angebote", "Offers", "Offres", "Offerte")),
+                   ("Booster", "Upgrade", ("Booster", "Boosters", "Boosters", "Booster")),
+                   ("Eco", "Eco", ("Ökopunkte", "Eco points", "Points éco", "Punti eco")),
+                   ("GoldenAcorn", "Acorn", ("Goldeicheln", "Golden acorns", "Glands d'or",
+                                             "Ghiande d'oro")))
+
+
+def shop_category_key(name):
+    return "MENU_SHOP_CATEGORY_%s_LABEL" % name.upper()
+
+
+def shop_menu_texts():
+    for name, _, title in SHOP_CATEGORIES:
+        text(shop_category_key(name), title)
+
+
+def shop_menu():
+    """The shop below the HUD's top bar: a row of four category toggles in category order (one
+    group, none on until the menu wakes), the badge of a waiting free offer on the offers toggle,
+    and one page per category, only the page of the toggle on shown."""
+    base = MENUS_PATH + "ShopMenu/"
+    toggles = []
+    pages = []
+    for n, (name, picture, title) in enumerate(SHOP_CATEGORIES):
+        key = shop_category_key(name)
+        path = base + "Toggles/" + name
+        children = [stretched("Check", [frame_image("Shade", raycast=False)]),
+                    icon("Icon", [0.5, 0.5], [0, 10], [48, 48], picture),
+                    ui_node("Label", [0, 0], [1, 0], [0, 16], [0, 28], [plain_text(16), {
+                        "class": "Orlin.GameLogic.LocalizeDefaultText",
+                        "fields": {"locaKey": key}}])]
+        if n == 0:
+            children.append(icon("Notifier", [0, 1], [10, -10], [20, 20], "Notifier",
+                                 active=False))
+        toggles.append(ui_node(name, [0.5, 0.5], [0.5, 0.5], [-195 + 130 * n, 0], [120, 96], [
+            frame_image("Button"),
+            {"class": "Engine.UI.Toggle", "fields": {
+                "m_IsOn": False, "m_Group": {"$ref": base + "Toggles"},
+                "graphic": {"$ref": path + "/Check"}}}], children))
+        pages.append(stretched(name + "Page", [], [
+            top("Header", 0, 30, [480, 50], [plain_text(30, bold=True), {
+                "class": "Orlin.GameLogic.LocalizeDefaultText", "fields": {"locaKey": key}}])],
+            active=False))
+    return ui_node("ShopMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
+        {"class": "Engine.CanvasGroup"},
+        {"class": "Orlin.Shop.ShopMenu", "fields": {
+            "toggleTransform": {"$ref": base + "Toggles"},
+            "bundlesNotifier": {"$ref": base + "Toggles/Offers/Notifier"},
+            "categoryPages": [{"$ref": base + "Pages/%sPage" % name}
+                              for name, _, _ in SHOP_CATEGORIES]}},
+        backdrop()], [
+        ui_node("Toggles", [0, 1], [1, 1], [0, -60], [0, 110], [
+            {"class": "Engine.UI.ToggleGroup"}], toggles),
+        ui_node("Pages", [0, 0], [1, 1], [0, -60], [0, -120], [], pages)], active=False)
+
+
 def game_menus():
     """The HUD's menu manager with the game's menus after the HUD."""
     menus = hud_menu()
     # Right after the HUD: the splash, the dialogs and the input blocker draw over them.
     menus["children"][1:1] = [tree_upgrade_menu(), upgrade_tree_menu(), quest_menu(),
-                                choose_seed_menu()]
+                              choose_seed_menu(), shop_menu()]
     # The collection menus draw below the HUD; their dialog with the others, under the blocker.
     this = sys.modules[__name__]
     menus["children"][0:0] = collection_menus.menus(this)
@@ -1806,6 +1862,7 @@ def main():
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
     tree_menu_texts()
+    shop_menu_texts()
     quest_menu_texts()
     system_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])

@@ -136,10 +136,8 @@ void BottomBar::HandleGalleryClick() {
 
 void BottomBar::HandleShopClick() {
   if (Gated()) return;
-  OpenFullScreenMenu("ShopMenu");
-  GameLogic::NotifierManager::Instance().ReleaseNotifier(
-      "DailyShopVisitNotifier", GameLogic::NotifierManager::DAILY_SHOP_VISIT_NOTIFIER_ID);
-  PlayButtonSound();
+  // The HUD releases the daily-shop-visit badge and plays the button sound.
+  if (HUD* hud = HUD::Instance()) hud->OpenShopCategory(Shop::ShopCategory::OFFERS);
 }
 
 void BottomBar::UpdateLock() {

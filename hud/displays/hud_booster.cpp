@@ -11,6 +11,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/layout/layout_group.h"
 #include "foundation/pools/scene_node_pool.h"
+#include "hud/hud.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -32,6 +33,12 @@ float Elapsed(double total, double remaining) {
 void OpenMenu(const char* name) {
   if (auto* manager = Quarn::MenuManager::Instance())
     manager->ActivateMenu(name, nullptr, Quarn::MenuDeactivationType::Deactivate);
+}
+void OpenBoosterPage() {
+  if (HUD* hud = HUD::Instance())
+    hud->OpenShopCategory(Shop::ShopCategory::BOOSTER);
+  else
+    OpenMenu(Shop::ShopMenu::kMenuName);
 }
 }  // namespace
 
@@ -97,8 +104,7 @@ void BoosterDurationDisplay::UpdateView() {
 }
 
 void BoosterDurationDisplay::HandleClick() {
-  // The shop opens on its first page, which is its booster page.
-  OpenMenu("ShopMenu");
+  OpenBoosterPage();
 }
 
 void MoleBoosterDurationDisplay::Initialize(std::shared_ptr<GameData::MoleRewardsData> row) {
@@ -125,7 +131,7 @@ void MoleBoosterDurationDisplay::UpdateView() {
 }
 
 void MoleBoosterDurationDisplay::HandleClick() {
-  OpenMenu("ShopMenu");
+  OpenBoosterPage();
 }
 
 void MythicalBoosterDurationDisplay::Initialize(std::shared_ptr<MythicalRecord> mythical) {

@@ -56,6 +56,11 @@ struct HudScene : Quarn::testing_menus::MenuScene {
     hud->buyGoldenAcornsButton = buyAcorns = part("BuyAcorns")->AddComponent<engine::Button>();
     n->SetActive(true);
     shop = AddMenu<Shop::ShopMenu>("ShopMenu", 0.0f);
+    // One toggle per category, in category order, as the shop's scene data has them.
+    engine::SceneNode* toggles = ui.Element("Toggles", engine::Rect(0, 0, 50, 50), shop->Node());
+    for (const char* name : {"Offers", "Booster", "Eco", "GoldenAcorn"})
+      ui.Element(name, engine::Rect(0, 0, 50, 50), toggles)->AddComponent<engine::Toggle>();
+    shop->toggleTransform = toggles->GetTransform();
     Start("HUD");
   }
   ~HudScene() { engine::Object::DestroyImmediate(hud->Node()); }

@@ -1,10 +1,9 @@
-// The world's managers in one include: the item, animal, booster and inventory managers, and the
-// stand-ins for the mole's rewards and the mythical creature, which keep the real classes' names
-// and calls, answer neutrally (nothing running) unless a test says otherwise, and are replaced
-// by their own subsystems.
+// The world's managers in one include: the item, animal, booster, inventory and mole managers,
+// and the stand-in for the mythical creature, which keeps the real class's name and calls,
+// answers neutrally (nothing running) unless a test says otherwise, and is replaced by its own
+// subsystem.
 #pragma once
 
-#include <map>
 #include <memory>
 
 #include "backend/gamedata/booster_data.h"
@@ -14,32 +13,14 @@
 #include "world/boosters/booster_manager.h"
 #include "world/inventory/inventory_manager.h"
 #include "world/items/item_manager.h"
+#include "world/mole/mole_manager.h"
 #include "world/trees/tree_manager.h"
 
 namespace Orlin::GameLogic {
 
-// The mole's running rewards (stand-in): none unless a test sets one.
-class MoleManager : public Quarn::AbstractSingleton<MoleManager> {
- public:
-  bool IsMoleBoosterOfTypeActive(GameData::MoleRewardsType type) const {
-    return activeRewards.count(type) != 0;
-  }
-  // The running reward of that type; none when it does not run.
-  std::shared_ptr<GameData::MoleRewardsData> GetMoleRewardByType(
-      GameData::MoleRewardsType type) const {
-    auto it = activeRewards.find(type);
-    return it == activeRewards.end() ? nullptr : it->second;
-  }
-  std::map<GameData::MoleRewardsType, std::shared_ptr<GameData::MoleRewardsData>> activeRewards;
-
- private:
-  friend class Quarn::AbstractSingleton<MoleManager>;
-  MoleManager() = default;
-};
-
 // The reward value of the running mole reward of `type`, 0 when none runs.
 inline int ActiveMoleRewardValue(GameData::MoleRewardsType type) {
-  const auto reward = MoleManager::Instance().GetMoleRewardByType(type);
+  const auto reward = MoleManager::Instance().GetActiveMoleRewardByType(type);
   return reward ? reward->RewardValue : 0;
 }
 

@@ -42,6 +42,8 @@ void LocalPlayer::Load() {
   AchievementManager::Instance().Initialize();
   AnimalManager::Instance().Initialize();
   ItemManager::Instance().Initialize();
+  // Made before the screens start: the HUD's list of running rewards asks it.
+  MoleManager::Instance();
   Initialize(LoadRecord());
 }
 

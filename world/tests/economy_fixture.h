@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/testing/source_dirs.h"
 #include "world/animals/animal_manager.h"
 #include "world/items/item_manager.h"
+#include "world/mole/mole_manager.h"
 #include "world/player/local_player.h"
 #include "world/tests/world_fixture.h"
 #include "world/trees/tree_manager.h"
@@ -122,6 +124,31 @@ class EconomyTest : public WorldTest {
     return socket;
   }
   static double Balance() { return LocalPlayer::Instance().EcoPoints(); }
+
+  // Starts a mole reward of the type and value (a MoleRewards row of its own, running 600 s) as a
+  // watched video does.
+  void MoleReward(GameData::MoleRewardsType type, int value) {
+    auto rows = hub_->GameData().MoleRewardsDatas();
+    auto row = std::make_shared<GameData::MoleRewardsData>();
+    row->ID = static_cast<int>(rows.size()) + 1;
+    row->Type = type;
+    row->Time = 600;
+    row->RewardValue = value;
+    rows.push_back(row);
+    hub_->GameData().SetMoleRewardsDatas(rows);
+    MoleManager::Instance().ActivateBooster(row);
+  }
+  // Lets the running mole rewards of the type run out (all of them without a type).
+  static void EndMoleReward(std::optional<GameData::MoleRewardsType> type = std::nullopt) {
+    MoleManager& mole = MoleManager::Instance();
+    if (!mole.CurrentMole()) return;
+    auto& running = mole.CurrentMole()->GetActiveMoleBoosters();
+    for (const int id : running.Keys()) {
+      const auto row = mole.GetMoleRewardById(id);
+      if (!type || (row && row->Type == *type)) running.At(id) = 1;
+    }
+    mole.CurrentMole()->HandleMoleBoosterTick();
+  }
 
  private:
   std::string previousDataPath_;

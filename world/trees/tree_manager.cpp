@@ -21,6 +21,7 @@
 #include "world/cameras/abstract_camera_controller.h"
 #include "world/items/item_controller.h"
 #include "world/items/item_manager.h"
+#include "world/mole/mole_manager.h"
 #include "world/scene/world_input_gate.h"
 #include "world/sockets/socket_controller.h"
 #include "world/time/orlin_time_manager.h"
@@ -417,6 +418,7 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
   MarkUnlockedItems();
   for (const auto& [socket, nodes] : spawnedSceneNodes)
     if (socket->CurrentItem()) AddItemArchetype(socket.get(), socket->CurrentItem().get());
+  MoleManager::Instance().Initialize();
   if (currentTree->TreeLevel() >= 2) {
     currentTreeController->OnTreeUpgradeEffect();
     OnTreeUpgradeEffect.Invoke();
@@ -480,6 +482,7 @@ void TreeManager::ShutDown() {
     if (tasklet) tasklet->KillTasklet();
   worldTasklets.clear();
   DestroyWorld();
+  MoleManager::Instance().ShutDown();
   if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
     tracker->OnTimerInterval.Remove(this, &TreeManager::HandleUpgradeTick);
   isInitialized = false;

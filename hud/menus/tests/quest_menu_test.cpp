@@ -45,16 +45,10 @@ using GameLogic::TaskManager;
 
 constexpr const char* kMenu = "Canvas/SafeArea/Menus/QuestMenu/";
 constexpr const char* kTasks = "Canvas/SafeArea/Menus/QuestMenu/Pages/Tasks/";
-constexpr const char* kSeedTile = "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 constexpr const char* kQuestsButton = "Canvas/SafeArea/Menus/HUD/BottomBar/QuestsButton";
 
 class QuestMenuTest : public Testing::ShippedGameTest {
  protected:
-  template <class F>
-  bool StepUntil(F&& done, int frames = 900) {
-    for (int i = 0; i < frames && !done(); ++i) app_.Step();
-    return done();
-  }
   // A new player with the tree planted, the game clock started at `start`.
   void Play(engine::DateTime start) {
     app_.WallClock().SetUtcTicks(start.Ticks());

@@ -58,7 +58,6 @@ namespace fs = std::filesystem;
 using GameLogic::LocalPlayer;
 using GameLogic::TreeManager;
 
-constexpr const char* kSeedTile = "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
 constexpr const char* kMenuPath = "Canvas/SafeArea/Menus/TreeUpgradeMenu/";
 constexpr const char* kHudPath = "Canvas/SafeArea/Menus/HUD/";
 constexpr const char* kBottomBarButton = "Canvas/SafeArea/Menus/HUD/BottomBar/UpgradeButton";
@@ -69,27 +68,6 @@ constexpr const char* kPayCall = "ExecuteFunction/PayForTreeUpgrade";
 
 class TreeMenusTest : public Testing::ShippedGameTest {
  protected:
-  static Quarn::Menu* MenuNamed(const char* name) {
-    Quarn::MenuManager* manager = Quarn::MenuManager::Instance();
-    return manager ? manager->GetMenu(name) : nullptr;
-  }
-  static GameLogic::TreeRecord& Tree() { return *TreeManager::Instance().CurrentTree(); }
-  template <class F>
-  bool StepUntil(F&& done, int frames = 900) {
-    for (int i = 0; i < frames && !done(); ++i) app_.Step();
-    return done();
-  }
-  static bool WorldBuilt(int level) {
-    const auto* controller = TreeManager::Instance().CurrentTreeController();
-    return controller && TreeManager::Instance().CurrentTree() &&
-           TreeManager::Instance().CurrentTree()->TreeLevel() == level;
-  }
-  // The instance id of the tree's controller (0 without one): a rebuilt world's controller may
-  // take the freed one's address, never its id.
-  static std::int64_t ControllerId() {
-    const auto* controller = TreeManager::Instance().CurrentTreeController();
-    return controller ? controller->InstanceId() : 0;
-  }
   static TreeUpgradeMenu* Upgrades() { return TreeUpgradeMenu::Instance(); }
   static bool Shown(const std::string& child) {
     engine::SceneNode* node = engine::UiDriver::Find(kMenuPath + child);
@@ -101,34 +79,6 @@ class TreeMenusTest : public Testing::ShippedGameTest {
         ->GetText();
   }
 
-  // The game scene up, the world built around the seed and the seed choice shown.
-  void StartNewPlayer() {
-    if (!Quarn::MenuManager::Instance()) engine::SceneManager::LoadScene(0);
-    ASSERT_TRUE(StepUntil(
-        [] {
-          Quarn::Menu* seeds = MenuNamed(ChooseSeedMenu::kMenuName);
-          return seeds && seeds->IsActive();
-        },
-        3000))
-        << engine::UiDriver::ScreenAsText();
-    ASSERT_EQ(Tree().TreeLevel(), 0);
-  }
-  void Plant() {
-    ASSERT_TRUE(driver_.Tap(kSeedTile));
-    ASSERT_TRUE(StepUntil([] { return WorldBuilt(1); }));
-    Seconds(1);
-  }
-  // A planted tree moved to `level` with the world rebuilt, as a stored game would start.
-  void PlayAt(int level, double ecoPoints) {
-    StartNewPlayer();
-    Plant();
-    Tree().SetTreeLevel(level);
-    TreeManager::Instance().HandleTreeLevelUpgradedEvent(level);
-    ASSERT_TRUE(StepUntil([] { return !TreeManager::Instance().CurrentTreeController(); }, 5));
-    ASSERT_TRUE(StepUntil([level] { return WorldBuilt(level); }));
-    Seconds(3);
-    LocalPlayer::Instance().SetEcoPoints(ecoPoints);
-  }
   void OpenMenu() {
     ASSERT_TRUE(driver_.Tap(kBottomBarButton)) << engine::UiDriver::ScreenAsText();
     ASSERT_TRUE(StepUntil(
@@ -136,12 +86,6 @@ class TreeMenusTest : public Testing::ShippedGameTest {
     app_.Step(2);
   }
   void TapUpgrade() { ASSERT_TRUE(driver_.Tap(std::string(kMenuPath) + "UpgradeButton")); }
-  double Acorns() { return hub()->Player().HardCurrency().Current(); }
-  static Backend::BackendManager* hub() { return Backend::BackendManager::Instance(); }
-  std::int64_t ServerAcorns() {
-    auto& local = services_.backend->Local();
-    return local.State().Balance(local.PlayerId(), "HC");
-  }
 };
 
 TEST_F(TreeMenusTest, ANewPlayerPlantsOnceWithTheStartingPointsMirroredToTheBackend) {

@@ -30,7 +30,7 @@ class VisitTest : public EconomyTest {
   }
   ~VisitTest() override {
     BoosterManager::Instance().BoosterRDB()->Clear();
-    MoleManager::Instance().activeRewards.clear();
+    EndMoleReward();
     MythicalManager::Instance().currentMythicalData.reset();
   }
   // A visitor's object started on the socket's item (no built world).
@@ -49,12 +49,6 @@ class VisitTest : public EconomyTest {
     record->SetCurrentLevel(1);
     record->SetRemainingDurationInSeconds(60);
     BoosterManager::Instance().BoosterRDB()->Add(record);
-  }
-  static void MoleReward(MoleRewardsType type, int value) {
-    auto reward = std::make_shared<GameData::MoleRewardsData>();
-    reward->Type = type;
-    reward->RewardValue = value;
-    MoleManager::Instance().activeRewards[type] = reward;
   }
 
   std::shared_ptr<SocketRecord> socket_;
@@ -98,7 +92,7 @@ TEST_F(VisitTest, TheBoostsAddUpToTheTicksFactorAndTheStoreTakesWholePoints) {
   };
   for (const Case& c : cases) {
     BoosterManager::Instance().BoosterRDB()->Clear();
-    MoleManager::Instance().activeRewards.clear();
+    EndMoleReward();
     MythicalManager::Instance().currentMythicalData.reset();
     item_->StopActiveConsumable();
     if (c.consumable)
@@ -124,7 +118,7 @@ TEST_F(VisitTest, TheMolesVisitRewardCountsSeveralVisits) {
     int visits;
   };
   for (const Case c : {Case{0, 1}, Case{250, 3}, Case{99, 1}}) {
-    MoleManager::Instance().activeRewards.clear();
+    EndMoleReward();
     if (c.reward) MoleReward(MoleRewardsType::Visits, c.reward);
     auto animal = AnimalOf(kButterfly);
     const int before = animal->Visits();

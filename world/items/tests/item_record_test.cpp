@@ -11,19 +11,7 @@ namespace {
 
 using GameData::MoleRewardsType;
 
-class ItemRecordTest : public EconomyTest {
- protected:
-  ~ItemRecordTest() override { MoleManager::Instance().activeRewards.clear(); }
-  static void MoleReward(MoleRewardsType type, int value) {
-    auto reward = std::make_shared<GameData::MoleRewardsData>();
-    reward->Type = type;
-    reward->RewardValue = value;
-    MoleManager::Instance().activeRewards[type] = reward;
-  }
-  static void EndMoleReward(MoleRewardsType type) {
-    MoleManager::Instance().activeRewards.erase(type);
-  }
-};
+class ItemRecordTest : public EconomyTest {};
 
 TEST_F(ItemRecordTest, TheStoreStopsAtCapacityAndAutoCollectsOnlyPastIt) {
   auto item = ItemOf(kBurrow);  // capacity 100 at level 1
