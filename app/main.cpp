@@ -26,6 +26,7 @@
 #include "app/startup/console_log.h"
 #include "app/startup/game_program.h"
 #include "app/startup/game_startup.h"
+#include "app/startup/new_player_steps.h"
 #include "app/startup/simulated_frames.h"
 #include "app/startup/startup_status_view.h"
 #include "engine/audio/audio_system.h"
@@ -38,6 +39,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 #include "engine/runtime/culture.h"
+#include "engine/settings/settings_store.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ void StartAudio(const orlin::Options& options) {
 std::int64_t RunSimulated(const orlin::Options& options) {
   auto real = std::make_shared<engine::ManualRealClock>(0.0);
   engine::Clocks::SetReal(real);
-  constexpr int kFramesPerSecond = 60;
+  constexpr int kFramesPerSecond = orlin::kFramesPerSecond;
   const double delta = 1.0 / kFramesPerSecond;
   // Seconds are counted in frames: summed frame lengths drift by a frame on long runs.
   const std::int64_t limit = options.frames >= 0
@@ -128,7 +130,11 @@ std::int64_t RunSimulated(const orlin::Options& options) {
   return frames;
 }
 
-std::int64_t RunRealTime() {
+std::int64_t RunRealTime(engine::FrameRenderer* renderer) {
+  // Between frames the loop waits for the next frame's time, or less when input comes first.
+  if (renderer)
+    engine::Engine::SetSleeper(
+        [renderer](double seconds) { renderer->Context().WaitForInput(seconds); });
   engine::Engine::AddPhaseHook(engine::FramePhase::FrameStart, [] {
     if (stopRequested) engine::Application::Quit();
   });
@@ -182,6 +188,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A screenshot that cannot be written fails now, not after the whole run.
+  if (!options.screenshot.empty()) {
+    if (const std::string why = orlin::ScreenshotPathProblem(options.screenshot); !why.empty()) {
+      std::fprintf(stderr, "orlin: could not write the screenshot '%s': %s\n",
+                   options.screenshot.c_str(), why.c_str());
+      return 1;
+    }
+  }
   // One line per log event from here on.
   orlin::ConsoleLog console;
 
@@ -191,8 +205,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
   }
 
-  orlin::GameProgram program(
-      {contentFolder, options.dataDir, pinnedCulture, /*version=*/ORLIN_VERSION});
+  // A simulated run syncs its files once, at its end, instead of at every save.
+  orlin::GameProgram program({contentFolder, options.dataDir, pinnedCulture,
+                              /*version=*/ORLIN_VERSION, /*syncEachSave=*/!options.Simulated()});
   if (!program.Open()) {
     std::fprintf(stderr, "orlin: %s\n", program.Error().c_str());
     return 1;
@@ -206,6 +221,11 @@ int main(int argc, char** argv) {
     std::printf("orlin: game data %d of %d loaded\n", shown, total);
     std::fflush(stdout);
   };
+  std::unique_ptr<orlin::NewPlayerSteps> newPlayer;
+  if (options.plant) {
+    newPlayer = std::make_unique<orlin::NewPlayerSteps>(*engine::SettingsStore::Default(),
+                                                        [] { std::puts("orlin: seed planted"); });
+  }
   // Without its backend the game cannot load; the run goes on (the settings are still saved)
   // and ends as failed.
   const bool started = program.Start();
@@ -214,7 +234,8 @@ int main(int argc, char** argv) {
   StartAudio(options);
   // While the content shows nothing, the screen shows the start-up's progress.
   if (renderer) orlin::StartupStatusView::Create(program.Startup());
-  const std::int64_t frames = options.Simulated() ? RunSimulated(options) : RunRealTime();
+  const std::int64_t frames =
+      options.Simulated() ? RunSimulated(options) : RunRealTime(renderer.get());
 
   int exitCode = started ? 0 : 1;
   if (!options.screenshot.empty() && !renderer) {
@@ -241,6 +262,7 @@ int main(int argc, char** argv) {
   // Quit first (a real-time run has quit already): the quit hooks may still change settings.
   // The status line comes last.
   program.Quit();
+  newPlayer.reset();
   std::printf(
       "orlin: %lld frames, %.2f s of game time, scene '%s' with %zu root nodes, %s, %zu "
       "logins, data in %s, culture %s\n",
@@ -249,6 +271,12 @@ int main(int argc, char** argv) {
       program.Startup().Logins(), engine::Application::PersistentDataPath().c_str(),
       engine::CultureInfo::CurrentCulture().Name().c_str());
   std::fflush(stdout);
+  // The game cannot be played on game data that failed to load: the run failed.
+  if (!program.Startup().Ready() && !program.Startup().DataFailure().empty()) {
+    std::fprintf(stderr, "orlin: the game data could not be loaded: %s\n",
+                 program.Startup().DataFailure().c_str());
+    exitCode = 1;
+  }
   if (!program.Close()) {
     std::fputs("orlin: could not save the settings\n", stderr);
     exitCode = 1;

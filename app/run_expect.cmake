@@ -1,5 +1,6 @@
 # Runs a command and checks its exit code, its output and the file it should leave behind.
-#   cmake -DEXPECT_CODE=N [-DEXPECT_OUTPUT=regex] [-DEXPECT_FILE=path] [-DEXPECT_PNG=ON]
+#   cmake -DEXPECT_CODE=N [-DEXPECT_OUTPUT=regex] [-DREFUSE_OUTPUT=regex] [-DEXPECT_FILE=path]
+#         [-DEXPECT_PNG=ON]
 #         [-DEXPECT_PNG_SIZE=WxH] [-DREMOVE=path] -P run_expect.cmake -- command args...
 # REMOVE is deleted before the run, so a file left by an earlier run does not count. With
 # -DWRITE_SETTING=exe -DSETTING_FILE=file -DSETTING_KEY=key -DSETTING_VALUE=value, an integer
@@ -37,6 +38,9 @@ if(NOT code STREQUAL "${EXPECT_CODE}")
 endif()
 if(DEFINED EXPECT_OUTPUT AND NOT "${out}${err}" MATCHES "${EXPECT_OUTPUT}")
   message(FATAL_ERROR "output does not match '${EXPECT_OUTPUT}'")
+endif()
+if(DEFINED REFUSE_OUTPUT AND "${out}${err}" MATCHES "${REFUSE_OUTPUT}")
+  message(FATAL_ERROR "output matches '${REFUSE_OUTPUT}'")
 endif()
 if(DEFINED EXPECT_FILE)
   if(NOT EXISTS "${EXPECT_FILE}")

@@ -3,6 +3,8 @@
 # checks that both are the same picture within the golden-image tolerance.
 #   cmake -DORLIN=... -DCOMPARE=... -DDIR=... [-DXVFB_RUN=...] -P screenshot_test.cmake
 file(REMOVE_RECURSE "${DIR}")
+# The screenshots' folder exists before the runs (they refuse a screenshot they cannot write).
+file(MAKE_DIRECTORY "${DIR}")
 
 function(take_shot name expect_mode)
   set(command ${ORLIN} --frames 60 --data-dir ${DIR}/${name} --screenshot ${DIR}/${name}.png)

@@ -1,5 +1,7 @@
 // Mixing: 32 playing sources (mono and stereo clips, some pitched, some positional) mixed for
-// one 60 Hz frame (800 frames at 48 kHz) on a device that keeps nothing. Target: under 0.2 ms.
+// one 60 Hz frame (800 frames at 48 kHz) into the memory device the headless game runs on (it
+// keeps the last second), and on a device that keeps nothing (the mixer then only moves the
+// sources on). Target: under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,7 +18,11 @@ namespace {
 
 void BM_Mix32SourcesOneFrame(benchmark::State& state) {
   engine::HeadlessApp app;
-  engine::AudioSystem::SetDevice(std::make_unique<engine::NullAudioDevice>());
+  const bool keeps = state.range(0) != 0;
+  if (keeps)
+    engine::AudioSystem::SetDevice(std::make_unique<engine::MemoryAudioDevice>(48000, 1.0));
+  else
+    engine::AudioSystem::SetDevice(std::make_unique<engine::NullAudioDevice>());
   engine::SceneNode::Create("Ears")->AddComponent<engine::AudioListener>();
   std::string error;
   std::vector<float> samples(48000 * 2 * 10);
@@ -38,7 +44,7 @@ void BM_Mix32SourcesOneFrame(benchmark::State& state) {
   for (auto _ : state) engine::AudioSystem::Mix(800);
   state.SetItemsProcessed(state.iterations() * 32 * 800);
 }
-BENCHMARK(BM_Mix32SourcesOneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mix32SourcesOneFrame)->ArgName("mixed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

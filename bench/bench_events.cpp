@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "engine/core/event.h"
 #include "engine/runtime/date_time.h"
-#include "engine/testing/counting_allocator.h"
 #include "engine/testing/headless_app.h"
 #include "foundation/events/event_system.h"
 #include "foundation/events/game_event.h"
@@ -19,23 +19,7 @@ ORLIN_DEFINE_COUNTING_ALLOCATOR();
 
 namespace {
 
-// Counts the allocations of one timed loop and reports them per iteration.
-class AllocationCounter {
- public:
-  explicit AllocationCounter(benchmark::State& state) : state_(state) {
-    engine::test::StartCountingAllocations();
-  }
-  ~AllocationCounter() {
-    const auto allocations = engine::test::StopCountingAllocations();
-    state_.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  }
-  AllocationCounter(const AllocationCounter&) = delete;
-  AllocationCounter& operator=(const AllocationCounter&) = delete;
-
- private:
-  benchmark::State& state_;
-};
+using orlin_bench::AllocationCounter;
 
 // Event<int> with H function handlers; an unchanged event should not allocate per call.
 void BM_EventInvoke(benchmark::State& state) {

@@ -1,9 +1,13 @@
 // The game itself, on the program's own start-up (GameProgram) with the shipped content, headless
 // on manual clocks:
 // - BM_GameFrame: one 1/60 s frame of the game scene at tree level 5, watered and producing,
-//   with two items in sockets, each with its visitor, and the HUD, without drawing;
+//   with two items in sockets, each with its visitor, and the HUD, without drawing (with the
+//   heap allocations per frame, "allocs");
 //   BM_GameFrameDrawn the same frame drawn offscreen (the CPU of this thread is the draw submission
-//   on top of the frame; Mesa's rasteriser threads are not counted);
+//   on top of the frame; Mesa's rasteriser threads are not counted) and BM_GameFrameInWindow in
+//   a window (under xvfb-run), both reporting "cores_at_60fps", the process's CPU (every thread)
+//   per frame times 60, and "drawn", the share of frames drawn; BM_ConsentScreenInWindow the
+//   same for the privacy dialogue of a first start, a screen where nothing moves;
 // - BM_StartupToGame: from a fresh engine to the game scene ready for input on a data folder that
 //   has started before (the tables come from the device cache; wall time);
 // - BM_SimulatedDay: 24 hours of game time at the engine's largest frame step;
@@ -14,6 +18,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +27,7 @@
 
 #include "app/startup/game_program.h"
 #include "backend/gamedata/game_data_enums.h"
+#include "bench/allocation_counter.h"
 #include "engine/core/event.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
@@ -45,6 +52,8 @@
 #include "world/trees/tree_controller.h"
 #include "world/trees/tree_manager.h"
 
+ORLIN_DEFINE_COUNTING_ALLOCATOR();
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,14 +70,16 @@ class DataFolder : public engine::testing::TempFolder {
 // The program on a data folder with the consent given, stepped by hand.
 class GameSession {
  public:
-  explicit GameSession(const fs::path& data)
+  // `consent`: the privacy consent given (else the start waits on its dialogue).
+  explicit GameSession(const fs::path& data, bool consent = true)
       : program_({kContent, data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
     engine::Screen::SetResolution(540, 960);
     // A phone: touches, no mouse (whose pointer the UI would otherwise follow every frame).
     engine::Input::SetTouchSupported(true);
     ok_ = program_.Open();
     if (!ok_) return;
-    engine::SettingsStore::Default()->SetInt(Orlin::GameLogic::PrivacyDialogue::kAgreedFlag, 1);
+    if (consent)
+      engine::SettingsStore::Default()->SetInt(Orlin::GameLogic::PrivacyDialogue::kAgreedFlag, 1);
     ok_ = program_.Start();
   }
   ~GameSession() {
@@ -163,40 +174,95 @@ double ProcStatusMegabytes(const std::string& key) {
   return 0;
 }
 
-void GameFrame(benchmark::State& state, bool draw) {
+// The process's CPU seconds (every thread: Mesa's rasteriser threads too).
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+enum class Drawing { None, Offscreen, Window };
+
+// A renderer installed into the frame, offscreen or in a window; null (the benchmark skipped)
+// when it cannot be made.
+std::unique_ptr<engine::FrameRenderer> InstallRenderer(benchmark::State& state, Drawing drawing) {
+  if (drawing == Drawing::None) return nullptr;
+  std::string error;
+  std::unique_ptr<engine::GraphicsContext> context;
+  if (drawing == Drawing::Window && !std::getenv("DISPLAY"))
+    error = "no display (run it under xvfb-run)";
+  else if (drawing == Drawing::Window)
+    context = engine::GraphicsContext::CreateWindow("bench", 540, 960, error);
+  else
+    context = engine::GraphicsContext::CreateOffscreen(error);
+  std::unique_ptr<engine::FrameRenderer> renderer;
+  if (context) renderer = engine::FrameRenderer::Create(std::move(context), error);
+  if (!renderer) {
+    state.SkipWithError(("no renderer: " + error).c_str());
+    return nullptr;
+  }
+  renderer->Install();
+  return renderer;
+}
+
+// Runs the timed frames; with a renderer, also the share of a core the process (all threads)
+// takes at 60 frames a second and the share of frames drawn.
+void TimedFrames(benchmark::State& state, GameSession& game, engine::FrameRenderer* renderer) {
+  const std::int64_t drawnBefore = renderer ? renderer->FramesDrawn() : 0;
+  const double cpuBefore = ProcessCpuSeconds();
+  {
+    orlin_bench::AllocationCounter allocations(state);
+    for (auto _ : state) game.app.Step();
+  }
+  if (!renderer) return;
+  const double frames =
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["cores_at_60fps"] = (ProcessCpuSeconds() - cpuBefore) / frames * 60.0;
+  state.counters["drawn"] = static_cast<double>(renderer->FramesDrawn() - drawnBefore) / frames;
+  renderer->Uninstall();
+}
+
+void GameFrame(benchmark::State& state, Drawing drawing) {
   DataFolder data;
   GameSession game(data.Path());
-  std::unique_ptr<engine::FrameRenderer> renderer;
-  if (draw) {
-    std::string error;
-    auto context = engine::GraphicsContext::CreateOffscreen(error);
-    if (context) renderer = engine::FrameRenderer::Create(std::move(context), error);
-    if (!renderer) {
-      state.SkipWithError(("no offscreen renderer: " + error).c_str());
-      return;
-    }
-    renderer->Install();
-  }
+  std::unique_ptr<engine::FrameRenderer> renderer = InstallRenderer(state, drawing);
+  if (drawing != Drawing::None && !renderer) return;
   if (!game.SetLevel(5) || !game.PlaceTwoItems()) {
     state.SkipWithError("the game scene did not reach level 5 with two visited items");
     return;
   }
   const double before = Orlin::GameLogic::LocalPlayer::Instance().EcoPoints();
-  for (auto _ : state) game.app.Step();
+  TimedFrames(state, game, renderer.get());
   if (Orlin::GameLogic::LocalPlayer::Instance().EcoPoints() <= before && state.iterations() > 60)
     state.SkipWithError("the tree did not produce");
-  if (renderer) renderer->Uninstall();
 }
 
 void BM_GameFrame(benchmark::State& state) {
-  GameFrame(state, false);
+  GameFrame(state, Drawing::None);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameDrawn(benchmark::State& state) {
-  GameFrame(state, true);
+  GameFrame(state, Drawing::Offscreen);
 }
 BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// The same frame in a window (under a display: xvfb-run); skipped without one.
+void BM_GameFrameInWindow(benchmark::State& state) {
+  GameFrame(state, Drawing::Window);
+}
+BENCHMARK(BM_GameFrameInWindow)->Unit(benchmark::kMicrosecond);
+
+// A first start waiting on the privacy dialogue: a screen where nothing moves, in a window.
+void BM_ConsentScreenInWindow(benchmark::State& state) {
+  DataFolder data;
+  GameSession game(data.Path(), /*consent=*/false);
+  std::unique_ptr<engine::FrameRenderer> renderer = InstallRenderer(state, Drawing::Window);
+  if (!renderer) return;
+  game.app.Step(120);  // the dialogue comes up and settles
+  TimedFrames(state, game, renderer.get());
+}
+BENCHMARK(BM_ConsentScreenInWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_StartupToGame(benchmark::State& state) {
   DataFolder data;

@@ -1,11 +1,13 @@
 // The UI's per-frame paths on a shop-like scroll list of 2,000 elements in nested layout
-// groups: a relayout after one text changed, the full layout of the same list, a frame in which nothing changed (no layout work),
-// a raycast at a point, and one frame that scrolls the list by the wheel.
+// groups: a relayout after one text changed, the full layout of the same list, a frame in which
+// nothing changed (no layout work), a raycast at a point, and one frame that scrolls the list by
+// the wheel.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "engine/core/scene_node.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
@@ -22,6 +24,8 @@
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/text/text.h"
+
+ORLIN_DEFINE_COUNTING_ALLOCATOR();
 
 namespace {
 
@@ -108,6 +112,7 @@ BENCHMARK(BM_RelayoutAfterOneChange)->Unit(benchmark::kMicrosecond);
 void BM_FullLayout(benchmark::State& state) {
   ShopList shop;
   RectTransform* content = shop.scroll->Content();
+  orlin_bench::AllocationCounter allocations(state);
   for (auto _ : state) {
     CanvasUpdateRegistry::ForceRebuildLayoutImmediate(content);
     CanvasUpdateRegistry::PerformUpdate();
@@ -119,6 +124,7 @@ BENCHMARK(BM_FullLayout)->Unit(benchmark::kMicrosecond);
 void BM_UnchangedFrame(benchmark::State& state) {
   ShopList shop;
   const auto before = CanvasUpdateRegistry::Stats();
+  orlin_bench::AllocationCounter allocations(state);
   for (auto _ : state) CanvasUpdateRegistry::PerformUpdate();
   const auto after = CanvasUpdateRegistry::Stats();
   if (after.controllerCalls != before.controllerCalls ||
@@ -132,6 +138,7 @@ void BM_RaycastAtAPoint(benchmark::State& state) {
   PointerEventData data(shop.events);
   data.position = {540, 960};
   std::vector<RaycastResult> hits;
+  orlin_bench::AllocationCounter allocations(state);
   for (auto _ : state) {
     shop.events->RaycastAll(data, hits);
     benchmark::DoNotOptimize(hits.data());

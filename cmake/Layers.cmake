@@ -5,6 +5,7 @@
 # The program, its test helpers and the tools own their folders too.
 orlin_layer_owner(orlin DIRS ${PROJECT_SOURCE_DIR}/app)
 orlin_layer_owner(orlin_compare_screenshots DIRS ${PROJECT_SOURCE_DIR}/app/tests RECURSE)
+orlin_layer_owner(orlin_autoplay DIRS ${PROJECT_SOURCE_DIR}/app/autoplay)
 orlin_layer_owner(orlin_registry_dump DIRS ${PROJECT_SOURCE_DIR}/tools)
 
 set(ORLIN_LAYER_MAP ${PROJECT_BINARY_DIR}/layers.jsonl)

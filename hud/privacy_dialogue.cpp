@@ -28,7 +28,8 @@ void PrivacyDialogue::HandleAgreeClick() {
   // A second click (a double tap before the panel hid) must not start the game twice.
   if (agreed_) return;
   agreed_ = true;
-  // Written to the file at once: a consent given must not be asked again after a kill.
+  // Committed at once (the store's writer puts it on disk): a consent given must not be asked
+  // again after a kill.
   Quarn::StashManager::SetBool(kAgreedFlag, true);
   Quarn::StashManager::Save();
   PrivacyPolicyAgreedEvent.Invoke();

@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libtinygltf-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libstb-dev xvfb xauth zlib1g-dev
-  libfontconfig-dev libsndfile1-dev python3-cairo
+  libfontconfig-dev libsndfile1-dev python3-cairo libimgui-dev
 )
 
 missing=()

@@ -651,6 +651,9 @@ PRE_LOCA = {
     "LOADING_ERROR_TEXT": (
         "Keine Verbindung zum Spielserver.", "The game server does not answer.",
         "Le serveur de jeu ne répond pas.", "Il server di gioco non risponde."),
+    "LOADING_DATA_ERROR_TEXT": (
+        "Die Spieldaten sind nicht lesbar:", "The game data cannot be read:",
+        "Les données du jeu sont illisibles :", "I dati del gioco non sono leggibili:"),
     "LOADING_RETRY_BUTTON": ("Erneut versuchen", "Retry", "Réessayer", "Riprova"),
     "TERMS_OF_USE_URL": ("https://example.org/orlin/terms",) * 4,
     "PRIVACY_POLICY_URL": ("https://example.org/orlin/privacy",) * 4,
@@ -848,8 +851,9 @@ def loading_scene():
             button("TermsButton", -140, "PRIVACY_DIALOGUE_TERMS_BUTTON"),
             button("PrivacyButton", -230, "PRIVACY_DIALOGUE_PRIVACY_BUTTON")], active=False),
         stretched("ErrorPanel", [{"class": "Engine.UI.Image", "fields": {"color": PANEL}}], [
-            label("Text", 80, [460, 160], 28, "LOADING_ERROR_TEXT"),
-            button("RetryButton", -60, "LOADING_RETRY_BUTTON")], active=False)]}
+            label("Text", 120, [460, 120], 28, "LOADING_ERROR_TEXT"),
+            label("Detail", 20, [480, 100], 18),
+            button("RetryButton", -90, "LOADING_RETRY_BUTTON")], active=False)]}
     events = {"name": "EventSystem", "components": [
         {"class": "Engine.EventSystems.EventSystem"},
         {"class": "Engine.EventSystems.StandaloneInputModule"}]}
@@ -865,7 +869,9 @@ def loading_scene():
         "loadingFill": {"$ref": "Canvas/LoadingBar/Fill"},
         "privacyDialogue": {"$ref": "Canvas/PrivacyDialogue"},
         "errorPanel": {"$ref": "Canvas/ErrorPanel"},
-        "retryButton": {"$ref": "Canvas/ErrorPanel/RetryButton"}}}]}
+        "retryButton": {"$ref": "Canvas/ErrorPanel/RetryButton"},
+        "errorText": {"$ref": "Canvas/ErrorPanel/Text"},
+        "errorDetail": {"$ref": "Canvas/ErrorPanel/Detail"}}}]}
     # The loader comes first: its first frame installs the built-in texts before the labels'
     # first frame.
     return {"nodes": [loader, canvas, events, hub]}

@@ -80,7 +80,10 @@ bool GameProgram::Open() {
   engine::Application::SetVersion(settings_.version);
   engine::ArchetypeLibrary::Main().SetFolder(settings_.contentFolder / "archetypes");
 
-  store_ = std::make_shared<engine::SettingsStore>(dataFolder_ / kSettingsFile);
+  store_ = std::make_shared<engine::SettingsStore>(
+      dataFolder_ / kSettingsFile, settings_.syncEachSave
+                                       ? engine::SettingsStore::Durability::EachSave
+                                       : engine::SettingsStore::Durability::AtClose);
   engine::SettingsStore::SetDefault(store_);
   engine::CultureInfo::SetCurrentCulture(ChooseCulture(settings_.culture, *store_));
 
@@ -95,6 +98,10 @@ bool GameProgram::Open() {
   // Every library has registered its classes by now.
   for (const std::string& e : engine::ClassInfo::CheckBases()) engine::Debug::LogError(e);
   engine::Engine::Reset();
+  // A pinned culture is the device's for this run: its language is the texts' language too
+  // (else the language is the system's). Set after the reset, which forgets a pinned language.
+  if (settings_.culture)
+    engine::SystemInfo::SetLanguage(engine::SystemLanguageFromLocale(settings_.culture->Name()));
   // The content's build scenes (by name and build index); the reset above cleared the registry.
   const std::vector<std::string> sceneErrors = engine::RegisterBuildScenes(settings_.contentFolder);
   if (!sceneErrors.empty()) {
@@ -110,14 +117,15 @@ bool GameProgram::Open() {
     rootsAtQuit_ = scene.RootCount();
   });
   // Quit and loss of focus are where the player's data is saved (a phone may kill the program
-  // in the background without a quit).
+  // in the background without a quit). The quit waits for the writer, the loss of focus does not.
   quitSave_ = DetectApplicationQuit::OnApplicationQuitEvent().Add([this] {
     if (store_->Save() && onSavedAtQuit) onSavedAtQuit();
   });
   focusSave_ = DetectApplicationQuit::OnApplicationFocusEvent().Add([this](bool focus) {
-    if (!focus) store_->Save();
+    if (!focus) store_->SaveInBackground();
   });
-  startup_ = std::make_unique<GameStartup>(settings_.contentFolder, dataFolder_);
+  startup_ =
+      std::make_unique<GameStartup>(settings_.contentFolder, dataFolder_, settings_.syncEachSave);
   return true;
 }
 

@@ -27,6 +27,10 @@ struct ProgramSettings {
   std::filesystem::path dataFolder;     // empty: the user's data directory
   const engine::CultureInfo* culture = nullptr;  // pinned; null for the device culture setting
   std::string version;                           // chooses the backend's configuration entry
+  // Each commit of the settings and of the backend's state is synced to the disk. Runs that only
+  // simulate time turn it off: their files are synced once, at the end (a kill still leaves the
+  // last complete save; only a power cut could lose the last commits).
+  bool syncEachSave = true;
 };
 
 class GameProgram {

@@ -26,14 +26,18 @@ Orlin::Backend::BackendHubSettings HubSettings() {
 
 }  // namespace
 
-GameStartup::GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder)
-    : contentFolder_(std::move(contentFolder)), dataFolder_(std::move(dataFolder)) {}
+GameStartup::GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder,
+                         bool syncEachCommit)
+    : contentFolder_(std::move(contentFolder)),
+      dataFolder_(std::move(dataFolder)),
+      syncEachCommit_(syncEachCommit) {}
 
 GameStartup::~GameStartup() {
   using Orlin::Backend::BackendManager;
   if (!backend_) return;  // never started
   BackendManager::OnFilesLoaded.Remove(progress_);
   BackendManager::OnReady.Remove(ready_handle_);
+  BackendManager::OnLoadFailed.Remove(failed_handle_);
   if (hub_ && BackendManager::Instance() == hub_) engine::Object::DestroyImmediate(hub_->Node());
   BackendManager::InstallServices({});
   Orlin::GameData::GameDataServices::Set({});
@@ -48,8 +52,9 @@ bool GameStartup::Start(bool startHub) {
   // a developer enters the store's key in the backend's settings.
   auto store =
       std::make_shared<svc::LocalPurchaseService>(svc::LocalPurchaseOptions{dataFolder_ / "store"});
-  auto backend = std::make_shared<svc::LocalGameBackend>(svc::LocalBackendOptions{
-      dataFolder_ / "backend" / "state.db", contentFolder_ / "backend", store->ReceiptKey()});
+  auto backend = std::make_shared<svc::LocalGameBackend>(
+      svc::LocalBackendOptions{dataFolder_ / "backend" / "state.db", contentFolder_ / "backend",
+                               store->ReceiptKey(), syncEachCommit_});
   if (!backend->IsAvailable()) {
     error_ = "the backend's state cannot be used: " + backend->UnavailableReason();
     return false;
@@ -70,6 +75,9 @@ bool GameStartup::Start(bool startHub) {
     if (onProgress) onProgress(left, total);
   });
   ready_handle_ = BackendManager::OnReady.Add([this] { ready_ = true; });
+  failed_handle_ = BackendManager::OnLoadFailed.Add([this](std::string what) {
+    if (dataFailure_.empty()) dataFailure_ = std::move(what);
+  });
   if (!startHub) return true;
   hub_ = Orlin::Backend::CreateBackendHub(HubSettings());
   hub_->Init();

@@ -24,7 +24,9 @@ class GameStartup {
  public:
   // The local backend serves `contentFolder`/backend and keeps its state in
   // `dataFolder`/backend/state.db.
-  GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder);
+  // `syncEachCommit`: whether each commit of the backend's state is synced to the disk.
+  GameStartup(std::filesystem::path contentFolder, std::filesystem::path dataFolder,
+              bool syncEachCommit = true);
   // Removes the hub and the services again (the backend's state file is released).
   ~GameStartup();
   GameStartup(const GameStartup&) = delete;
@@ -45,6 +47,8 @@ class GameStartup {
   // The logins that reached the backend.
   std::size_t Logins() const;
   const std::string& Error() const { return error_; }
+  // What made the game data fail to load ("Table Trees: ..."); empty while nothing failed.
+  const std::string& DataFailure() const { return dataFailure_; }
   // The phone's local notifications as the game scheduled them.
   const engine::services::LocalNotificationService* Notifications() const {
     return notifications_.get();
@@ -53,15 +57,18 @@ class GameStartup {
  private:
   std::filesystem::path contentFolder_;
   std::filesystem::path dataFolder_;
+  bool syncEachCommit_;
   std::shared_ptr<engine::services::LocalGameBackend> backend_;
   std::shared_ptr<engine::services::LocalNotificationService> notifications_;
   Orlin::Backend::BackendManager* hub_ = nullptr;
   engine::EventHandle progress_;
   engine::EventHandle ready_handle_;
+  engine::EventHandle failed_handle_;
   bool ready_ = false;
   int left_ = -1;
   int total_ = -1;
   std::string error_;
+  std::string dataFailure_;
 };
 
 }  // namespace orlin

@@ -77,6 +77,9 @@ StartupStatusView* StartupStatusView::Create(const GameStartup& startup) {
 
 std::string StartupStatusView::StatusText(const GameStartup& startup) {
   char text[96];
+  if (!startup.Ready() && !startup.DataFailure().empty())
+    return "game data failed at " + std::to_string(startup.Total() - startup.Left()) + " of " +
+           std::to_string(startup.Total()) + " (" + startup.DataFailure() + ")";
   if (startup.Ready())
     std::snprintf(text, sizeof text, "game data ready (%zu tables downloaded)",
                   startup.ContentDownloads());

@@ -4,7 +4,8 @@
 #include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
+#include <string>
+#include <utility>
 
 #include "backend/gamedata/game_data_services.h"
 #include "backend/gamedata/table_files.h"
@@ -21,8 +22,13 @@ GameDataServices& GameDataServices::Current() {
 
 namespace {
 
-// A "file://" address (content served from a local folder) is read at once; its path is
-// percent-encoded (a space is "%20").
+// A game-data table is tens of kilobytes (the largest, the texts, under 100 KB): a download past
+// this is not a table, and stops before it fills memory.
+constexpr std::uint64_t kMaxTableBytes = std::uint64_t{16} << 20;
+
+// A "file://" address (content served from a local folder) is read at once, under the same cap
+// as a download (a device or a huge file stops there); its path is percent-encoded (a space is
+// "%20").
 WebResponse ReadFileUrl(const std::string& url) {
   WebResponse response;
   const std::optional<std::filesystem::path> path = engine::FileUrlPath(url);
@@ -35,16 +41,24 @@ WebResponse ReadFileUrl(const std::string& url) {
     response.error = "Cannot open " + path->string();
     return response;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string body;
+  char buffer[64 * 1024];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    body.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (body.size() > kMaxTableBytes) {
+      response.error = "The response is larger than " + std::to_string(kMaxTableBytes) + " bytes";
+      return response;
+    }
+  }
+  if (in.bad()) {
+    response.error = "Cannot read " + path->string();
+    return response;
+  }
   response.ok = true;
-  response.body = text.str();
+  response.body = std::move(body);
   return response;
 }
 
-// A game-data table is tens of kilobytes (the largest, the texts, under 100 KB): a download past
-// this is not a table, and stops before it fills memory.
-constexpr std::uint64_t kMaxTableBytes = std::uint64_t{16} << 20;
 // A table download that gets no byte for this long has stalled.
 constexpr double kStallSeconds = 30;
 

@@ -75,6 +75,13 @@ void GameDataModule::SetLeftDataToLoadAmount(int left) {
   onLeftDataChanged_.Invoke(left_, total_);
 }
 
+void GameDataModule::Fail(const std::string& what) {
+  engine::Debug::LogError(what);
+  if (!failure_.empty()) return;
+  failure_ = what;
+  onLoadFailed_.Invoke(failure_);
+}
+
 void GameDataModule::CountLoad() {
   SetLeftDataToLoadAmount(left_ - 1);
   CheckReady();
@@ -166,14 +173,14 @@ void GameDataModule::ReadTitleData(const std::string& key, const std::string& na
       [this, alive, name, logResult, apply, callback](const std::optional<std::string>& value) {
         if (alive.expired()) return;
         if (!value) {
-          engine::Debug::LogError(name + "() -> empty!!!");
+          Fail(name + "() -> empty!!!");
           return;
         }
         if (logResult) engine::Debug::Log(name + "() result: " + *value);
         try {
           apply(*value);
         } catch (const std::exception& e) {
-          engine::Debug::LogError(name + "(): " + e.what());
+          Fail(name + "(): " + e.what());
           return;
         }
         if (callback) callback(true);
@@ -321,12 +328,15 @@ template <class Row>
 void GameDataModule::LoadTable(const TableInfo& table,
                                const std::shared_ptr<ConfigVersionData>& versionData, int version,
                                Rows<Row>& list, Prepare<Row> prepare, std::function<void()> done) {
+  const std::string name = std::string("Table ") + table.name;
   if (!versionData) {
-    engine::Debug::LogError(std::string("Table ") + table.name + ": no cache entry");
+    Fail(name + ": no cache entry");
     return;
   }
-  // Parses and prepares the text; the list is replaced only when all of it is good.
-  auto apply = [&list, prepare, table](const std::string& text, int textVersion) {
+  // Parses and prepares the text; the list is replaced only when all of it is good. The reason
+  // for a refusal goes to `error`.
+  auto apply = [&list, prepare, table](const std::string& text, int textVersion,
+                                       std::string& error) {
     const std::string source = Source(table, textVersion);
     try {
       Rows<Row> rows = GameDataReader(source).ReadList<Row>(text);
@@ -334,7 +344,7 @@ void GameDataModule::LoadTable(const TableInfo& table,
       list = std::move(rows);
       return true;
     } catch (const std::exception& e) {
-      engine::Debug::LogError(e.what());
+      error = e.what();
       return false;
     }
   };
@@ -343,33 +353,55 @@ void GameDataModule::LoadTable(const TableInfo& table,
   if (!versionData->VersionUpdatet(version)) {
     const std::string& stored = versionData->LoadedJson();
     if (!stored.empty()) {
-      if (apply(stored, versionData->Version())) {
+      std::string error;
+      if (apply(stored, versionData->Version(), error)) {
         done();
         CountLoad();
         return;
       }
       // A stored text that no longer reads (damaged, or from a reader since made stricter) is
       // dropped and the table taken as absent: from the table file, else downloaded again.
-      engine::Debug::LogWarning(
-          std::string("Table ") + table.name + ": dropped the stored text of version " +
-          std::to_string(versionData->Version()) + ", which no longer reads; loading it again");
+      engine::Debug::LogError(error);
+      engine::Debug::LogWarning(name + ": dropped the stored text of version " +
+                                std::to_string(versionData->Version()) +
+                                ", which no longer reads; loading it again");
       versionData->UpdateData(versionData->Version(), "");
     }
     // A stored version without its text is fetched again.
     wanted = versionData->Version();
     if (wanted <= 0) {
-      engine::Debug::LogError(std::string("Table ") + table.name +
-                              ": the configuration names no version to load");
+      Fail(name + ": the configuration names no version to load");
       return;
     }
   }
 
   std::weak_ptr<bool> alive = alive_;
   const std::string fileName = table.stem + std::to_string(wanted);
-  BackendJsonDownloader::GetFile(fileName, [this, alive, versionData, wanted, apply, done](
+  BackendJsonDownloader::GetFile(fileName, [this, alive, versionData, wanted, apply, done, name](
                                                const std::optional<std::string>& text, double) {
-    if (alive.expired() || !text || text->empty()) return false;
-    if (!apply(*text, wanted)) return false;
+    if (alive.expired()) return false;
+    if (!text || text->empty()) {
+      Fail(name + ": version " + std::to_string(wanted) + " could not be fetched");
+      return false;
+    }
+    std::string error;
+    if (!apply(*text, wanted, error)) {
+      // A new version that does not read leaves the stored older one in use.
+      const int storedVersion = versionData->Version();
+      std::string storedError;
+      if (storedVersion > 0 && storedVersion < wanted && !versionData->LoadedJson().empty() &&
+          apply(versionData->LoadedJson(), storedVersion, storedError)) {
+        engine::Debug::LogError(error);
+        engine::Debug::LogWarning(name + ": version " + std::to_string(wanted) +
+                                  " was refused; the stored version " +
+                                  std::to_string(storedVersion) + " stays in use");
+        done();
+        CountLoad();
+        return false;
+      }
+      Fail(error);
+      return false;
+    }
     if (versionData->Version() < wanted || versionData->LoadedJson().empty())
       versionData->UpdateData(wanted, *text);
     done();

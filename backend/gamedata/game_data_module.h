@@ -37,6 +37,8 @@ class GameDataModule : public IGameDataModule {
 
   engine::Event<bool>& OnGameDataReady() override { return onGameDataReady_; }
   engine::Event<int, int>& OnLeftDataChanged() override { return onLeftDataChanged_; }
+  engine::Event<std::string>& OnLoadFailed() override { return onLoadFailed_; }
+  const std::string& LoadFailure() const override { return failure_; }
   int TotalDataToLoadAmount() const override { return total_; }
   int LeftDataToLoadAmount() const override { return left_; }
   void Initialize(int totalDataToLoadAmount) override;
@@ -141,12 +143,16 @@ class GameDataModule : public IGameDataModule {
                      bool logResult, std::function<void(const std::string& value)> apply,
                      std::function<void(bool)> callback);
 
+  // Logs `what` as an error and, for the first failure, keeps it and raises OnLoadFailed.
+  void Fail(const std::string& what);
   void SetLeftDataToLoadAmount(int left);
   void CountLoad();
   void CheckReady();
 
   engine::Event<bool> onGameDataReady_;
   engine::Event<int, int> onLeftDataChanged_;
+  engine::Event<std::string> onLoadFailed_;
+  std::string failure_;
   int total_ = 0;
   int left_ = 0;
   std::shared_ptr<ConfigData> config_;

@@ -56,6 +56,11 @@ class IGameDataModule {
   virtual engine::Event<bool>& OnGameDataReady() = 0;
   // (left, total) after every change of the count of missing loads.
   virtual engine::Event<int, int>& OnLeftDataChanged() = 0;
+  // Raised once, with what failed ("Table Trees: ..."), when a load fails for good: start-up
+  // cannot go on with this game data.
+  virtual engine::Event<std::string>& OnLoadFailed() = 0;
+  // That text; empty while no load has failed.
+  virtual const std::string& LoadFailure() const = 0;
   virtual int TotalDataToLoadAmount() const = 0;
   virtual int LeftDataToLoadAmount() const = 0;
   virtual void Initialize(int totalDataToLoadAmount) = 0;

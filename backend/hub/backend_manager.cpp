@@ -52,6 +52,7 @@ BackendManager::BackendManager()
 BackendManager::~BackendManager() {
   gameData_->OnGameDataReady().Remove(this, &BackendManager::OnGameDataReady);
   gameData_->OnLeftDataChanged().Remove(this, &BackendManager::OnGameDataLoaded);
+  gameData_->OnLoadFailed().Remove(loadFailed_);
 }
 
 void BackendManager::InstallServices(BackendServices services) {
@@ -97,6 +98,9 @@ void BackendManager::Init() {
   }
   initCalled_ = true;
   gameData_->OnGameDataReady().Add(this, &BackendManager::OnGameDataReady);
+  loadFailed_ = gameData_->OnLoadFailed().Add([](std::string what) {
+    if (!OnLoadFailed.Empty()) OnLoadFailed.Invoke(what);
+  });
   login_->Login(titleId, WhileAlive(alive_, [this](const LoginResult& r) { OnLoginSuccess(r); }),
                 WhileAlive(alive_, [this](const BackendError& e) { OnLoginFailure(e); }));
 }

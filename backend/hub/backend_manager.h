@@ -44,6 +44,8 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   static inline Quarn::ResetEvent<int, int> OnFilesLoaded;
   // All game data is loaded and linked; raised once.
   static inline Quarn::ResetEvent<> OnReady;
+  // A load of the game data failed for good, with what failed ("Table Trees: ...").
+  static inline Quarn::ResetEvent<std::string> OnLoadFailed;
 
   BackendManager();
   ~BackendManager() override;
@@ -124,6 +126,7 @@ class BackendManager : public Quarn::SingletonSceneBehaviour<BackendManager> {
   int currentLoaderIndex_ = 0;
   bool initCalled_ = false;
   bool ready_ = false;
+  engine::EventHandle loadFailed_{};
   std::shared_ptr<const bool> alive_;
 };
 

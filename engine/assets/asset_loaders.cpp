@@ -88,10 +88,17 @@ std::shared_ptr<Model> LoadModel(const std::string& name) {
     std::lock_guard lock(c.mutex);
     if (auto it = c.models.find(name); it != c.models.end()) return it->second;
   }
-  const fs::path file = ResourceFile(name);
-  if (file.empty()) return nullptr;
+  // A missing or damaged model file is drawn as the placeholder (its load warns once, naming
+  // the file), so a scene or archetype that uses it still loads; a name outside the resources
+  // is refused.
+  const fs::path folder = Resources::Folder();
+  if (folder.empty()) return nullptr;
+  const fs::path file = folder / name;
+  if (!IsInsideFolder(file, folder)) {
+    Debug::LogError("Asset file '" + name + "' lies outside the resources.");
+    return nullptr;
+  }
   std::shared_ptr<Model> model = Model::Load(file);
-  if (model->Placeholder()) return nullptr;  // its load logged why
   std::lock_guard lock(c.mutex);
   return c.models.emplace(name, std::move(model)).first->second;
 }
@@ -99,6 +106,8 @@ std::shared_ptr<Model> LoadModel(const std::string& name) {
 // The model part a sub-asset name picks: "<prefix><index>" or a part's own name.
 const ModelPart* FindPart(const Model& model, std::string_view sub, std::string_view prefix) {
   const auto& parts = model.Parts();
+  // The placeholder stands in for every part of the model it replaces.
+  if (model.Placeholder()) return parts.empty() ? nullptr : &parts.front();
   if (sub.starts_with(prefix)) {
     std::size_t index = 0;
     const char* first = sub.data() + prefix.size();

@@ -23,9 +23,14 @@ std::vector<std::string> RegisterBuildScenes(const fs::path& contentFolder) {
   std::string text;
   std::string error;
   if (!detail::ReadWholeFile(listFile, text, error)) return {error};
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || doc.size() != 1 || !doc.contains("scenes") ||
-      !doc["scenes"].is_array())
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // A truncated or mistyped list is a parse error, not a list of the wrong shape.
+    return {listFile.string() + ": not valid JSON (" + e.what() + ")"};
+  }
+  if (!doc.is_object() || doc.size() != 1 || !doc.contains("scenes") || !doc["scenes"].is_array())
     return {listFile.string() + ": expected {\"scenes\": [names...]}"};
 
   std::vector<std::pair<std::string, fs::path>> scenes;

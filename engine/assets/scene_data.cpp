@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/script.h"
@@ -444,6 +445,7 @@ void ApplyFields(const std::vector<NodeDescription>& nodes, const Built& built,
       void* object = dynamic_cast<void*>(c);
       reader.ReadFields(d, cd, object, &resolve);
       c->FieldsWritten();
+      SceneChanges::Mark();
       if (!cd.enabled) continue;
       if (auto* behaviour = dynamic_cast<Behaviour*>(c)) {
         behaviour->SetEnabled(*cd.enabled);

@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "engine/assets/asset_types.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/asset_ref.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -204,10 +205,16 @@ bool SceneValueReader::ReadOpaque(const TypeDesc& type, const json& value, void*
     if (!value.is_string() || value.get_ref<const std::string&>().empty())
       return Fail(field, JsonReadFault::Invalid, "expected an asset path (a string) or null");
     const std::string& path = value.get_ref<const std::string&>();
-    if (dst ? !type.assetRef->load(dst, path)
-            : !AssetResolvers::Resolve(type.assetRef->assetType, path))
-      return Fail(field, JsonReadFault::Invalid, "no asset '" + path + "' of that kind");
-    return true;
+    if (dst ? type.assetRef->load(dst, path)
+            : AssetResolvers::Resolve(type.assetRef->assetType, path) != nullptr)
+      return true;
+    // A sound that is missing or cannot be decoded leaves its field empty, so the game plays
+    // silence there instead of refusing the scene; any other asset is an error of the document.
+    if (type.assetRef->assetType == std::type_index(typeid(AudioClip))) {
+      Debug::LogWarning(field + ": the sound '" + path + "' cannot be loaded; it stays silent");
+      return true;
+    }
+    return Fail(field, JsonReadFault::Invalid, "no asset '" + path + "' of that kind");
   }
   float v[4] = {0, 0, 0, 0};
   auto numbers = [&](std::size_t n) {

@@ -16,19 +16,31 @@ MemoryAudioDevice::MemoryAudioDevice(int rate, double capacitySeconds)
       capacity_(static_cast<std::int64_t>(std::max(0.0, capacitySeconds) * rate_)) {}
 
 void MemoryAudioDevice::Submit(const float* samples, std::int64_t frames) {
-  total_ += frames;
+  if (frames <= 0) return;
   if (capacity_ == 0) {
+    total_ += frames;
     first_ = total_;
     return;
   }
-  samples_.insert(samples_.end(), samples, samples + frames * 2);
-  const std::int64_t kept = static_cast<std::int64_t>(samples_.size() / 2);
-  // Drop the oldest quarter once over capacity, so trimming is rare.
-  if (kept > capacity_) {
-    const std::int64_t drop = kept - capacity_ + capacity_ / 4;
-    samples_.erase(samples_.begin(), samples_.begin() + drop * 2);
-    first_ += drop;
+  if (samples_.empty()) samples_.resize(static_cast<std::size_t>(capacity_) * 2);
+  // A block longer than the ring keeps only its end.
+  if (frames > capacity_) {
+    samples += (frames - capacity_) * 2;
+    total_ += frames - capacity_;
+    frames = capacity_;
   }
+  // Timeline frame f sits at ring frame f % capacity: the block is copied in at most two runs.
+  std::int64_t at = total_ % capacity_;
+  std::int64_t left = frames;
+  while (left > 0) {
+    const std::int64_t run = std::min(left, capacity_ - at);
+    std::copy_n(samples, run * 2, samples_.begin() + at * 2);
+    samples += run * 2;
+    left -= run;
+    at = 0;
+  }
+  total_ += frames;
+  first_ = std::max<std::int64_t>(0, total_ - capacity_);
 }
 
 void MemoryAudioDevice::ClipStarted(const std::string& clip, std::int64_t frame, float gain) {
@@ -41,7 +53,7 @@ void MemoryAudioDevice::ForEach(double from, double to, int channel, Fn fn) cons
   const std::int64_t a = std::max<std::int64_t>(first_, std::llround(from * rate_));
   const std::int64_t b = std::min<std::int64_t>(total_, std::llround(to * rate_));
   for (std::int64_t f = a; f < b; ++f) {
-    const std::size_t i = static_cast<std::size_t>(f - first_) * 2;
+    const std::size_t i = static_cast<std::size_t>(f % capacity_) * 2;
     if (channel != 1) fn(samples_[i]);
     if (channel != 0) fn(samples_[i + 1]);
   }

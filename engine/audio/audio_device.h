@@ -1,8 +1,8 @@
 // Where mixed sound goes: interleaved stereo float frames at the device's rate. The audio
 // system mixes once per frame, for the frame's real (unscaled) time, and hands the block over.
 //
-// - MemoryAudioDevice: keeps what was mixed (up to a capacity) and which clips started, when
-//   and at what gain: the headless device, and the one tests read.
+// - MemoryAudioDevice: keeps what was mixed (the last `capacity` seconds, in a ring) and which
+//   clips started, when and at what gain: the headless device, and the one tests read.
 // - NullAudioDevice: a memory device that keeps nothing (silence where no sound card exists).
 // - SdlAudioDevice (sdl_audio_device.h): the sound card.
 #pragma once
@@ -67,8 +67,8 @@ class MemoryAudioDevice : public AudioDevice {
   int rate_;
   std::int64_t capacity_;  // frames kept
   std::int64_t total_ = 0;
-  std::int64_t first_ = 0;  // timeline frame of samples_[0]
-  std::vector<float> samples_;
+  std::int64_t first_ = 0;      // the oldest timeline frame kept
+  std::vector<float> samples_;  // a ring of capacity_ frames: frame f at f % capacity_
   std::vector<StartedClip> started_;
 };
 

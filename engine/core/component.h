@@ -80,6 +80,9 @@ class Component : public Object {
   // bring what it derives from them up to date.
   virtual void FieldsWritten() {}
 
+  // True for a Behaviour (a type test without a cast).
+  bool IsBehaviour() const { return isBehaviour_; }
+
   ORLIN_REFLECT(Component);
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 
@@ -26,7 +28,9 @@ struct Hook {
 };
 
 struct State {
-  std::array<std::vector<Hook>, kPhaseCount> hooks;
+  // Each hook in its own allocation: the list may grow while a hook runs, and the running hook
+  // is called in place (no copy of its function each frame).
+  std::array<std::vector<std::unique_ptr<Hook>>, kPhaseCount> hooks;
   Engine::HookId nextHookId = 1;
   int hookWalks = 0;
   bool inFrame = false;
@@ -48,11 +52,12 @@ void RunHooks(FramePhase phase) {
   ++st.hookWalks;
   std::size_t n = list.size();  // hooks added now first run in the next frame
   for (std::size_t i = 0; i < n; ++i) {
-    if (list[i].removed) continue;
-    std::function<void()> fn = list[i].fn;  // the list may grow while it runs
-    Lifecycle::Guard(nullptr, fn);
+    Hook* hook = list[i].get();  // stays put while the list grows; removal waits for the walk
+    if (hook->removed) continue;
+    Lifecycle::Guard(nullptr, hook->fn);
   }
-  if (--st.hookWalks == 0) std::erase_if(list, [](const Hook& h) { return h.removed; });
+  if (--st.hookWalks == 0)
+    std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
 void DoQuit() {
@@ -72,7 +77,8 @@ void DoQuit() {
 Engine::HookId Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   State& st = S();
   HookId id = st.nextHookId++;
-  st.hooks[static_cast<std::size_t>(phase)].push_back({id, std::move(hook), false});
+  st.hooks[static_cast<std::size_t>(phase)].push_back(
+      std::make_unique<Hook>(Hook{id, std::move(hook), false}));
   return id;
 }
 
@@ -80,9 +86,9 @@ void Engine::RemovePhaseHook(HookId id) {
   State& st = S();
   for (auto& list : st.hooks)
     for (auto it = list.begin(); it != list.end(); ++it)
-      if (it->id == id && !it->removed) {
+      if ((*it)->id == id && !(*it)->removed) {
         if (st.hookWalks > 0)
-          it->removed = true;
+          (*it)->removed = true;
         else
           list.erase(it);
         return;
@@ -215,6 +221,7 @@ void Engine::Reset() {
   st.sleeper = nullptr;
   Time::Reset();
   Application::ResetState();
+  SceneChanges::Mark();  // the world went without its hooks
   MainThreadQueue::SetMainThread();
   // A hook may add or remove reset hooks: walk a copy.
   auto resetHooks = st.resetHooks;

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/message.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/script.h"
 #include "engine/core/time.h"
@@ -73,6 +74,7 @@ bool Lifecycle::InCallback() {
 
 void Lifecycle::Enable(Behaviour* b) {
   b->enabledState_ = true;
+  SceneChanges::Mark();
   if (b->isScript_) {
     auto* s = static_cast<Script*>(b);
     State& st = S();
@@ -108,6 +110,7 @@ void Lifecycle::RemoveFromFrameLists(Script* s) {
 
 void Lifecycle::Disable(Behaviour* b) {
   b->enabledState_ = false;
+  SceneChanges::Mark();
   if (b->isScript_) RemoveFromFrameLists(static_cast<Script*>(b));
   Ref<Behaviour> ref(b);
   Guard(b, [b] { b->OnDisable(); });
@@ -304,6 +307,7 @@ void Lifecycle::DestroyComponent(Component* c) {
   if (c->listensForTransform_) SceneNode::AdjustTransformListeners(node, -1);
   c->MarkDestroyed();
   node->EraseComponent(c);
+  SceneChanges::Mark();
 }
 
 void Lifecycle::MarkSubtreeDestroyed(SceneNode* node) {
@@ -349,6 +353,7 @@ void Lifecycle::DestroyNode(SceneNode* node) {
   MarkSubtreeDestroyed(node);
   std::unique_ptr<SceneNode> owned = node->Detach();
   owned.reset();
+  SceneChanges::Mark();
   if (SceneNode* p = parentRef.Get(); p && !p->IsDestroying()) NotifyChildrenChanged(p);
 }
 
@@ -365,6 +370,7 @@ void Lifecycle::DestroyNodeSilently(SceneNode* node) {
   MarkSubtreeDestroyed(node);
   std::unique_ptr<SceneNode> owned = node->Detach();
   owned.reset();
+  SceneChanges::Mark();
 }
 
 void Lifecycle::QueueDestroy(Object* object, double delaySeconds) {

@@ -1,5 +1,6 @@
 #include "engine/core/rect_transform.h"
 
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 
 ORLIN_DEFINE_TYPE(engine::RectTransform, engine::Transform, "Engine.RectTransform")
@@ -65,6 +66,7 @@ void RectTransform::SetPivot(const glm::vec2& v) {
 }
 
 void RectTransform::SetSizeDelta(const glm::vec2& v) {
+  if (v != sizeDelta_) SceneChanges::Mark();  // the pose is the same, the rectangle is not
   sizeDelta_ = v;  // the anchor reference point does not depend on the own size
 }
 
@@ -79,6 +81,7 @@ glm::vec2 RectTransform::OffsetMax() const {
 void RectTransform::SetOffsetMin(const glm::vec2& v) {
   const glm::vec2 offset = v - OffsetMin();
   const glm::vec2 anchored = AnchoredPosition() + offset * (glm::vec2(1.0f) - pivot_);
+  if (offset != glm::vec2(0.0f)) SceneChanges::Mark();
   sizeDelta_ -= offset;
   SetAnchoredPosition(anchored);
 }
@@ -86,6 +89,7 @@ void RectTransform::SetOffsetMin(const glm::vec2& v) {
 void RectTransform::SetOffsetMax(const glm::vec2& v) {
   const glm::vec2 offset = v - OffsetMax();
   const glm::vec2 anchored = AnchoredPosition() + offset * pivot_;
+  if (offset != glm::vec2(0.0f)) SceneChanges::Mark();
   sizeDelta_ += offset;
   SetAnchoredPosition(anchored);
 }

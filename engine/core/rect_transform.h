@@ -16,7 +16,7 @@ namespace engine {
 
 class RectTransform : public Transform {
  public:
-  RectTransform() = default;
+  RectTransform() { isRect_ = true; }
 
   const glm::vec2& AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(const glm::vec2& v);

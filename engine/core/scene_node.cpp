@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
 
@@ -69,6 +70,7 @@ SceneNode* SceneNode::CreateWithRectTransform(std::string name, SceneNode* paren
 void SceneNode::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  SceneChanges::Mark();
   bool before = activeInHierarchy_;
   RecomputeActive();
   if (before != activeInHierarchy_) Lifecycle::SyncSubtree(this);
@@ -79,7 +81,7 @@ Scene SceneNode::GetScene() const {
 }
 
 RectTransform* SceneNode::GetRectTransform() const {
-  return dynamic_cast<RectTransform*>(transform_);
+  return transform_ && transform_->IsRect() ? static_cast<RectTransform*>(transform_) : nullptr;
 }
 
 SceneNode* SceneNode::Child(std::size_t index) const {
@@ -160,6 +162,7 @@ void SceneNode::SetSiblingIndex(int index) {
   int last = static_cast<int>(owner.size()) - 1;
   int to = std::clamp(index, 0, last);
   if (from < 0 || from == to) return;
+  SceneChanges::Mark();  // the drawing order follows the sibling order
   std::unique_ptr<SceneNode> self = std::move(owner[static_cast<std::size_t>(from)]);
   owner.erase(owner.begin() + from);
   owner.insert(owner.begin() + to, std::move(self));
@@ -252,6 +255,7 @@ Component* SceneNode::Attach(std::unique_ptr<Component> component, std::uint8_t 
   }
   Component* c = component.get();
   c->node_ = this;
+  SceneChanges::Mark();
   components_.push_back(std::move(component));
   if (c->listensForTransform_) AdjustTransformListeners(this, 1);  // asked before it was added
   if (!c->isBehaviour_) return c;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/cached_cast.h"
 #include "engine/core/message.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -99,6 +100,12 @@ class SceneNode final : public Object {
     for (const auto& c : components_)
       if (T* t = Cast<T>(c.get())) out.push_back(t);
   }
+  // Calls `f` with each component that is a T, in order, without a list.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_)
+      if (T* t = Cast<T>(c.get())) f(t);
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -186,15 +193,20 @@ class SceneNode final : public Object {
   static void AdjustTransformListeners(SceneNode* from, int delta);
 
   // A registered component class is tested through the registry in constant time; other
-  // classes (interfaces, unregistered scripts) and components of unregistered classes fall
-  // back to dynamic_cast.
+  // classes (interfaces, unregistered scripts) and components of unregistered classes are
+  // tested once per dynamic type (by dynamic_cast) and then answered from a cache of the
+  // pointer's offset.
   template <class T, class C = Component>  // C: Component, complete where T is
   static T* Cast(C* c) {
-    if constexpr (Reflected<T> && std::is_base_of_v<C, T> && !std::is_base_of_v<T, C>) {
-      if (const ClassInfo* own = c->Class())
-        return own->IsSubclassOf(ClassOf<T>()) ? static_cast<T*>(c) : nullptr;
+    if constexpr (std::is_base_of_v<T, C>) {
+      return c;
+    } else {
+      if constexpr (Reflected<T> && std::is_base_of_v<C, T>) {
+        if (const ClassInfo* own = c->Class())
+          return own->IsSubclassOf(ClassOf<T>()) ? static_cast<T*>(c) : nullptr;
+      }
+      return CachedCast<T>(c);
     }
-    return dynamic_cast<T*>(c);
   }
   // Creates a detached node (no scene, not active in the hierarchy): clone and build steps.
   static std::unique_ptr<SceneNode> CreateDetached(std::string name, bool rect);

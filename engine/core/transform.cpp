@@ -7,6 +7,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include "engine/core/lifecycle.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 
 ORLIN_DEFINE_TYPE(engine::Transform, engine::Component, "Engine.Transform")
@@ -83,6 +84,12 @@ void Transform::MarkSubtree(SceneNode* node, std::vector<Component*>& listeners)
 
 void Transform::Changed() {
   SceneNode* node = Node();
+  // A pose in the UI (a rectangle, or a plain node inside one) changes UI draw lists.
+  const SceneNode* parent = node ? node->Parent() : nullptr;
+  if (isRect_ || (parent && parent->GetTransform()->IsRect()))
+    SceneChanges::Mark();
+  else
+    SceneChanges::MarkWorld();
   if (!node) {
     worldDirty_ = true;
     return;

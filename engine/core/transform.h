@@ -100,6 +100,9 @@ class Transform : public Component {
   bool HasChanged() const { return hasChanged_; }
   void SetHasChanged(bool changed) { hasChanged_ = changed; }
 
+  // True for a RectTransform: a type test without a cast, on the hot paths.
+  bool IsRect() const { return isRect_; }
+
   // The local pose was written by address (scene data, clone, a stream): brings the cached
   // world pose up to date.
   void FieldsWritten() override;
@@ -135,6 +138,11 @@ class Transform : public Component {
   mutable WorldPose world_;
   mutable bool worldDirty_ = true;
   bool hasChanged_ = true;
+
+ protected:
+  bool isRect_ = false;  // set by RectTransform
+
+ private:
   std::uint64_t changeCount_ = 0;
 };
 

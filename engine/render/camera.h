@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/asset_ref.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/script.h"
 #include "engine/render/command_buffer.h"
 #include "engine/render/geometry.h"
@@ -50,38 +51,77 @@ class Camera : public Script {
   ~Camera() override;
 
   float FieldOfView() const { return fieldOfView_; }  // vertical, degrees
-  void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  void SetFieldOfView(float degrees) {
+    SceneChanges::MarkWorld();
+    fieldOfView_ = degrees;
+  }
   float NearClipPlane() const { return nearClipPlane_; }
-  void SetNearClipPlane(float v) { nearClipPlane_ = v; }
+  void SetNearClipPlane(float v) {
+    SceneChanges::MarkWorld();
+    nearClipPlane_ = v;
+  }
   float FarClipPlane() const { return farClipPlane_; }
-  void SetFarClipPlane(float v) { farClipPlane_ = v; }
+  void SetFarClipPlane(float v) {
+    SceneChanges::MarkWorld();
+    farClipPlane_ = v;
+  }
   bool Orthographic() const { return orthographic_; }
-  void SetOrthographic(bool v) { orthographic_ = v; }
+  void SetOrthographic(bool v) {
+    SceneChanges::MarkWorld();
+    orthographic_ = v;
+  }
   float OrthographicSize() const { return orthographicSize_; }  // half the view's height
-  void SetOrthographicSize(float v) { orthographicSize_ = v; }
+  void SetOrthographicSize(float v) {
+    SceneChanges::MarkWorld();
+    orthographicSize_ = v;
+  }
   // The viewport rectangle in screen fractions.
   const Rect& ViewportRect() const { return rect_; }
-  void SetViewportRect(const Rect& r) { rect_ = r; }
+  void SetViewportRect(const Rect& r) {
+    SceneChanges::MarkWorld();
+    rect_ = r;
+  }
   std::int32_t CullingMask() const { return cullingMask_; }
-  void SetCullingMask(std::int32_t mask) { cullingMask_ = mask; }
+  void SetCullingMask(std::int32_t mask) {
+    SceneChanges::MarkWorld();
+    cullingMask_ = mask;
+  }
   float Depth() const { return depth_; }
-  void SetDepth(float d) { depth_ = d; }
+  void SetDepth(float d) {
+    SceneChanges::MarkWorld();
+    depth_ = d;
+  }
 
   CameraClearFlags ClearFlags() const { return static_cast<CameraClearFlags>(clearFlags_); }
-  void SetClearFlags(CameraClearFlags f) { clearFlags_ = static_cast<std::int32_t>(f); }
+  void SetClearFlags(CameraClearFlags f) {
+    SceneChanges::MarkWorld();
+    clearFlags_ = static_cast<std::int32_t>(f);
+  }
   // RGBA, 0 to 1.
   const glm::vec4& BackgroundColor() const { return backgroundColor_; }
-  void SetBackgroundColor(const glm::vec4& c) { backgroundColor_ = c; }
+  void SetBackgroundColor(const glm::vec4& c) {
+    SceneChanges::MarkWorld();
+    backgroundColor_ = c;
+  }
 
   RenderingPath GetRenderingPath() const { return renderingPath_; }
-  void SetRenderingPath(RenderingPath path) { renderingPath_ = path; }
+  void SetRenderingPath(RenderingPath path) {
+    SceneChanges::MarkWorld();
+    renderingPath_ = path;
+  }
   DepthTextureMode GetDepthTextureMode() const { return depthTextureMode_; }
-  void SetDepthTextureMode(DepthTextureMode mode) { depthTextureMode_ = mode; }
+  void SetDepthTextureMode(DepthTextureMode mode) {
+    SceneChanges::MarkWorld();
+    depthTextureMode_ = mode;
+  }
 
   // Where it draws: a render texture, or the screen when null. The viewport (and so the
   // projection's aspect) is then in that texture's pixels.
   const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
-  void SetTargetTexture(AssetRef<RenderTexture> t) { targetTexture_ = std::move(t); }
+  void SetTargetTexture(AssetRef<RenderTexture> t) {
+    SceneChanges::MarkWorld();
+    targetTexture_ = std::move(t);
+  }
 
   // The viewport in pixels of the current screen (or of the target texture).
   Rect PixelRect() const;
@@ -91,10 +131,16 @@ class Camera : public Script {
 
   // The projection and world-to-camera matrices: computed, unless set explicitly.
   glm::mat4 ProjectionMatrix() const;
-  void SetProjectionMatrix(const glm::mat4& m) { projection_ = m; }
+  void SetProjectionMatrix(const glm::mat4& m) {
+    SceneChanges::MarkWorld();
+    projection_ = m;
+  }
   void ResetProjectionMatrix() { projection_.reset(); }
   glm::mat4 WorldToCameraMatrix() const;
-  void SetWorldToCameraMatrix(const glm::mat4& m) { worldToCamera_ = m; }
+  void SetWorldToCameraMatrix(const glm::mat4& m) {
+    SceneChanges::MarkWorld();
+    worldToCamera_ = m;
+  }
   void ResetWorldToCameraMatrix() { worldToCamera_.reset(); }
 
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
@@ -114,6 +160,7 @@ class Camera : public Script {
   // While set, every object is drawn with this shader in place of its material's (the tag is
   // kept for the shader to choose by).
   void SetReplacementShader(std::string shader, std::string tag) {
+    SceneChanges::MarkWorld();
     replacementShader_ = std::move(shader);
     replacementTag_ = std::move(tag);
   }

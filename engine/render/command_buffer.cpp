@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_changes.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Globals() {
 }  // namespace
 
 void Shader::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+  SceneChanges::MarkWorld();
   Globals()[name] = std::move(texture);
 }
 

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_changes.h"
 
 namespace engine {
 
@@ -17,12 +18,21 @@ class Light final : public Behaviour {
 
   // RGB, 0 to 1.
   const glm::vec3& Color() const { return color_; }
-  void SetColor(const glm::vec3& c) { color_ = c; }
+  void SetColor(const glm::vec3& c) {
+    SceneChanges::MarkWorld();
+    color_ = c;
+  }
   float Intensity() const { return intensity_; }
-  void SetIntensity(float i) { intensity_ = i; }
+  void SetIntensity(float i) {
+    SceneChanges::MarkWorld();
+    intensity_ = i;
+  }
   // 0 to 1: how dark the shadows it casts are (kept for the scripts that set it).
   float ShadowStrength() const { return shadowStrength_; }
-  void SetShadowStrength(float s) { shadowStrength_ = s; }
+  void SetShadowStrength(float s) {
+    SceneChanges::MarkWorld();
+    shadowStrength_ = s;
+  }
   // The world direction the light travels in.
   glm::vec3 Direction() const;
 

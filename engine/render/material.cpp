@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include "engine/core/scene_changes.h"
+
 ORLIN_DEFINE_TYPE(engine::Material, engine::Object, "Engine.Material")
 
 namespace engine {
@@ -24,6 +26,7 @@ std::shared_ptr<Material> Material::Clone() const {
 }
 
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> t) {
+  SceneChanges::MarkWorld();
   if (name == "_MainTex")
     mainTexture_ = std::move(t);
   else

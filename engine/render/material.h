@@ -13,6 +13,7 @@
 
 #include "engine/core/asset_ref.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_changes.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -29,15 +30,24 @@ class Material final : public Object {
   std::shared_ptr<Material> Clone() const;
 
   const std::string& ShaderName() const { return shaderName_; }
-  void SetShaderName(std::string name) { shaderName_ = std::move(name); }
+  void SetShaderName(std::string name) {
+    SceneChanges::MarkWorld();
+    shaderName_ = std::move(name);
+  }
   // True for the lit shader.
   bool IsLit() const { return shaderName_ == "Standard"; }
 
   const glm::vec4& Color() const { return color_; }
-  void SetColor(const glm::vec4& c) { color_ = c; }
+  void SetColor(const glm::vec4& c) {
+    SceneChanges::MarkWorld();
+    color_ = c;
+  }
   // A picture or a render texture.
   const std::shared_ptr<Texture>& MainTexture() const { return mainTexture_; }
-  void SetMainTexture(AssetRef<Texture> t) { mainTexture_ = std::move(t); }
+  void SetMainTexture(AssetRef<Texture> t) {
+    SceneChanges::MarkWorld();
+    mainTexture_ = std::move(t);
+  }
   const AssetRef<Texture>& MainTextureRef() const { return mainTexture_; }
 
   // Named parameters. "_MainTex" is the main texture and "_Color" the colour. Getters answer
@@ -45,16 +55,28 @@ class Material final : public Object {
   void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
   std::shared_ptr<Texture> GetTexture(const std::string& name) const;
   bool HasTexture(const std::string& name) const;
-  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+  void SetFloat(const std::string& name, float v) {
+    SceneChanges::MarkWorld();
+    floats_[name] = v;
+  }
   float GetFloat(const std::string& name) const;
-  void SetInt(const std::string& name, int v) { ints_[name] = v; }
+  void SetInt(const std::string& name, int v) {
+    SceneChanges::MarkWorld();
+    ints_[name] = v;
+  }
   int GetInt(const std::string& name) const;
-  void SetMatrix(const std::string& name, const glm::mat4& m) { matrices_[name] = m; }
+  void SetMatrix(const std::string& name, const glm::mat4& m) {
+    SceneChanges::MarkWorld();
+    matrices_[name] = m;
+  }
   glm::mat4 GetMatrix(const std::string& name) const;
   bool HasMatrix(const std::string& name) const { return matrices_.count(name) != 0; }
 
   int RenderQueue() const { return renderQueue_; }
-  void SetRenderQueue(int queue) { renderQueue_ = queue; }
+  void SetRenderQueue(int queue) {
+    SceneChanges::MarkWorld();
+    renderQueue_ = queue;
+  }
   bool IsTransparent() const { return renderQueue_ >= kTransparentQueue; }
 
   ORLIN_REFLECT(Material);

@@ -1,6 +1,7 @@
 #include "engine/render/render_settings.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_changes.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ glm::vec4 RenderSettings::AmbientLight() {
   return Ambient();
 }
 void RenderSettings::SetAmbientLight(const glm::vec4& colour) {
+  SceneChanges::MarkWorld();
   Ambient() = colour;
 }
 void RenderSettings::Reset() {

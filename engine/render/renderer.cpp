@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/live_list.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 
@@ -54,33 +55,39 @@ void Renderer::OnDisable() {
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);
   ++version_;
+  SceneChanges::MarkWorld();
   RecalculateBounds();
 }
 
 void Mesh::UpdateVertices(std::span<const glm::vec3> vertices) {
   vertices_.assign(vertices.begin(), vertices.end());
   ++version_;
+  SceneChanges::MarkWorld();
   RecalculateBounds();
 }
 
 void Mesh::UpdateNormals(std::span<const glm::vec3> normals) {
   normals_.assign(normals.begin(), normals.end());
   ++version_;
+  SceneChanges::MarkWorld();
 }
 
 void Mesh::UpdateUV(std::span<const glm::vec2> uv) {
   uv_.assign(uv.begin(), uv.end());
   ++version_;
+  SceneChanges::MarkWorld();
 }
 
 void Mesh::UpdateColors(std::span<const glm::vec4> colors) {
   colors_.assign(colors.begin(), colors.end());
   ++version_;
+  SceneChanges::MarkWorld();
 }
 
 void Mesh::UpdateTriangles(std::span<const int> triangles) {
   triangles_.assign(triangles.begin(), triangles.end());
   ++version_;
+  SceneChanges::MarkWorld();
 }
 
 void Mesh::Clear() {
@@ -91,6 +98,7 @@ void Mesh::Clear() {
   normals_.clear();
   bounds_ = Bounds();
   ++version_;
+  SceneChanges::MarkWorld();
 }
 
 void Mesh::RecalculateNormals() {

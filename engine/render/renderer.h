@@ -12,6 +12,7 @@
 
 #include "engine/core/asset_ref.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_changes.h"
 #include "engine/render/geometry.h"
 #include "engine/render/material.h"
 
@@ -30,6 +31,7 @@ class Mesh final : public Object {
   void SetNormals(std::vector<glm::vec3> normals) {
     normals_ = std::move(normals);
     ++version_;
+    SceneChanges::MarkWorld();
   }
   // Normals averaged from the faces around each vertex.
   void RecalculateNormals();
@@ -38,17 +40,20 @@ class Mesh final : public Object {
   void SetTriangles(std::vector<int> triangles) {
     triangles_ = std::move(triangles);
     ++version_;
+    SceneChanges::MarkWorld();
   }
   const std::vector<glm::vec2>& UV() const { return uv_; }
   void SetUV(std::vector<glm::vec2> uv) {
     uv_ = std::move(uv);
     ++version_;
+    SceneChanges::MarkWorld();
   }
   // RGBA, 0 to 1; empty when the mesh has no vertex colours.
   const std::vector<glm::vec4>& Colors() const { return colors_; }
   void SetColors(std::vector<glm::vec4> colors) {
     colors_ = std::move(colors);
     ++version_;
+    SceneChanges::MarkWorld();
   }
   // In-place updates for meshes rebuilt every frame: the data is copied into the mesh's own
   // buffers, which keep their capacity, so a steady size costs no allocation. Vertices
@@ -62,7 +67,10 @@ class Mesh final : public Object {
   void Clear();
 
   const Bounds& LocalBounds() const { return bounds_; }
-  void SetBounds(const Bounds& b) { bounds_ = b; }
+  void SetBounds(const Bounds& b) {
+    SceneChanges::MarkWorld();
+    bounds_ = b;
+  }
   void RecalculateBounds();
   // Grows with every change of the vertex data: the renderer re-uploads a mesh when it moved on.
   std::uint64_t Version() const { return version_; }
@@ -84,7 +92,10 @@ class MeshFilter final : public Component {
  public:
   MeshFilter() = default;
   const std::shared_ptr<Mesh>& SharedMesh() const { return sharedMesh_; }
-  void SetSharedMesh(AssetRef<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
+  void SetSharedMesh(AssetRef<Mesh> mesh) {
+    SceneChanges::MarkWorld();
+    sharedMesh_ = std::move(mesh);
+  }
   const AssetRef<Mesh>& SharedMeshRef() const { return sharedMesh_; }
 
   ORLIN_REFLECT(MeshFilter);
@@ -99,10 +110,16 @@ class Renderer : public Behaviour {
  public:
   ~Renderer() override;
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) {
+    SceneChanges::MarkWorld();
+    sortingOrder_ = order;
+  }
   // What it is drawn with; null draws with the default material (unlit white).
   const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial_; }
-  void SetSharedMaterial(AssetRef<Material> m) { sharedMaterial_ = std::move(m); }
+  void SetSharedMaterial(AssetRef<Material> m) {
+    SceneChanges::MarkWorld();
+    sharedMaterial_ = std::move(m);
+  }
   const AssetRef<Material>& SharedMaterialRef() const { return sharedMaterial_; }
   // This renderer's own material: a copy of the shared one made on first use (then drawn in its
   // place), so per-object parameters stay with this object.

@@ -1,5 +1,7 @@
 #include "engine/render/screen.h"
 
+#include "engine/core/scene_changes.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,7 @@ float Screen::Dpi() {
   return dpi;
 }
 void Screen::SetResolution(int w, int h) {
+  SceneChanges::Mark();
   width = w > 0 ? w : 1;
   height = h > 0 ? h : 1;
 }

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/scene_changes.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
@@ -17,14 +18,26 @@ class SpriteRenderer final : public Renderer {
   SpriteRenderer();
 
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(AssetRef<Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(AssetRef<Sprite> sprite) {
+    SceneChanges::MarkWorld();
+    sprite_ = std::move(sprite);
+  }
   // RGBA, 0 to 1.
   const glm::vec4& Color() const { return color_; }
-  void SetColor(const glm::vec4& c) { color_ = c; }
+  void SetColor(const glm::vec4& c) {
+    SceneChanges::MarkWorld();
+    color_ = c;
+  }
   bool FlipX() const { return flipX_; }
-  void SetFlipX(bool v) { flipX_ = v; }
+  void SetFlipX(bool v) {
+    SceneChanges::MarkWorld();
+    flipX_ = v;
+  }
   bool FlipY() const { return flipY_; }
-  void SetFlipY(bool v) { flipY_ = v; }
+  void SetFlipY(bool v) {
+    SceneChanges::MarkWorld();
+    flipY_ = v;
+  }
 
   // The quad of the current sprite; null without a sprite. Rebuilt only when the sprite, colour
   // or flips changed.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/scene_changes.h"
+
 ORLIN_DEFINE_TYPE(engine::Texture, engine::Object, "Engine.Texture")
 ORLIN_DEFINE_TYPE(engine::Texture2D, engine::Texture, "Engine.Texture2D")
 
@@ -91,6 +93,7 @@ void Texture2D::SetPixel(int x, int y, glm::u8vec4 colour) {
   const std::size_t i = (static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * 4;
   for (int c = 0; c < 4; ++c) pixels_[i + c] = colour[c];
   ++version_;
+  SceneChanges::Mark();
 }
 
 bool Texture2D::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -99,6 +102,7 @@ bool Texture2D::SetPixels(int width, int height, std::vector<std::uint8_t> rgba)
   height_ = height;
   pixels_ = std::move(rgba);
   ++version_;
+  SceneChanges::Mark();
   return true;
 }
 

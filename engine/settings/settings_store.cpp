@@ -15,9 +15,10 @@ namespace {
 // How a value's kind is recorded in the file.
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
-// WAL journal, fsync on every commit: a commit is atomic in any case (a killed process leaves the
-// last complete save), and with FULL a Save() that reported success also survives a power cut,
-// which NORMAL does not promise. Saves are few, so the extra sync per save costs little.
+// WAL journal, fsync on every commit (unless the store syncs only at its close): a commit is
+// atomic in any case (a killed process leaves the last complete save), and with FULL a written
+// commit also survives a power cut, which NORMAL does not promise. The writer thread pays for the
+// sync, not the caller.
 constexpr const char* kSetupSql =
     "PRAGMA synchronous = FULL;"
     "CREATE TABLE IF NOT EXISTS settings ("
@@ -36,8 +37,10 @@ std::string Quoted(const std::filesystem::path& path) {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, Durability durability)
+    : file_(std::move(file)) {
   SqliteFileOptions options;
+  options.syncEachCommit = durability == Durability::EachSave;
   options.owner = "SettingsStore";
   options.markerTable = "settings";
   options.schemaSql = kSetupSql;
@@ -51,7 +54,15 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
   }
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  // The writer writes what was asked for before it stops.
+  if (writer_.joinable()) writer_.join();
+}
 
 bool SettingsStore::LoadAll(sqlite3* db) {
   values_.clear();
@@ -86,10 +97,10 @@ bool SettingsStore::LoadAll(sqlite3* db) {
   return rc == SQLITE_DONE;
 }
 
-std::optional<std::string> SettingsStore::WritePending() {
+std::optional<std::string> SettingsStore::Write(const Batch& batch) {
   sqlite3* db = sqlite_->Db();
   bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (ok && pendingDeleteAll_) {
+  if (ok && batch.deleteAll) {
     ok = sqlite3_exec(db, "DELETE FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK;
   }
   if (ok) {
@@ -97,7 +108,7 @@ std::optional<std::string> SettingsStore::WritePending() {
                         "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
     SqliteStatement erase(db, "DELETE FROM settings WHERE key = ?1");
     ok = put.Ok() && erase.Ok();
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    for (auto it = batch.changes.begin(); ok && it != batch.changes.end(); ++it) {
       SqliteStatement& stmt = it->second ? put : erase;
       stmt.Reset();
       ok = stmt.BindBlob(1, it->first) == SQLITE_OK;
@@ -120,7 +131,12 @@ std::optional<std::string> SettingsStore::WritePending() {
   ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok) return std::nullopt;
 
-  const std::string error = SqliteErrorText(db);
+  std::string error = SqliteErrorText(db);
+  // "A readonly database" may be the database or one of its journals: name the file to fix.
+  if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_READONLY) {
+    if (const std::string unwritable = UnwritableStoreFiles(*file_); !unwritable.empty())
+      error += "; not writable: " + unwritable;
+  }
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return "SettingsStore: cannot save settings to " + Quoted(*file_) + ": " + error +
          "; the changes stay pending";
@@ -161,7 +177,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 void SettingsStore::SetValue(std::string_view key, Value value) {
   std::lock_guard lock(mutex_);
-  if (file_) pending_.insert_or_assign(std::string(key), value);
+  if (file_) pending_.changes.insert_or_assign(std::string(key), value);
   values_.insert_or_assign(std::string(key), std::move(value));
 }
 
@@ -173,37 +189,97 @@ bool SettingsStore::HasKey(std::string_view key) const {
 void SettingsStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
   if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  if (file_) pending_.insert_or_assign(std::string(key), std::nullopt);
+  if (file_) pending_.changes.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void SettingsStore::DeleteAll() {
   std::lock_guard lock(mutex_);
   values_.clear();
-  pending_.clear();
-  pendingDeleteAll_ = file_.has_value();
+  pending_.changes.clear();
+  pending_.deleteAll = file_.has_value();
+}
+
+void SettingsStore::Merge(Batch& earlier, Batch later) {
+  if (later.deleteAll) {
+    earlier = std::move(later);
+    return;
+  }
+  for (auto& [key, change] : later.changes)
+    earlier.changes.insert_or_assign(key, std::move(change));
+}
+
+bool SettingsStore::QueueLocked() {
+  if (!sqlite_ || !sqlite_->IsOpen()) return false;
+  if (pending_.changes.empty() && !pending_.deleteAll) return true;
+  if (queued_) {
+    Merge(*queued_, std::move(pending_));
+  } else {
+    queued_ = std::move(pending_);
+  }
+  pending_ = Batch{};
+  if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+  wake_.notify_one();
+  return true;
+}
+
+bool SettingsStore::SaveInBackground() {
+  if (!file_) return true;
+  {
+    std::lock_guard lock(mutex_);
+    if (QueueLocked()) return true;
+  }
+  Debug::LogError("SettingsStore: settings not saved: " + Quoted(*file_) +
+                  " could not be opened; they are kept in memory only");
+  return false;
+}
+
+bool SettingsStore::WaitUntilWritten() {
+  std::unique_lock lock(mutex_);
+  written_.wait(lock, [this] { return !queued_ && !writing_; });
+  return lastWriteOk_;
 }
 
 bool SettingsStore::Save() {
-  std::optional<std::string> error;
-  {
-    std::lock_guard lock(mutex_);
-    const bool open = sqlite_ && sqlite_->IsOpen();
-    if (!file_ || (pending_.empty() && !pendingDeleteAll_ && open)) return true;
-    if (!open) {
-      error = "SettingsStore: settings not saved: " + Quoted(*file_) +
-              " could not be opened; they are kept in memory only";
+  return SaveInBackground() && WaitUntilWritten();
+}
+
+std::uint64_t SettingsStore::Commits() const {
+  std::lock_guard lock(mutex_);
+  return commits_;
+}
+
+void SettingsStore::WriterLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return queued_ || stopping_; });
+    if (!queued_) return;  // stopping, with nothing left to write
+    Batch batch = std::move(*queued_);
+    queued_.reset();
+    writing_ = true;
+    lock.unlock();
+    std::optional<std::string> error = Write(batch);
+    lock.lock();
+    if (error) {
+      // Pending again, under whatever changed since: the next commit holds this one's changes.
+      if (queued_) {
+        Merge(batch, std::move(*queued_));
+        queued_ = std::move(batch);
+      } else {
+        Merge(batch, std::move(pending_));
+        pending_ = std::move(batch);
+      }
+      // Logged outside the lock, so that a log listener may use the store; a Save() waiting for
+      // this commit returns after the log.
+      lock.unlock();
+      Debug::LogError(*error);
+      lock.lock();
     } else {
-      error = WritePending();
+      ++commits_;
     }
-    if (!error) {
-      pending_.clear();
-      pendingDeleteAll_ = false;
-      return true;
-    }
+    writing_ = false;
+    lastWriteOk_ = !error;
+    written_.notify_all();
   }
-  // Logged outside the lock, so that a log listener may use the store.
-  Debug::LogError(*error);
-  return false;
 }
 
 namespace {

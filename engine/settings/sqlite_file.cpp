@@ -1,6 +1,7 @@
 #include "engine/settings/sqlite_file.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,41 @@ std::optional<std::string> PragmaAnswer(sqlite3* db, const char* sql) {
 
 }  // namespace
 
+std::string UnwritableStoreFiles(const fs::path& file) {
+  std::string names;
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path path = WithSuffix(file, suffix);
+    if (!fs::exists(path, ec) || ::access(path.c_str(), W_OK) == 0) continue;
+    names += (names.empty() ? "" : ", ") + Quoted(path);
+  }
+  return names;
+}
+
+void SqliteFile::MendReadOnlyJournals() {
+  // SQLite makes its journals with the database's permissions: a connection made while the
+  // database was read-only leaves read-only journals, and every later write fails on them (as
+  // "a readonly database") though the database is writable again.
+  std::error_code ec;
+  if (!fs::exists(file_, ec) || ::access(file_.c_str(), W_OK) != 0) return;
+  const fs::perms perms = fs::status(file_, ec).permissions();
+  if (ec) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path journal = WithSuffix(file_, suffix);
+    if (!fs::exists(journal, ec) || ::access(journal.c_str(), W_OK) == 0) continue;
+    fs::permissions(journal, perms, fs::perm_options::replace, ec);
+    if (!ec && ::access(journal.c_str(), W_OK) == 0) {
+      Debug::LogWarning(options_.owner + ": the journal " + Quoted(journal) +
+                        " was read-only; made it writable like the database");
+    } else {
+      Debug::LogError(options_.owner + ": the journal " + Quoted(journal) +
+                      " is read-only and cannot be made writable" +
+                      (ec ? " (" + ec.message() + ")" : std::string()) +
+                      "; saves will fail until it is writable");
+    }
+  }
+}
+
 SqliteFile::SqliteFile(fs::path file, SqliteFileOptions options)
     : file_(std::move(file)), options_(std::move(options)) {
   std::error_code ec;
@@ -155,6 +191,7 @@ SqliteFile::SqliteFile(fs::path file, SqliteFileOptions options)
     return;
   }
   if (!KeepOrphanJournal()) return;
+  MendReadOnlyJournals();
 
   Verdict first = TryOpen();
   if (first == Verdict::Ok || first == Verdict::Refused) return;
@@ -173,6 +210,14 @@ SqliteFile::~SqliteFile() {
 }
 
 void SqliteFile::Close() {
+  if (db_ != nullptr && !options_.syncEachCommit) {
+    // The one sync of a file whose commits were not synced: the journal, then the copy of it
+    // into the file, each reach the disk before the close.
+    if (sqlite3_exec(db_, "PRAGMA synchronous = FULL; PRAGMA wal_checkpoint(TRUNCATE)", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+      Debug::LogError(options_.owner + ": cannot sync " + Quoted(file_) +
+                      " at its close: " + SqliteErrorText(db_));
+  }
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -223,6 +268,9 @@ SqliteFile::Verdict SqliteFile::TryOpen() {
   if (*mode != "wal")
     return Fail(Verdict::Refused, "cannot use a write-ahead journal (mode " + *mode + ")");
   if (sqlite3_exec(db_, options_.schemaSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failure("");
+  if (!options_.syncEachCommit &&
+      sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
     return failure("");
   const std::optional<std::string> check = PragmaAnswer(db_, "PRAGMA quick_check");
   if (!check) return failure("integrity check could not run: ");

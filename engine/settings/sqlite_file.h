@@ -52,6 +52,10 @@ class SqliteStatement {
 // The connection's last error as "<message> (code N)".
 std::string SqliteErrorText(sqlite3* db);
 
+// The store's files (the database and its "-wal" and "-shm" journals) that this process
+// cannot write, quoted and joined by ", "; empty when every one there can be written.
+std::string UnwritableStoreFiles(const std::filesystem::path& file);
+
 struct SqliteFileOptions {
   // Names the store in log lines ("SettingsStore", "Backend").
   std::string owner;
@@ -63,6 +67,10 @@ struct SqliteFileOptions {
   bool exclusive = false;
   // Waits this long for a lock held by another connection (0: fails at once).
   int busyTimeoutMs = 0;
+  // Every commit is synced to the disk before it counts as done. When false, commits reach only
+  // the operating system's cache (still whole after the process is killed: only a power cut can
+  // lose the last ones) and the file is synced once, when it is closed.
+  bool syncEachCommit = true;
   // Reads what the store keeps in memory after a sound open; false fails this open (the
   // connection's error tells why). May run more than once: it must start from nothing.
   std::function<bool(sqlite3*)> load;
@@ -70,13 +78,16 @@ struct SqliteFileOptions {
 
 // A store's SQLite file in write-ahead-journal mode.
 //
-// Opening: a journal "<file>-wal" without its database is moved to "<file>.corrupt-N-wal"
-// (SQLite would drop it, and it may hold the only copy of saved data). Then the file is opened
-// and checked (lock, marker table, journal mode, schema, quick check, load). A failure that may
-// pass (an I/O error, a failed read, a full disk, out of descriptors or memory) or a damage
-// verdict is tried once more; the file is moved aside to "<file>.corrupt-N" (with its journals)
-// only when both opens found it damaged, and a fresh store is started. A file in use by another
-// process or belonging to another program is left as it is. Every failure is logged as an error.
+// Opening: journals left read-only beside a writable database (by a connection that ran while
+// the database itself was read-only) are made writable again, as the database is; one that
+// cannot be is named in an error. A journal "<file>-wal" without its database is moved to
+// "<file>.corrupt-N-wal" (SQLite would drop it, and it may hold the only copy of saved data). Then
+// the file is opened and checked (lock, marker table, journal mode, schema, quick check, load). A
+// failure that may pass (an I/O error, a failed read, a full disk, out of descriptors or memory) or
+// a damage verdict is tried once more; the file is moved aside to "<file>.corrupt-N" (with its
+// journals) only when both opens found it damaged, and a fresh store is started. A file in use by
+// another process or belonging to another program is left as it is. Every failure is logged as an
+// error.
 class SqliteFile {
  public:
   SqliteFile(std::filesystem::path file, SqliteFileOptions options);
@@ -98,6 +109,7 @@ class SqliteFile {
   Verdict TryOpen();
   Verdict Fail(Verdict verdict, std::string problem);
   bool KeepOrphanJournal();
+  void MendReadOnlyJournals();
   bool MoveAside();
   void Close();
 

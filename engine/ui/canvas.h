@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_changes.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -38,10 +39,16 @@ class Canvas final : public Behaviour {
   void SetPlaneDistance(float d);
 
   int SortingOrder() const;
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    SceneChanges::Mark();
+  }
   // A nested canvas with override sorting sorts by its own order, else by its root's.
   bool OverrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool v) { overrideSorting_ = v; }
+  void SetOverrideSorting(bool v) {
+    overrideSorting_ = v;
+    SceneChanges::Mark();
+  }
 
   // Pixels per canvas unit, set by a canvas scaler (1 without one); a nested canvas takes its
   // root's.

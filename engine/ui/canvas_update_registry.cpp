@@ -6,6 +6,7 @@
 #include "engine/core/frame_pump.h"
 #include "engine/core/live_list.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -62,35 +63,42 @@ void NotifyLayoutComplete(const std::vector<Ref<RectTransform>>& rebuilt) {
 }
 
 bool IsLive(const Component* c) {
-  const auto* b = dynamic_cast<const Behaviour*>(c);
-  return b ? b->IsActiveAndEnabled() : c->Node()->ActiveInHierarchy();
+  return c->IsBehaviour() ? static_cast<const Behaviour*>(c)->IsActiveAndEnabled()
+                          : c->Node()->ActiveInHierarchy();
+}
+
+// Calls `f` with the node's live layout controllers and whether each controls only itself.
+template <class F>
+void ForEachController(const SceneNode* node, F&& f) {
+  for (std::size_t i = 0; i < node->ComponentCount(); ++i) {
+    Component* comp = node->ComponentAt(i);
+    if (!IsLive(comp)) continue;
+    if (LayoutController* c = CachedCast<LayoutController>(comp))
+      f(c, CachedCast<LayoutSelfController>(c) != nullptr);
+  }
 }
 
 // The node's live layout controllers, self controllers first.
 void Controllers(const SceneNode* node, std::vector<LayoutController*>& out) {
   out.clear();
-  node->GetComponents(out);
-  std::erase_if(out, [](LayoutController* c) {
-    auto* comp = dynamic_cast<Component*>(c);
-    return comp && !IsLive(comp);
+  ForEachController(node, [&](LayoutController* c, bool self) {
+    if (self) out.push_back(c);
   });
-  std::stable_partition(out.begin(), out.end(), [](LayoutController* c) {
-    return dynamic_cast<LayoutSelfController*>(c) != nullptr;
+  ForEachController(node, [&](LayoutController* c, bool self) {
+    if (!self) out.push_back(c);
   });
 }
 
 bool HasGroup(const SceneNode* node) {
-  std::vector<LayoutController*> list;
-  Controllers(node, list);
-  return std::any_of(list.begin(), list.end(), [](LayoutController* c) {
-    return dynamic_cast<LayoutSelfController*>(c) == nullptr;
-  });
+  bool group = false;
+  ForEachController(node, [&](LayoutController*, bool self) { group = group || !self; });
+  return group;
 }
 
 bool HasController(const SceneNode* node) {
-  std::vector<LayoutController*> list;
-  Controllers(node, list);
-  return !list.empty();
+  bool any = false;
+  ForEachController(node, [&](LayoutController*, bool) { any = true; });
+  return any;
 }
 
 // One axis of a rebuild. With a dirty set only the nodes in it (and nodes their layout resized)
@@ -99,6 +107,7 @@ struct LayoutPass {
   const std::unordered_set<const SceneNode*>* dirty = nullptr;
   std::unordered_set<const SceneNode*> visited;
   std::vector<LayoutController*> scratch;
+  std::vector<glm::vec2> sizes;  // a stack: each SetLayout's children's sizes before it
   bool Dirty(const SceneNode* node) const { return !dirty || dirty->contains(node); }
 };
 
@@ -122,21 +131,25 @@ bool Stretches(const RectTransform& rt) {
 // that only moved keeps its layout: its own children are placed relative to it.
 void SetLayout(const SceneNode* node, int axis, bool resized, LayoutPass& pass) {
   pass.visited.insert(node);
-  std::vector<glm::vec2> before(node->ChildCount());
-  for (std::size_t i = 0; i < node->ChildCount(); ++i)
-    if (const RectTransform* rt = node->Child(i)->GetRectTransform()) before[i] = rt->RectSize();
+  const std::size_t base = pass.sizes.size(), count = node->ChildCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    const RectTransform* rt = node->Child(i)->GetRectTransform();
+    pass.sizes.push_back(rt ? rt->RectSize() : glm::vec2(0.0f));
+  }
   Controllers(node, pass.scratch);
   for (LayoutController* c : pass.scratch) {
     c->SetLayout(axis);
     ++S().counters.controllerCalls;
   }
-  for (std::size_t i = 0; i < node->ChildCount() && i < before.size(); ++i) {
+  for (std::size_t i = 0; i < node->ChildCount() && i < count; ++i) {
     const SceneNode* child = node->Child(i);
     if (!child->ActiveInHierarchy()) continue;
     const RectTransform* rt = child->GetRectTransform();
-    const bool childResized = rt && (rt->RectSize() != before[i] || (resized && Stretches(*rt)));
+    const bool childResized =
+        rt && (rt->RectSize() != pass.sizes[base + i] || (resized && Stretches(*rt)));
     if (childResized || pass.Dirty(child)) SetLayout(child, axis, childResized, pass);
   }
+  pass.sizes.resize(base);
 }
 
 // Sizes children before parents, then places parents before children, the horizontal axis
@@ -144,11 +157,11 @@ void SetLayout(const SceneNode* node, int axis, bool resized, LayoutPass& pass) 
 // follow from the widths (wrapped text).
 void RebuildLayout(RectTransform* root, const std::unordered_set<const SceneNode*>* dirty) {
   ++S().counters.layoutRoots;
-  LayoutPass horizontal{dirty, {}, {}};
+  LayoutPass horizontal{dirty, {}, {}, {}};
   S().passDirty = dirty;
   CalculateInput(root->Node(), 0, horizontal);
   SetLayout(root->Node(), 0, false, horizontal);
-  LayoutPass vertical{dirty ? &horizontal.visited : nullptr, {}, {}};
+  LayoutPass vertical{dirty ? &horizontal.visited : nullptr, {}, {}, {}};
   S().passDirty = vertical.dirty;
   CalculateInput(root->Node(), 1, vertical);
   SetLayout(root->Node(), 1, false, vertical);
@@ -181,6 +194,7 @@ void CanvasUpdateRegistry::MarkLayoutForRebuild(RectTransform* rt) {
     root = parent;
   }
   if (root == rt->Node() && !HasController(root)) return;
+  SceneChanges::Mark();
   Use();
   for (const SceneNode* n = rt->Node(); n != root; n = n->Parent()) S().layoutDirty.insert(n);
   S().layoutDirty.insert(root);
@@ -195,6 +209,7 @@ bool CanvasUpdateRegistry::IsLayoutDirty(const SceneNode* node) {
 
 void CanvasUpdateRegistry::MarkGraphicForRebuild(Graphic* graphic) {
   if (!graphic) return;
+  SceneChanges::Mark();
   Use();
   if (S().graphicQueued.insert(graphic).second) S().graphicQueue.emplace_back(graphic);
 }
@@ -243,8 +258,11 @@ void CanvasUpdateRegistry::RemoveLayoutCompleteHandler(LayoutCompleteHandler* ha
 void CanvasUpdateRegistry::PerformUpdate() {
   State& s = S();
   std::vector<Ref<RectTransform>> rebuilt;
-  for (Canvas* canvas : std::vector<Canvas*>(Canvas::LiveCanvases())) {
-    if (!canvas->IsRootCanvas()) continue;
+  // A scaler's change may take a canvas out of the live list: walked by index, each checked.
+  const std::vector<Canvas*>& canvases = Canvas::LiveCanvases();
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    Canvas* canvas = canvases[i];
+    if (!canvas || !canvas->IsRootCanvas()) continue;
     if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())
       scaler->Handle();
     canvas->UpdateRootRect();

@@ -122,10 +122,14 @@ void Graphic::FieldsWritten() {
 void Graphic::Rebuild() {
   mesh_.Clear();
   OnPopulateMesh(mesh_);
-  std::vector<MeshModifier*> modifiers;
+  // A modifier may add or remove components: the list is taken first (most graphics have none).
+  std::vector<MeshModifier*>& modifiers = modifierScratch_;
+  modifiers.clear();
   Node()->GetComponents(modifiers);
-  for (MeshModifier* m : modifiers)
-    if (auto* b = dynamic_cast<Behaviour*>(m); !b || b->IsActiveAndEnabled()) m->ModifyMesh(mesh_);
+  for (std::size_t i = 0; i < modifiers.size(); ++i) {
+    MeshModifier* m = modifiers[i];
+    if (auto* b = CachedCast<Behaviour>(m); !b || b->IsActiveAndEnabled()) m->ModifyMesh(mesh_);
+  }
   if (tint_ != Color(1.0f))
     for (UIVertex& v : mesh_.Vertices()) v.color *= tint_;
 }
@@ -141,19 +145,19 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 bool Graphic::Raycast(const glm::vec2& screenPoint, const Camera* eventCamera) const {
   if (!IsActiveAndEnabled()) return false;
-  std::vector<CanvasRaycastFilter*> filters;
   bool groupsCount = true;  // false once a group ignores the groups above it
   for (const SceneNode* n = Node(); n; n = n->Parent()) {
-    filters.clear();
-    n->GetComponents(filters);
-    for (CanvasRaycastFilter* f : filters) {
-      auto* behaviour = dynamic_cast<Behaviour*>(f);
-      if (behaviour && !behaviour->IsActiveAndEnabled()) continue;
-      auto* group = dynamic_cast<CanvasGroup*>(f);
-      if (group && !groupsCount) continue;
-      if (!f->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+    bool valid = true;
+    n->ForEachComponent<CanvasRaycastFilter>([&](CanvasRaycastFilter* f) {
+      if (!valid) return;
+      auto* behaviour = CachedCast<Behaviour>(f);
+      if (behaviour && !behaviour->IsActiveAndEnabled()) return;
+      auto* group = CachedCast<CanvasGroup>(f);
+      if (group && !groupsCount) return;
+      if (!f->IsRaycastLocationValid(screenPoint, eventCamera)) valid = false;
       if (group && group->IgnoreParentGroups()) groupsCount = false;
-    }
+    });
+    if (!valid) return false;
     // A canvas that sorts on its own ends the climb: what is above it is another layer.
     if (const Canvas* c = n->GetComponent<Canvas>();
         c && c->IsActiveAndEnabled() && c->OverrideSorting())

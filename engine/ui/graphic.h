@@ -137,6 +137,7 @@ class Graphic : public Behaviour {
   bool raycastTarget_ = true;
   std::string material_;
   VertexHelper mesh_;
+  std::vector<MeshModifier*> modifierScratch_;  // reused by Rebuild
 };
 
 }  // namespace engine

@@ -221,6 +221,17 @@ StashManager::Loaded StashManager::LoadValue(std::string_view key, void* out,
   return Loaded::Unusable;
 }
 
+void StashManager::KeepRefused(std::string_view key, std::string_view secret,
+                               const std::string& why) {
+  KeepUnreadable(key, HasSecret(secret), why);
+}
+
+bool StashManager::StoredTextEmpty(std::string_view key, std::string_view secret) {
+  const bool encrypted = HasSecret(secret);
+  return HasKey(key, encrypted) &&
+         Store().GetString(encrypted ? HashedKey(key) : std::string(key)).empty();
+}
+
 void StashManager::KeepUnreadable(std::string_view key, bool encrypted, const std::string& error) {
   // Keep the unreadable text where the next save of the key cannot overwrite it.
   std::string storeKey = encrypted ? HashedKey(key) : std::string(key);
@@ -246,12 +257,12 @@ void StashManager::DeleteKey(std::string_view key) {
 
 void StashManager::DeleteAll() {
   Store().DeleteAll();
-  Store().Save();
+  (void)Store().SaveInBackground();
   OnDeleteAll.Invoke();
 }
 
 bool StashManager::Save() {
-  return Store().Save();
+  return Store().SaveInBackground();
 }
 
 }  // namespace Quarn

@@ -121,6 +121,32 @@ class StashManager {
     std::shared_ptr<T> typed = Serialization::CustomSerializer::As<T>(stored);
     return typed ? typed : defaultValue;
   }
+  // As GetObject with a default, for values that must also make sense: a stored object for which
+  // `problem` gives a text (why it cannot be used) is refused as an unreadable one is: kept
+  // under its side key (logged) and `defaultValue` returned, not stored. An empty stored text
+  // counts as unreadable too.
+  template <engine::Reflected T, class Check>
+  static std::shared_ptr<T> GetCheckedObject(std::string_view key,
+                                             const std::shared_ptr<T>& defaultValue, Check problem,
+                                             std::string_view encryptionSecret = {}) {
+    engine::AnyObject stored;
+    if (!LoadObject(key, engine::ClassOf<T>(), encryptionSecret, stored)) {
+      SetObject(key, defaultValue, encryptionSecret);
+      return defaultValue;
+    }
+    std::shared_ptr<T> typed = Serialization::CustomSerializer::As<T>(stored);
+    if (!typed) {
+      // Empty, or already kept aside as unreadable by LoadObject.
+      if (StoredTextEmpty(key, encryptionSecret))
+        KeepRefused(key, encryptionSecret, "the stored text is empty");
+      return defaultValue;
+    }
+    if (const std::string why = problem(*typed); !why.empty()) {
+      KeepRefused(key, encryptionSecret, why);
+      return defaultValue;
+    }
+    return typed;
+  }
   // The stored list, as GetObject with a default: `defaultValue` is stored when the key is absent
   // and returned when the stored text is empty or cannot be read as a list of T (kept aside).
   template <class T>
@@ -152,9 +178,12 @@ class StashManager {
   // Removes the plain key and the encrypted value under the hashed key, then raises OnDeleteKey
   // and OnChanged.
   static void DeleteKey(std::string_view key);
-  // Removes every key, writes the store at once, then raises OnDeleteAll.
+  // Removes every key, commits at once, then raises OnDeleteAll.
   static void DeleteAll();
-  // Writes the store to disk; false when it could not be written (the store logs why).
+  // Commits every change made since the last commit, as one: hands it to the store's writer
+  // thread and returns at once, without waiting for the disk. False when the store cannot write
+  // its file (logged); a commit that fails later is logged by the store and tried again with the
+  // next one.
   static bool Save();
   static void NotifyKeyHasChanged(std::string_view key);
 
@@ -182,6 +211,11 @@ class StashManager {
                           std::string_view encryptionSecret);
   // Copies the unreadable text of `key` under its side key and logs why it could not be read.
   static void KeepUnreadable(std::string_view key, bool encrypted, const std::string& error);
+  // The same for a value refused after reading, with the secret it was read with.
+  static void KeepRefused(std::string_view key, std::string_view encryptionSecret,
+                          const std::string& why);
+  // Whether the stored text of `key` is there and empty.
+  static bool StoredTextEmpty(std::string_view key, std::string_view encryptionSecret);
 };
 
 }  // namespace Quarn

@@ -12,6 +12,7 @@
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
 #include "world/player/local_player.h"
+#include "world/trees/seed_planting.h"
 #include "world/trees/tree_manager.h"
 #include "world/trees/tree_record.h"
 
@@ -43,6 +44,7 @@ void ChooseSeedMenu::HandlePlantButtonClickEvent() {
   double start = 0;
   if (hub && hub->GameData().Config() && hub->GameData().Config()->SetupData)
     start = hub->GameData().Config()->SetupData->InitEcoPoints;
+  start = GameLogic::SeedPlanting::StartBalance(start);
 
   if (Quarn::MenuManager* manager = Quarn::MenuManager::Instance()) {
     manager->DeactivateMenu(kMenuName, [start] {

@@ -134,6 +134,7 @@ void TreeUpgradeMenu::OnDestroy() {
 void TreeUpgradeMenu::OnCachedEnable() {
   SetShown(upgradeExplosionEffect, false);
   ShowPaymentFailed(false);
+  lockFilling = false;  // a fill cut short by the close; the rows follow the stored tree below
   if (HUD* hud = HUD::Instance()) {
     hud->SetForFullScreen(false, true);
     hud->EnableBottomBar(false);
@@ -336,7 +337,7 @@ void TreeUpgradeMenu::UpdateUpgradeButton(double, double ecoPoints) {
 void TreeUpgradeMenu::HandleUpgradeClick(double costs) {
   const GameData::UpdateSteps* next = NextStep();
   // A finishing click or a payment already under way takes no second one.
-  if (!next || levelUpPending || paying) return;
+  if (!next || levelUpPending || paying || lockFilling) return;
   if (treeRec->UpgradeInProgress()) {
     AbstractTreeUpgradeListItem* row = NextRow();
     const UpgradeState state = row ? row->GetState() : UpgradeState::NextUpgrade;
@@ -372,18 +373,21 @@ void TreeUpgradeMenu::StartTimedUpgrade() {
   PlaySound(upgradeTreeSfx);
   // The server counts the price of finishing early from when it learns the tree's level.
   if (Backend::BackendManager* hub = Hub()) hub->User().SetTreeUserData();
-  const double upgradeTime = next->UpgradeTimeCost;
-  auto stored = [this, weak = std::weak_ptr<const bool>(alive), upgradeTime] {
+  // The countdown is recorded with the payment and both are saved before the row animates, so a
+  // quit, a loss of focus or a kill during the fill keeps the upgrade that was paid for.
+  treeRec->SetUpgradeInProgress(true);
+  treeRec->SetUpgradeReadyTime(
+      GameLogic::OrlinTimeManager::Instance().CurrentTime().AddSeconds(next->UpgradeTimeCost));
+  GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
+  lockFilling = true;
+  auto stored = [this, weak = std::weak_ptr<const bool>(alive)] {
     if (weak.expired() || !treeRec) return;
-    treeRec->SetUpgradeInProgress(true);
-    treeRec->SetUpgradeReadyTime(
-        GameLogic::OrlinTimeManager::Instance().CurrentTime().AddSeconds(upgradeTime));
+    lockFilling = false;
     if (upgradeTimeText)
       upgradeTimeText->SetText(FormatTime(static_cast<long long>(std::trunc(SecondsLeft()))));
     if (timerFill) timerFill->SetFillAmount(1);
     SetShown(timerContainer, true);
     SetShown(buyTextGo, false);
-    GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
     OnUpgradeTick(treeRec.get(), static_cast<int>(std::trunc(SecondsLeft())));
     Block(false);
   };
@@ -394,7 +398,8 @@ void TreeUpgradeMenu::StartTimedUpgrade() {
 }
 
 void TreeUpgradeMenu::OnUpgradeTick(GameLogic::TreeRecord* tree, int remainingTime) {
-  if (subscriptions_.Empty() || !tree || !treeRec || !treeRec->UpgradeInProgress()) return;
+  if (subscriptions_.Empty() || lockFilling || !tree || !treeRec || !treeRec->UpgradeInProgress())
+    return;
   if (!tree->Settings() || !treeRec->Settings() || tree->Settings()->ID != treeRec->Settings()->ID)
     return;
   AbstractTreeUpgradeListItem* row = NextRow();
@@ -473,6 +478,8 @@ void TreeUpgradeMenu::FinishUpgrade() {
             {"Level", before}});
   levelUpPending = true;
   GameLogic::TreeManager::Instance().LevelUpCurrentTree();
+  // The level and what paid for it (eco points, or the end of the countdown) in one commit.
+  GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
   PlaySound(upgradeTreeSfx);
   if (upgradeExplosionEffect) {
     upgradeExplosionEffect->SetActive(false);

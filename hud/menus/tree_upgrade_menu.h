@@ -130,6 +130,8 @@ class TreeUpgradeMenu : public AbstractMenuSingleton<TreeUpgradeMenu> {
   // level-up made elsewhere (or reported to a closed menu) never rebuilds the world twice.
   bool levelUpPending = false;
   bool paying = false;
+  // A timed upgrade was paid and stored; its row is still filling to the lock.
+  bool lockFilling = false;
   std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
   std::vector<std::shared_ptr<Quarn::Tasklet>> waits;
 };

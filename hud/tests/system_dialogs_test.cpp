@@ -336,7 +336,9 @@ TEST(PrivacyDialogueTest, AgreeingWritesTheFlagToTheFileAtOnceAndOnlyWebAddresse
 
   panel->HandleAgreeClick();
   EXPECT_EQ(agreed, 1);
-  // A second store on the same file sees the consent without any save of the first.
+  // A second store on the same file sees the consent once the first one's writer has written
+  // (no further save asked for).
+  ASSERT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
   engine::SettingsStore reread(folder / "settings.db");
   EXPECT_EQ(reread.GetInt(PrivacyDialogue::kAgreedFlag, 0), 1);
 

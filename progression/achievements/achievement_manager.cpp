@@ -175,14 +175,15 @@ void AchievementManager::ConfirmClaim(int achievementId) {
   if (const auto record = GetRecordById(achievementId)) record->ClaimReward();
   NotifierManager::Instance().ReleaseNotifier(AchievementNotifier::kClass,
                                               std::to_string(achievementId));
-  // A granted level is kept at once: a kill before the next autosave must not lose it.
-  Save();
+  // A granted level is kept at once, with its released badge: a kill before the next autosave
+  // must not lose it.
+  NotifierManager::Instance().Save();
+  SaveAndCommit(*this);
   OnRewardClaimed.Invoke(achievementId);
 }
 
 void AchievementManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, achievementRDB);
-  QueueSettingsFlush();
 }
 
 }  // namespace Orlin::GameLogic

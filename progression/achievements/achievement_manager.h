@@ -54,7 +54,7 @@ class AchievementManager : public Quarn::AbstractSingleton<AchievementManager>, 
   // answer. A second claim of the same level while one is in flight sends nothing.
   void ClaimReward(int achievementId, int currentLevel);
 
-  // ISavable: the records under "AchievementRDB", then a queued flush.
+  // ISavable: the records under "AchievementRDB", for the next commit of the store.
   void Save() override;
 
  private:

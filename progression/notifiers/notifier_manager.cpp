@@ -190,7 +190,6 @@ void NotifierManager::ClearRecords() {
 
 void NotifierManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, notifierRDB);
-  QueueSettingsFlush();
 }
 
 }  // namespace Orlin::GameLogic

@@ -61,7 +61,7 @@ class NotifierManager : public Quarn::AbstractSingleton<NotifierManager>, public
   // Empties the record set and the grouping (the reset of all record sets).
   void ClearRecords();
 
-  // ISavable: the badges under "NotifierRDB", then a queued flush.
+  // ISavable: the badges under "NotifierRDB", for the next commit of the store.
   void Save() override;
 
  private:

@@ -174,7 +174,7 @@ void TaskManager::ClaimTaskResult(const std::shared_ptr<TaskRecord>& record,
     if (result["error"] == "already claimed") {
       NotifierManager::Instance().ReleaseNotifier(TaskNotifier::kClass,
                                                   std::to_string(record->Data()->ID));
-      Save();
+      SaveClaim();
     } else {
       record->UndoRewardClaiming();
     }
@@ -191,7 +191,7 @@ void TaskManager::ClaimTaskResult(const std::shared_ptr<TaskRecord>& record,
   acorns.SetCurrent(acorns.Current() + hcDiff);
   NotifierManager::Instance().ReleaseNotifier(TaskNotifier::kClass, std::to_string(taskId));
   // A granted claim is kept at once: a kill before the next autosave must not offer it again.
-  Save();
+  SaveClaim();
   OnTaskInformationChanged.Invoke(taskId);
   OnTaskRewardClaimed.Invoke(taskId);
 }
@@ -232,9 +232,13 @@ std::shared_ptr<TaskRecord> TaskManager::GetRecordWithTaskId(int id) const {
       [id](const std::shared_ptr<TaskRecord>& r) { return r->Data() && r->Data()->ID == id; });
 }
 
+void TaskManager::SaveClaim() {
+  NotifierManager::Instance().Save();
+  SaveAndCommit(*this);
+}
+
 void TaskManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, taskRDB);
-  QueueSettingsFlush();
 }
 
 }  // namespace Orlin::GameLogic

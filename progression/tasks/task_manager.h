@@ -10,8 +10,8 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
 #include "engine/services/backend/backend_types.h"
-#include "progression/tasks/task_record.h"
 #include "foundation/core/abstract_singleton.h"
+#include "progression/tasks/task_record.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
@@ -62,7 +62,7 @@ class TaskManager : public Quarn::AbstractSingleton<TaskManager>, public ISavabl
   void TryDeactivateExpiredTasks();
   void ActivateTasksOfTimeType(TaskTimeType type);
 
-  // ISavable: the records under "TaskRDB", then a queued flush.
+  // ISavable: the records under "TaskRDB", for the next commit of the store.
   void Save() override;
 
   int desiredActiveDailyTaskAmount = 3;
@@ -75,6 +75,8 @@ class TaskManager : public Quarn::AbstractSingleton<TaskManager>, public ISavabl
   void UpdateTaskDataIfNeeded();
   void ActivateDailyTasks() { ActivateTasksOfTimeType(TaskTimeType::Daily); }
   void ActivateWeeklyTasks() { ActivateTasksOfTimeType(TaskTimeType::Weekly); }
+  // A granted claim: the records and the released badge written and committed at once.
+  void SaveClaim();
   void ClaimTaskResult(const std::shared_ptr<TaskRecord>& record,
                        const engine::services::FunctionResult& outcome);
   void OnClaimTaskError(const std::shared_ptr<TaskRecord>& record,

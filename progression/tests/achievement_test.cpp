@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/settings/settings_store.h"
+#include "foundation/serialization/custom_serializer.h"
+
 #include "foundation/serialization/stash_manager.h"
 #include "progression/tests/progression_fixture.h"
 
@@ -36,8 +41,30 @@ TEST_F(AchievementTest, TenVisitsMakeALevelClaimableOnceAndTheNextLevelCountsOnF
   EXPECT_TRUE(Achievement(1)->CanBeClaimed());
   EXPECT_EQ(BadgeEvents(registered), 1);
 
+  // The settings in a file, as the game keeps them.
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "achievement-claim-settings.db";
+  std::filesystem::remove(file);
+  auto store = std::make_shared<engine::SettingsStore>(file);
+  engine::SettingsStore::SetDefault(store);
   const double before = Acorns();
   const std::int64_t serverBefore = ServerAcorns();
+  // Committed at once, with the released badge: a kill right after the claim keeps the level.
+  int onDisk = -1;
+  const auto claimed = achievements.OnRewardClaimed.Subscribe([&](int) {
+    if (!store->WaitUntilWritten()) return;
+    const engine::SettingsStore disk(file);
+    const auto saved =
+        Quarn::Serialization::CustomSerializer::DeserializeFromString<AchievementRuntimeDatabase>(
+            disk.GetString(AchievementManager::kRecordKey));
+    const auto badges =
+        Quarn::Serialization::CustomSerializer::DeserializeFromString<NotifierRuntimeDatabase>(
+            disk.GetString(NotifierManager::kRecordKey));
+    if (!saved || !badges ||
+        badges->FindFirst([](const auto& n) { return n->SameBadge("AchievementNotifier", "1"); }))
+      return;
+    onDisk = saved->FindFirst([](const auto& r) { return r->Data()->ID == 1; })->CurrentLevel();
+  });
   achievements.ClaimReward(1, Achievement(1)->CurrentLevel());
   achievements.ClaimReward(1, Achievement(1)->CurrentLevel());  // a double tap claims once
   app_.Step(3);
@@ -47,10 +74,8 @@ TEST_F(AchievementTest, TenVisitsMakeALevelClaimableOnceAndTheNextLevelCountsOnF
   EXPECT_EQ(Achievement(1)->CurrentAmount(), 14) << "14 of level 2's 50";
   EXPECT_FALSE(Achievement(1)->CanBeClaimed());
   EXPECT_FALSE(Badge(1));
-  // Saved at once: a kill right after the claim keeps the level.
-  auto saved = Quarn::StashManager::GetObject(AchievementManager::kRecordKey,
-                                              std::make_shared<AchievementRuntimeDatabase>());
-  EXPECT_EQ(saved->FindFirst([](const auto& r) { return r->Data()->ID == 1; })->CurrentLevel(), 2);
+  EXPECT_EQ(onDisk, 2) << "the claim is on disk when it is announced";
+  engine::SettingsStore::SetDefault(nullptr);
 }
 
 TEST_F(AchievementTest, ALevelGrantedButLostToAKillIsConfirmedByTheServersAlreadyClaimed) {

@@ -40,12 +40,11 @@ void AnimalManager::UpdateData() {
     else
       animalRDB->Add(std::make_shared<AnimalRecord>(row));
   }
-  Save();
+  SaveAndCommit(*this);
 }
 
 void AnimalManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, animalRDB);
-  QueueSettingsFlush();
 }
 
 std::shared_ptr<AnimalRecord> AnimalManager::GetRecordForAnimalSpecies(

@@ -21,7 +21,7 @@ class AnimalManager : public Quarn::AbstractSingleton<AnimalManager>, public ISa
   void Initialize();
   void Shutdown() { isInitialized = false; }
   bool IsInitialized() const { return isInitialized; }
-  // ISavable: the records under "AnimalRDB", then a queued flush.
+  // ISavable: the records under "AnimalRDB" (written, not committed).
   void Save() override;
 
   // None for None; else the first record of that species.

@@ -69,7 +69,7 @@ void BoosterManager::UpdateBoosterData() {
     else
       boosterRDB->Add(std::make_shared<BoosterRecord>(row));
   }
-  Save();
+  SaveAndCommit(*this);
 }
 
 std::vector<std::shared_ptr<BoosterRecord>> BoosterManager::Records() const {
@@ -110,12 +110,13 @@ void BoosterManager::HandleBoosterActivation(BoosterRecord& record) {
   if (type == GameData::BoosterType::InstantEco) GrantInstantEcoBooster(record);
   OnBoosterActivated.Invoke(type);
   TaskManager::Instance().ProgressTask(GameData::TaskEnum::TaskType::ActivateBooster, 1);
-  Save();
+  // The booster and what it granted (eco points) are committed together.
+  OrlinTimeManager::Instance().SaveEverything(true);
 }
 
 void BoosterManager::HandleBoosterDeactivation(BoosterRecord& record) {
   if (record.Data()) OnBoosterDeactivated.Invoke(record.Data()->Type);
-  Save();
+  SaveAndCommit(*this);
 }
 
 void BoosterManager::GrantInstantEcoBooster(const BoosterRecord& record) {
@@ -138,7 +139,6 @@ void BoosterManager::HandleBoosterTick() {
 
 void BoosterManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, boosterRDB);
-  QueueSettingsFlush();
 }
 
 }  // namespace Orlin::GameLogic

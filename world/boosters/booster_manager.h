@@ -55,7 +55,7 @@ class BoosterManager : public Quarn::AbstractSingleton<BoosterManager>, public I
   // The one-second tick.
   void HandleBoosterTick();
 
-  // ISavable: the records under "BoosterRDB", then a queued flush.
+  // ISavable: the records under "BoosterRDB" (written, not committed).
   void Save() override;
 
  private:

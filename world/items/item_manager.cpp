@@ -42,7 +42,7 @@ void ItemManager::UpdateData() {
     else
       itemRDB->Add(ItemRecord::Create(row));
   }
-  Save();
+  SaveAndCommit(*this);
 }
 
 void ItemManager::RepointVisitors() {
@@ -61,7 +61,6 @@ void ItemManager::RepointVisitors() {
 
 void ItemManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, itemRDB);
-  QueueSettingsFlush();
 }
 
 std::shared_ptr<ItemRecord> ItemManager::GetRecordForItemSort(

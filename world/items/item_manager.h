@@ -22,7 +22,7 @@ class ItemManager : public Quarn::AbstractSingleton<ItemManager>, public ISavabl
   void Initialize();
   void Shutdown() { isInitialized = false; }
   bool IsInitialized() const { return isInitialized; }
-  // ISavable: the records under "ItemRDB", then a queued flush.
+  // ISavable: the records under "ItemRDB" (written, not committed).
   void Save() override;
 
   // None for None; else the first record of that sort.

@@ -20,6 +20,7 @@
 #include "foundation/serialization/stash_manager.h"
 #include "hud/privacy_dialogue.h"
 #include "world/localization/localization_manager.h"
+#include "world/localization/localize_default_text.h"
 #include "world/time/orlin_time_manager.h"
 
 ORLIN_CLASS(Orlin::GameLogic::OrlinLoading, "Orlin.GameLogic.OrlinLoading")
@@ -30,7 +31,7 @@ using Backend::BackendManager;
 
 void OrlinLoading::Reflect(engine::ClassBuilder<OrlinLoading>& b){
     ORLIN_PRIVATE_FIELDS(b, percentageText, loadingFill, privacyDialogue, errorPanel, retryButton,
-                         stallTimeoutSeconds)}
+                         errorText, errorDetail, stallTimeoutSeconds)}
 
 OrlinLoading::~OrlinLoading() {
   Unsubscribe();
@@ -150,12 +151,28 @@ void OrlinLoading::EnterStage(Stage stage) {
 
 void OrlinLoading::Update() {
   if (stage_ != Stage::WaitingForBackend && stage_ != Stage::WaitingForTime) return;
+  // Game data that failed to load will not arrive by waiting: said at once, with what failed.
+  if (BackendManager* hub = BackendManager::Instance();
+      hub && stage_ == Stage::WaitingForBackend && !hub->GameData().LoadFailure().empty()) {
+    engine::Debug::LogError("OrlinLoading: the game data could not be loaded");
+    Stall(kDataErrorText, hub->GameData().LoadFailure());
+    return;
+  }
   if (engine::Time::RealtimeSinceStartup() - stageSince_ < stallTimeoutSeconds) return;
   engine::Debug::LogError(stage_ == Stage::WaitingForBackend
                               ? "OrlinLoading: the backend did not answer in time"
                               : "OrlinLoading: the server time did not arrive in time");
+  Stall(kNoAnswerText, {});
+}
+
+void OrlinLoading::Stall(const char* headline, const std::string& detail) {
   Unsubscribe();
   stage_ = Stage::Stalled;
+  if (errorText) {
+    errorText->locaKey = headline;
+    errorText->Localize();
+  }
+  if (errorDetail) errorDetail->SetText(detail);
   if (errorPanel) errorPanel->SetActive(true);
 }
 

@@ -1,8 +1,9 @@
 // The loading scene's loader: installs the built-in texts, waits for the privacy consent when it
 // has not been given, starts the backend hub and follows its loads on the bar (0 to 50 %),
 // starts the game clock and loads the game scene (build index 1) asynchronously (50 to 100 %).
-// A wait for the backend or the server time that hears nothing for `stallTimeoutSeconds` shows
-// the error panel, whose retry starts the loading scene afresh.
+// A wait for the backend or the server time that hears nothing for `stallTimeoutSeconds`, and
+// game data that fails to load (named on the panel), show the error panel, whose retry starts
+// the loading scene afresh.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@ class Text;
 
 namespace Orlin::GameLogic {
 
+class LocalizeDefaultText;
 class PrivacyDialogue;
 
 class OrlinLoading : public Quarn::CachedSceneBehaviour {
@@ -33,6 +35,9 @@ class OrlinLoading : public Quarn::CachedSceneBehaviour {
 
   static constexpr const char* kPreLocaResource = "PreLoca";
   static constexpr int kGameSceneBuildIndex = 1;
+  // The error panel's headlines: nothing heard in time, or game data that cannot be used.
+  static constexpr const char* kNoAnswerText = "LOADING_ERROR_TEXT";
+  static constexpr const char* kDataErrorText = "LOADING_DATA_ERROR_TEXT";
 
   enum class Stage {
     Idle,
@@ -65,6 +70,10 @@ class OrlinLoading : public Quarn::CachedSceneBehaviour {
   // Shown when a wait hears nothing for too long; its button retries.
   engine::Ref<engine::SceneNode> errorPanel;
   engine::Ref<engine::Button> retryButton;
+  // The panel's headline, which names the kind of failure, and the line under it that names
+  // what failed (a game-data table and its error).
+  engine::Ref<LocalizeDefaultText> errorText;
+  engine::Ref<engine::Text> errorDetail;
   double stallTimeoutSeconds = 30.0;
 
  protected:
@@ -74,6 +83,8 @@ class OrlinLoading : public Quarn::CachedSceneBehaviour {
  private:
   void Unsubscribe();
   void EnterStage(Stage stage);
+  // Stops waiting and shows the error panel with `headline` (a text key) and `detail`.
+  void Stall(const char* headline, const std::string& detail);
 
   Stage stage_ = Stage::Idle;
   bool continued_ = false;

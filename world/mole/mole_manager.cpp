@@ -313,11 +313,10 @@ int MoleManager::GetRemainingMoleBoosterDurationInSeconds(int rewardId) const {
 
 void MoleManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, moleRDB);
-  QueueSettingsFlush();
 }
 
 void MoleManager::CommitSave() {
-  Save();
+  SaveAndCommit(*this);
 }
 
 }  // namespace Orlin::GameLogic

@@ -78,7 +78,6 @@ void OrlinNotificationManager::DisableNotification(int id) {
 
 void OrlinNotificationManager::Save() {
   Quarn::StashManager::SetObject(kRecordKey, notificationRDB);
-  QueueSettingsFlush();
 }
 
 }  // namespace Orlin::GameLogic

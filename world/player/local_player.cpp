@@ -48,7 +48,11 @@ void LocalPlayer::Load() {
 }
 
 std::shared_ptr<PlayerRecord> LocalPlayer::LoadRecord() {
-  return Quarn::StashManager::GetObject(kRecordKey, PlayerRecord::Create());
+  // A balance no game could reach (not a number, infinite, negative, huge) is refused and kept
+  // aside like an unreadable record: taken in, it would never change again or pay nonsense.
+  return Quarn::StashManager::GetCheckedObject(
+      kRecordKey, PlayerRecord::Create(),
+      [](const PlayerRecord& r) { return r.StoredValueProblem(); });
 }
 
 void LocalPlayer::SaveRecord(const std::shared_ptr<PlayerRecord>& record) {
@@ -108,7 +112,6 @@ void LocalPlayer::Shutdown() {
 
 void LocalPlayer::Save() {
   SaveRecord(playerRecord);
-  QueueSettingsFlush();
 }
 
 double LocalPlayer::EcoPoints() const {
@@ -154,13 +157,13 @@ void LocalPlayer::HandleApplicationPauseEvent(bool paused) {
 }
 
 void LocalPlayer::HandleApplicationQuitEvent() {
-  playerRecord->SetOfflineBonusStartTime(OrlinTimeManager::Instance().CurrentTime());
+  playerRecord->RecordOfflineStart(OrlinTimeManager::Instance().CurrentTime());
   OrlinTimeManager::Instance().SaveEverything(true);
 }
 
 void LocalPlayer::OnPauseStatusChanged() {
   if (isPaused) {
-    playerRecord->SetOfflineBonusStartTime(OrlinTimeManager::Instance().CurrentTime());
+    playerRecord->RecordOfflineStart(OrlinTimeManager::Instance().CurrentTime());
     OrlinTimeManager::Instance().SaveEverything(true);
     return;
   }

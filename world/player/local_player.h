@@ -46,7 +46,7 @@ class LocalPlayer : public Quarn::AbstractSingleton<LocalPlayer>,
   void InitializeWorld();
   void Shutdown();
 
-  // ISavable: the record under "PlayerRecord", then a queued flush.
+  // ISavable: the record under "PlayerRecord" (written, not committed).
   void Save() override;
 
   double EcoPoints() const;

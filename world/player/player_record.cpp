@@ -1,6 +1,8 @@
 #include "world/player/player_record.h"
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "world/time/orlin_time_manager.h"
@@ -24,6 +26,18 @@ std::shared_ptr<PlayerRecord> PlayerRecord::Create() {
   record->creationTime = now;
   record->offlineBonusStartTime = now;
   return record;
+}
+
+std::string PlayerRecord::StoredValueProblem() const {
+  for (const auto& [value, what] : {std::pair{ecoPoints, "eco points"},
+                                    std::pair{ecoPointsHighScore, "eco-point high score"}}) {
+    if (!(value >= 0 && value <= kMaxEcoPoints)) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%s %.17g outside 0 to 2^53", what, value);
+      return text;
+    }
+  }
+  return {};
 }
 
 namespace {

@@ -29,6 +29,12 @@ class PlayerRecord : public Quarn::Database::SerializedUnique {
   engine::DateTime CreationTime() const { return creationTime; }
   engine::DateTime OfflineBonusStartTime() const { return offlineBonusStartTime; }
   void SetOfflineBonusStartTime(engine::DateTime time) { offlineBonusStartTime = time; }
+  // The player leaves at `now` on the game clock: the offline start moves there, never back. A
+  // clock set back would otherwise move it back too, and the time away between would be paid
+  // again once the clock is right.
+  void RecordOfflineStart(engine::DateTime now) {
+    if (now > offlineBonusStartTime) offlineBonusStartTime = now;
+  }
   double EcoPoints() const { return ecoPoints; }
   double EcoPointsHighScore() const { return ecoPointsHighScore; }
   AnimalVisitMap& AnimalVisits() { return animalVisits; }
@@ -52,6 +58,12 @@ class PlayerRecord : public Quarn::Database::SerializedUnique {
   void SetWasAnyItemEverPlaced(bool v) { wasAnyItemEverPlaced = v; }
   IPlayer* Player() const { return player; }
   void SetPlayer(IPlayer* owner) { player = owner; }
+
+  // The most eco points a balance may hold: past 2^53 a double no longer changes by one point.
+  static constexpr double kMaxEcoPoints = 9007199254740992.0;
+  // Why this record, as read from storage, cannot be used (a balance or high score that is not
+  // a number, infinite, negative or past kMaxEcoPoints); empty when it can.
+  std::string StoredValueProblem() const;
 
   // Eco-point changes of the field alone (no event). A non-finite amount or value is refused
   // (logged, false): it would poison the saved record and every sum after it.

@@ -5,17 +5,15 @@
 #include "engine/core/log.h"
 #include "world/items/item_manager.h"
 #include "world/player/local_player.h"
+#include "world/time/orlin_time_manager.h"
 #include "world/trees/socket_record.h"
 #include "world/trees/tree_manager.h"
 
 namespace Orlin::GameLogic {
 
 namespace {
-void SaveAll() {
-  ItemManager::Instance().Save();
-  TreeManager::Instance().Save();
-  LocalPlayer::Instance().Save();
-}
+// The payment, the bought item and its socket in one commit.
+void SaveAll() { OrlinTimeManager::Instance().SaveEverything(true); }
 }  // namespace
 
 ItemPlacement::Result ItemPlacement::Buy(const std::shared_ptr<ItemRecord>& item) {

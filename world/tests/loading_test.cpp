@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,27 @@ TEST_F(LoadingTest, ALoginThatNeverAnswersShowsTheErrorAndRetryStartsAgain) {
   EXPECT_TRUE(InGame());
   EXPECT_EQ(Logins(), 2u);
   EXPECT_EQ(readyCount_, 1);
+}
+
+// A table that cannot be read will not arrive by waiting: the panel says so at once and names
+// the table and its error.
+TEST_F(LoadingTest, ADamagedTableIsNamedOnThePanelAtOnce) {
+  const fs::path content = dataDir_ / "damaged-content";
+  fs::copy(Backend::Testing::FixtureFolder(), content, fs::copy_options::recursive);
+  std::ofstream(content / "JSON" / "Trees_v1.json", std::ios::trunc) << R"([{"ID": 1, "Na)";
+  services_.Restart(content);
+  Quarn::StashManager::SetBool(PrivacyDialogue::kAgreedFlag, true);
+  LoadLoadingScene();
+  for (int i = 0; i < 600 && Loader()->CurrentStage() != OrlinLoading::Stage::Stalled; ++i)
+    app_.Step();
+  ASSERT_EQ(Loader()->CurrentStage(), OrlinLoading::Stage::Stalled);
+  EXPECT_LT(engine::Time::RealtimeSinceStartup(), 10.0);
+  app_.Step();
+  EXPECT_TRUE(Showing("The game data cannot be read:")) << engine::UiDriver::ScreenAsText();
+  const std::string detail =
+      engine::UiDriver::Find("Canvas/ErrorPanel/Detail")->GetComponent<engine::Text>()->GetText();
+  EXPECT_NE(detail.find("table Trees version 1: damaged JSON"), std::string::npos) << detail;
+  EXPECT_EQ(readyCount_, 0);
 }
 
 TEST_F(LoadingTest, WithoutBuiltInTextsTheKeysShowAndLoadingGoesOn) {

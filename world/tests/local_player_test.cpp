@@ -3,15 +3,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/render/screen.h"
+#include "engine/runtime/base64.h"
 #include "engine/settings/settings_store.h"
 #include "foundation/serialization/custom_serializer.h"
 #include "foundation/serialization/stash_manager.h"
@@ -20,6 +24,7 @@
 #include "world/managers/progress_managers.h"
 #include "world/player/local_player.h"
 #include "world/tests/world_fixture.h"
+#include "world/trees/seed_planting.h"
 
 namespace Orlin::GameLogic::Testing {
 namespace {
@@ -160,7 +165,8 @@ TEST_F(PlayerTest, FocusLossWritesEverySavableToDiskAtOnceAndOnlyAReturnAfterItC
   Away(1);
   DetectApplicationQuit::RaiseApplicationFocusEvent(false);
   EXPECT_TRUE(player.IsPaused());
-  // No frame has run: the save is on disk already.
+  // No frame runs: the store's writer puts the save on disk by itself.
+  ASSERT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
   const auto stored = RecordOnDisk();
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->EcoPoints(), 42);
@@ -220,6 +226,8 @@ TEST_F(PlayerTest, AQuitAndARestartRestoreTheRecordAndOfferTheTimeAway) {
   app_.Step(30);
   // The lifecycle relay's quit (the engine's quit would also tear the backend hub down).
   player.HandleApplicationQuitEvent();
+  // The program waits for the store's writer before it ends.
+  ASSERT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
   const DateTime left = OrlinTimeManager::Instance().CurrentTime();
   const auto stored = RecordOnDisk();
   ASSERT_NE(stored, nullptr);
@@ -237,8 +245,8 @@ TEST_F(PlayerTest, AQuitAndARestartRestoreTheRecordAndOfferTheTimeAway) {
   EXPECT_EQ(OfflineScoreDialogue::Instance().OfflineGeneratedPoints(), 600.0 * 6 / 60);
 }
 
-// The phone kills the app in the background right after it lost the focus: what the focus loss
-// saved is there at the next start.
+// The phone kills the app in the background once it lost the focus and the store's writer has
+// written (no frame runs in between): what the focus loss saved is there at the next start.
 TEST_F(PlayerTest, AKillRightAfterFocusLossKeepsTheSave) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
@@ -247,7 +255,7 @@ TEST_F(PlayerTest, AKillRightAfterFocusLossKeepsTheSave) {
     player.Load();
     player.AddEcoPoints(77);
     DetectApplicationQuit::RaiseApplicationFocusEvent(false);
-    app_.Step();
+    if (!engine::SettingsStore::Default()->WaitUntilWritten()) _exit(4);
     raise(SIGKILL);
     _exit(3);  // not reached
   }
@@ -258,6 +266,135 @@ TEST_F(PlayerTest, AKillRightAfterFocusLossKeepsTheSave) {
   const auto stored = RecordOnDisk();
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->EcoPoints(), 77);
+}
+
+}  // namespace
+}  // namespace Orlin::GameLogic::Testing
+
+namespace Orlin::GameLogic::Testing {
+namespace {
+
+// The stored text of `key` with the first 8 bytes holding `from` replaced by `to`: a value a
+// damaged or edited settings file may hold and the game itself would never write.
+std::string StoredWithDouble(std::string_view key, double from, double to) {
+  std::vector<std::uint8_t> bytes = engine::Base64::Decode(Quarn::StashManager::GetString(key));
+  std::uint8_t a[sizeof from], b[sizeof to];
+  std::memcpy(a, &from, sizeof from);
+  std::memcpy(b, &to, sizeof to);
+  const auto at = std::search(bytes.begin(), bytes.end(), std::begin(a), std::end(a));
+  EXPECT_NE(at, bytes.end());
+  if (at != bytes.end()) std::copy(std::begin(b), std::end(b), at);
+  return engine::Base64::Encode(bytes);
+}
+
+TEST_F(PlayerTest, StoredBalancesNoGameReachesAreRefusedAndKeptAside) {
+  StartGame();
+  PlantTree(6);
+  constexpr double kMarker = 4321.25;
+  for (const double stored : {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(), 1e308, -5.0, 3304.0}) {
+    auto record = PlayerRecord::Create();
+    record->SetEcoPoints(kMarker);
+    Quarn::StashManager::SetObject(LocalPlayer::kRecordKey, record);
+    const std::string text = StoredWithDouble(LocalPlayer::kRecordKey, kMarker, stored);
+    Quarn::StashManager::SetString(LocalPlayer::kRecordKey, text);
+    LocalPlayer& player = LocalPlayer::Instance();
+    player.Load();
+    const std::string side = Quarn::StashManager::UnreadableKey(LocalPlayer::kRecordKey, text);
+    if (stored == 3304.0) {  // a balance a game reaches is taken as it is
+      EXPECT_EQ(player.EcoPoints(), 3304.0);
+      EXPECT_FALSE(Quarn::StashManager::HasKey(side));
+      continue;
+    }
+    EXPECT_EQ(player.EcoPoints(), 0) << stored;
+    EXPECT_EQ(Quarn::StashManager::GetString(side), text) << stored;
+    Quarn::StashManager::DeleteKey(side);
+  }
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "outside 0 to 2^53"));
+}
+
+TEST_F(PlayerTest, StoredTreeLevelsOffTheStepsAndWaterThatIsNoLevelAreRefused) {
+  StartGame();
+  struct Case {
+    int level;
+    double water;
+    bool refused;
+  };
+  const Case cases[] = {
+      {-1, 10, true},
+      {6, 10, true},  // the fixture's steps end at level 5
+      {999, 10, true},
+      {std::numeric_limits<int>::max(), 10, true},
+      {2, std::numeric_limits<double>::quiet_NaN(), true},
+      {2, -std::numeric_limits<double>::infinity(), true},
+      {5, 10, false},
+  };
+  for (const Case& c : cases) {
+    TreeManager::Instance().ShutDown();
+    auto tree = std::make_shared<TreeRecord>(hub_->GameData().Trees().front());
+    tree->SetTreeLevel(c.level);
+    tree->SetWaterLevel(c.water);
+    auto db = std::make_shared<TreeRuntimeDatabase>();
+    db->Add(tree);
+    Quarn::StashManager::SetObject(TreeManager::kRecordKey, db);
+    const std::string text = Quarn::StashManager::GetString(TreeManager::kRecordKey);
+    LocalPlayer::Instance().Load();
+    const std::string side = Quarn::StashManager::UnreadableKey(TreeManager::kRecordKey, text);
+    ASSERT_NE(TreeManager::Instance().CurrentTree(), nullptr);
+    EXPECT_EQ(TreeManager::Instance().CurrentTree()->TreeLevel(), c.refused ? 0 : c.level)
+        << c.level << " " << c.water;
+    EXPECT_EQ(Quarn::StashManager::GetString(side) == text, c.refused) << c.level;
+    Quarn::StashManager::DeleteKey(side);
+  }
+}
+
+// The device's clock set a day back for a short run and then right again: the offline start
+// does not move back with it, so the time away is paid once, for what it really was.
+TEST_F(PlayerTest, TheDeviceClockMovedBackAndForthPaysTheTimeAwayOnce) {
+  StartGame();
+  PlantTree(6);
+  LocalPlayer& player = LocalPlayer::Instance();
+  player.Load();
+  player.HandleApplicationQuitEvent();
+  const DateTime left = player.Record()->OfflineBonusStartTime();
+  OfflineScoreDialogue& dialog = OfflineScoreDialogue::Instance();
+
+  app_.WallClock().AdvanceSeconds(-86400);
+  ASSERT_TRUE(StartClock());
+  player.Load();
+  const int shown = dialog.shownCount;
+  app_.Step(30);
+  player.HandleApplicationQuitEvent();
+  EXPECT_EQ(player.Record()->OfflineBonusStartTime(), left);
+
+  // Ten minutes after leaving, on the right clock: ten minutes' score (6 points a second, a
+  // sixtieth of it), not the whole capped 7200 s.
+  app_.WallClock().AdvanceSeconds(86400 + 600);
+  ASSERT_TRUE(StartClock());
+  player.Load();
+  ASSERT_EQ(dialog.shownCount, shown + 1);
+  EXPECT_GE(dialog.OfflineGeneratedPoints(), 600.0 * 6 / 60);
+  EXPECT_LT(dialog.OfflineGeneratedPoints(), 700.0 * 6 / 60);
+}
+
+// A tree record that is lost (empty or unreadable) sends the player back to the seed: planting
+// again keeps the balance earned, and a new player starts with the configured one.
+TEST_F(PlayerTest, PlantingAgainAfterALostTreeRecordKeepsTheBalance) {
+  StartGame();
+  for (const double balance : {3304.0, 0.0}) {
+    TreeManager::Instance().ShutDown();
+    auto record = PlayerRecord::Create();
+    record->SetEcoPoints(balance);
+    Quarn::StashManager::SetObject(LocalPlayer::kRecordKey, record);
+    Quarn::StashManager::SetString(TreeManager::kRecordKey, "");
+    LocalPlayer& player = LocalPlayer::Instance();
+    player.Load();
+    ASSERT_EQ(TreeManager::Instance().CurrentTree()->TreeLevel(), 0);
+    ASSERT_TRUE(SeedPlanting::PlantSeed());
+    EXPECT_EQ(TreeManager::Instance().CurrentTree()->TreeLevel(), 1);
+    EXPECT_EQ(player.EcoPoints(), balance > 0 ? balance : 100.0);
+  }
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "the stored text is empty"));
 }
 
 }  // namespace

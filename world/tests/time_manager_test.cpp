@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,7 +11,6 @@
 #include "engine/settings/settings_store.h"
 #include "engine/testing/temp_folder.h"
 
-#include "foundation/jobs/main_thread_dispatcher.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/progression_seams.h"
@@ -96,7 +97,7 @@ TEST_F(WorldTest, DueGlobalTimersAreHandledLastFirstOnceStrictlyPastAndSavedWith
   EXPECT_EQ(stored[2].FinishTime(), now.AddSeconds(0.9));
 }
 
-TEST_F(WorldTest, AutosaveRunsEveryThirtyTicksOneSavablePerFrameAndRestartsOnARequest) {
+TEST_F(WorldTest, AutosaveRunsEveryThirtyTicksAllSavablesAtOneMomentAndRestartsOnARequest) {
   ASSERT_TRUE(StartClock());
   auto& clock = OrlinTimeManager::Instance();
   CountingSavable first, second;
@@ -108,10 +109,11 @@ TEST_F(WorldTest, AutosaveRunsEveryThirtyTicksOneSavablePerFrameAndRestartsOnARe
   Seconds(29);
   EXPECT_EQ(first.saves, 0);
   Seconds(1);
-  app_.Step(3);
+  app_.Step();
   EXPECT_EQ(first.saves, 1);
   EXPECT_EQ(second.saves, 1);
-  EXPECT_LT(first.frames[0], second.frames[0]) << "one savable per frame";
+  EXPECT_EQ(first.frames[0], second.frames[0]) << "every record set in the same frame";
+  EXPECT_FALSE(clock.IsSaving());
   EXPECT_EQ(clock.AutosaveCounter(), OrlinTimeManager::AUTOSAVE_INTERVAL);
 
   // A request of any kind restarts the countdown; an instant one saves all in the call.
@@ -122,81 +124,100 @@ TEST_F(WorldTest, AutosaveRunsEveryThirtyTicksOneSavablePerFrameAndRestartsOnARe
   Seconds(29);
   EXPECT_EQ(first.saves, 2);
   Seconds(1);
-  app_.Step(3);
+  app_.Step();
   EXPECT_EQ(first.saves, 3);
 
-  // An instant save during a one-per-frame save stops it and saves everything from the first.
+  // A save waits for the end of its frame; an instant one in that frame replaces it.
   clock.SaveEverything(false);
   EXPECT_TRUE(clock.IsSaving());
-  EXPECT_EQ(first.saves, 3);  // the manager went first
-  app_.Step();
-  EXPECT_EQ(first.saves, 4);
+  EXPECT_EQ(first.saves, 3);
   clock.SaveEverything(true);
   EXPECT_FALSE(clock.IsSaving());
-  EXPECT_EQ(first.saves, 5);
+  EXPECT_EQ(first.saves, 4);
   EXPECT_EQ(second.saves, 4);
   app_.Step(3);
-  EXPECT_EQ(second.saves, 4) << "the stopped save does not go on";
+  EXPECT_EQ(second.saves, 4) << "the replaced save does not run";
   clock.RemoveSavable(&first);
   clock.RemoveSavable(&second);
 }
 
-// Writes its own key and queues a flush, as the game's record sets do.
+// Writes its own key with the value of a shared counter, as the game's record sets write what
+// their managers hold at that moment.
 class StoringSavable final : public ISavable {
  public:
-  explicit StoringSavable(std::string key) : key_(std::move(key)) {}
+  StoringSavable(std::string key, const int& state) : key_(std::move(key)), state_(state) {}
   void Save() override {
-    Quarn::StashManager::SetInt(key_, ++saves);
-    QueueSettingsFlush();
+    Quarn::StashManager::SetInt(key_, state_);
+    ++saves;
   }
   int saves = 0;
 
  private:
   std::string key_;
+  const int& state_;
 };
 
-TEST_F(WorldTest, AnAutosaveReachesTheDiskAsOneCommitAfterItsLastSavable) {
+TEST_F(WorldTest, EverySaveIsOneCommitOfEveryRecordSetTakenAtOneMoment) {
   namespace fs = std::filesystem;
   const engine::testing::TempFolder dir("orlin-save-");
   const fs::path file = dir.Path() / "settings.db";
-  engine::SettingsStore::SetDefault(std::make_shared<engine::SettingsStore>(file));
-  // What another process would read from the file now.
-  const auto onDisk = [&](const char* key) { return engine::SettingsStore(file).GetInt(key, 0); };
-
-  ASSERT_NE(Quarn::MainThreadDispatcher::CreateDispatcher(), nullptr);  // runs the flushes
-  ASSERT_TRUE(StartClock());
-  auto& clock = OrlinTimeManager::Instance();
-  StoringSavable first("first"), second("second");
-  clock.AddSavable(&first);
-  clock.AddSavable(&second);
-
-  const auto stepUntil = [&](const StoringSavable& savable, int saves) {
-    for (int i = 0; i < 10 && savable.saves < saves; ++i) app_.Step();
-    return savable.saves == saves;
+  const auto store = std::make_shared<engine::SettingsStore>(file);
+  engine::SettingsStore::SetDefault(store);
+  // What a restart would read: the file once the store's writer has written what it was given.
+  const auto onDisk = [&](const char* key) {
+    store->Save();
+    return engine::SettingsStore(file).GetInt(key, -1);
   };
 
-  clock.SaveEverything(false);  // the manager itself, then one savable per frame
-  ASSERT_TRUE(stepUntil(first, 1));
-  ASSERT_EQ(second.saves, 0);
-  app_.Step();  // a flush queued by the first set alone would have run by now
-  EXPECT_EQ(onDisk("first"), 0) << "the first set waits for the rest of the save";
-  ASSERT_TRUE(stepUntil(second, 1));
-  app_.Step();
-  EXPECT_FALSE(clock.IsSaving());
-  EXPECT_EQ(onDisk("first"), 1);
-  EXPECT_EQ(onDisk("second"), 1);
-
-  // A save cut short by another still flushes what it wrote.
-  clock.SaveEverything(false);
-  ASSERT_TRUE(stepUntil(first, 2));
-  ASSERT_EQ(second.saves, 1);
-  clock.SaveEverything(false);
-  app_.Step();
-  EXPECT_EQ(onDisk("first"), 2);
-  clock.SaveEverything(true);
-  app_.Step();
-  EXPECT_EQ(onDisk("first"), first.saves);
-  EXPECT_EQ(onDisk("second"), second.saves);
+  ASSERT_TRUE(StartClock());
+  auto& clock = OrlinTimeManager::Instance();
+  // Game state that changes every frame and is kept by two savables.
+  int state = 0;
+  StoringSavable first("first", state), second("second", state);
+  clock.AddSavable(&first);
+  clock.AddSavable(&second);
+  const auto step = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ++state;
+      app_.Step();
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> save;  // returns once the save has written its record sets
+    bool everything;
+  };
+  const Case cases[] = {
+      {"the autosave",
+       [&] {
+         const int saves = first.saves;
+         for (int i = 0; i < 40 * 60 && first.saves == saves; ++i) step(1);
+       },
+       true},
+      {"a save at the end of the frame",
+       [&] {
+         clock.SaveEverything(false);
+         step(1);
+       },
+       true},
+      {"an instant save", [&] { clock.SaveEverything(true); }, true},
+      {"a one-off save of one record set", [&] { SaveAndCommit(first); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->Save();
+    const std::uint64_t commits = store->Commits();
+    const int saves = first.saves;
+    c.save();
+    const int taken = state;
+    ASSERT_EQ(first.saves, saves + 1);
+    step(5);  // the game goes on; nothing of it is saved
+    EXPECT_EQ(onDisk("first"), taken);
+    if (c.everything) {
+      EXPECT_EQ(onDisk("second"), taken) << "both sets from the same moment";
+    }
+    EXPECT_EQ(store->Commits(), commits + 1) << "one commit per save";
+  }
 
   clock.RemoveSavable(&first);
   clock.RemoveSavable(&second);

@@ -161,6 +161,28 @@ TEST_F(TreeTest, TimeAwayCapsTheWater) {
   }
 }
 
+// With a backend whose time is its own (as a hosted one's is), the device's clock moved a day
+// forward between two runs does not end a running upgrade's countdown.
+TEST_F(TreeTest, TheDeviceClockMovedForwardDoesNotEndACountdown) {
+  auto server = std::make_shared<engine::ManualWallClock>(app_.WallClock().UtcNowTicks());
+  services_.serverClock = server;
+  services_.Restart();
+  ASSERT_TRUE(StartClock());
+  Tree()->SetUpgradeInProgress(true);
+  Tree()->SetUpgradeReadyTime(Now() + TimeSpan::FromSeconds(3600));
+  app_.WallClock().AdvanceSeconds(86400);
+  server->AdvanceSeconds(60);
+  ASSERT_TRUE(StartClock());
+  std::vector<int> ticks;
+  const auto handle =
+      TreeRecord::OnUpgradeTick.Add([&](TreeRecord*, int seconds) { ticks.push_back(seconds); });
+  TreeManager::Instance().HandleUpgradeTick();
+  TreeRecord::OnUpgradeTick.Remove(handle);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_GT(ticks[0], 3400);
+  EXPECT_LE(ticks[0], 3600);
+}
+
 TEST_F(TreeTest, ARunningUpgradeTicksItsWholeSecondsOnTheGameClock) {
   struct Case {
     double readyIn;
@@ -310,6 +332,20 @@ TEST_F(TreeTest, ALevelUpWhoseModelCannotLoadGivesTheHudAndInputBack) {
   EXPECT_FALSE(WorldInputGate::IsInputBlocked());
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "Oak_Level01"));
   EXPECT_EQ(Tree()->TreeLevel(), 1);
+}
+
+// A tree row without steps has no level and so no model: said in the log, and the HUD and input
+// are given back as for a model that cannot load.
+TEST_F(TreeTest, ATreeRowWithoutStepsIsLoggedAndGivesTheHudAndInputBack) {
+  Tree()->Settings()->TreeUpdateSteps.clear();
+  TreeManager::Instance().Save();
+  HudGate::Instance().SetActive(false);
+  WorldInputGate::SetInputBlocked(true);
+  TreeManager::Instance().HandleTreeLevelUpgradedEvent(0);
+  app_.Step(5);
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "\"Oak\" has no steps"));
+  EXPECT_TRUE(HudGate::Instance().IsActive());
+  EXPECT_FALSE(WorldInputGate::IsInputBlocked());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "backend/hub/backend_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "foundation/jobs/main_thread_dispatcher.h"
 #include "foundation/jobs/tasklet.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
@@ -18,48 +17,16 @@ namespace Orlin::GameLogic {
 
 using TaskTimeType = GameData::TaskEnum::TaskTimeType;
 
-namespace {
-
-// While the autosave routine runs a savable's Save(), the flush that savable queues is held back:
-// the routine queues one flush after its last savable, so a save of every record set is one
-// settings-store commit rather than one per set. Main thread only, like the savables.
-bool holdFlushes = false;
-bool flushHeld = false;
-
-struct FlushHold {
-  FlushHold() { holdFlushes = true; }
-  ~FlushHold() { holdFlushes = false; }
-  FlushHold(const FlushHold&) = delete;
-  FlushHold& operator=(const FlushHold&) = delete;
-};
-
-void DispatchSettingsFlush() {
-  // The outcome of the flush is not awaited by anyone: a failed save is logged by the store.
-  (void)Quarn::MainThreadDispatcher::Execute([] { Quarn::StashManager::Save(); });
-}
-
-// Queues the flush held back by an autosave that ended or was cut short.
-void ReleaseHeldFlush() {
-  if (!flushHeld) return;
-  flushHeld = false;
-  DispatchSettingsFlush();
-}
-
-}  // namespace
-
-void QueueSettingsFlush() {
-  if (holdFlushes) {
-    flushHeld = true;
-    return;
-  }
-  DispatchSettingsFlush();
+void SaveAndCommit(ISavable& savable) {
+  savable.Save();
+  // A store that cannot write (logged by the store) keeps the record set in memory.
+  (void)Quarn::StashManager::Save();
 }
 
 OrlinTimeManager::OrlinTimeManager() = default;
 
 OrlinTimeManager::~OrlinTimeManager() {
   if (savingRoutine) savingRoutine->KillTasklet();
-  ReleaseHeldFlush();
 }
 
 void OrlinTimeManager::OnCreated() {
@@ -80,7 +47,6 @@ void OrlinTimeManager::RemoveSavable(ISavable* savable) {
 
 void OrlinTimeManager::Initialize(std::function<void()> onCompleted) {
   savingRoutine.reset();
-  ReleaseHeldFlush();
   std::weak_ptr<const bool> alive = alive_;
   Backend::BackendManager::GetTime(
       [this, alive,
@@ -108,7 +74,7 @@ void OrlinTimeManager::Shutdown() {
   globalTimeTracker->OnTimerInterval.Remove(this, &OrlinTimeManager::TimeTick);
   globalTimeTracker->Dispose();
   globalTimeTracker.reset();
-  Save();
+  SaveAndCommit(*this);
   isInitialized = false;
 }
 
@@ -207,13 +173,8 @@ void OrlinTimeManager::SaveEverything(bool instant) {
     savingRoutine->KillTasklet();
     savingRoutine.reset();
   }
-  // What a cut-short autosave already wrote still reaches the disk.
-  ReleaseHeldFlush();
   if (instant) {
-    // Everything is written in this call and reaches the disk before it returns.
-    for (ISavable* savable : std::vector<ISavable*>(savableInstances)) savable->Save();
-    if (!Quarn::StashManager::Save())
-      engine::Debug::LogError("OrlinTimeManager: the instant save did not reach the disk");
+    WriteEverything();
     return;
   }
   savingRoutine = Quarn::Tasklet::Create(SaveRoutine());
@@ -224,21 +185,22 @@ bool OrlinTimeManager::IsSaving() const {
 }
 
 engine::Routine OrlinTimeManager::SaveRoutine() {
-  // A copy: a savable created during the save joins the next one.
-  const std::vector<ISavable*> savables = savableInstances;
-  for (std::size_t i = 0; i < savables.size(); ++i) {
-    {
-      const FlushHold hold;
-      savables[i]->Save();
-    }
-    if (!instantSave && i + 1 < savables.size()) co_await engine::WaitForEndOfFrame{};
-  }
-  ReleaseHeldFlush();
+  // After every script of this frame, so that no change made in the frame is half taken.
+  co_await engine::WaitForEndOfFrame{};
+  WriteEverything();
+}
+
+void OrlinTimeManager::WriteEverything() {
+  // A copy: a savable created while saving joins the next save.
+  for (ISavable* savable : std::vector<ISavable*>(savableInstances)) savable->Save();
+  if (!Quarn::StashManager::Save())
+    engine::Debug::LogError(
+        "OrlinTimeManager: the settings store cannot save; the game is kept "
+        "in memory only");
 }
 
 void OrlinTimeManager::Save() {
   Quarn::StashManager::SetObject(kGlobalTimersKey, globalTimers);
-  QueueSettingsFlush();
 }
 
 void OrlinTimeManager::ResetAllRDBs() {

@@ -1,7 +1,8 @@
 // The game clock and heartbeat: the game time (the server time received at start plus the real
 // time since it arrived, so neither the loading time nor the device clock moves it), the
 // one-second tracker the economy's countdowns follow, the persistent global timers, day and week
-// boundaries, and the list of savables that it saves every 30 ticks or at once when asked.
+// boundaries, and the list of savables that it saves every 30 ticks or at once when asked: every
+// record set written at one moment, then one commit.
 #pragma once
 
 #include <functional>
@@ -66,15 +67,16 @@ class OrlinTimeManager : public Quarn::AbstractSingleton<OrlinTimeManager>, publ
   bool HasTimerWithId(std::string_view id) const;
   const std::vector<GlobalTimer>& GlobalTimers() const { return globalTimers; }
 
-  // Saves every savable: one per frame, or all in this frame when `instant`. An instant save
-  // also flushes the settings store to disk before it returns, so a kill right after it (a
-  // phone killing the app in the background) keeps what was saved. A save already running is
-  // stopped and the new one starts from the first savable.
+  // Saves every savable: each writes its record set to the settings store, all at one moment
+  // (at the end of this frame, or in this call when `instant`), and then the store's changes are
+  // handed to its writer thread as one commit, so that the file holds either all of them or
+  // none. The call never waits for the disk. A save still waiting for the end of the frame is
+  // dropped for the new one.
   void SaveEverything(bool instant);
   bool IsSaving() const;
   int AutosaveCounter() const { return autosaveCounter; }
 
-  // ISavable: the global timers under "globalTimers".
+  // ISavable: writes the global timers under "globalTimers".
   void Save() override;
 
   // Empties the runtime databases of the game's managers (developer tools).
@@ -90,6 +92,7 @@ class OrlinTimeManager : public Quarn::AbstractSingleton<OrlinTimeManager>, publ
 
   void HandleTimer(const GlobalTimer& timer);
   engine::Routine SaveRoutine();
+  void WriteEverything();
 
   engine::DateTime serverTimeOnCreation;
   // The real time since start-up when the server time arrived: the clock counts from there.

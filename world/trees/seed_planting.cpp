@@ -1,5 +1,7 @@
 #include "world/trees/seed_planting.h"
 
+#include <algorithm>
+
 #include "backend/hub/backend_manager.h"
 #include "hud/hud_gate.h"
 #include "ui_framework/menus/menu_manager.h"
@@ -11,6 +13,11 @@
 
 namespace Orlin::GameLogic::SeedPlanting {
 
+double StartBalance(double initEcoPoints) {
+  // A seed planted again after the tree's record was lost keeps what the player had earned.
+  return std::max(LocalPlayer::Instance().EcoPoints(), initEcoPoints);
+}
+
 bool PlantSeed() {
   TreeManager& trees = TreeManager::Instance();
   const auto& tree = trees.CurrentTree();
@@ -20,7 +27,7 @@ bool PlantSeed() {
     start = hub->GameData().Config()->SetupData->InitEcoPoints;
   trees.LevelUpCurrentTree();
   if (tree->TreeLevel() == 0) return false;
-  LocalPlayer::Instance().SetEcoPoints(start);
+  LocalPlayer::Instance().SetEcoPoints(StartBalance(start));
   OrlinTimeManager::Instance().SaveEverything(true);
   // The world is rebuilt for level 1 with the HUD hidden; the rebuilt tree gives it back.
   HudGate::Instance().SetActive(false);

@@ -8,6 +8,9 @@ namespace Orlin::GameLogic::SeedPlanting {
 
 inline constexpr const char* kChooseSeedMenu = "ChooseSeedMenu";
 
+// The balance a planted seed starts with: the configured start value, or the player's balance
+// when that is higher (a tree planted again after its record was lost keeps the balance).
+double StartBalance(double initEcoPoints);
 // Plants the current tree when it is at level 0 (level 1, the starting eco points, the world
 // rebuilt); false otherwise, so a second call changes nothing.
 bool PlantSeed();

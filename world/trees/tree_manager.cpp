@@ -62,7 +62,11 @@ std::vector<std::shared_ptr<TreeRecord>> TreeManager::Records() const {
 
 void TreeManager::Initialize() {
   if (!isInitialized) {
-    treeRDB = Quarn::StashManager::GetObject(kRecordKey, std::make_shared<TreeRuntimeDatabase>());
+    // A level off the tree's steps or water that is no level is refused like an unreadable
+    // record (kept aside): the player plants again, keeping the balance.
+    treeRDB = Quarn::StashManager::GetCheckedObject(
+        kRecordKey, std::make_shared<TreeRuntimeDatabase>(),
+        [](const TreeRuntimeDatabase& db) { return db.StoredValueProblem(); });
     if (!treeRDB) treeRDB = std::make_shared<TreeRuntimeDatabase>();
     ChooseCurrentTree();
     treeTasklet = Quarn::Tasklet::Create(TreeTasklet());
@@ -94,7 +98,7 @@ void TreeManager::ChooseCurrentTree() {
   }
   currentTree = std::make_shared<TreeRecord>(firstRow);
   treeRDB->Add(currentTree);
-  Save();
+  SaveAndCommit(*this);
 }
 
 void TreeManager::UpdateTreeData() {
@@ -105,7 +109,7 @@ void TreeManager::UpdateTreeData() {
   treeRDB->SetDataVersion(version);
   if (currentTree && !gameData->Trees().empty()) {
     currentTree->SetSettings(gameData->Trees().front());
-    Save();
+    SaveAndCommit(*this);
   }
 }
 
@@ -126,7 +130,7 @@ void TreeManager::UpdateSocketData() {
       if (it != rows.end()) socket->UpdateSettings(*it);
     }
   }
-  Save();
+  SaveAndCommit(*this);
 }
 
 void TreeManager::RepointSocketItems() {
@@ -381,7 +385,13 @@ engine::Routine TreeManager::TreeTasklet() {
   co_await engine::NextFrame{};
   if (!currentTree || !currentTree->Settings()) co_return;
   const GameData::UpdateSteps* step = currentTree->GetCurrentTreeData();
-  if (!step) co_return;
+  if (!step) {
+    // The row has no steps: no level, so no model to draw.
+    engine::Debug::LogError("TreeManager: the tree \"" + currentTree->Settings()->Name +
+                            "\" has no steps in the Trees table; no tree is drawn");
+    GiveInputBack();
+    co_return;
+  }
   engine::AssetPtr<engine::Archetype> archetype;
   bool loaded = false;
   co_await step->GetController(
@@ -474,7 +484,7 @@ void TreeManager::DestroyWorld() {
 
 void TreeManager::ShutDown() {
   if (!isInitialized) return;
-  Save();
+  SaveAndCommit(*this);
   UnsubscribeHandlers();
   if (treeTasklet) treeTasklet->KillTasklet();
   treeTasklet.reset();
@@ -491,7 +501,6 @@ void TreeManager::ShutDown() {
 void TreeManager::Save() {
   if (!treeRDB) return;
   Quarn::StashManager::SetObject(kRecordKey, treeRDB);
-  QueueSettingsFlush();
 }
 
 void TreeManager::LevelUpCurrentTree() {

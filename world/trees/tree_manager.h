@@ -56,9 +56,9 @@ class TreeManager : public Quarn::AbstractSingleton<TreeManager>, public ISavabl
   void ShutDown();
   bool IsInitialized() const { return isInitialized; }
 
-  // ISavable: the records under "TreeRDB", then a queued flush.
+  // ISavable: the records under "TreeRDB" (written, not committed).
   void Save() override;
-  void SaveTreeRDB() { Save(); }
+  void SaveTreeRDB() { SaveAndCommit(*this); }
 
   const std::shared_ptr<TreeRecord>& CurrentTree() const { return currentTree; }
   // Chooses the tree in play without a start (screens tested on their own).

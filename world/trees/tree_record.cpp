@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 #include "backend/gamedata/i_game_data_module.h"
 #include "engine/core/log.h"
@@ -28,6 +31,34 @@ void TreeRuntimeDatabase::Reflect(engine::ClassBuilder<TreeRuntimeDatabase>& b){
 
 TreeRecord::TreeRecord(std::shared_ptr<GameData::TreeData> row)
     : settings(std::move(row)), lastTimeWaterAdded(OrlinTimeManager::Instance().CurrentTime()) {}
+
+std::string TreeRecord::StoredValueProblem() const {
+  // Level 0 is the unplanted seed; above it only a level of the row's steps.
+  int top = 0;
+  if (settings)
+    for (const GameData::UpdateSteps& step : settings->TreeUpdateSteps)
+      top = std::max(top, step.Level);
+  if (treeLevel < 0 || treeLevel > top) {
+    return "tree level " + std::to_string(treeLevel) + " outside the steps 0 to " +
+           std::to_string(top);
+  }
+  if (!(waterLevel >= 0 && waterLevel <= std::numeric_limits<double>::max())) {
+    char text[64];
+    std::snprintf(text, sizeof text, "water %.17g is not a level", waterLevel);
+    return text;
+  }
+  return {};
+}
+
+std::string TreeRuntimeDatabase::StoredValueProblem() const {
+  const auto records = ToArray();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!records[i]) continue;
+    if (std::string why = records[i]->StoredValueProblem(); !why.empty())
+      return "tree " + std::to_string(i) + ": " + why;
+  }
+  return {};
+}
 
 void TreeRecord::SetUpgradeReadyTime(engine::DateTime time) {
   upgradeReadyTime = time;

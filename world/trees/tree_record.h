@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backend/gamedata/tree_data.h"
@@ -79,6 +80,10 @@ class TreeRecord : public Quarn::Database::SerializedUnique {
   // While an upgrade runs: raises OnUpgradeTick with the seconds left on the game clock.
   void HandleUpgradeTick();
 
+  // Why this record, as read from storage, cannot be used (a level that is not one of its row's
+  // steps, water that is not a number, infinite or negative); empty when it can.
+  std::string StoredValueProblem() const;
+
   // Equal when both have the same GUID and rows with the same ID.
   bool operator==(const TreeRecord& other) const;
 
@@ -99,6 +104,9 @@ class TreeRecord : public Quarn::Database::SerializedUnique {
 class TreeRuntimeDatabase : public Quarn::Database::RuntimeDatabase<TreeRecord> {
  public:
   ORLIN_REFLECT(TreeRuntimeDatabase);
+
+  // The first tree record's StoredValueProblem, naming the record; empty when all are sound.
+  std::string StoredValueProblem() const;
 
   int DataVersion() const { return dataVersion; }
   // Only ever raises the stored version.

@@ -54,11 +54,11 @@ class GameRun {
  public:
   // Opens and starts the program on `data`; the wall clock starts at `wallTicks` when given
   // (time spent away between two runs). With `consent` the player's agreement is written first,
-  // as an earlier run would have.
+  // as an earlier run would have; `culture` is the one given with --culture.
   explicit GameRun(const fs::path& data, std::optional<std::int64_t> wallTicks = std::nullopt,
-                   bool consent = false)
+                   bool consent = false, const char* culture = "en-US")
       : program_({engine::testing::ProjectSourceDir() / "content", data,
-                  &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
+                  &engine::CultureInfo::Get(culture), ORLIN_VERSION}) {
     if (wallTicks) app_.WallClock().SetUtcTicks(*wallTicks);
     engine::Screen::SetResolution(540, 960);
     // A phone: touches, no mouse (whose pointer the UI would otherwise follow every frame).

@@ -253,10 +253,12 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     ASSERT_TRUE(EarnUntil(run, 500));
     ASSERT_TRUE(UpgradeFromTheMenu(run));
     const auto& current = TreeManager::Instance().CurrentTree();
+    EXPECT_TRUE(current->UpgradeInProgress()) << "the countdown is stored with the payment";
+    // The row fills to its lock, then the countdown shows (half a second of it has run).
     ASSERT_TRUE(StepUntil(
-        run, [&] { return current->UpgradeInProgress(); }, 120));
+        run, [&] { return !Orlin::GameLogic::WorldInputGate::IsInputBlocked(); }, 120));
     EXPECT_EQ(Level(), 3) << "a timed upgrade raises the level when it is finished";
-    EXPECT_EQ(GameRun::Shown(std::string(kUpgradeMenu) + "/UpgradeButton/Timer/Text"), "01m 00s")
+    EXPECT_EQ(GameRun::Shown(std::string(kUpgradeMenu) + "/UpgradeButton/Timer/Text"), "59s")
         << UiDriver::ScreenAsText();
     EXPECT_EQ(run.Errors(), "");
 
@@ -359,17 +361,21 @@ TEST(PlaythroughTest, ATimedUpgradeCountsOnThroughTheConsentTheDeviceClockAndARe
     LocalPlayer::Instance().SetEcoPoints(500);
     ASSERT_TRUE(UpgradeFromTheMenu(run)) << UiDriver::ScreenAsText();
     const auto& tree = TreeManager::Instance().CurrentTree();
-    ASSERT_TRUE(StepUntil(
-        run, [&] { return tree->UpgradeInProgress(); }, 120));
+    // The countdown is stored with the payment at the tap; the menu shows it once the row has
+    // filled, under a second later.
+    ASSERT_TRUE(tree->UpgradeInProgress());
     ready = tree->UpgradeReadyTime();
     EXPECT_NEAR(leftOf(ready), 60, 0.1);
-    EXPECT_EQ(GameRun::Shown(menuTimer), "01m 00s");
+    ASSERT_TRUE(StepUntil(
+        run, [&] { return !GameRun::Shown(menuTimer).empty(); }, 120));
+    EXPECT_GT(leftOf(ready), 59);
+    EXPECT_EQ(GameRun::Shown(menuTimer), "59s");
     run.app_.AdvanceSeconds(14);
-    EXPECT_EQ(GameRun::Shown(menuTimer), "46s");
+    EXPECT_EQ(GameRun::Shown(menuTimer), "45s");
     // The player sets the phone's clock an hour ahead: the countdown runs on as before.
     run.app_.WallClock().AdvanceSeconds(3600);
     run.app_.AdvanceSeconds(1);
-    EXPECT_EQ(GameRun::Shown(menuTimer), "45s") << UiDriver::ScreenAsText();
+    EXPECT_EQ(GameRun::Shown(menuTimer), "44s") << UiDriver::ScreenAsText();
     EXPECT_TRUE(tree->UpgradeInProgress());
     EXPECT_EQ(Level(), 3);
     // ... and back before quitting: the local server answers the restart with the device's time.

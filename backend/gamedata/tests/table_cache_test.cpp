@@ -106,20 +106,53 @@ TEST_F(TableCache, FailedOrDamagedDownloadWritesAndDeletesNothing) {
   EXPECT_FALSE(LoadTrees(entry, 3));
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "File doesn't exist: Trees_v3"));
 
+  EXPECT_EQ(module.LoadFailure(), "Table Trees: version 3 could not be fetched");
+
+  // A new version that does not read is refused, logged, and the stored older one stays in use:
+  // start-up goes on.
   failDownloads = false;
   Serve("Trees_v4.json", R"([{"ID":1,"Name":"Oak","TreeUpdateSteps":[{"Level":"two"}]}])");
-  EXPECT_FALSE(LoadTrees(entry, 4));
+  EXPECT_TRUE(LoadTrees(entry, 4));
   EXPECT_TRUE(app_.Log().Contains(
       engine::LogType::Error, "table Trees version 4, row 0, key \"TreeUpdateSteps[0].Level\""));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Warning,
+                                  "Table Trees: version 4 was refused; the stored version 2"));
 
   Serve("Trees_v5.json", R"([{"ID":1,"Name":"Oak")");  // truncated
-  EXPECT_FALSE(LoadTrees(entry, 5));
+  EXPECT_TRUE(LoadTrees(entry, 5));
   EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "table Trees version 5: damaged JSON"));
 
   EXPECT_EQ(LocalFiles(), std::set<std::string>{"Trees_v2.json"});
   EXPECT_EQ(entry->Version(), 2);
   EXPECT_EQ(StashManager::GetString("TreesJSONData"), kTrees7);
   EXPECT_EQ(module.Trees().at(0)->Name, "Oak");
+}
+
+// Without a stored older text a table that does not read fails the load, named for start-up.
+TEST_F(TableCache, ATableThatDoesNotReadAndNothingStoredIsTheLoadFailure) {
+  Serve("Trees_v3.json", R"([{"ID":1,"Name":"Oak")");
+  std::vector<std::string> failures;
+  module.OnLoadFailed().Add([&](std::string what) { failures.push_back(what); });
+  EXPECT_FALSE(LoadTrees(Entry("Trees"), 3));
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].rfind("table Trees version 3: damaged JSON", 0), 0u) << failures[0];
+  EXPECT_EQ(module.LoadFailure(), failures[0]);
+  EXPECT_EQ(module.LeftDataToLoadAmount(), 0);  // nothing counted
+  EXPECT_TRUE(LocalFiles().empty());
+}
+
+// A file address is read under the same cap as a download: a device or a huge file is refused
+// after the cap, not read whole.
+TEST_F(TableCache, FileAddressesAreCappedLikeDownloads) {
+  auto services = GameDataServices::Current();
+  services.httpGet = nullptr;
+  services.getContentDownloadUrl = [](const std::string&, auto onUrl, auto) {
+    onUrl("file:///dev/zero");
+  };
+  GameDataServices::Set(services);
+  EXPECT_FALSE(LoadTrees(Entry("Trees"), 3));
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Error, "larger than 16777216 bytes"));
+  EXPECT_TRUE(LocalFiles().empty());
 }
 
 TEST_F(TableCache, ContentTheServerDoesNotHaveIsALoggedFailure) {

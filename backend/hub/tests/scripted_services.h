@@ -154,6 +154,8 @@ struct ScriptedServices {
   std::filesystem::path contentFolder;
   std::filesystem::path stateDir = std::filesystem::temp_directory_path() /
                                    ("orlin-backend-" + engine::Guid::NewGuid().ToString());
+  // The server's own clock (empty: the device's, the engine's wall clock), taken at Restart.
+  std::shared_ptr<engine::WallClock> serverClock;
   std::shared_ptr<ScriptedBackend> backend;
   std::shared_ptr<services::LocalAnalyticsService> analytics =
       std::make_shared<services::LocalAnalyticsService>();
@@ -199,6 +201,7 @@ struct ScriptedServices {
     services::LocalBackendOptions options;
     options.stateFile = stateDir / "state.db";
     options.contentFolder = contentFolder;
+    options.clock = serverClock;
     store = std::make_shared<services::LocalPurchaseService>(
         services::LocalPurchaseOptions{stateDir / "store"});
     options.storeReceiptKey = store->ReceiptKey();

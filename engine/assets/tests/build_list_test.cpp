@@ -41,7 +41,8 @@ TEST_F(BuildListTest, ABadListRegistersNothing) {
     const char* list;
     const char* message;
   } cases[] = {
-      {"[", "expected {\"scenes\""},
+      {"[", "not valid JSON"},
+      {R"({"scenes": ["Game")", "not valid JSON"},
       {R"({"scenes": "Game"})", "expected {\"scenes\""},
       {R"({"scenes": ["Game", "Missing"]})", "scene 1: no scene file"},
       {R"({"scenes": ["Game", "Game"]})", "'Game' is listed twice"},

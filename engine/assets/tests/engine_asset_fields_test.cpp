@@ -10,13 +10,16 @@
 #include "content_folder.h"
 #include "engine/assets/asset_loaders.h"
 #include "engine/assets/scene_data.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/clone.h"
 #include "engine/core/scene_node.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/model.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/testing/log_capture.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
 
@@ -140,7 +143,6 @@ TEST_F(EngineAssetFieldsTest, PathsThatServeNothingAreErrorsOfTheDocument) {
   const Case cases[] = {
       {"MeshFilter", "sharedMesh", "Models/leaf.gltf#Mesh1"},        // no second mesh
       {"MeshFilter", "sharedMesh", "Models/leaf.gltf"},              // a file is not a mesh
-      {"MeshFilter", "sharedMesh", "Models/none.gltf#Mesh0"},        // no such file
       {"MeshRenderer", "sharedMaterial", "Models/leaf.gltf#Leaf0"},  // no such part
       {"SpriteRenderer", "sprite", "bundle:icons/None"},
       {"SpriteRenderer", "sprite", "bundle:none/Panel"},
@@ -156,6 +158,38 @@ TEST_F(EngineAssetFieldsTest, PathsThatServeNothingAreErrorsOfTheDocument) {
                                       c.field + R"(": ")" + c.path + R"("}}]}]})");
     ASSERT_FALSE(data.Ok());
     EXPECT_NE(data.Errors()[0].find("no asset"), std::string::npos) << data.Errors()[0];
+  }
+}
+
+// Content that a file lost or damaged on the device must not keep from loading: a model drawn
+// as the placeholder, a sound left silent, each with a warning naming it.
+TEST_F(EngineAssetFieldsTest, AMissingOrDamagedModelOrSoundWarnsAndStandsIn) {
+  Write("Resources/Models/broken.glb", "not a model");
+  Write("Resources/Audio/broken.wav", "not a sound");
+  for (const char* model : {"Models/broken.glb", "Models/none.gltf"}) {
+    SCOPED_TRACE(model);
+    LogCapture log;
+    SceneNode* root = Build(std::string(R"({"nodes": [{"name": "Tree", "components": [
+        {"class": "MeshFilter", "fields": {"sharedMesh": ")") +
+                            model + R"(#Mesh0"}},
+        {"class": "MeshRenderer", "fields": {"sharedMaterial": ")" +
+                            model + R"(#Material0"}}]}]})");
+    ASSERT_NE(root, nullptr);
+    const auto& mesh = root->GetComponent<MeshFilter>()->SharedMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->Vertices().size(), Model::CubeMesh()->Vertices().size());
+    EXPECT_TRUE(log.Contains(LogType::Warning, std::string(model) + ": "));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "drawing a placeholder"));
+  }
+  for (const char* sound : {"Audio/broken", "Audio/none"}) {
+    SCOPED_TRACE(sound);
+    LogCapture log;
+    SceneNode* root = Build(std::string(R"({"nodes": [{"name": "Music", "components": [
+        {"class": "Engine.AudioSource", "fields": {"clip": ")") +
+                            sound + R"("}}]}]})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetComponent<AudioSource>()->Clip(), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Warning, std::string("the sound '") + sound + "'"));
   }
 }
 

@@ -399,6 +399,38 @@ namespace {
 
 // The sound-card path through SDL's dummy driver (no card needed): the queue is topped up when
 // low and left to drain when far ahead.
+// The memory device keeps the last second in a ring: blocks of any length, wrapping at any
+// point, and a block longer than the ring, read back by level at their times.
+TEST(MemoryAudioDeviceTest, KeepsTheLastSecondAcrossTheRingsWrap) {
+  constexpr int kRate = 1000;
+  struct Case {
+    std::int64_t block;  // frames per submit
+  };
+  for (const Case c : {Case{1}, Case{7}, Case{250}, Case{999}, Case{1000}, Case{2500}}) {
+    MemoryAudioDevice device(kRate, 1.0);
+    // Frame f holds the level (f / 100 + 1) / 100 on both channels: each 0.1 s has its own.
+    std::vector<float> block;
+    std::int64_t f = 0;
+    while (f < 3500) {
+      block.clear();
+      for (std::int64_t i = 0; i < c.block; ++i, ++f) {
+        const float level = static_cast<float>(f / 100 + 1) / 100.0f;
+        block.insert(block.end(), {level, -level});
+      }
+      device.Submit(block.data(), c.block);
+    }
+    const double end = device.TotalSeconds();
+    EXPECT_EQ(device.TotalFrames(), f) << c.block;
+    // Older than a second: gone; the last second: as submitted, channel by channel.
+    EXPECT_EQ(device.Peak(0.0, end - 1.0 - 0.01), 0.0f) << c.block;
+    for (double t = end - 0.95; t < end; t += 0.1) {
+      const float level = static_cast<float>(static_cast<std::int64_t>(t * kRate) / 100 + 1) / 100;
+      EXPECT_NEAR(device.Peak(t - 0.04, t + 0.04, 0), level, 1e-6f) << c.block << " at " << t;
+      EXPECT_NEAR(device.Rms(t - 0.04, t + 0.04, 1), level, 1e-6f) << c.block << " at " << t;
+    }
+  }
+}
+
 TEST(SdlAudioDeviceTest, KeepsItsQueueAheadOfThePlayback) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;

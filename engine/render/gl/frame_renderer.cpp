@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
@@ -84,6 +85,37 @@ void main() {
 }
 )";
 
+// The UI's and the particles' own program: unlit, no discard, on the compact UI vertex.
+constexpr const char* kUiVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMVP;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  gl_Position = uMVP * vec4(aPosition, 1.0);
+  vUV = aUV;
+  vColor = aColor;
+}
+)";
+
+// The UI's fragment program; with MASK defined it drops texels below alpha 0.01 (a stencil
+// mask's shape: where its texture is not transparent).
+constexpr const char* kUiFragmentBody = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uMainTex, vUV);
+#ifdef MASK
+  if (t.a < 0.01) discard;
+#endif
+  fragColor = t * vColor;
+}
+)";
+
 // The velocity replacement shader: each object's screen-space motion since its previous
 // velocity render, in texture units, from its own "ModelViewProjection" and "_Previous_MV".
 constexpr const char* kVelocityVertexShader = R"(#version 330 core
@@ -133,6 +165,20 @@ void FillBuffer(GLenum target, GLsizeiptr& capacity, GLsizeiptr bytes, const voi
     glBufferSubData(target, 0, bytes, data);
   }
 }
+
+// A UI program with its uniform locations, looked up once.
+struct UiProgram {
+  ShaderProgram program;
+  GLint mvp = -1, mainTex = -1;
+  bool Build(bool mask, std::string& error) {
+    const std::string fragment =
+        std::string("#version 330 core\n") + (mask ? "#define MASK\n" : "") + kUiFragmentBody;
+    if (!program.Build(kUiVertexShader, fragment.c_str(), error)) return false;
+    mvp = program.Uniform("uMVP");
+    mainTex = program.Uniform("uMainTex");
+    return true;
+  }
+};
 
 struct GpuTexture {
   std::weak_ptr<Texture2D> source;
@@ -189,6 +235,12 @@ std::shared_ptr<Texture2D> SoftDot() {
 
 }  // namespace
 
+// A draw list's buffers. A canvas keeps its own across frames; particles rewrite theirs.
+struct GpuList {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizeiptr vertexBytes = 0, indexBytes = 0;
+};
+
 struct FrameRenderer::Impl {
   ShaderProgram program;
   ShaderProgram velocity;
@@ -200,10 +252,37 @@ struct FrameRenderer::Impl {
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   std::unordered_map<const RenderTexture*, GpuTarget> targets;
   std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
+  // The general program's uniform locations, looked up once.
+  struct LitUniforms {
+    GLint mainTex = -1, lightDirection = -1, lightColor = -1, ambient = -1, mVP = -1,
+          normalMatrix = -1, color = -1, lit = -1, screenSpace = -1, viewport = -1;
+  } lit;
+  GLint velocityMvp = -1, velocityPreviousMvp = -1;
+  void FindUniforms() {
+    lit = {program.Uniform("uMainTex"),     program.Uniform("uLightDirection"),
+           program.Uniform("uLightColor"),  program.Uniform("uAmbient"),
+           program.Uniform("uMVP"),         program.Uniform("uNormalMatrix"),
+           program.Uniform("uColor"),       program.Uniform("uLit"),
+           program.Uniform("uScreenSpace"), program.Uniform("uViewport")};
+    velocityMvp = velocity.Uniform("uMVP");
+    velocityPreviousMvp = velocity.Uniform("uPreviousMVP");
+  }
+  UiProgram ui, uiMask;
   UiBatcher batcher;
-  UiDrawList uiList;
+  // A canvas's draw list and buffers, rebuilt only when the UI changed since (SceneChanges);
+  // dropped when the canvas was not drawn in a frame.
+  struct CanvasList {
+    std::int64_t canvasId = 0;  // the entry's canvas (an address may be reused)
+    std::uint64_t builtAt = ~0ull;
+    std::int64_t drawnInFrame = -1;
+    bool uploaded = false;
+    UiDrawList list;
+    GpuList gpu;
+  };
+  std::unordered_map<const Canvas*, CanvasList> canvasLists;
+  UiDrawList particleList;
+  GpuList particleBuffers;
   std::shared_ptr<Texture2D> particleTexture = SoftDot();
-  GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
   BlitShaders blit;
   // Where a null blit destination draws: the screen's buffer, in the viewport of the camera
   // whose image effects run (the whole screen otherwise).
@@ -230,9 +309,8 @@ struct FrameRenderer::Impl {
 
   ~Impl() {
     if (previousFrame != nullptr) glDeleteSync(previousFrame);
-    glDeleteVertexArrays(1, &uiVao);
-    glDeleteBuffers(1, &uiVbo);
-    glDeleteBuffers(1, &uiEbo);
+    Release(particleBuffers);
+    for (auto& [key, c] : canvasLists) Release(c.gpu);
     for (auto& [key, m] : meshes) Release(m);
     for (auto& [key, t] : textures) Release(t);
     for (auto& [key, t] : targets) Release(t);
@@ -247,6 +325,25 @@ struct FrameRenderer::Impl {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
     m = GpuMesh{};
+  }
+
+  static void Release(GpuList& l) {
+    glDeleteVertexArrays(1, &l.vao);
+    glDeleteBuffers(1, &l.vbo);
+    glDeleteBuffers(1, &l.ebo);
+    l = GpuList{};
+  }
+
+  // Drops the lists of canvases not drawn in the frame `frame`.
+  void SweepCanvasLists(std::int64_t frame) {
+    for (auto it = canvasLists.begin(); it != canvasLists.end();) {
+      if (it->second.drawnInFrame == frame) {
+        ++it;
+        continue;
+      }
+      Release(it->second.gpu);
+      it = canvasLists.erase(it);
+    }
   }
 
   static void Release(GpuTarget& t) {
@@ -435,9 +532,11 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::unique_ptr<GraphicsCon
   }
   std::unique_ptr<FrameRenderer> r(new FrameRenderer(std::move(context)));
   if (!r->impl_->program.Build(kVertexShader, kFragmentShader, error) ||
+      !r->impl_->ui.Build(/*mask=*/false, error) || !r->impl_->uiMask.Build(/*mask=*/true, error) ||
       !r->impl_->blit.Build(error) ||
       !r->impl_->velocity.Build(kVelocityVertexShader, kVelocityFragmentShader, error))
     return nullptr;
+  r->impl_->FindUniforms();
   const std::uint8_t white[4] = {255, 255, 255, 255};
   r->impl_->whiteTexture = UploadTexture(0, 1, 1, white);
   if (!r->impl_->EnsureTarget(Screen::Width(), Screen::Height())) {
@@ -458,7 +557,7 @@ void FrameRenderer::Install() {
 
 void FrameRenderer::InstallHooks() {
   inputHook_ = Engine::AddPhaseHook(FramePhase::Input, [this] { context_->PollEvents(); });
-  renderHook_ = Engine::AddPhaseHook(FramePhase::Render, [this] { RenderFrame(); });
+  renderHook_ = Engine::AddPhaseHook(FramePhase::Render, [this] { RenderFrameIfChanged(); });
 }
 
 void FrameRenderer::Uninstall() {
@@ -467,6 +566,25 @@ void FrameRenderer::Uninstall() {
   Engine::RemovePhaseHook(inputHook_);
   Engine::RemovePhaseHook(renderHook_);
   Engine::RemoveResetHook(resetHook_);
+}
+
+bool FrameRenderer::RenderFrameIfChanged() {
+  bool particles = false;
+  for (const ParticleSystem* system : ParticleSystem::LiveSystems())
+    if (!system->Particles().empty()) {
+      particles = true;
+      break;
+    }
+  // The last particle gone still asks for a picture without it.
+  const std::uint64_t count = SceneChanges::Count();
+  const bool changed = framesDrawn_ == 0 || count != drawnAt_ || particles || drewParticles_;
+  drewParticles_ = particles;
+  if (!changed) return false;
+  RenderFrame();
+  // Read before drawing: a change made while drawing (a listener setting per-object
+  // parameters, a glyph atlas grown) draws once more next frame.
+  drawnAt_ = count;
+  return true;
 }
 
 void FrameRenderer::RenderFrame() {
@@ -510,7 +628,9 @@ void FrameRenderer::RenderFrame() {
   context_->Present(im.framebuffer, w, h);
   if (!context_->IsWindow()) im.PaceFrame();
   im.Collect();
+  im.SweepCanvasLists(framesDrawn_);
   FrameBuffer::MarkStale();
+  ++framesDrawn_;
 }
 
 void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases,
@@ -592,11 +712,11 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
 
   ShaderProgram& p = im.program;
   p.Use();
-  glUniform1i(p.Uniform("uMainTex"), 0);
-  glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
-  glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform1i(im.lit.mainTex, 0);
+  glUniform3fv(im.lit.lightDirection, 1, glm::value_ptr(lightDirection));
+  glUniform3fv(im.lit.lightColor, 1, glm::value_ptr(lightColor));
   const glm::vec4 ambient = RenderSettings::AmbientLight();
-  glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+  glUniform3f(im.lit.ambient, ambient.r, ambient.g, ambient.b);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -615,8 +735,8 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
       if (!g) continue;
       const glm::mat4 mvp = m.GetMatrix("ModelViewProjection");
       const glm::mat4 previous = m.GetMatrix("_Previous_MV");
-      glUniformMatrix4fv(vp.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
-      glUniformMatrix4fv(vp.Uniform("uPreviousMVP"), 1, GL_FALSE, glm::value_ptr(previous));
+      glUniformMatrix4fv(im.velocityMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      glUniformMatrix4fv(im.velocityPreviousMvp, 1, GL_FALSE, glm::value_ptr(previous));
       glBindVertexArray(g->vao);
       glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
@@ -653,14 +773,14 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     const glm::mat4& model = item.renderer->GetTransform()->LocalToWorldMatrix();
     const glm::mat4 mvp = viewProjection * model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(p.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
-    glUniform1i(p.Uniform("uLit"), m.IsLit() ? 1 : 0);
+    glUniformMatrix4fv(im.lit.mVP, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix3fv(im.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(im.lit.color, 1, glm::value_ptr(m.Color()));
+    glUniform1i(im.lit.lit, m.IsLit() ? 1 : 0);
     const bool mirror = m.ShaderName() == "FX/MirrorReflection";
     const bool grab = m.ShaderName() == "FX/Refraction";
-    glUniform1i(p.Uniform("uScreenSpace"), mirror || grab ? 1 : 0);
-    glUniform4f(p.Uniform("uViewport"), r.x, r.y, r.width, r.height);
+    glUniform1i(im.lit.screenSpace, mirror || grab ? 1 : 0);
+    glUniform4f(im.lit.viewport, r.x, r.y, r.width, r.height);
     const std::shared_ptr<Texture>& shown = mirror ? m.GetTexture("_ReflectionTex")
                                             : grab ? Shader::GetGlobalTexture("_GrabTexture")
                                             : item.texture ? item.texture
@@ -698,88 +818,115 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
 void FrameRenderer::DrawCanvas(const Canvas& canvas, const glm::mat4& viewProjection,
                                const Rect& viewport, bool depthTest) {
   Impl& im = *impl_;
-  im.batcher.Build(canvas, im.uiList);
-  stats_.uiGraphics += im.uiList.graphics;
+  Impl::CanvasList& c = im.canvasLists[&canvas];
+  if (c.canvasId != canvas.InstanceId()) {
+    Impl::Release(c.gpu);
+    c = Impl::CanvasList{};
+    c.canvasId = canvas.InstanceId();
+  }
+  // Read before the build: a change the build itself makes (a glyph atlas grown) rebuilds the
+  // list once more next time.
+  const std::uint64_t ui = SceneChanges::UiCount();
+  if (c.builtAt != ui) {
+    im.batcher.Build(canvas, c.list);
+    c.builtAt = ui;
+    c.uploaded = false;
+  }
+  c.drawnInFrame = framesDrawn_;
+  stats_.uiGraphics += c.list.graphics;
   const int before = stats_.drawCalls;
-  DrawList(im.uiList, viewProjection * canvas.GetTransform()->LocalToWorldMatrix(), viewport,
-           depthTest);
+  DrawList(c.list, &c.gpu, !c.uploaded,
+           viewProjection * canvas.GetTransform()->LocalToWorldMatrix(), viewport, depthTest);
+  c.uploaded = true;
   stats_.uiDrawCalls += stats_.drawCalls - before;
 }
 
 void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewProjection,
                                   const Rect& viewport) {
   Impl& im = *impl_;
-  UiDrawList& list = im.uiList;
+  UiDrawList& list = im.particleList;
   list.Clear();
   const Transform* ct = camera.GetTransform();
   const glm::vec3 right = ct->Right(), up = ct->Up();
   for (const ParticleSystem* system : ParticleSystem::LiveSystems()) {
     if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
       continue;
-    // One command per system: each may have its own texture.
-    const std::size_t firstIndex = list.indices.size();
+    // One command per system (each may have its own texture), and another before 16-bit
+    // indices run out.
+    const std::shared_ptr<Texture> texture =
+        system->ParticleTexture() ? system->ParticleTexture() : im.particleTexture;
     for (const ParticleSystem::Particle& p : system->Particles()) {
+      if (list.commands.empty() || list.commands.back().texture != texture ||
+          list.vertices.size() + 4 - list.commands.back().baseVertex >
+              UiDrawList::kMaxVerticesPerCommand) {
+        UiDrawCommand cmd;
+        cmd.texture = texture;
+        cmd.firstIndex = list.indices.size();
+        cmd.baseVertex = list.vertices.size();
+        list.commands.push_back(std::move(cmd));
+      }
+      UiDrawCommand& cmd = list.commands.back();
       const float half = system->SizeOf(p) * 0.5f;
       const glm::vec3 r = right * half, u = up * half;
-      const glm::vec4 colour = system->ColorOf(p);
-      const auto base = static_cast<std::uint32_t>(list.vertices.size());
+      const glm::u8vec4 colour = ToVertexColor(system->ColorOf(p));
+      const auto base = static_cast<std::uint16_t>(list.vertices.size() - cmd.baseVertex);
       list.vertices.push_back({p.position - r - u, {0, 0}, colour});
       list.vertices.push_back({p.position - r + u, {0, 1}, colour});
       list.vertices.push_back({p.position + r + u, {1, 1}, colour});
       list.vertices.push_back({p.position + r - u, {1, 0}, colour});
-      list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+      for (std::uint16_t i : {0, 1, 2, 2, 3, 0}) list.indices.push_back(base + i);
+      cmd.indexCount += 6;
     }
-    UiDrawCommand cmd;
-    cmd.texture = system->ParticleTexture() ? system->ParticleTexture() : im.particleTexture;
-    cmd.firstIndex = firstIndex;
-    cmd.indexCount = list.indices.size() - firstIndex;
-    list.commands.push_back(std::move(cmd));
   }
   if (list.indices.empty()) return;
   stats_.particles += static_cast<int>(list.vertices.size() / 4);
-  DrawList(list, viewProjection, viewport, true);
+  DrawList(list, &im.particleBuffers, true, viewProjection, viewport, true);
 }
 
-void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const Rect& viewport,
-                             bool depthTest) {
+void FrameRenderer::DrawList(const UiDrawList& list, GpuList* gpu, bool upload,
+                             const glm::mat4& mvp, const Rect& viewport, bool depthTest) {
   Impl& im = *impl_;
   if (list.commands.empty() || list.indices.empty()) return;
-  if (!im.uiVao) {
-    glGenVertexArrays(1, &im.uiVao);
-    glGenBuffers(1, &im.uiVbo);
-    glGenBuffers(1, &im.uiEbo);
-    glBindVertexArray(im.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, im.uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.uiEbo);
+  if (!gpu->vao) {
+    glGenVertexArrays(1, &gpu->vao);
+    glGenBuffers(1, &gpu->vbo);
+    glGenBuffers(1, &gpu->ebo);
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ebo);
     const GLsizei stride = sizeof(UiDrawVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiDrawVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiDrawVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(UiDrawVertex, color)));
-    glDisableVertexAttribArray(1);
-    glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
+    upload = true;
   }
-  glBindVertexArray(im.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, im.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER,
+  glBindVertexArray(gpu->vao);
+  if (upload) {
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+    FillBuffer(GL_ARRAY_BUFFER, gpu->vertexBytes,
                static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiDrawVertex)),
-               list.vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-               list.indices.data(), GL_STREAM_DRAW);
+               list.vertices.data());
+    FillBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBytes,
+               static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint16_t)),
+               list.indices.data());
+  }
 
-  ShaderProgram& p = im.program;
-  p.Use();
-  glUniformMatrix4fv(p.Uniform("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniform4f(p.Uniform("uColor"), 1, 1, 1, 1);
-  glUniform1i(p.Uniform("uLit"), 0);
-  glUniform1i(p.Uniform("uScreenSpace"), 0);
-  glUniform1i(p.Uniform("uMainTex"), 0);
+  // The plain program draws; the mask program (which drops the shape's transparent texels)
+  // writes the stencil.
+  const UiProgram* bound = nullptr;
+  auto use = [&](const UiProgram& p) {
+    if (bound == &p) return;
+    p.program.Use();
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(p.mainTex, 0);
+    bound = &p;
+  };
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -836,7 +983,7 @@ void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const
           glDisable(GL_STENCIL_TEST);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glUniform1f(p.Uniform("uAlphaClip"), 0.0f);
+        use(im.ui);
         break;
       case UiDrawCommand::Kind::StencilPush:
       case UiDrawCommand::Kind::StencilPop: {
@@ -847,19 +994,18 @@ void FrameRenderer::DrawList(const UiDrawList& list, const glm::mat4& mvp, const
         glStencilOp(GL_KEEP, GL_KEEP, push ? GL_INCR : GL_DECR);
         const GLboolean write = cmd.colorWrite ? GL_TRUE : GL_FALSE;
         glColorMask(write, write, write, write);
-        // The mask's shape is where its texture is not transparent.
-        glUniform1f(p.Uniform("uAlphaClip"), 0.01f);
+        use(im.uiMask);
         break;
       }
     }
     if (cmd.indexCount == 0) continue;
     glBindTexture(GL_TEXTURE_2D, im.TextureFor(cmd.texture));
-    glBindVertexArray(im.uiVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(cmd.firstIndex * sizeof(std::uint32_t)));
+    glBindVertexArray(gpu->vao);
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(cmd.firstIndex * sizeof(std::uint16_t)),
+                             static_cast<GLint>(cmd.baseVertex));
     ++stats_.drawCalls;
   }
-  glUniform1f(p.Uniform("uAlphaClip"), 0.0f);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);

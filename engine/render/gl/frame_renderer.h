@@ -26,6 +26,7 @@ class ImageEffect;
 class Material;
 class RenderTexture;
 struct Rect;
+struct GpuList;
 struct UiDrawList;
 
 struct FrameStats {
@@ -54,6 +55,13 @@ class FrameRenderer final : public RenderBackend {
 
   // Draws one frame now, presents it and marks the frame buffer for read-back.
   void RenderFrame();
+  // What the Render phase runs: draws (as RenderFrame) only when the picture may differ from the
+  // last one drawn: something counted by SceneChanges moved on, particles are live (or were in
+  // the last picture), or nothing was drawn yet. Otherwise nothing is drawn nor presented, and
+  // the frame buffer keeps the last picture. True when it drew.
+  bool RenderFrameIfChanged();
+  // Frames drawn since the renderer was made.
+  std::int64_t FramesDrawn() const { return framesDrawn_; }
   const FrameStats& LastFrame() const { return stats_; }
   GraphicsContext& Context() { return *context_; }
 
@@ -87,12 +95,17 @@ class FrameRenderer final : public RenderBackend {
                   bool depthTest);
   // The live particle systems on the camera's culling mask, as squares facing it.
   void DrawParticles(const Camera& camera, const glm::mat4& viewProjection, const Rect& viewport);
-  // Draws a list of blended triangles (UI or particles) through `mvp`.
-  void DrawList(const UiDrawList& list, const glm::mat4& mvp, const Rect& viewport, bool depthTest);
+  // Draws a list of blended triangles (UI or particles) through `mvp` from `gpu`'s buffers,
+  // first filling them from the list when `upload` (or when they are new).
+  void DrawList(const UiDrawList& list, GpuList* gpu, bool upload, const glm::mat4& mvp,
+                const Rect& viewport, bool depthTest);
 
   std::unique_ptr<GraphicsContext> context_;
   std::unique_ptr<Impl> impl_;
   FrameStats stats_;
+  std::int64_t framesDrawn_ = 0;
+  std::uint64_t drawnAt_ = 0;  // SceneChanges::Count() after the last picture
+  bool drewParticles_ = false;
   bool installed_ = false;
   Engine::HookId inputHook_ = 0, renderHook_ = 0, resetHook_ = 0;
 };

@@ -27,6 +27,9 @@ class GraphicsContext {
   // Handles the window's pending events: size changes reach the Screen, focus changes the
   // engine's application-focus path, a close request quits. Nothing offscreen.
   virtual void PollEvents() {}
+  // Waits up to `seconds`, or less when input arrives first (a window; offscreen it sleeps). The
+  // real-time frame loop waits here between frames.
+  virtual void WaitForInput(double seconds);
   // Shows the picture of the frame-buffer object `framebuffer` (width x height pixels): copies
   // it to the window and swaps. Nothing offscreen.
   virtual void Present(unsigned framebuffer, int width, int height) {

@@ -3,9 +3,16 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/render/gl/graphics_context.h"
 
 namespace engine {
+
+void GraphicsContext::WaitForInput(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
@@ -46,7 +47,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
 }
 
+bool Warned() {
+  static bool warned = false;
+  const bool was = warned;
+  warned = true;
+  return was;
+}
+
 }  // namespace
+
+glm::u8vec4 ToVertexColor(const glm::vec4& color) {
+  return glm::u8vec4(glm::round(glm::clamp(color, 0.0f, 1.0f) * 255.0f));
+}
 
 void UiDrawList::Clear() {
   vertices.clear();
@@ -134,13 +146,17 @@ bool UiBatcher::AddMesh(Graphic& g, const glm::mat4& toCanvas, const std::option
     min = glm::min(min, glm::vec2(p));
     max = glm::max(max, glm::vec2(p));
     alpha = std::max(alpha, v.color.a);
-    scratchVertices_.push_back({p, v.uv0, v.color});
+    scratchVertices_.push_back({p, v.uv0, ToVertexColor(v.color)});
   }
   const bool outside = clip && !Overlap(min, max, clip->Min(), clip->Max());
   const bool badIndex = std::any_of(mesh.Indices().begin(), mesh.Indices().end(), [&](int i) {
     return i < 0 || static_cast<std::size_t>(i) >= mesh.Vertices().size();
   });
-  if (outside || (alpha <= 0.0f && !keepInvisible) || badIndex) {
+  // 16-bit indices name at most one command's vertices.
+  const bool tooLarge = mesh.Vertices().size() > UiDrawList::kMaxVerticesPerCommand;
+  if (tooLarge && !Warned())
+    Debug::LogWarning("A UI graphic of over 65,536 vertices is not drawn", &g);
+  if (outside || (alpha <= 0.0f && !keepInvisible) || badIndex || tooLarge) {
     scratchVertices_.resize(first);
     return false;
   }
@@ -196,12 +212,12 @@ void UiBatcher::Emit(UiDrawCommand::Kind kind, Graphic& g, const glm::mat4& toCa
   cmd.stencil = stencil;
   cmd.colorWrite = colorWrite;
   cmd.firstIndex = out.indices.size();
-  const auto base = static_cast<std::uint32_t>(out.vertices.size());
+  cmd.baseVertex = out.vertices.size();
   out.vertices.insert(out.vertices.end(),
                       scratchVertices_.begin() + static_cast<std::ptrdiff_t>(firstVertex),
                       scratchVertices_.end());
   for (std::size_t i = firstIndex; i < scratchIndices_.size(); ++i)
-    out.indices.push_back(base + scratchIndices_[i]);
+    out.indices.push_back(static_cast<std::uint16_t>(scratchIndices_[i]));
   cmd.indexCount = out.indices.size() - cmd.firstIndex;
   scratchVertices_.resize(firstVertex);
   scratchIndices_.resize(firstIndex);
@@ -240,7 +256,8 @@ void UiBatcher::Flush(UiDrawList& out) {
     for (int y = a.y; y <= b.y; ++y)
       for (int x = a.x; x <= b.x; ++x) grid_[static_cast<std::size_t>(y * kGrid + x)].push_back(i);
   }
-  std::vector<std::size_t> sorted(pending_.size());
+  std::vector<std::size_t>& sorted = sorted_;
+  sorted.resize(pending_.size());
   std::iota(sorted.begin(), sorted.end(), std::size_t{0});
   std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
     const Element& x = pending_[a];
@@ -252,7 +269,9 @@ void UiBatcher::Flush(UiDrawList& out) {
     const Element& e = pending_[idx];
     if (out.commands.empty() || out.commands.back().kind != UiDrawCommand::Kind::Draw ||
         out.commands.back().firstIndex + out.commands.back().indexCount != out.indices.size() ||
-        lastKey_ != e.key) {
+        lastKey_ != e.key ||
+        out.vertices.size() + e.vertexCount - out.commands.back().baseVertex >
+            UiDrawList::kMaxVerticesPerCommand) {
       const Key& k = keys_[static_cast<std::size_t>(e.key)];
       UiDrawCommand cmd;
       cmd.texture = keyTextures_[static_cast<std::size_t>(e.key)];
@@ -260,15 +279,17 @@ void UiBatcher::Flush(UiDrawList& out) {
       cmd.clip = k.clip;
       cmd.stencil = k.stencil;
       cmd.firstIndex = out.indices.size();
+      cmd.baseVertex = out.vertices.size();
       out.commands.push_back(std::move(cmd));
       lastKey_ = e.key;
     }
-    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const auto base =
+        static_cast<std::uint32_t>(out.vertices.size() - out.commands.back().baseVertex);
     out.vertices.insert(
         out.vertices.end(), scratchVertices_.begin() + static_cast<std::ptrdiff_t>(e.firstVertex),
         scratchVertices_.begin() + static_cast<std::ptrdiff_t>(e.firstVertex + e.vertexCount));
     for (std::size_t i = 0; i < e.indexCount; ++i)
-      out.indices.push_back(base + scratchIndices_[e.firstIndex + i]);
+      out.indices.push_back(static_cast<std::uint16_t>(base + scratchIndices_[e.firstIndex + i]));
     out.commands.back().indexCount += e.indexCount;
   }
   pending_.clear();

@@ -7,6 +7,10 @@
 // graphics below it test it, and it is taken out again after them. Rect masks clip by the
 // scissor rectangle and cull the graphics wholly outside. GL-free, so it is tested without a
 // context.
+//
+// The list is compact: 24-byte vertices (position, texture coordinates, 8-bit colour) and 16-bit
+// indices counted from each command's base vertex (a command starts a new base before its
+// vertices would pass 65,536).
 #pragma once
 
 #include <cstdint>
@@ -28,8 +32,11 @@ class Graphic;
 struct UiDrawVertex {
   glm::vec3 position{0.0f};  // in the canvas's space
   glm::vec2 uv{0.0f};
-  glm::vec4 color{1.0f};
+  glm::u8vec4 color{255};  // RGBA, 0 to 255
 };
+
+// A colour of 0 to 1 as the vertex keeps it (rounded to the nearest step).
+glm::u8vec4 ToVertexColor(const glm::vec4& color);
 
 struct UiDrawCommand {
   enum class Kind {
@@ -44,11 +51,13 @@ struct UiDrawCommand {
   int stencil = 0;
   bool colorWrite = true;
   std::size_t firstIndex = 0, indexCount = 0;
+  std::size_t baseVertex = 0;  // the vertex that index 0 of this command names
 };
 
 struct UiDrawList {
+  static constexpr std::size_t kMaxVerticesPerCommand = 65536;
   std::vector<UiDrawVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  std::vector<std::uint16_t> indices;
   std::vector<UiDrawCommand> commands;
   int graphics = 0;  // graphics drawn (culled and empty ones not counted)
   bool usesStencil = false;
@@ -99,7 +108,8 @@ class UiBatcher {
   std::vector<std::uint32_t> scratchIndices_;  // relative to each element's first vertex
   std::vector<std::vector<std::size_t>> grid_;
   std::vector<Graphic*> nodeGraphics_;
-  int lastKey_ = -1;  // the key of the last draw command of the current group
+  std::vector<std::size_t> sorted_;  // Flush's order of the pending elements
+  int lastKey_ = -1;                 // the key of the last draw command of the current group
 };
 
 }  // namespace engine

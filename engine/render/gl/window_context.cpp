@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_changes.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/gl/sdl_input.h"
 #include "engine/render/screen.h"
@@ -44,6 +45,9 @@ class WindowContext final : public GraphicsContext {
       SDL_GetWindowSize(window_, &window.x, &window.y);
       SDL_GL_GetDrawableSize(window_, &drawable.x, &drawable.y);
       input_.Handle(event, window, drawable);
+      // Input may change what is shown (the renderer draws only on a change); an uncovered
+      // window shows its picture again.
+      SceneChanges::Mark();
       if (event.type == SDL_QUIT) {
         Application::Quit();
       } else if (event.type == SDL_WINDOWEVENT) {
@@ -62,6 +66,14 @@ class WindowContext final : public GraphicsContext {
         }
       }
     }
+  }
+
+  void WaitForInput(double seconds) override {
+    // Whole milliseconds, rounded down; the rest is slept (the frame loop paces to the frame's
+    // time, not to the end of the wait).
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 1) return;
+    GraphicsContext::WaitForInput(seconds - ms / 1000.0);
   }
 
   void Present(unsigned framebuffer, int width, int height) override {

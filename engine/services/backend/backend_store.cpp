@@ -102,8 +102,9 @@ class Query {
   SqliteStatement stmt_;
 };
 
-SqliteFileOptions StoreOptions() {
+SqliteFileOptions StoreOptions(bool syncEachCommit) {
   SqliteFileOptions options;
+  options.syncEachCommit = syncEachCommit;
   options.owner = "Backend";
   options.markerTable = "accounts";
   options.schemaSql = kSchemaSql;
@@ -123,8 +124,8 @@ void Exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-BackendStore::BackendStore(std::filesystem::path file)
-    : file_(std::move(file), StoreOptions()), db_(file_.Db()) {
+BackendStore::BackendStore(std::filesystem::path file, bool syncEachCommit)
+    : file_(std::move(file), StoreOptions(syncEachCommit)), db_(file_.Db()) {
   if (db_ == nullptr) {
     Debug::LogError("Backend: cannot open its state '" + file_.Path().string() +
                     "': " + file_.Error());

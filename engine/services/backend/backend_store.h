@@ -26,7 +26,8 @@ namespace engine::services {
 class BackendStore {
  public:
   // Opens (or creates) the file. Check IsOpen(); OpenError() tells why it is not.
-  explicit BackendStore(std::filesystem::path file);
+  // `syncEachCommit`: see SqliteFileOptions.
+  explicit BackendStore(std::filesystem::path file, bool syncEachCommit = true);
   ~BackendStore();
   BackendStore(const BackendStore&) = delete;
   BackendStore& operator=(const BackendStore&) = delete;

@@ -48,7 +48,8 @@ LocalGameBackend::LocalGameBackend() : LocalGameBackend(LocalBackendOptions{}) {
 
 LocalGameBackend::LocalGameBackend(LocalBackendOptions options) {
   options = WithDefaults(std::move(options));
-  store_ = std::make_unique<BackendStore>(options.stateFile);
+  clock_ = std::move(options.clock);
+  store_ = std::make_unique<BackendStore>(options.stateFile, options.syncEachCommit);
   content_ = std::make_unique<BackendContent>(options.contentFolder);
   functions_ =
       std::make_unique<ServerFunctions>(*store_, *content_, [this] { return ServerNowTicks(); });
@@ -58,7 +59,7 @@ LocalGameBackend::LocalGameBackend(LocalBackendOptions options) {
 LocalGameBackend::~LocalGameBackend() = default;
 
 std::int64_t LocalGameBackend::ServerNowTicks() const {
-  return Clocks::Wall().UtcNowTicks() + timeOffset_;
+  return (clock_ ? clock_->UtcNowTicks() : Clocks::Wall().UtcNowTicks()) + timeOffset_;
 }
 
 template <class T>

@@ -18,6 +18,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/core/clocks.h"
 #include "engine/runtime/ed25519.h"
 #include "engine/services/backend/backend_content.h"
 #include "engine/services/backend/backend_store.h"
@@ -34,6 +35,11 @@ struct LocalBackendOptions {
   // The public key of the store whose receipts "ValidateStorePurchase" accepts; none: every
   // receipt is refused.
   std::optional<Ed25519::PublicKey> storeReceiptKey;
+  // Each commit of the state is synced to the disk; when false, only at the close.
+  bool syncEachCommit = true;
+  // The server's own clock; empty: the engine's wall clock (on a desktop the device's clock, the
+  // only one there is). A test gives one it moves apart from the device's.
+  std::shared_ptr<WallClock> clock;
 };
 
 class LocalGameBackend final : public IGameBackend {
@@ -47,7 +53,7 @@ class LocalGameBackend final : public IGameBackend {
   bool IsAvailable() const { return store_->IsOpen(); }
   const std::string& UnavailableReason() const { return store_->OpenError(); }
 
-  // Shifts the server clock (the engine's wall clock) by `ticks` of 100 ns.
+  // Shifts the server clock by `ticks` of 100 ns.
   void SetServerTimeOffset(std::int64_t ticks) { timeOffset_ = ticks; }
   std::int64_t ServerNowTicks() const;
 
@@ -103,6 +109,7 @@ class LocalGameBackend final : public IGameBackend {
   std::unique_ptr<BackendContent> content_;
   std::unique_ptr<ServerFunctions> functions_;
   std::int64_t timeOffset_ = 0;
+  std::shared_ptr<WallClock> clock_;
   std::string playerId_;
   ServiceCalls calls_;
 };

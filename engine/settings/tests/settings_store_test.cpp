@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -241,6 +244,54 @@ TEST_F(SettingsStoreFileTest, FailedSaveReportsFalseAndKeepsChangesPending) {
   EXPECT_FALSE(reopened.HasKey("early"));
 }
 
+// A run while the database was read-only leaves its journals read-only; once the database is
+// writable again the next store writes as before, and a save refused meanwhile names the file
+// that is read-only. Runs in a child without root's right to write anything (as a player runs).
+TEST_F(SettingsStoreFileTest, AReadOnlySpellLeavesNoJournalThatStopsLaterSaves) {
+  const fs::path folder = File().parent_path();
+  fs::create_directories(folder);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      for (const fs::path& p : {dir_.path(), dir_.path() / "data", folder})
+        if (chown(p.c_str(), kNobody, kNobody) != 0) _exit(10);
+      if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0)
+        _exit(11);
+    }
+    {
+      SettingsStore s(File());
+      s.SetInt("before", 1);
+      if (!s.Save()) _exit(12);
+    }
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    {
+      LogCapture log;
+      SettingsStore s(File());
+      s.SetInt("during", 2);
+      if (s.Save()) _exit(13);
+      if (!log.Contains(LogType::Error, "not writable: '" + File().string() + "'")) _exit(14);
+    }
+    std::error_code ec;
+    if (!fs::exists(File().string() + "-shm", ec)) _exit(15);  // what the spell leaves
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
+    {
+      LogCapture log;
+      SettingsStore s(File());
+      s.SetInt("after", 3);
+      if (!s.Save()) _exit(16);
+      if (!log.Contains(LogType::Warning, "was read-only; made it writable")) _exit(17);
+    }
+    SettingsStore reopened(File());
+    _exit(reopened.GetInt("before") == 1 && reopened.GetInt("after") == 3 ? 0 : 18);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(SettingsStoreFileTest, UnopenableFileKeepsValuesInMemoryAndSaveFails) {
   const fs::path blocker = dir_.path() / "not a folder";
   WriteFile(blocker, "x");
@@ -423,6 +474,7 @@ TEST_F(SettingsStoreFileTest, AnotherProgramsDatabaseIsRefusedUntouched) {
 struct KillCase {
   int save;   // the save that is interrupted
   int write;  // the file write within that save at which the process is killed
+  SettingsStore::Durability durability = SettingsStore::Durability::EachSave;
 };
 
 // A child process saves the same keys over and over, each save stamping them with its sequence
@@ -437,7 +489,7 @@ class SettingsStoreKillTest : public ::testing::TestWithParam<KillCase> {
     // Stops the process inside the chosen file write, after telling the parent where it stopped;
     // the parent then kills it there, so the kill lands in the middle of a save.
     testing::SqliteFaultVfs vfs;
-    SettingsStore s(file);
+    SettingsStore s(file, at.durability);
     for (int seq = 1;; ++seq) {
       for (int k = 0; k < kKeys; ++k) s.SetInt("key" + std::to_string(k), seq);
       std::string blob = std::to_string(seq) + ":";
@@ -514,14 +566,77 @@ TEST_P(SettingsStoreKillTest, KillDuringASaveLeavesExactlyOneCompleteSave) {
 // A save here writes 38 times (19 journal frames, header and page each); the 53rd also copies the
 // journal back into the file (a checkpoint) after its commit.
 INSTANTIATE_TEST_SUITE_P(Points, SettingsStoreKillTest,
-                         ::testing::Values(KillCase{2, 1},     // before anything is written
-                                           KillCase{2, 20},    // amid the frames
-                                           KillCase{9, 38},    // the commit frame half written
-                                           KillCase{53, 45}),  // during the checkpoint
+                         ::testing::Values(KillCase{2, 1},    // before anything is written
+                                           KillCase{2, 20},   // amid the frames
+                                           KillCase{9, 38},   // the commit frame half written
+                                           KillCase{53, 45},  // during the checkpoint
+                                           // Commits left to the system's cache: a killed
+                                           // process loses no more than with a sync each.
+                                           KillCase{9, 38, SettingsStore::Durability::AtClose},
+                                           KillCase{53, 45, SettingsStore::Durability::AtClose}),
                          [](const auto& param) {
                            return "Save" + std::to_string(param.param.save) + "Write" +
-                                  std::to_string(param.param.write);
+                                  std::to_string(param.param.write) +
+                                  (param.param.durability == SettingsStore::Durability::AtClose
+                                       ? "SyncedAtClose"
+                                       : "");
                          });
+
+// The writer is held inside a commit: the store's other users go on, and what they save meanwhile
+// is written as one further commit.
+TEST(SettingsStoreWriter, SavesNeverWaitForTheDiskAndCommitsAskedMeanwhileAreWrittenAsOne) {
+  TempDir dir;
+  const fs::path file = dir.path() / "settings.db";
+  for (const auto durability :
+       {SettingsStore::Durability::EachSave, SettingsStore::Durability::AtClose}) {
+    SCOPED_TRACE(durability == SettingsStore::Durability::EachSave ? "synced each save"
+                                                                   : "synced at close");
+    fs::remove_all(dir.path() / "settings.db");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false, released = false, heldTooLong = false;
+    {
+      testing::SqliteFaultVfs vfs;
+      SettingsStore s(file, durability);
+      s.SetInt("a", 1);
+      vfs.OnNthWrite(1, [&] {
+        std::unique_lock lock(mutex);
+        inside = true;
+        changed.notify_all();
+        // Released by the test; the bound only turns a caller that waits into a failure.
+        heldTooLong = !changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+      });
+      ASSERT_TRUE(s.SaveInBackground());
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return inside; });
+      }
+      // All of this while the writer is inside the first commit.
+      s.SetInt("a", 2);
+      s.SetString("b", "two");
+      EXPECT_TRUE(s.SaveInBackground());
+      s.SetInt("a", 3);
+      s.DeleteKey("b");
+      s.SetInt("c", 3);
+      EXPECT_TRUE(s.SaveInBackground());
+      EXPECT_EQ(s.GetInt("a"), 3);
+      EXPECT_EQ(s.Commits(), 0u);
+      {
+        std::lock_guard lock(mutex);
+        released = true;
+      }
+      changed.notify_all();
+      EXPECT_TRUE(s.Save());
+      EXPECT_FALSE(heldTooLong) << "a caller waited for the writer";
+      EXPECT_EQ(s.Commits(), 2u);
+      vfs.OnNthWrite(0, nullptr);
+    }
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("a"), 3);
+    EXPECT_FALSE(reopened.HasKey("b"));
+    EXPECT_EQ(reopened.GetInt("c"), 3);
+  }
+}
 
 TEST(SettingsStoreThreads, SavesFromAnotherThreadLoseNothing) {
   TempDir dir;

@@ -101,8 +101,10 @@ bool EventSystem::RaycastComparer(const RaycastResult& a, const RaycastResult& b
 void EventSystem::RaycastAll(const PointerEventData& eventData,
                              std::vector<RaycastResult>& results) const {
   results.clear();
-  for (BaseRaycaster* r : std::vector<BaseRaycaster*>(BaseRaycaster::LiveRaycasters()))
-    if (r->IsActiveAndEnabled()) r->Raycast(eventData, results);
+  // A raycaster may go away while others run: the live list is walked by index, each checked.
+  const auto& live = BaseRaycaster::LiveRaycasters();
+  for (std::size_t i = 0; i < live.size(); ++i)
+    if (BaseRaycaster* r = live[i]; r && r->IsActiveAndEnabled()) r->Raycast(eventData, results);
   std::stable_sort(results.begin(), results.end(), RaycastComparer);
 }
 

@@ -17,32 +17,29 @@ void GraphicRaycaster::Reflect(ClassBuilder<GraphicRaycaster>& b) {
 
 namespace {
 
-struct Candidate {
-  Graphic* graphic;
-  int depth;
-};
-
 bool HasOwnRaycaster(const SceneNode* node) {
-  for (GraphicRaycaster* r : node->GetComponents<GraphicRaycaster>())
-    if (r->IsActiveAndEnabled()) return true;
-  return false;
+  bool own = false;
+  node->ForEachComponent<GraphicRaycaster>(
+      [&](const GraphicRaycaster* r) { own = own || r->IsActiveAndEnabled(); });
+  return own;
 }
 
 // Depth-first in draw order: a node's graphics before its children's, children in sibling
 // order. Nested canvases with a raycaster of their own are theirs.
+template <class Candidate>
 void Collect(const SceneNode* node, const glm::vec2& point, const Camera* cam, int& depth,
              std::vector<Candidate>& out, bool isRoot) {
   if (!node->ActiveInHierarchy()) return;
   if (!isRoot && node->GetComponent<Canvas>() && HasOwnRaycaster(node)) return;
-  for (Graphic* g : node->GetComponents<Graphic>()) {
-    if (!g->IsActiveAndEnabled()) continue;
+  node->ForEachComponent<Graphic>([&](Graphic* g) {
+    if (!g->IsActiveAndEnabled()) return;
     const int d = depth++;
     const RectTransform* rt = g->GetRectTransform();
-    if (!g->RaycastTarget() || !rt) continue;
-    if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, point, cam)) continue;
-    if (!g->Raycast(point, cam)) continue;
+    if (!g->RaycastTarget() || !rt) return;
+    if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, point, cam)) return;
+    if (!g->Raycast(point, cam)) return;
     out.push_back({g, d});
-  }
+  });
   for (std::size_t i = 0; i < node->ChildCount(); ++i)
     Collect(node->Child(i), point, cam, depth, out, false);
 }
@@ -81,7 +78,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData,
   const Camera* cam = EventCamera();
   if (cam && !cam->PixelRect().Contains(point)) return;
 
-  std::vector<Candidate> hits;
+  std::vector<Candidate>& hits = candidates_;
+  hits.clear();
   int depth = 0;
   Collect(Node(), point, cam, depth, hits, true);
   std::stable_sort(hits.begin(), hits.end(),

@@ -3,11 +3,14 @@
 // the ray through; the one drawn last comes first.
 #pragma once
 
+#include <vector>
+
 #include "engine/ui/events/base_raycaster.h"
 
 namespace engine {
 
 class Canvas;
+class Graphic;
 
 class GraphicRaycaster final : public BaseRaycaster {
  public:
@@ -24,6 +27,11 @@ class GraphicRaycaster final : public BaseRaycaster {
  private:
   Canvas* OwnCanvas() const;
   bool ignoreReversedGraphics_ = true;
+  struct Candidate {
+    Graphic* graphic;
+    int depth;
+  };
+  std::vector<Candidate> candidates_;  // reused by Raycast
 };
 
 }  // namespace engine

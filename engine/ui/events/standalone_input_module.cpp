@@ -1,5 +1,6 @@
 #include "engine/ui/events/standalone_input_module.h"
 
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -39,9 +40,9 @@ bool StandaloneInputModule::IsPointerOverGameObject(int pointerId) const {
 }
 
 void StandaloneInputModule::Raycast(PointerEventData& data) {
-  std::vector<RaycastResult> hits;
-  if (EventSystem* es = GetEventSystem()) es->RaycastAll(data, hits);
-  data.pointerCurrentRaycast = FindFirstRaycast(hits);
+  hits_.clear();
+  if (EventSystem* es = GetEventSystem()) es->RaycastAll(data, hits_);
+  data.pointerCurrentRaycast = FindFirstRaycast(hits_);
 }
 
 void StandaloneInputModule::Process() {
@@ -91,7 +92,16 @@ void StandaloneInputModule::ProcessMouseEvent() {
   left.position = mouse;
   left.scrollDelta = Input::MouseScrollDelta();
   left.button = InputButton::Left;
-  Raycast(left);
+  bool buttons = false;
+  for (int b = 0; b < Input::kMouseButtons; ++b)
+    buttons = buttons || Input::GetMouseButton(b) || Input::GetMouseButtonDown(b) ||
+              Input::GetMouseButtonUp(b);
+  const std::uint64_t ui = SceneChanges::UiCount();
+  if (created || buttons || left.delta != glm::vec2(0.0f) || left.IsScrolling() ||
+      ui != mouseRaycastUi_) {
+    Raycast(left);
+    mouseRaycastUi_ = ui;
+  }
   for (int b = 0; b < Input::kMouseButtons; ++b) {
     PointerEventData& data = b == 0 ? left : GetPointerData(kMouseLeftId - b, created);
     if (b > 0) {

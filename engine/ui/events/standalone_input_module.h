@@ -43,6 +43,11 @@ class StandaloneInputModule : public BaseInputModule {
   // Ends what a pointer started (a drag, hovering) when it goes away without a release.
   void Release(PointerEventData& data);
 
+  std::vector<RaycastResult> hits_;  // reused by Raycast
+  // The mouse is raycast again only when it moved, scrolled or has a button down or changing,
+  // or the UI changed (SceneChanges::UiCount) since its last raycast.
+  std::uint64_t mouseRaycastUi_ = ~0ull;
+
   std::map<int, std::unique_ptr<PointerEventData>> pointers_;
 };
 

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 bool Live(const LayoutSizeSource* s) {
-  const auto* b = dynamic_cast<const Behaviour*>(s);
+  const auto* b = CachedCast<const Behaviour>(s);
   return !b || b->IsActiveAndEnabled();
 }
 
@@ -35,25 +35,25 @@ struct Winner {
 };
 
 LayoutSizes Pick(const RectTransform& rt, int axis) {
-  std::vector<LayoutSizeSource*> sources;
-  rt.Node()->GetComponents(sources);
   Winner min, preferred, flexible;
-  for (const LayoutSizeSource* s : sources) {
-    if (!Live(s)) continue;
+  rt.Node()->ForEachComponent<LayoutSizeSource>([&](const LayoutSizeSource* s) {
+    if (!Live(s)) return;
     const int p = s->LayoutPriority();
     min.Offer(s->MinSize(axis), p);
     preferred.Offer(s->PreferredSize(axis), p);
     flexible.Offer(s->FlexibleSize(axis), p);
-  }
+  });
   return {min.result, std::max(min.result, preferred.result), flexible.result};
 }
 
 }  // namespace
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
-  for (const LayoutElement* e : rt.Node()->GetComponents<LayoutElement>())
-    if (e->IsActiveAndEnabled() && e->IgnoreLayout()) return true;
-  return false;
+  bool ignores = false;
+  rt.Node()->ForEachComponent<LayoutElement>([&](const LayoutElement* e) {
+    ignores = ignores || (e->IsActiveAndEnabled() && e->IgnoreLayout());
+  });
+  return ignores;
 }
 
 LayoutSizes LayoutUtility::GetSizes(const RectTransform& rt, int axis) {

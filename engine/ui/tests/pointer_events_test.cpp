@@ -1,11 +1,15 @@
 // Taps, drags, hovering and multi-touch reach the right elements in the right order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/testing/headless_app.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/events/base_raycaster.h"
 #include "engine/ui/tests/ui_test_scene.h"
 
 namespace engine {
@@ -161,6 +165,58 @@ TEST(PointerEventsTest, HitsSortByCanvasOrderBeforeDepth) {
   log.clear();
   Tap(app, {150, 150});
   EXPECT_EQ(log, (Log{"high:enter", "high:down", "high:up", "high:click", "high:exit"}));
+}
+
+// Counts the raycasts the input module asks for.
+class CountingRaycaster final : public BaseRaycaster {
+ public:
+  void Raycast(const PointerEventData&, std::vector<RaycastResult>&) override { ++raycasts; }
+  Camera* EventCamera() const override { return nullptr; }
+  int raycasts = 0;
+};
+
+// A still mouse over an unchanged UI is not raycast again; moving, a button or a change of the
+// UI raycasts, so an element that appears under the pointer still gets its enter.
+TEST(PointerEventsTest, AStillMouseIsRaycastAgainOnlyWhenItMovesPressesOrTheUiChanges) {
+  HeadlessApp app;
+  UiScene ui;
+  auto* counter = SceneNode::Create("Counter")->AddComponent<CountingRaycaster>();
+  Log log;
+  InputInjector::MouseMove({50, 50});
+  app.Step(3);  // the UI settles
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool raycast;
+  };
+  SceneNode* box = nullptr;
+  const Case cases[] = {
+      {"nothing changed", [] {}, false},
+      {"the mouse moved",
+       [] {
+         InputInjector::MouseMove({60, 50});
+       },
+       true},
+      {"still again", [] {}, false},
+      {"a button went down", [] { InputInjector::MouseButton(0, true); }, true},
+      {"held", [] {}, true},
+      {"let go", [] { InputInjector::MouseButton(0, false); }, true},
+      {"an element appeared under it",
+       [&] {
+         box = ui.BoxAt("box", Rect(0, 0, 100, 100));
+         ui.Record(box, log);
+       },
+       true},
+      {"still over it", [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    const int before = counter->raycasts;
+    app.Step();
+    EXPECT_EQ(counter->raycasts > before, c.raycast);
+  }
+  EXPECT_EQ(log, (Log{"box:enter"}));
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   font->ascender_ = static_cast<float>(face->ascender) / em;
   font->descender_ = static_cast<float>(face->descender) / em;
   font->lineHeight_ = static_cast<float>(face->height) / em;
+  font->hasKerning_ = FT_HAS_KERNING(face);
   return font;
 }
 
@@ -174,6 +175,15 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
 
 const Font::Glyph& Font::GetGlyph(char32_t c) const {
   std::lock_guard lock(mutex_);
+  if (c < latin_.size()) {
+    const Glyph*& slot = latin_[c];
+    if (!slot) slot = &LoadGlyph(c);
+    return *slot;
+  }
+  return LoadGlyph(c);
+}
+
+const Font::Glyph& Font::LoadGlyph(char32_t c) const {
   auto it = glyphs_.find(c);
   if (it != glyphs_.end()) return it->second;
   Glyph g;
@@ -234,14 +244,21 @@ Font::Bitmap Font::Rasterize(char32_t c, int pixelSize) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-  if (!face_ || !FT_HAS_KERNING(face_->face)) return 0.0f;
-  std::lock_guard libLock(DefaultsMutex());
-  FT_Face f = face_->face;
-  FT_Vector k{0, 0};
-  if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right),
-                     FT_KERNING_UNSCALED, &k) != 0)
-    return 0.0f;
-  return static_cast<float>(k.x) / face_->unitsPerEm;
+  if (!face_ || !hasKerning_) return 0.0f;
+  const std::uint64_t key = static_cast<std::uint64_t>(left) << 32 | right;
+  std::lock_guard lock(mutex_);
+  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+  float em = 0.0f;
+  {
+    std::lock_guard libLock(DefaultsMutex());
+    FT_Face f = face_->face;
+    FT_Vector k{0, 0};
+    if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right),
+                       FT_KERNING_UNSCALED, &k) == 0)
+      em = static_cast<float>(k.x) / face_->unitsPerEm;
+  }
+  kerning_.emplace(key, em);
+  return em;
 }
 
 }  // namespace engine

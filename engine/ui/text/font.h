@@ -4,6 +4,7 @@
 // measurable (with one warning).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,8 @@ class Font {
   // The file the font was read from; empty for the stand-in.
   const std::string& Path() const { return path_; }
   bool IsStandIn() const { return face_ == nullptr; }
+  // Glyph metrics and kerning are asked of FreeType once per character and per pair, then
+  // answered from the font's caches.
   const Glyph& GetGlyph(char32_t c) const;
   float Kerning(char32_t left, char32_t right) const;  // in em
   float Ascender() const { return ascender_; }         // in em, above the baseline
@@ -70,8 +73,13 @@ class Font {
   std::uint64_t id_ = 0;
   Face* face_ = nullptr;
   float ascender_ = 0.8f, descender_ = -0.2f, lineHeight_ = 1.15f;
+  const Glyph& LoadGlyph(char32_t c) const;  // with mutex_ held
+  bool hasKerning_ = false;
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;
+  // The glyphs of the first 256 code points, straight by index (texts are mostly Latin).
+  mutable std::array<const Glyph*, 256> latin_{};
+  mutable std::unordered_map<std::uint64_t, float> kerning_;  // (left << 32 | right) -> em
 };
 
 }  // namespace engine

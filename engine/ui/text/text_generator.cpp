@@ -237,10 +237,11 @@ glm::vec2 TextGenerator::PreferredSize(const std::string& text, const TextSettin
   s.bestFit = false;
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
-  const float width = Generate(text, s).size.x;
+  const glm::vec2 unwrapped = Generate(text, s).size;
+  // Without wrapping the height is the unwrapped one: one layout serves both.
+  if (settings.horizontalOverflow == HorizontalWrapMode::Overflow) return unwrapped;
   s.horizontalOverflow = settings.horizontalOverflow;
-  const float height = Generate(text, s).size.y;
-  return {width, height};
+  return {unwrapped.x, Generate(text, s).size.y};
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
 #include "engine/particles/particle_system.h"
@@ -25,11 +26,13 @@
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 #include "engine/services/notifications/local_notifications.h"
+#include "engine/settings/settings_store.h"
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
+#include "foundation/serialization/custom_serializer.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
 #include "hud/menus/choose_seed_menu.h"
@@ -45,11 +48,13 @@
 #include "ui_framework/widgets/widget_event_listener.h"
 #include "world/notifications/orlin_notification_manager.h"
 #include "world/player/local_player.h"
+#include "world/player/player_record.h"
 #include "world/scene/world_input_gate.h"
 #include "world/tests/world_fixture.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/tree_controller.h"
 #include "world/trees/tree_manager.h"
+#include "world/trees/tree_record.h"
 
 namespace Orlin::UI {
 namespace {
@@ -180,13 +185,16 @@ TEST_F(TreeMenusTest, ATimedUpgradeCountsDownAndIsCompletedOnceReady) {
   EXPECT_EQ(note.delaySeconds, 60);
   EXPECT_EQ(note.title, "Your tree has grown");
   EXPECT_EQ(note.message, "Your tree upgrade is finished.");
-  // The row fills to its lock over 32 frames; then the countdown is stored and saved.
-  ASSERT_TRUE(StepUntil([] { return Tree().UpgradeInProgress(); }, 60));
+  // The countdown is stored and saved with the payment; then the row fills to its lock over 32
+  // frames.
+  EXPECT_TRUE(Tree().UpgradeInProgress());
+  ASSERT_TRUE(StepUntil([] { return !GameLogic::WorldInputGate::IsInputBlocked(); }, 60));
   EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::UpgradeInProgress);
   EXPECT_TRUE(Shown("UpgradeButton/Timer"));
   EXPECT_TRUE(Shown("UpgradeButton/Acorns"));
   EXPECT_FALSE(Shown("UpgradeButton/Cost"));
-  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text"), "01m 00s");
+  // The countdown runs from the tap, as the notification does: the fill took half a second.
+  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text"), "59s");
   EXPECT_EQ(TextOf("UpgradeButton/Acorns/Text"), "1");
   const auto saved = Quarn::StashManager::GetObject<GameLogic::TreeRuntimeDatabase>(
       TreeManager::kRecordKey, std::make_shared<GameLogic::TreeRuntimeDatabase>());
@@ -195,7 +203,7 @@ TEST_F(TreeMenusTest, ATimedUpgradeCountsDownAndIsCompletedOnceReady) {
   EXPECT_EQ(saved->ToArray()[0]->UpgradeReadyTime(), Tree().UpgradeReadyTime());
 
   Seconds(20);
-  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text"), "40s");
+  EXPECT_EQ(TextOf("UpgradeButton/Timer/Text"), "39s");
   // Closing and opening again shows the same countdown.
   ASSERT_TRUE(driver_.Tap("Canvas/SafeArea/Menus/HUD/BackButton"));
   ASSERT_TRUE(StepUntil([] { return !Upgrades()->Node()->ActiveSelf(); }, 120));
@@ -599,6 +607,100 @@ INSTANTIATE_TEST_SUITE_P(PhonesAndATablet, HudLayoutTest,
                            return std::to_string(shape.param.width) + "x" +
                                   std::to_string(shape.param.height);
                          });
+
+// The player's progress as a restart would read it from the settings file.
+struct SavedProgress {
+  double balance = -1;
+  double earned = -1;  // every eco point ever added
+  int level = -1;
+  bool counting = false;
+  engine::DateTime readyTime;
+};
+
+class SavedProgressTest : public TreeMenusTest {
+ protected:
+  // The settings in a file, as the game keeps them (before anything is stored).
+  SavedProgressTest() {
+    engine::SettingsStore::SetDefault(store_);
+    Quarn::StashManager::SetBool(GameLogic::PrivacyDialogue::kAgreedFlag, true);
+  }
+  // Waits for the store's writer, then reads the file afresh.
+  SavedProgress OnDisk() {
+    store_->Save();
+    engine::SettingsStore disk(file_);
+    SavedProgress saved;
+    const auto player =
+        Quarn::Serialization::CustomSerializer::DeserializeFromString<GameLogic::PlayerRecord>(
+            disk.GetString("PlayerRecord"));
+    const auto trees = Quarn::Serialization::CustomSerializer::DeserializeFromString<
+        GameLogic::TreeRuntimeDatabase>(disk.GetString(TreeManager::kRecordKey));
+    if (player) {
+      saved.balance = player->EcoPoints();
+      saved.earned = player->EcoPointsHighScore();
+    }
+    if (trees && trees->Count() == 1) {
+      const auto tree = trees->ToArray().front();
+      saved.level = tree->TreeLevel();
+      saved.counting = tree->UpgradeInProgress();
+      saved.readyTime = tree->UpgradeReadyTime();
+    }
+    return saved;
+  }
+
+  fs::path file_ = dataDir_ / "settings.db";
+  std::shared_ptr<engine::SettingsStore> store_ = std::make_shared<engine::SettingsStore>(file_);
+};
+
+TEST_F(SavedProgressTest, ATimedUpgradeIsSavedWithItsPaymentBeforeItsRowHasFilled) {
+  PlayAt(3, 600);
+  OpenMenu();
+  TapUpgrade();
+  const double readyAt = 60;  // seconds after the tap
+  const engine::DateTime tapped = GameLogic::OrlinTimeManager::Instance().CurrentTime();
+  app_.Step(3);
+  ASSERT_TRUE(GameLogic::WorldInputGate::IsInputBlocked()) << "the row is still filling";
+  // The phone takes the focus away (and may kill the game in the background).
+  engine::Engine::SetApplicationFocused(false);
+  const SavedProgress saved = OnDisk();
+  engine::Engine::SetApplicationFocused(true);
+  EXPECT_EQ(saved.balance, 100) << "paid";
+  EXPECT_EQ(saved.level, 3);
+  EXPECT_TRUE(saved.counting) << "the countdown that was paid for is kept with the payment";
+  EXPECT_NEAR((saved.readyTime - tapped).TotalSeconds(), readyAt, 0.5);
+
+  // The row fills to its lock and the countdown shows as before.
+  ASSERT_TRUE(StepUntil([] { return !GameLogic::WorldInputGate::IsInputBlocked(); }, 120));
+  EXPECT_EQ(Upgrades()->ListElements()[2]->GetState(), UpgradeState::UpgradeInProgress);
+  EXPECT_TRUE(Shown("UpgradeButton/Timer"));
+  EXPECT_EQ(Tree().UpgradeReadyTime(), saved.readyTime);
+}
+
+TEST_F(SavedProgressTest, AnAutosaveTakesEveryRecordSetAtOneMoment) {
+  PlayAt(1, 1000);
+  auto& clock = GameLogic::OrlinTimeManager::Instance();
+  const auto& savables = clock.SavableInstances();
+  const auto indexOf = [&](const GameLogic::ISavable* savable) {
+    return static_cast<int>(std::find(savables.begin(), savables.end(), savable) -
+                            savables.begin());
+  };
+  const int player = indexOf(&LocalPlayer::Instance());
+  const int trees = indexOf(&TreeManager::Instance());
+  ASSERT_LT(player, static_cast<int>(savables.size()));
+  ASSERT_LT(trees, static_cast<int>(savables.size()));
+  // What an instant upgrade changes (the payment and the level) in memory, with nothing saved.
+  const double before = LocalPlayer::Instance().EcoPoints() -
+                        LocalPlayer::Instance().HighScore();  // the same until something is spent
+  clock.SaveEverything(false);
+  app_.Step(std::min(player, trees));
+  LocalPlayer::Instance().ReduceEcoPoints(60);
+  TreeManager::Instance().LevelUpCurrentTree();
+  ASSERT_TRUE(StepUntil([&] { return !clock.IsSaving(); }, 30));
+  const SavedProgress saved = OnDisk();
+  ASSERT_GE(saved.level, 1);
+  const double spent = saved.level == 2 ? 60 : 0;
+  EXPECT_DOUBLE_EQ(saved.balance - saved.earned, before - spent)
+      << "level " << saved.level << " saved with the balance of another moment";
+}
 
 // The countdown text: days and hours, hours and minutes, minutes and seconds, seconds.
 TEST(TreeUpgradeMenuFormat, CountdownTexts) {

@@ -39,6 +39,14 @@ class MoleTest : public EconomyTest {
       moles.push_back(row);
     }
     data.SetMoleDatas(moles);
+    // The fixture's oak stops at level 5; the tree takes levels up to 9 here (a stored level
+    // above the last step is refused as no level).
+    auto& steps = data.Trees().front()->TreeUpdateSteps;
+    for (int level = 6; level <= 9; ++level) {
+      GameData::UpdateSteps step = steps.back();
+      step.Level = level;
+      steps.push_back(step);
+    }
     data.SetMoleRewardsDatas(
         {Reward(1, MoleRewardsType::EcoGen, 60, 200), Reward(2, MoleRewardsType::InstantEco, 0, 50),
          Reward(3, MoleRewardsType::Visits, 0, 100), Reward(4, MoleRewardsType::EcoGen, 60, 300)});

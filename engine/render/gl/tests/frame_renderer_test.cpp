@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_node.h"
@@ -325,6 +328,91 @@ TEST_F(FrameRendererTest, AMeshWithBadIndicesIsSkippedWithAWarning) {
   EXPECT_EQ(renderer_->LastFrame().drawCalls, 0);
   EXPECT_EQ(app_.Log().Count(LogType::Warning), 1u);
   ExpectColour(PixelAt(20, 30), {0, 0, 0, 255});
+}
+
+// Installed, the renderer draws a frame only when something that may change the picture changed
+// since its last one; otherwise the frame buffer keeps the last picture.
+TEST_F(FrameRendererTest, InstalledItDrawsOnlyWhenThePictureMayHaveChanged) {
+  renderer_->Install();
+  Camera* camera = MakeCamera({0, 0, 0, 1});
+  MeshRenderer* quad = MakeQuad(Coloured({1, 0, 0, 1}), 2.0f);
+  SceneNode* canvas = SceneNode::CreateWithRectTransform("Canvas");
+  canvas->AddComponent<Canvas>();
+  Image* image = SceneNode::CreateWithRectTransform("Image", canvas)->AddComponent<Image>();
+  image->GetRectTransform()->SetSizeDelta({4, 4});
+  app_.Step();
+  ASSERT_EQ(renderer_->FramesDrawn(), 1);
+  ExpectColour(PixelAt(kWidth / 2 + 8, kHeight / 2), {255, 0, 0, 255});
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    glm::ivec2 pixel;
+    glm::ivec4 colour;  // at `pixel` once drawn
+  };
+  const glm::ivec2 side(kWidth / 2 + 8, kHeight / 2), centre(kWidth / 2, kHeight / 2);
+  const Case cases[] = {
+      {"nothing", [] {}, side, {255, 0, 0, 255}},
+      {"a material's colour",
+       [&] {
+         quad->SharedMaterial()->SetColor({0, 1, 0, 1});
+       },
+       side,
+       {0, 255, 0, 255}},
+      {"a mesh's pose",
+       [&] {
+         quad->GetTransform()->SetPosition({5, 0, 2});
+       },
+       side,
+       {0, 0, 0, 255}},
+      {"the camera's background",
+       [&] {
+         camera->SetBackgroundColor({0, 0, 1, 1});
+       },
+       side,
+       {0, 0, 255, 255}},
+      {"a UI graphic's colour",
+       [&] {
+         image->SetColor({1, 1, 0, 1});
+       },
+       centre,
+       {255, 255, 0, 255}},
+      {"a UI element's pose",
+       [&] {
+         image->GetRectTransform()->SetAnchoredPosition({-10, 0});
+       },
+       centre,
+       {0, 0, 255, 255}},
+      {"a node turned off", [&] { camera->Node()->SetActive(false); }, side, {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t before = renderer_->FramesDrawn();
+    c.change();
+    app_.Step();
+    const bool changed = std::string(c.name) != "nothing";
+    EXPECT_EQ(renderer_->FramesDrawn(), before + (changed ? 1 : 0));
+    ExpectColour(PixelAt(c.pixel.x, c.pixel.y), c.colour);
+    app_.Step(3);
+    EXPECT_EQ(renderer_->FramesDrawn(), before + (changed ? 1 : 0)) << "drawn again unchanged";
+  }
+
+  // Live particles draw every frame, and the frame after the last one is gone once more.
+  camera->Node()->SetActive(true);
+  auto* sparks = SceneNode::Create("Sparks")->AddComponent<ParticleSystem>();
+  sparks->Stop();
+  sparks->SetStartLifetime(0.05f);
+  sparks->Emit(1);
+  app_.Step();
+  const std::int64_t withParticles = renderer_->FramesDrawn();
+  app_.Step(2);  // the particle lives three frames of 1/60 s
+  EXPECT_EQ(renderer_->FramesDrawn(), withParticles + 2);
+  app_.Step(4);
+  EXPECT_EQ(renderer_->LastFrame().particles, 0);
+  const std::int64_t gone = renderer_->FramesDrawn();
+  app_.Step(3);
+  EXPECT_EQ(renderer_->FramesDrawn(), gone);
+  renderer_->Uninstall();
 }
 
 TEST_F(FrameRendererTest, InstalledItDrawsEveryFrameAtTheScreenSizeAcrossResets) {

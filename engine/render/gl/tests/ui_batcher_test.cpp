@@ -164,7 +164,8 @@ TEST(UiBatcher, KeepsTheCanvasSpaceAndTheOrderOfStackedGraphics) {
   // The overlay canvas's space is centred on the screen, in canvas units.
   glm::vec2 mn(1e9f), mx(-1e9f);
   for (std::size_t i = 0; i < 6; ++i) {
-    const glm::vec3 p = list.vertices[list.indices[list.commands[0].firstIndex + i]].position;
+    const UiDrawCommand& c = list.commands[0];
+    const glm::vec3 p = list.vertices[c.baseVertex + list.indices[c.firstIndex + i]].position;
     mn = glm::min(mn, glm::vec2(p));
     mx = glm::max(mx, glm::vec2(p));
   }
@@ -196,6 +197,29 @@ TEST(UiBatcher, TextsDrawFromTheGlyphAtlas) {
     EXPECT_GE(v.uv.x, 0.0f);
     EXPECT_LE(v.uv.x, 1.0f);
   }
+}
+
+// 16-bit indices: graphics of one texture past 65,536 vertices go on in a second command with
+// its own base vertex, and every index still names the graphic's own vertices.
+TEST(UiBatcher, StartsANewBaseVertexBeforeSixteenBitIndicesRunOut) {
+  Fixture f;
+  const std::string letters(10000, 'x');  // 40,000 vertices a text
+  for (const char* name : {"first", "second"}) {
+    Text* text = f.ui.Element(name, Rect(0, 0, 200, 40))->AddComponent<Text>();
+    text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    text->SetVerticalOverflow(VerticalWrapMode::Overflow);
+    text->SetText(letters);
+  }
+  const UiDrawList list = f.Build();
+  ASSERT_EQ(list.commands.size(), 2u);
+  EXPECT_EQ(list.commands[0].baseVertex, 0u);
+  EXPECT_EQ(list.commands[1].baseVertex, 40000u);
+  for (const UiDrawCommand& c : list.commands) {
+    EXPECT_EQ(c.indexCount, 10000u * 6u);
+    for (std::size_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+      ASSERT_LT(c.baseVertex + list.indices[i], c.baseVertex + 40000u);
+  }
+  EXPECT_EQ(list.vertices.size(), 80000u);
 }
 
 }  // namespace

@@ -190,6 +190,27 @@ TEST_F(BackendTest, ServerTimeFollowsTheWallClockAndItsOffset) {
   EXPECT_EQ(time.value->utcTicks, app_.WallClock().UtcNowTicks() + 3600 * kTicksPerSecond);
 }
 
+// A backend with a clock of its own answers with it: the device's clock moved back or forward
+// does not move the server's time (as a hosted backend's does not).
+TEST_F(BackendTest, AServerClockOfItsOwnIsNotMovedByTheDeviceClock) {
+  auto server = std::make_shared<ManualWallClock>(app_.WallClock().UtcNowTicks());
+  LocalBackendOptions options = Options();
+  options.clock = server;
+  backend_.reset();  // one backend on the state file at a time
+  backend_ = std::make_unique<LocalGameBackend>(options);
+  const std::int64_t start = server->UtcNowTicks();
+  for (const double deviceMove : {-86400.0, 2 * 86400.0}) {
+    app_.WallClock().AdvanceSeconds(deviceMove);
+    server->AdvanceSeconds(10);
+    Answer<ServerTimeResult> time;
+    backend_->GetTime(time.OnResult(), time.OnError());
+    Wait(time);
+    ASSERT_TRUE(time.value);
+    EXPECT_EQ(time.value->utcTicks, server->UtcNowTicks());
+  }
+  EXPECT_EQ(server->UtcNowTicks() - start, 20 * kTicksPerSecond);
+}
+
 TEST_F(BackendTest, ContentAddressesStayInsideTheContentFolder) {
   struct Case {
     std::string key;
