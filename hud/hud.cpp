@@ -247,27 +247,3 @@ void HUD::Deactivate(Action onComplete) {
 }
 
 }  // namespace Orlin::UI
-
-namespace Orlin::GameLogic {
-
-bool HudGate::AllInteractionsEnabled() const {
-  const UI::HUD* hud = UI::HUD::Instance();
-  return hud ? hud->AllInteractionsEnabled() : allInteractionsEnabled;
-}
-
-void HudGate::SetAllInteractionsEnabled(bool enabled) {
-  allInteractionsEnabled = enabled;
-  if (UI::HUD* hud = UI::HUD::Instance()) hud->SetAllInteractionsEnabled(enabled);
-}
-
-void HudGate::SetActive(bool value) {
-  active = value;
-  if (UI::HUD* hud = UI::HUD::Instance()) hud->SetActive(value);
-}
-
-void HudGate::SetInteractable(bool value) {
-  interactable = value;
-  if (UI::HUD* hud = UI::HUD::Instance()) hud->SetInteractable(value);
-}
-
-}  // namespace Orlin::GameLogic

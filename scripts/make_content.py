@@ -15,6 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 import collection_menus  # noqa: E402  (the collection screens, beside this script)
+import settings_menus  # noqa: E402  (the settings screens, beside this script)
+import shop_menus  # noqa: E402  (the shop screens, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -1138,10 +1140,15 @@ def hud_menu():
 
 
 def signifiers():
-    archetype = centred("Signifier", 0, [160, 40], [{"class": "Orlin.UI.Signifier", "fields": {
-        "amountText": {"$ref": "Canvas/SafeArea/Signifiers/Signifier/Text"},
-        "offset": [0, 40, 0]}}], [
-        stretched("Text", [plain_text(30)])], active=False)
+    # The copy rises and shrinks away by its clip, then goes back to the pool.
+    archetype = centred("Signifier", 0, [160, 40], [
+        {"class": "Engine.Animation", "fields": {
+            "m_Animation": settings_menus.SIGNIFIER_CLIP, "m_PlayAutomatically": True}},
+        {"class": "Orlin.UI.Signifier", "fields": {
+            "amountText": {"$ref": "Canvas/SafeArea/Signifiers/Signifier/Text"},
+            "animationComponent": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"},
+            "offset": [0, 40, 0]}}], [
+        stretched("Text", [plain_text(30, bold=True)])], active=False)
     return stretched("Signifiers", [{"class": "Orlin.UI.SignifierContainer", "fields": {
         "signifierArchetype": {"$ref": "Canvas/SafeArea/Signifiers/Signifier"}}}], [archetype])
 
@@ -1768,74 +1775,25 @@ def art_lookup_node():
     return {"name": "Utilities", "components": [{"class": "Orlin.Utilities", "fields": fields}]}
 
 
-SHOP_CATEGORIES = (("Offers", "Cart", ("Angebote", "Offers", "Offres", "Offerte")),
-                   ("Booster", "Upgrade", ("Booster", "Boosters", "Boosters", "Booster")),
-                   ("Eco", "Eco", ("Ökopunkte", "Eco points", "Points éco", "Punti eco")),
-                   ("GoldenAcorn", "Acorn", ("Goldeicheln", "Golden acorns", "Glands d'or",
-                                             "Ghiande d'oro")))
-
-
-def shop_category_key(name):
-    return "MENU_SHOP_CATEGORY_%s_LABEL" % name.upper()
-
-
-def shop_menu_texts():
-    for name, _, title in SHOP_CATEGORIES:
-        text(shop_category_key(name), title)
-
-
-def shop_menu():
-    """The shop below the HUD's top bar: a row of four category toggles in category order (one
-    group, none on until the menu wakes), the badge of a waiting free offer on the offers toggle,
-    and one page per category, only the page of the toggle on shown."""
-    base = MENUS_PATH + "ShopMenu/"
-    toggles = []
-    pages = []
-    for n, (name, picture, title) in enumerate(SHOP_CATEGORIES):
-        key = shop_category_key(name)
-        path = base + "Toggles/" + name
-        children = [stretched("Check", [frame_image("Shade", raycast=False)]),
-                    icon("Icon", [0.5, 0.5], [0, 10], [48, 48], picture),
-                    ui_node("Label", [0, 0], [1, 0], [0, 16], [0, 28], [plain_text(16), {
-                        "class": "Orlin.GameLogic.LocalizeDefaultText",
-                        "fields": {"locaKey": key}}])]
-        if n == 0:
-            children.append(icon("Notifier", [0, 1], [10, -10], [20, 20], "Notifier",
-                                 active=False))
-        toggles.append(ui_node(name, [0.5, 0.5], [0.5, 0.5], [-195 + 130 * n, 0], [120, 96], [
-            frame_image("Button"),
-            {"class": "Engine.UI.Toggle", "fields": {
-                "m_IsOn": False, "m_Group": {"$ref": base + "Toggles"},
-                "graphic": {"$ref": path + "/Check"}}}], children))
-        pages.append(stretched(name + "Page", [], [
-            top("Header", 0, 30, [480, 50], [plain_text(30, bold=True), {
-                "class": "Orlin.GameLogic.LocalizeDefaultText", "fields": {"locaKey": key}}])],
-            active=False))
-    return ui_node("ShopMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
-        {"class": "Engine.CanvasGroup"},
-        {"class": "Orlin.Shop.ShopMenu", "fields": {
-            "toggleTransform": {"$ref": base + "Toggles"},
-            "bundlesNotifier": {"$ref": base + "Toggles/Offers/Notifier"},
-            "categoryPages": [{"$ref": base + "Pages/%sPage" % name}
-                              for name, _, _ in SHOP_CATEGORIES]}},
-        backdrop()], [
-        ui_node("Toggles", [0, 1], [1, 1], [0, -60], [0, 110], [
-            {"class": "Engine.UI.ToggleGroup"}], toggles),
-        ui_node("Pages", [0, 0], [1, 1], [0, -60], [0, -120], [], pages)], active=False)
-
-
 def game_menus():
     """The HUD's menu manager with the game's menus after the HUD."""
     menus = hud_menu()
     # Right after the HUD: the splash, the dialogs and the input blocker draw over them.
     menus["children"][1:1] = [tree_upgrade_menu(), upgrade_tree_menu(), quest_menu(),
-                              choose_seed_menu(), shop_menu()]
-    # The collection menus draw below the HUD; their dialog with the others, under the blocker.
+                              choose_seed_menu()]
     this = sys.modules[__name__]
+    menus["children"][5:5] = [shop_menus.shop_menu(this)]
+    # The collection menus draw below the HUD; their dialog with the others, under the blocker.
     menus["children"][0:0] = collection_menus.menus(this)
     menus["children"][-1:-1] = collection_menus.dialogs(this)
+    menus["children"][-1:-1] = shop_menus.dialogs(this)
+    after_hud = next(i for i, n in enumerate(menus["children"]) if n.get("name") == "HUD") + 1
+    menus["children"][after_hud:after_hud] = [settings_menus.settings_menu(this)]
+    menus["children"][-1:-1] = [settings_menus.options_dialog(this)]
+    menus["components"][0]["fields"]["modalDialogs"].append(
+        {"$ref": MENUS_PATH + settings_menus.DIALOG})
     menus["components"][0]["fields"]["modalDialogs"] += [
-        {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS]
+        {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS + shop_menus.DIALOGS]
     return menus
 
 
@@ -1868,10 +1826,12 @@ def main():
         write("backend/JSON/%s_v%d.json" % (table, TABLE_VERSION), rows())
     ui_texts()
     tree_menu_texts()
-    shop_menu_texts()
+    shop_menus.add_texts(sys.modules[__name__])
     quest_menu_texts()
     system_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])
+    settings_menus.add_texts(sys.modules[__name__])
+    write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())
     collection_menus.write_sprites(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
         write(path, document)

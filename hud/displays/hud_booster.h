@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/core/cached_scene_behaviour.h"
+#include "foundation/events/reset_pointer.h"
 
 namespace engine {
 class Image;
@@ -133,9 +134,10 @@ class BoosterDisplayContainer : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(BoosterDisplayContainer);
 
-  // The mole's and the mythical creatures' managers, once they exist.
-  static inline IMoleBoosterSource* moleSource = nullptr;
-  static inline IMythicalBoosterSource* mythicalSource = nullptr;
+  // The mole's and the mythical creatures' managers, once they exist; an engine reset clears
+  // both, so a list of the next run never reaches the last run's managers.
+  static inline Quarn::ResetPointer<IMoleBoosterSource> moleSource;
+  static inline Quarn::ResetPointer<IMythicalBoosterSource> mythicalSource;
 
   engine::Ref<engine::SceneNode> boosterDurationDisplayBlueprint;
   engine::Ref<engine::SceneNode> boosterContainer;

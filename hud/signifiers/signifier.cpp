@@ -10,6 +10,7 @@
 #include "foundation/jobs/tasklet.h"
 #include "foundation/pools/scene_node_pool.h"
 #include "hud/hud_gate.h"
+#include "world/cameras/abstract_camera_controller.h"
 
 ORLIN_CLASS(Orlin::UI::Signifier, "Orlin.UI.Signifier")
 ORLIN_DEFINE_TYPE(Orlin::UI::SignifierContainer, Quarn::CachedSceneBehaviour,
@@ -64,6 +65,12 @@ void SignifierContainer::SpawnFireflyInfo(const glm::vec3& position, const std::
   Spawn({position, info, engine::Color(1.0f, 0.92f, 0.016f, 1.0f)});
 }
 
+void SignifierContainer::OnDisable() {
+  // The spawn routines stop with the container; amounts still waiting would show late.
+  spawnTasklets.clear();
+  queues_.clear();
+}
+
 std::size_t SignifierContainer::Pending(const glm::vec3& position) const {
   auto it = queues_.find(position);
   return it == queues_.end() ? 0 : it->second.size();
@@ -74,7 +81,10 @@ bool SignifierContainer::IsSpawning(const glm::vec3& position) const {
 }
 
 const engine::Camera* SignifierContainer::CachedCamera() {
-  if (!cachedCamera) cachedCamera = engine::Camera::Main();
+  if (!cachedCamera) {
+    if (auto* controller = GameLogic::AbstractCameraController::Instance())
+      cachedCamera = controller->Camera();
+  }
   return cachedCamera.Get();
 }
 
@@ -89,13 +99,15 @@ void SignifierContainer::Enqueue(SignifierInfo info) {
 
 engine::Routine SignifierContainer::SpawnRoutine(glm::vec3 position) {
   for (;;) {
-    std::deque<SignifierInfo>& queue = queues_[position];
-    if (queue.empty()) {
+    auto queue = queues_.find(position);
+    if (queue == queues_.end() || queue->second.empty()) {
+      // A drained position leaves nothing behind: the map holds only positions with work.
+      if (queue != queues_.end()) queues_.erase(queue);
       spawnTasklets.erase(position);
       co_return;
     }
-    SignifierInfo info = std::move(queue.front());
-    queue.pop_front();
+    SignifierInfo info = std::move(queue->second.front());
+    queue->second.pop_front();
     Spawn(info);
     co_await engine::WaitForSeconds(delayTimeBetweenSignifiers);
   }

@@ -57,10 +57,12 @@ class SignifierContainer : public Quarn::SceneBehaviourSingleton<SignifierContai
 
   std::size_t Pending(const glm::vec3& position) const;
   bool IsSpawning(const glm::vec3& position) const;
+  // Positions with amounts still queued or a spawn routine running.
+  std::size_t QueuedPositions() const { return queues_.size(); }
 
  protected:
-  // Disabling stops the spawn routines; the queues they leave restart with the next amount.
-  void OnDisable() override { spawnTasklets.clear(); }
+  // Disabling stops the spawn routines and drops the amounts they had not shown yet.
+  void OnDisable() override;
 
  private:
   // Exact positions, ordered component-wise.

@@ -286,8 +286,11 @@ TEST(HudButtonsTest, ZenSettingsAndBuyButtonsAreWiredAtCreation) {
   EXPECT_EQ(zen.State(), GameLogic::ZenModeState::DISABLED);
   EXPECT_EQ(s.Sounds(), 2);
 
+  EXPECT_TRUE(s.hud->AllInteractionsEnabled()) << "leaving zen mode opens the gate";
+
   // Settings: nothing while the gate is closed; a scene without the settings menu (yet) makes
   // the tap sound and logs nothing alarming.
+  s.hud->SetAllInteractionsEnabled(false);
   s.Click(s.settings);
   EXPECT_EQ(s.Sounds(), 0);
   s.hud->SetAllInteractionsEnabled(true);

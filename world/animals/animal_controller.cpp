@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene_node.h"
 #include "foundation/jobs/time_tracker.h"
+#include "hud/hud_gate.h"
 #include "progression/progression_seams.h"
 #include "world/animals/animal_record.h"
 #include "world/audio/orlin_audio_manager.h"
@@ -150,6 +151,11 @@ void AnimalController::HandleVisitTimer() {
   if (a > 0) amount *= static_cast<double>(a);
   if (b > 0) amount *= b;
   itemRecord->IncreaseEcoPoints(socketRecord.get(), std::trunc(amount));
+  if (itemRecord && !itemRecord->IsFull()) {
+    const bool boosted =
+        a > 0 || BoosterManager::Instance().IsBoosterActive(BoosterType::BoostAnimalTick);
+    HudGate::Instance().SpawnEcoPoint(cachedTransform(), amount, boosted);
+  }
 
   if (remainingVisitTime <= 0) {
     // The visit is over: no tick may follow while the scene object waits for its return.

@@ -12,6 +12,7 @@
 #include "world/sockets/collection_menu_seams.h"
 #include "world/trees/socket_record.h"
 #include "world/trees/tree_manager.h"
+#include "world/zen/zen_mode_manager.h"
 
 ORLIN_DEFINE_TYPE(Orlin::GameLogic::SocketController,
                   Orlin::GameLogic::AbstractClickableSceneBehaviour,
@@ -57,6 +58,8 @@ void SocketController::OnCachedAwake() {
   ActivateConsumableFX(false);
   TreeManager::Instance().OnEcoPointsChanged.Add(this, &SocketController::HandleEcoUpdate);
   SocketRecord::OnCurrentItemRemoved.Add(this, &SocketController::HandleItemRemoved);
+  ZenModeManager::Instance().OnZenModeToggled.Add(this,
+                                                  &SocketController::HandleZenModeToggledEvent);
 }
 
 void SocketController::OnDestroy() {
@@ -69,6 +72,9 @@ void SocketController::OnDestroy() {
   if (TreeManager::Exists())
     TreeManager::Instance().OnEcoPointsChanged.Remove(this, &SocketController::HandleEcoUpdate);
   SocketRecord::OnCurrentItemRemoved.Remove(this, &SocketController::HandleItemRemoved);
+  if (ZenModeManager::Exists())
+    ZenModeManager::Instance().OnZenModeToggled.Remove(
+        this, &SocketController::HandleZenModeToggledEvent);
 }
 
 void SocketController::Detach() {
@@ -136,6 +142,7 @@ void SocketController::Harvest() {
   const auto& item = socketRecord->CurrentItem();
   const double amount = item->CurrentEcoPoints();
   LocalPlayer::Instance().AddEcoPoints(amount);
+  HudGate::Instance().SpawnEcoPoint(cachedTransform(), amount);
   item->ResetCollectedEcoPoints();
   OnCollectFX();
   ActivateItemFX();
@@ -153,6 +160,18 @@ void SocketController::HandleAutoCollect() {
   OnCollectFX();
   ActivateItemFX();
   PlayCollectSfx();
+  // Raised before the store is paid out: the number shows the full store.
+  if (const auto& item = socketRecord ? socketRecord->CurrentItem() : nullptr)
+    HudGate::Instance().SpawnEcoPoint(cachedTransform(), item->CurrentEcoPoints());
+}
+
+void SocketController::HandleZenModeToggledEvent(bool active) {
+  bool shown = !active;
+  // The close-up's own socket keeps its bar hidden under the close-up.
+  if (shown && IsCurrentMenu(CloseUpMenu::kMenuName) && CloseUpMenu::CurrentSocketController &&
+      SocketId(CloseUpMenu::CurrentSocketController) == SocketId(this))
+    shown = false;
+  SetNodeActive(ecoProgressBarContainer, shown);
 }
 
 void SocketController::PlayCollectSfx() {

@@ -66,6 +66,8 @@ class SocketController : public AbstractClickableSceneBehaviour {
   void HandleEcoUpdate(SocketRecord* socket);
   void HandleItemRemoved(SocketRecord* socket);
   void HandleItemUpgradeEvent(ItemRecord* item);
+  // The fill bar hides while zen mode is on.
+  void HandleZenModeToggledEvent(bool active);
   void Detach();
   void PlayCollectSfx();
   static void SetNodeActive(const engine::Ref<engine::SceneNode>& node, bool active);

@@ -76,7 +76,10 @@ void TreeController::HandleTreeTimer() {
     if (booster)
       factor += boosters.GetActiveBoosterValue(GameData::BoosterType::TreeEcoGen) / 100.0;
     const double mythical = 1.0;
-    LocalPlayer::Instance().AddEcoPoints(mythical * factor * step.PointsPerSecond);
+    const double amount = mythical * factor * step.PointsPerSecond;
+    LocalPlayer::Instance().AddEcoPoints(amount);
+    HudGate::Instance().SpawnEcoPoint(cachedTransform(), amount,
+                                      booster || water > step.PerfectWaterLevel);
   }
   if (booster) {
     treeRecord->AddWater(step.WaterGainPerClick);

@@ -215,12 +215,16 @@ void UserModule::ResetAchievementUserData() {
       });
 }
 
-void UserModule::SetPushNotificationsEnabled(bool value) {
+void UserModule::SetPushNotificationsEnabled(bool value, PushSettingDone done) {
   Run("SetPushNotificationsEnabled", nlohmann::json{{"pushEnabled", value}},
       WhileAlive(lifetime_,
-                 [this, value](const nlohmann::json&) { pushNotificationsEnabled_ = value; }),
-      [](const BackendError& error) {
+                 [this, value, done](const nlohmann::json&) {
+                   pushNotificationsEnabled_ = value;
+                   if (done) done(true);
+                 }),
+      [done](const BackendError& error) {
         Debug::Log("Got error setting push notifications: " + error.Report());
+        if (done) done(false);
       });
 }
 

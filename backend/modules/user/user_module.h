@@ -44,7 +44,9 @@ class IUserModule {
   virtual void DailyLoginClaimWithDay(int claimDay, ClaimDone done = nullptr) = 0;
   virtual void DailyOfferClaim(ClaimDone done = nullptr) = 0;
   virtual void ResetAchievementUserData() = 0;
-  virtual void SetPushNotificationsEnabled(bool value) = 0;
+  // Sends the push switch; `done` (optional) hears whether the server took it.
+  using PushSettingDone = std::function<void(bool succeeded)>;
+  virtual void SetPushNotificationsEnabled(bool value, PushSettingDone done = nullptr) = 0;
   virtual void GetPushNotificationsEnabled() = 0;
   virtual void UpdatePoints(GameLogic::PointsType type, const std::string& value) = 0;
   virtual const std::vector<engine::services::ItemInstance>& Inventory() const = 0;
@@ -72,7 +74,7 @@ class UserModule final : public IUserModule {
   void DailyLoginClaimWithDay(int claimDay, ClaimDone done = nullptr) override;
   void DailyOfferClaim(ClaimDone done = nullptr) override;
   void ResetAchievementUserData() override;
-  void SetPushNotificationsEnabled(bool value) override;
+  void SetPushNotificationsEnabled(bool value, PushSettingDone done = nullptr) override;
   void GetPushNotificationsEnabled() override;
   void UpdatePoints(GameLogic::PointsType type, const std::string& value) override;
   const std::vector<engine::services::ItemInstance>& Inventory() const override {

@@ -14,6 +14,7 @@
 #include "foundation/core/scene_behaviour_singleton.h"
 #include "foundation/core/singleton_scene_behaviour.h"
 #include "foundation/events/reset_event.h"
+#include "foundation/events/reset_pointer.h"
 
 namespace Quarn {
 namespace {
@@ -120,6 +121,18 @@ TEST(SingletonEngineReset, AnEventGoneBeforeAResetLeavesNoHook) {
   gone->Add([] {});
   gone.reset();
   engine::Engine::Reset();  // the sanitizer fails this if the freed event's hook stayed
+}
+
+ResetPointer<PlainProbe> g_classWidePointer;
+
+TEST(SingletonEngineReset, AClassWidePointerIsClearedByTheNextReset) {
+  {
+    engine::HeadlessApp first;
+    g_classWidePointer = &PlainProbe::Instance();
+    EXPECT_EQ(g_classWidePointer.Get(), &PlainProbe::Instance());
+  }
+  engine::HeadlessApp second;
+  EXPECT_EQ(g_classWidePointer.Get(), nullptr) << "the last run's singleton is gone";
 }
 
 }  // namespace
