@@ -72,14 +72,17 @@ TEST_F(ConditionsTest, ExitTimeHoldsFromItsDeadlineOnTheChosenClock) {
   app.Step(1, 0.25);
   EXPECT_TRUE(exit.Validate()) << "holds from game time 12";
 
-  // With the game clock slowed, the unscaled clock runs ahead of the deadline set on the scaled
-  // one; switching to it after entry compares that deadline with the unscaled clock.
+  // With the game clock slowed, the deadline set on the scaled clock (12 + 2) is compared with
+  // the unscaled clock once `unscaled` is switched on after entry.
   engine::Time::SetTimeScale(0.5);
-  exit.OnStateEntered();  // deadline: scaled now + 2
-  app.Step(4, 0.25);      // one unscaled second, half a scaled one
-  EXPECT_FALSE(exit.Validate());
+  exit.OnStateEntered();
+  app.Step(4, 0.25);  // unscaled 13, scaled 12.5
   exit.unscaled = Quarn::StateMachine::Parameters::BoolParameter(true);
-  EXPECT_EQ(exit.Validate(), engine::Time::UnscaledTime() >= exit.exitTime);
+  EXPECT_FALSE(exit.Validate());
+  app.Step(4, 0.25);  // unscaled 14, scaled 13
+  EXPECT_TRUE(exit.Validate());
+  exit.unscaled = Quarn::StateMachine::Parameters::BoolParameter(false);
+  EXPECT_FALSE(exit.Validate()) << "the scaled clock has not reached it";
   engine::Time::SetTimeScale(1.0);
 }
 
