@@ -1021,16 +1021,22 @@ def hud_menu():
                     [icon("Plus", [0.5, 0.5], [0, 1], [22, 22], "Plus"), veil])])
     # The water bar under the counters: the fill over its width, the minimum and perfect marks
     # placed by the display from the tree's step.
+    drop = icon("Drop", [0, 0.5], [-6, 2], [36, 36], "Water")
+    drop["components"].append({"class": "Engine.Animation", "fields": {
+        "m_Animation": settings_menus.WATER_DROP_CLIP, "m_PlayAutomatically": False}})
     water_bar = top("WaterBar", 0, 150, [360, 24], [sprite(FRAMES + "Track", sliced=True), {
+        "class": "Engine.Animator", "fields": {"m_Controller": settings_menus.WATER_BAR_CONTROLLER}}, {
         "class": "Orlin.UI.WaterDisplay", "fields": {
             "fillImage": hud_ref("TopBar/WaterBar/Fill"),
             "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
-            "secondMark": hud_ref("TopBar/WaterBar/SecondMark")}}], [
+            "secondMark": hud_ref("TopBar/WaterBar/SecondMark"),
+            "waterDropAnim": hud_ref("TopBar/WaterBar/Drop"),
+            "waterbarAnimator": hud_ref("TopBar/WaterBar")}}], [
         stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
             "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
         ui_node("FirstMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)]),
         ui_node("SecondMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)]),
-        icon("Drop", [0, 0.5], [-6, 2], [36, 36], "Water")])
+        drop])
     top_bar = top("TopBar", 0, 60, [540, 120], [frame_image("Panel")], [
         counter("Eco", -120, "Orlin.UI.EcoPointsDisplay", "ecoPointsDisplayText", "Eco"),
         counter("Acorns", 120, "Orlin.UI.HardCurrencyDisplay", "hardCurrencyDisplayText",
@@ -1832,6 +1838,9 @@ def main():
     collection_menus.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
     write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())
+    write("Resources/%s.anim.json" % settings_menus.WATER_DROP_CLIP, settings_menus.water_drop_clip())
+    write("Resources/%s.controller.json" % settings_menus.WATER_BAR_CONTROLLER,
+          settings_menus.water_bar_controller())
     collection_menus.write_sprites(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
         write(path, document)

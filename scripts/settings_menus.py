@@ -1,6 +1,7 @@
 """The settings screens of the game scene: the settings menu the HUD's settings button opens (three
 switches, the privacy-policy, support and social-network buttons, the version and player id), the
-options dialog no screen opens, and the floating eco-point number's rise-and-shrink clip.
+options dialog no screen opens; and the HUD's feedback clips: the floating eco-point number's
+rise-and-shrink, the water bar's drop and its full and empty states.
 make_content.py calls these with itself as `mc` (its layout helpers and texts)."""
 
 # Texts of these screens: key -> (de, en, fr, it).
@@ -148,3 +149,42 @@ def signifier_clip():
         [0, 0.6, 0, 0], [0.15, 1.15, 0, 0], [0.3, 1, 0, 0], [0.9, 1, 0, 0], [1.2, 0, 0, 0]]}
     return {"name": "Signifier", "loop": False, "length": 1.2,
             "curves": [rise, scale("x"), scale("y")]}
+
+
+WATER_DROP_CLIP = "Animators/WaterDrop"
+WATER_BAR_CONTROLLER = "Animators/WaterBar"
+
+
+def water_drop_clip():
+    """The water bar's drop when water is added: it swells and settles in 0.35 s."""
+    scale = lambda axis: {"path": "", "property": "localScale." + axis, "keys": [
+        [0, 1, 0, 0], [0.12, 1.45, 0, 0], [0.35, 1, 0, 0]]}
+    return {"name": "WaterDrop", "loop": False, "length": 0.35,
+            "curves": [scale("x"), scale("y")]}
+
+
+def water_bar_controller():
+    """The water bar's states: still; "isFull" (at the perfect level) beats the bar gently;
+    "isEmpty" pulses the drop to ask for water."""
+    beat = lambda path, low, high: [
+        {"path": path, "property": "localScale." + axis, "keys": [
+            [0, 1, 0, 0], [0.4, high, 0, 0], [0.8, 1, 0, 0], [1.2, low, 0, 0], [1.6, 1, 0, 0]]}
+        for axis in ("x", "y")]
+    to = lambda state, parameter, mode: {"to": state, "duration": 0.1, "conditions": [
+        {"parameter": parameter, "mode": mode}]}
+    return {
+        "parameters": [{"name": "isFull", "type": "Bool"}, {"name": "isEmpty", "type": "Bool"}],
+        "clips": [
+            # Still holds every property the other states move at rest.
+            {"name": "still", "loop": True, "length": 1, "curves": [
+                {"path": path, "property": "localScale." + axis, "keys": [[0, 1, 0, 0]]}
+                for path, axis in (("", "y"), ("Drop", "x"), ("Drop", "y"))]},
+            {"name": "full", "loop": True, "length": 1.6, "curves": [
+                {"path": "", "property": "localScale.y", "keys": [
+                    [0, 1, 0, 0], [0.8, 1.12, 0, 0], [1.6, 1, 0, 0]]}]},
+            {"name": "empty", "loop": True, "length": 1.6, "curves": beat("Drop", 0.85, 1.3)}],
+        "layers": [{"name": "Base", "weight": 1, "defaultState": "still", "states": [
+            {"name": "still", "clip": "still", "transitions": [
+                to("full", "isFull", "If"), to("empty", "isEmpty", "If")]},
+            {"name": "full", "clip": "full", "transitions": [to("still", "isFull", "IfNot")]},
+            {"name": "empty", "clip": "empty", "transitions": [to("still", "isEmpty", "IfNot")]}]}]}

@@ -10,6 +10,7 @@
 #include "engine/runtime/number_format.h"
 #include "engine/ui/text/text.h"
 #include "world/player/local_player.h"
+#include "world/zen/zen_mode_manager.h"
 
 ORLIN_CLASS(Orlin::UI::EcoPointsDisplay, "Orlin.UI.EcoPointsDisplay")
 ORLIN_CLASS(Orlin::UI::HardCurrencyDisplay, "Orlin.UI.HardCurrencyDisplay")
@@ -84,6 +85,11 @@ void HardCurrencyDisplay::OnCachedAwake() {
   if (!hub) return;
   hardCurrencyChanged_ = hub->Player().HardCurrency().OnChange().Subscribe(
       this, &HardCurrencyDisplay::HandleHardCurrencyChanged);
+  // Zen mode hides the counter: when it shows again it shows the balance, not a count-up.
+  zenModeToggled_ = GameLogic::ZenModeManager::Instance().OnZenModeToggled.Subscribe([this](bool) {
+    StopAllRoutines();
+    ShowCurrent();
+  });
   ShowCurrent();
 }
 
@@ -93,6 +99,7 @@ void HardCurrencyDisplay::OnCachedEnable() {
 
 void HardCurrencyDisplay::OnDestroy() {
   hardCurrencyChanged_.Reset();
+  zenModeToggled_.Reset();
 }
 
 void HardCurrencyDisplay::ShowCurrent() {

@@ -57,6 +57,7 @@ class HardCurrencyDisplay : public Quarn::CachedSceneBehaviour {
   void Show(double value);
   void ShowCurrent();
   engine::Subscription hardCurrencyChanged_;
+  engine::Subscription zenModeToggled_;
 };
 
 }  // namespace Orlin::UI

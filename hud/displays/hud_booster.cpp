@@ -208,16 +208,36 @@ void BoosterDisplayContainer::Initialize() {
   StartLayoutRefresh();
   ticks_.Add(GameLogic::BoosterManager::Instance().OnBoosterTick.Subscribe(
       this, &BoosterDisplayContainer::HandleBoosterTick));
-  if (moleSource)
-    ticks_.Add(moleSource->OnMoleBoosterTick.Subscribe(
-        this, &BoosterDisplayContainer::HandleMoleBoosterTick));
-  if (mythicalSource)
-    ticks_.Add(mythicalSource->OnMythicalTick.Subscribe(
-        this, &BoosterDisplayContainer::HandleMythicalTick));
+  FollowSources();
+}
+
+void BoosterDisplayContainer::Update() {
+  if (isInitialized) FollowSources();
+}
+
+void BoosterDisplayContainer::FollowSources() {
+  // The mole's and the creatures' managers may come after the list's first enable (the world
+  // builds them after the HUD wakes): their ticks are taken up when they appear.
+  IMoleBoosterSource* mole = moleSource;
+  if (mole && (mole != subscribedMole_ || !moleTick_.Active())) {
+    subscribedMole_ = mole;
+    moleTick_ =
+        mole->OnMoleBoosterTick.Subscribe(this, &BoosterDisplayContainer::HandleMoleBoosterTick);
+    HandleMoleBoosterTick();
+  }
+  IMythicalBoosterSource* mythical = mythicalSource;
+  if (mythical && (mythical != subscribedMythical_ || !mythicalTick_.Active())) {
+    subscribedMythical_ = mythical;
+    mythicalTick_ =
+        mythical->OnMythicalTick.Subscribe(this, &BoosterDisplayContainer::HandleMythicalTick);
+    HandleMythicalTick();
+  }
 }
 
 void BoosterDisplayContainer::OnDestroy() {
   ticks_.Clear();
+  moleTick_.Reset();
+  mythicalTick_.Reset();
 }
 
 template <class Tile>

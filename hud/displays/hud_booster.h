@@ -165,9 +165,12 @@ class BoosterDisplayContainer : public Quarn::CachedSceneBehaviour {
 
  protected:
   void OnCachedEnable() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  // Takes up the ticks of a mole or mythical source that appeared since.
+  void FollowSources();
   template <class Tile>
   bool VisibilityPass(const std::vector<Tile*>& tiles);
   template <class Tile>
@@ -182,8 +185,14 @@ class BoosterDisplayContainer : public Quarn::CachedSceneBehaviour {
   std::vector<MoleBoosterDurationDisplay*> instantiatedMoleDurationDisplays;
   std::vector<MythicalBoosterDurationDisplay*> instantiatedMythicalDurationDisplays;
   bool isInitialized = false;
-  // The booster, mole and creature ticks, from the initialisation on.
+  // The booster ticks from the initialisation on; the mole's and the creatures' from when their
+  // sources exist (a source of a reset engine leaves its token inactive).
   engine::Subscriptions ticks_;
+  engine::Subscription moleTick_;
+  engine::Subscription mythicalTick_;
+  // Which sources the two tokens are on (only compared with the current ones).
+  const IMoleBoosterSource* subscribedMole_ = nullptr;
+  const IMythicalBoosterSource* subscribedMythical_ = nullptr;
   int layoutRefreshes = 0;
 };
 

@@ -159,5 +159,27 @@ TEST(BoosterList, TapsOpenTheShopForABoosterAndTheGalleryForACreature) {
   EXPECT_EQ(scene.manager->CurrentMenu()->Name(), "GalleryMenu");
 }
 
+TEST(BoosterList, ACreatureSourceThatComesLaterIsFollowed) {
+  BoosterListScene scene;
+  auto deer = std::make_shared<MythicalRecord>();
+  deer->data = std::make_shared<GameData::MythicalData>();
+  deer->data->Species = static_cast<GameData::MythicalEnum::MythicalSpecies>(2);
+  deer->data->Duration = 100;
+  scene.mythicals.records = {deer};
+  scene.Start("HUD");
+  ASSERT_EQ(scene.list->MythicalTiles().size(), 1u);
+  // The manager of the creatures is replaced (a new one made after the list woke).
+  FakeMythicals later;
+  later.records = {deer};
+  BoosterDisplayContainer::mythicalSource = &later;
+  scene.app.Step();
+  later.current = deer;
+  deer->RemainingDurationInSeconds = 25;
+  later.OnMythicalTick.Invoke();
+  EXPECT_EQ(BoosterListScene::Shown(scene.list->MythicalTiles()), std::vector<bool>{true});
+  EXPECT_FLOAT_EQ(BoosterListScene::Fill(*scene.list->MythicalTiles()[0]), 0.75f);
+  BoosterDisplayContainer::mythicalSource = &scene.mythicals;
+}
+
 }  // namespace
 }  // namespace Orlin::UI

@@ -171,7 +171,7 @@ void SocketController::HandleZenModeToggledEvent(bool active) {
   if (shown && IsCurrentMenu(CloseUpMenu::kMenuName) && CloseUpMenu::CurrentSocketController &&
       SocketId(CloseUpMenu::CurrentSocketController) == SocketId(this))
     shown = false;
-  SetNodeActive(ecoProgressBarContainer, shown);
+  SetEcoProgressBarActive(shown);
 }
 
 void SocketController::PlayCollectSfx() {

@@ -14,6 +14,7 @@
 #include "world/tests/economy_fixture.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/tree_controller.h"
+#include "world/zen/zen_mode_manager.h"
 
 namespace Orlin::GameLogic::Testing {
 namespace {
@@ -125,6 +126,21 @@ TEST_F(VisitChainTest, ATapHarvestsFromTheMarkOnAndOtherwiseOpensTheSocketsMenu)
   camera->SetCurrentState(AbstractCameraController::CameraState::Targeted);
   Tap();
   EXPECT_EQ(item->CurrentEcoPoints(), 100);
+}
+
+TEST_F(VisitChainTest, ZenModeHidesTheFillBarAndLeavingShowsItAgain) {
+  SocketController* controller = Controller();
+  ASSERT_NE(controller, nullptr);
+  const engine::FieldInfo* field =
+      engine::ClassOf<SocketController>().FindField("ecoProgressBarContainer");
+  ASSERT_NE(field, nullptr);
+  engine::SceneNode* bar = engine::SceneNode::Create("FillBar");
+  *static_cast<engine::Ref<engine::SceneNode>*>(field->AddressIn(controller)) = bar;
+  auto& zen = ZenModeManager::Instance();
+  zen.SetZenModeState(ZenModeState::TREE_VIEW);
+  EXPECT_FALSE(bar->ActiveSelf());
+  zen.SetZenModeState(ZenModeState::DISABLED);
+  EXPECT_TRUE(bar->ActiveSelf());
 }
 
 TEST_F(VisitChainTest, ARestartKeepsPlacementsStoresAndVisitsAndCountsAResumedVisitOnce) {

@@ -1,7 +1,8 @@
 // The floating eco-point numbers on the shipped game scene and content: the tree's production
 // rises above the tree once a second, a harvest shows the paid amount at its socket, nothing
-// rises while zen mode has closed the HUD's gate, and every copy goes back to the pool after its
-// clip.
+// rises while zen mode has closed the HUD's gate (the acorn counter then shows its balance), and
+// every copy goes back to the pool after its clip; the water bar's drop plays at a watering and
+// its animator follows the level.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,8 @@
 
 #include "backend/formatting/currency_utilities.h"
 #include "backend/hub/backend_manager.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
 #include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/events/event_data.h"
@@ -28,7 +31,7 @@
 namespace Orlin::UI {
 namespace {
 
-class FloatingNumbersTest : public Testing::ShippedGameTest {
+class HudFeedbackTest : public Testing::ShippedGameTest {
  protected:
   struct Shown {
     std::string text;
@@ -65,6 +68,9 @@ class FloatingNumbersTest : public Testing::ShippedGameTest {
     }
     return ids;
   }
+  static std::string Text(const std::string& path) {
+    return engine::UiDriver::Find(path)->GetComponent<engine::Text>()->GetText();
+  }
   static std::size_t ActiveCopies() {
     std::size_t active = 0;
     engine::SceneNode* node = Container().Node();
@@ -74,7 +80,7 @@ class FloatingNumbersTest : public Testing::ShippedGameTest {
   }
 };
 
-TEST_F(FloatingNumbersTest, TheTreesPointsRiseEverySecondAndNothingWhileTheGateIsClosed) {
+TEST_F(HudFeedbackTest, TheTreesPointsRiseEverySecondAndNothingWhileTheGateIsClosed) {
   StartNewPlayer();
   Plant();
   GameLogic::TreeController* tree = GameLogic::TreeManager::Instance().CurrentTreeController();
@@ -88,8 +94,15 @@ TEST_F(FloatingNumbersTest, TheTreesPointsRiseEverySecondAndNothingWhileTheGateI
     EXPECT_NEAR(s.x, 270, 60) << "above the tree in the middle of the screen";
   }
 
-  // Zen mode closes the gate: the points still come, their numbers do not.
+  // Zen mode closes the gate: the points still come, their numbers do not. The acorn counter
+  // counting up meanwhile shows the balance at once when zen mode changes.
+  auto& acorns = Backend::BackendManager::Instance()->Player().HardCurrency();
+  acorns.SetCurrent(acorns.Current() + 40);
+  app_.Step(2);
   GameLogic::ZenModeManager::Instance().SetZenModeState(GameLogic::ZenModeState::TREE_VIEW);
+  app_.Step();
+  EXPECT_EQ(Text("Canvas/SafeArea/Menus/HUD/TopBar/Acorns/Text"),
+            std::to_string(static_cast<int>(acorns.Current())));
   const double before = GameLogic::LocalPlayer::Instance().EcoPoints();
   EXPECT_TRUE(Watch(3).empty());
   EXPECT_GT(GameLogic::LocalPlayer::Instance().EcoPoints(), before);
@@ -99,7 +112,7 @@ TEST_F(FloatingNumbersTest, TheTreesPointsRiseEverySecondAndNothingWhileTheGateI
   EXPECT_EQ(Watch(1.5).size(), 1u);
 }
 
-TEST_F(FloatingNumbersTest, AHarvestShowsThePaidAmountAtItsSocket) {
+TEST_F(HudFeedbackTest, AHarvestShowsThePaidAmountAtItsSocket) {
   StartNewPlayer();
   Plant();
   ASSERT_EQ(
@@ -137,6 +150,30 @@ TEST_F(FloatingNumbersTest, AHarvestShowsThePaidAmountAtItsSocket) {
     app_.Step();
     EXPECT_GT(engine::SceneChanges::UiCount(), last) << frame;
   }
+}
+
+TEST_F(HudFeedbackTest, TheWaterBarsDropPlaysAtAWateringAndItsAnimatorFollowsTheLevel) {
+  StartNewPlayer();
+  Plant();
+  const std::string bar = "Canvas/SafeArea/Menus/HUD/TopBar/WaterBar";
+  auto* animator = engine::UiDriver::Find(bar)->GetComponent<engine::Animator>();
+  auto* drop = engine::UiDriver::Find(bar + "/Drop")->GetComponent<engine::Animation>();
+  ASSERT_TRUE(animator && drop);
+  app_.Step(2);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("empty")) << "a new tree is dry";
+  EXPECT_FALSE(drop->IsPlaying());
+
+  GameLogic::TreeController* tree = GameLogic::TreeManager::Instance().CurrentTreeController();
+  tree->HandleClickEvent(engine::PointerEventData(nullptr));
+  EXPECT_TRUE(drop->IsPlaying());
+  app_.Step(30);
+  EXPECT_FALSE(drop->IsPlaying()) << "the drop's clip is short";
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("still"));
+
+  const auto* step = Tree().GetCurrentTreeData();
+  Tree().AddWater(step->PerfectWaterLevel);
+  app_.Step(12);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("full"));
 }
 
 }  // namespace
