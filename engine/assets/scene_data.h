@@ -55,6 +55,11 @@
 //   root node and then children, by name; it must name exactly one node of the same document. A
 //   reference without "component" to a field that holds components picks the node's first
 //   component of the field's class (its transform included).
+//   Data assets held inline (shared_ptr fields of data-asset classes, in a component or a data
+//   asset file) may carry "$name" (the asset's name) and "$id"; a handle field of the same
+//   component's (or file's) fields names such an asset with {"$asset": "id"}, before or after it
+//   in the document. The ids are the component's own; the assets' enable hooks run once all of
+//   its fields and references are in place.
 //
 // Every mistake is an error naming the node path and, where it applies, the component and the
 // field: malformed JSON, unknown keys, unknown or abstract classes, unknown fields, fields left

@@ -4,6 +4,7 @@
 #include <limits>
 #include <typeindex>
 
+#include "engine/assets/asset_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/asset_ref.h"
 #include "engine/core/component.h"
@@ -50,9 +51,92 @@ bool SceneValueReader::ReadFields(const NodeDescription& node,
   resolve_ = resolve;
   node_ = &node;
   component_ = component.cls;
+  assetsById_.clear();
+  assetReferences_.clear();
+  nestedAssets_.clear();
   static const json kNoFields = json::object();
   const json& fields = component.fields ? *component.fields : kNoFields;
-  return ReadClassFields(*component.cls, fields, object, "");
+  bool ok = ReadClassFields(*component.cls, fields, object, "");
+  if (!ResolveAssetReferences()) ok = false;
+  // The nested assets are complete now, their references included: their enable hooks run in
+  // the order they were read (the innermost first).
+  if (ok && object) {
+    for (DataAsset* asset : nestedAssets_) {
+      try {
+        asset->OnEnable();
+      } catch (...) {
+        Debug::LogException(std::current_exception(), asset);
+      }
+    }
+  }
+  nestedAssets_.clear();
+  return ok;
+}
+
+bool SceneValueReader::IsObjectKey(std::string_view key) const {
+  return key == "$id" || key == "$name";
+}
+
+bool SceneValueReader::AfterObject(const ClassInfo& cls, const json& value, void* object,
+                                   const std::string& field) {
+  const auto id = value.find("$id");
+  const auto name = value.find("$name");
+  const bool isAsset = cls.IsSubclassOf(ClassOf<DataAsset>());
+  if (!isAsset && (id != value.end() || name != value.end()))
+    return Fail(
+        field, JsonReadFault::Invalid,
+        "only data assets take \"$id\" and \"$name\" ('" + cls.FullName() + "' is not one)");
+  if (!isAsset) return true;
+  if (name != value.end() && !name->is_string())
+    return Fail(field, JsonReadFault::Invalid, "\"$name\" must be a string");
+  if (id != value.end() && (!id->is_string() || id->get_ref<const std::string&>().empty()))
+    return Fail(field, JsonReadFault::Invalid, "\"$id\" must be a non-empty string");
+  auto* asset =
+      object ? static_cast<DataAsset*>(cls.Upcast(object, ClassOf<DataAsset>())) : nullptr;
+  if (id != value.end()) {
+    const std::string& key = id->get_ref<const std::string&>();
+    if (!assetsById_.emplace(key, NestedAsset{&cls, asset}).second)
+      return Fail(field, JsonReadFault::Invalid, "the \"$id\" '" + key + "' is used twice");
+  }
+  if (asset) {
+    if (name != value.end()) asset->SetName(name->get<std::string>());
+    nestedAssets_.push_back(asset);
+  }
+  return true;
+}
+
+bool SceneValueReader::ReadAssetReference(const TypeDesc& type, const json& value, void* dst,
+                                          const std::string& field) {
+  if (value.size() != 1 || !value.at("$asset").is_string() ||
+      value.at("$asset").get_ref<const std::string&>().empty())
+    return Fail(field, JsonReadFault::Invalid,
+                "an asset reference is {\"$asset\": \"id\"} with the id of a nested data asset");
+  assetReferences_.push_back({&type, dst, value.at("$asset").get<std::string>(), field});
+  return true;
+}
+
+bool SceneValueReader::ResolveAssetReferences() {
+  bool ok = true;
+  for (const AssetReference& ref : assetReferences_) {
+    const auto it = assetsById_.find(ref.id);
+    if (it == assetsById_.end()) {
+      ok = Fail(ref.field, JsonReadFault::Invalid,
+                "no nested data asset has the \"$id\" '" + ref.id + "'");
+      continue;
+    }
+    const ClassInfo* wanted = ref.type->classInfo ? &ref.type->classInfo() : nullptr;
+    if (wanted && !it->second.cls->IsSubclassOf(*wanted)) {
+      ok = Fail(ref.field, JsonReadFault::Invalid,
+                "the asset '" + ref.id + "' is a '" + it->second.cls->FullName() +
+                    "', which does not fit a field of '" + wanted->FullName() + "'");
+      continue;
+    }
+    if (ref.dst && (!it->second.object || !ref.type->engineObject->set(ref.dst, it->second.object)))
+      ok = Fail(ref.field, JsonReadFault::Invalid,
+                "the reference to the asset '" + ref.id + "' could not be set");
+  }
+  assetReferences_.clear();
+  return ok;
 }
 
 bool SceneValueReader::Fail(const std::string& field, JsonReadFault, const std::string& message) {
@@ -195,9 +279,11 @@ bool SceneValueReader::ReadEngineObject(const TypeDesc& type, const json& value,
     if (dst) type.engineObject->set(dst, nullptr);
     return true;
   }
+  if (value.is_object() && value.contains("$asset"))
+    return ReadAssetReference(type, value, dst, field);
   if (!value.is_object() || !value.contains("$ref"))
     return Fail(field, JsonReadFault::Invalid,
-                "expected null or {\"$ref\": \"path\"}" + Got(value));
+                "expected null, {\"$ref\": \"path\"} or {\"$asset\": \"id\"}" + Got(value));
   for (const auto& [key, item] : value.items()) {
     if (key != "$ref" && key != "component")
       return Fail(field, JsonReadFault::Invalid, "unknown key '" + key + "' in a reference");

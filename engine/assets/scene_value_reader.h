@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,9 @@
 #include "engine/runtime/registry_json_reader.h"
 
 namespace engine {
+class DataAsset;
 class Object;
-}
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -59,6 +61,10 @@ class SceneValueReader : public RegistryJsonReader {
   bool Fail(const std::string& field, JsonReadFault fault, const std::string& message) override;
   bool ReadEngineObject(const TypeDesc& type, const nlohmann::json& value, void* dst,
                         const std::string& field) override;
+  // "$id" and "$name" of a nested data asset.
+  bool IsObjectKey(std::string_view key) const override;
+  bool AfterObject(const ClassInfo& cls, const nlohmann::json& value, void* object,
+                   const std::string& field) override;
   bool ReadOpaque(const TypeDesc& type, const nlohmann::json& value, void* dst,
                   const std::string& field) override;
   // A saved listener names a node of the document with a component that has its method.
@@ -68,6 +74,11 @@ class SceneValueReader : public RegistryJsonReader {
 
  private:
   bool CheckListener(const nlohmann::json& value, const std::string& field);
+  // A reference {"$asset": "id"} to a nested data asset of the same fields.
+  bool ReadAssetReference(const TypeDesc& type, const nlohmann::json& value, void* dst,
+                          const std::string& field);
+  // Sets the asset references read (or checks them), once every nested asset is known.
+  bool ResolveAssetReferences();
   // The node a path names, or null with `error` set.
   const NodeDescription* FindPath(std::string_view path, std::string& error) const;
 
@@ -77,6 +88,21 @@ class SceneValueReader : public RegistryJsonReader {
   // Where the values being read sit, for errors.
   const NodeDescription* node_ = nullptr;
   const ClassInfo* component_ = nullptr;
+  // The nested data assets of the fields being read, by "$id": their class (and, when applying,
+  // the asset); the references to them; every nested data asset in the order read.
+  struct NestedAsset {
+    const ClassInfo* cls = nullptr;
+    Object* object = nullptr;
+  };
+  struct AssetReference {
+    const TypeDesc* type = nullptr;
+    void* dst = nullptr;
+    std::string id;
+    std::string field;
+  };
+  std::map<std::string, NestedAsset, std::less<>> assetsById_;
+  std::vector<AssetReference> assetReferences_;
+  std::vector<DataAsset*> nestedAssets_;
 };
 
 // The registered class of a reference target: SceneNode, the transform's class or the

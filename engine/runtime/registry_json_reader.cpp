@@ -119,7 +119,8 @@ bool RegistryJsonReader::ReadFieldsOf(const ClassInfo& cls, const json& fields, 
                                       const std::string& path, int depth, bool typeKey) {
   bool ok = true;
   for (const auto& [key, value] : fields.items()) {
-    if (key == "$type" && typeKey) continue;  // the object's class, read by the caller
+    // The object's class and the reader's own keys, read by the caller.
+    if (typeKey && (key == "$type" || IsObjectKey(key))) continue;
     const FieldInfo* f = cls.FindField(key);
     if (!f || (f->flags & policy_.ignoredFields)) {
       if (policy_.unknownKeysAreErrors)
@@ -258,9 +259,12 @@ bool RegistryJsonReader::ReadObject(const TypeDesc& type, const json& value, voi
   }
   if (cls->IsAbstract())
     return Fail(path, JsonReadFault::Invalid, "class '" + cls->FullName() + "' cannot be created");
-  if (!dst) return ReadFieldsOf(*cls, value, nullptr, path + ".", depth, true);
+  if (!dst)
+    return ReadFieldsOf(*cls, value, nullptr, path + ".", depth, true) &&
+           AfterObject(*cls, value, nullptr, path);
   AnyObject object = cls->Create();
   if (!ReadFieldsOf(*cls, value, object.ptr.get(), path + ".", depth, true)) return false;
+  if (!AfterObject(*cls, value, object.ptr.get(), path)) return false;
   if (!type.objectPtr->set(dst, object))
     return Fail(path, JsonReadFault::Invalid,
                 "an object of class '" + cls->FullName() + "' does not fit");

@@ -94,6 +94,19 @@ class RegistryJsonReader {
                                 const std::string& path);
   virtual bool ReadOpaque(const TypeDesc& type, const nlohmann::json& value, void* dst,
                           const std::string& path);
+  // Keys of an object value (one a "$type" may name) besides "$type" that the reader gives a
+  // meaning of its own; they are skipped as fields and handed to AfterObject.
+  virtual bool IsObjectKey(std::string_view key) const {
+    (void)key;
+    return false;
+  }
+  // Runs after an object value's fields were read without error; `object` points at the new
+  // object as `cls` (null while only checking).
+  virtual bool AfterObject(const ClassInfo& cls, const nlohmann::json& value, void* object,
+                           const std::string& path) {
+    (void)cls, (void)value, (void)object, (void)path;
+    return true;
+  }
   // Runs after a struct value was read without error (checks across its fields).
   virtual bool AfterStruct(const ClassInfo& cls, const nlohmann::json& value,
                            const std::string& path) {
