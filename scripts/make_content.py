@@ -1388,8 +1388,22 @@ QUEST_MENU_TEXTS = {
     "QUEST_MENU_WEEKLY": ("Wöchentlich", "Weekly", "Hebdomadaires", "Settimanali"),
     "QUEST_MENU_CLAIM": ("Abholen", "Claim", "Récupérer", "Riscuoti"),
     "QUEST_MENU_DONE": ("Erledigt", "Done", "Terminé", "Fatto"),
+    "QUEST_MENU_ACHIEVEMENTS_HINT": ("Erreiche Ziele und verdiene goldene Eicheln.",
+                                     "Reach goals to earn golden acorns.",
+                                     "Atteins des objectifs pour gagner des glands dorés.",
+                                     "Raggiungi obiettivi per guadagnare ghiande d'oro."),
 }
 TASK_ROW_SIZE = [480, 100]
+ACHIEVEMENT_ROW_SIZE = [480, 120]
+# Every star holder has a star per level of the longest achievement.
+ACHIEVEMENT_STARS = max(len(levels) for _, _, levels, _, _ in ACHIEVEMENTS)
+# A claimed star's pop: up to 1.6 times its size and back in 0.4 s.
+STAR_POP = "Animations/StarPop"
+
+
+def star_pop_clip():
+    keys = [[0, 1, 0, 0], [0.15, 1.6, 0, 0], [0.4, 1, 0, 0]]
+    return {"curves": [{"property": "localScale." + axis, "keys": keys} for axis in "xyz"]}
 
 
 def quest_menu_texts():
@@ -1445,6 +1459,99 @@ def task_entry(path):
         icon("Effect", [1, 1], [-12, -12], [28, 28], "StarGold", active=False)])
 
 
+def achievement_star(path, size, animated=True):
+    """A star at `path` (white until its level is claimed, then golden) that pops when its
+    level is claimed."""
+    name = path.rsplit("/", 1)[1]
+    components = [sprite(ICONS + "Star", raycast=False, m_PreserveAspect=True),
+                  {"class": "Orlin.UI.AchievementRewardStar", "fields": {
+                      "iconRef": {"$ref": path}, "whiteStar": ICONS + "Star",
+                      "goldenStar": ICONS + "StarGold"}}]
+    if animated:
+        components.append({"class": "Engine.Animation", "fields": {
+            "m_Animation": STAR_POP, "m_PlayAutomatically": False}})
+    return ui_node(name, [0.5, 0.5], [0.5, 0.5], [0, 0], [size, size], components)
+
+
+def star_holder(path, y):
+    """The stars of the levels in a row, and the big star alone for a one-level achievement."""
+    name = path.rsplit("/", 1)[1]
+    stars = []
+    for i in range(ACHIEVEMENT_STARS):
+        star = achievement_star("%s/Star%d" % (path, i + 1), 24)
+        star["rectTransform"]["anchoredPosition"] = [(i - (ACHIEVEMENT_STARS - 1) / 2) * 26, 0]
+        stars.append(star)
+    return ui_node(name, [0.5, 0.5], [0.5, 0.5], [0, y], [90, 30], [
+        {"class": "Orlin.UI.AchievementRewardStarHolder", "fields": {
+            "stars": [{"$ref": "%s/Star%d" % (path, i + 1)} for i in range(ACHIEVEMENT_STARS)],
+            "bigStar": {"$ref": path + "/BigStar"}}}],
+        stars + [achievement_star(path + "/BigStar", 34)])
+
+
+def achievement_header(path):
+    """The list's first row: what the achievements are for."""
+    name = path.rsplit("/", 1)[1]
+    return ui_node(name, [0.5, 1], [0.5, 1], [0, 0], [480, 50], [
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": [480, 50]}}], [
+        stretched("Text", localized(22, "QUEST_MENU_ACHIEVEMENTS_HINT"))])
+
+
+def achievement_entry(path):
+    """The achievement row template at `path`: headline and description, a progress bar until
+    the level is reached, then the claim button with a golden marker; on the right the level's
+    golden acorns over the stars of the levels claimed, and the done text with every star
+    golden once all levels are claimed."""
+    ref = lambda child: {"$ref": path + "/" + child}
+    name = path.rsplit("/", 1)[1]
+    left = lambda text_size: dict(advanced_text(text_size), fields=dict(
+        advanced_text(text_size)["fields"], m_Alignment=3))
+    return ui_node(name, [0.5, 1], [0.5, 1], [0, 0], ACHIEVEMENT_ROW_SIZE, [
+        sprite(ROW_INACTIVE, sliced=True),
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": ACHIEVEMENT_ROW_SIZE}},
+        {"class": "Orlin.UI.AchievementView", "fields": {
+            "rewardView": ref("Reward"), "arrow": ref("Marker"), "header": ref("Header"),
+            "contentText": ref("Description"), "doneText": ref("Done"),
+            "progressBar": ref("Progress"), "claimButton": ref("Claim"),
+            "claimButtonVisualization": ref("Claim")}}], [
+        ui_node("Header", [0, 1], [0, 1], [170, -22], [320, 32], [left(24)]),
+        ui_node("Description", [0, 1], [0, 1], [170, -58], [320, 40], [left(17)]),
+        ui_node("Progress", [0, 0], [0, 0], [170, 22], [320, 20], [
+            frame_image("Track"), {"class": "Orlin.UI.ProgressBar", "fields": {
+                "progressFill": ref("Progress/Fill"), "progressText": ref("Progress/Text")}}], [
+            stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
+                "color": MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
+            stretched("Text", [advanced_text(14)])]),
+        ui_node("Claim", [0, 0], [0, 0], [240, 24], [180, 36],
+                [frame_image("ButtonGold")],
+                [stretched("Label", localized(20, "QUEST_MENU_CLAIM", bold=True))],
+                active=False),
+        dict(achievement_star(path + "/Marker", 28, animated=False),
+             rectTransform=dict(anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0.5, 0.5],
+                                anchoredPosition=[350, 24], sizeDelta=[28, 28])),
+        ui_node("Done", [0, 0], [0, 0], [170, 22], [320, 28], localized(20, "QUEST_MENU_DONE", True),
+                active=False),
+        ui_node("Reward", [1, 0.5], [1, 0.5], [-60, 0], [100, 100], [
+            {"class": "Orlin.UI.AchievementRewardView", "fields": {
+                "progressStarHolder": ref("Reward/ProgressStars"),
+                "doneStarHolder": ref("Reward/DoneStars"),
+                "progressRewardHolder": ref("Reward/Amount"),
+                "currentReward": ref("Reward/Amount/Text")}}], [
+            ui_node("Amount", [0.5, 0.5], [0.5, 0.5], [0, 18], [90, 40], [frame_image("Counter")], [
+                icon("Icon", [0, 0.5], [18, 0], [30, 30], "Acorn"),
+                ui_node("Text", [0, 0], [1, 1], [14, 0], [-28, 0], [advanced_text(22)])]),
+            star_holder(path + "/Reward/ProgressStars", -24),
+            star_holder(path + "/Reward/DoneStars", 0)])])
+
+
+def achievement_list(page):
+    """The scrolling list of the achievements page: rows as wide as the task rows, centred."""
+    node = scroll_list("List", page, 10, 10, [])
+    margin = (SCREEN[0] - ACHIEVEMENT_ROW_SIZE[0]) // 2
+    node["children"][0]["components"][0]["fields"]["m_Padding"].update(
+        {"m_Left": margin, "m_Right": margin})
+    return node
+
+
 def quest_menu():
     """The quests menu below the HUD's top bar: two tab buttons with their badges, the
     achievements page and the tasks page (daily and weekly rows with their countdowns)."""
@@ -1482,7 +1589,12 @@ def quest_menu():
         section("DailyHeader", 10, "QUEST_MENU_DAILY"), container("Daily", 55, 3),
         section("WeeklyHeader", 390, "QUEST_MENU_WEEKLY"), container("Weekly", 435, 2)],
         active=False)
-    achievement_page = stretched("Achievements", [], [], active=False)
+    achievements = base + "Pages/Achievements/"
+    achievement_page = stretched("Achievements", [{"class": "Orlin.UI.AchievementsView", "fields": {
+        "content": {"$ref": achievements + "List/Content"},
+        "achievementHeader": ref("Templates/AchievementHeader"),
+        "achievementView": ref("Templates/AchievementEntry")}}], [
+        achievement_list(achievements)], active=False)
     pages = ui_node("Pages", [0, 0], [1, 1], [0, -40], [0, -80], [], [
         achievement_page, task_page])
     return ui_node("QuestMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
@@ -1497,7 +1609,10 @@ def quest_menu():
                                    "ShowAchievementsTab"),
                                tab("Tasks", 120, "QUEST_MENU_TASKS", "ShowTasksTab")]),
         pages,
-        stretched("Templates", [], [task_entry(base + "Templates/TaskEntry")], active=False)],
+        stretched("Templates", [], [task_entry(base + "Templates/TaskEntry"),
+                                    achievement_header(base + "Templates/AchievementHeader"),
+                                    achievement_entry(base + "Templates/AchievementEntry")],
+                  active=False)],
         active=False)
 
 
@@ -1870,6 +1985,7 @@ def main():
 
     write("backend/server.json", SERVER)
     write("Resources/PreLoca.json", loca_rows(PRE_LOCA))
+    write("Resources/%s.anim.json" % STAR_POP, star_pop_clip())
     write_scenes()
     write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {
         "localizationAsset": localizer_table()}})

@@ -24,11 +24,14 @@
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
 #include "foundation/serialization/stash_manager.h"
+#include "hud/menus/achievements_view.h"
 #include "hud/menus/choose_seed_menu.h"
 #include "hud/menus/quest_menu.h"
 #include "hud/menus/task_view.h"
+#include "hud/menus/tests/quest_menu_fixture.h"
 #include "hud/menus/tests/shipped_game_test.h"
 #include "hud/privacy_dialogue.h"
+#include "progression/achievements/achievement_manager.h"
 #include "progression/progression_seams.h"
 #include "progression/tasks/task_record.h"
 #include "ui_framework/menus/menu_manager.h"
@@ -42,78 +45,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using GameLogic::TaskManager;
-
-constexpr const char* kMenu = "Canvas/SafeArea/Menus/QuestMenu/";
-constexpr const char* kTasks = "Canvas/SafeArea/Menus/QuestMenu/Pages/Tasks/";
-constexpr const char* kQuestsButton = "Canvas/SafeArea/Menus/HUD/BottomBar/QuestsButton";
-
-class QuestMenuTest : public Testing::ShippedGameTest {
- protected:
-  // A new player with the tree planted, the game clock started at `start`.
-  void Play(engine::DateTime start) {
-    app_.WallClock().SetUtcTicks(start.Ticks());
-    engine::SceneManager::LoadScene(0);
-    ASSERT_TRUE(StepUntil(
-        [] {
-          auto* manager = Quarn::MenuManager::Instance();
-          auto* seeds = manager ? manager->GetMenu(ChooseSeedMenu::kMenuName) : nullptr;
-          return seeds && seeds->IsActive();
-        },
-        3000));
-    ASSERT_TRUE(driver_.Tap(kSeedTile));
-    ASSERT_TRUE(
-        StepUntil([] { return GameLogic::TreeManager::Instance().CurrentTreeController(); }));
-    Seconds(1);
-  }
-  // Through the bottom bar's button, or by name while the button is locked.
-  void Open(bool byButton = true) {
-    if (byButton)
-      ASSERT_TRUE(driver_.Tap(kQuestsButton)) << engine::UiDriver::ScreenAsText();
-    else
-      Quarn::MenuManager::Instance()->ActivateMenu(QuestMenu::kMenuName, nullptr);
-    ASSERT_TRUE(
-        StepUntil([] { return QuestMenu::Instance() && QuestMenu::Instance()->IsActive(); }));
-    ASSERT_TRUE(driver_.Tap(std::string(kMenu) + "Tabs/Tasks"));
-    app_.Step(2);
-  }
-  static TaskView* View() {
-    return engine::UiDriver::Find(std::string(kTasks))->GetComponent<TaskView>();
-  }
-  // The task ids of the shown rows of a container, top to bottom.
-  static std::vector<int> Rows(const char* container) {
-    std::vector<int> ids;
-    auto* node = engine::UiDriver::Find(std::string(kTasks) + container);
-    for (std::size_t i = 0; i < node->GetTransform()->ChildCount(); ++i) {
-      auto* child = node->GetTransform()->GetChild(i)->Node();
-      auto* row = child->GetComponent<TaskEntry>();
-      if (child->ActiveSelf() && row && row->Task()) ids.push_back(row->Task()->Data()->ID);
-    }
-    return ids;
-  }
-  static std::string Text(const std::string& path) {
-    return engine::UiDriver::Find(path)->GetComponent<Quarn::AdvancedText>()->GetText();
-  }
-  static bool Shown(const std::string& path) {
-    auto* node = engine::UiDriver::Find(path);
-    return node && node->ActiveInHierarchy();
-  }
-  static TaskEntry* Row(int id) { return View()->Entries().at(id); }
-  static engine::SceneNode* Child(int id, const std::string& name) {
-    return Row(id)->Node()->FindChild(name);
-  }
-  bool TapNode(engine::SceneNode* node) {
-    const auto rect = engine::UiDriver::ScreenRect(node);
-    if (!node || !node->ActiveInHierarchy() || !rect) return false;
-    driver_.TapAt(rect->Center());
-    return true;
-  }
-  void SwitchTabs() {
-    ASSERT_TRUE(driver_.Tap(std::string(kMenu) + "Tabs/Achievements"));
-    ASSERT_TRUE(driver_.Tap(std::string(kMenu) + "Tabs/Tasks"));
-    app_.Step();
-  }
-  double Acorns() { return Backend::BackendManager::Instance()->Player().HardCurrency().Current(); }
-};
+using Testing::kMenu;
+using Testing::kTasks;
+using Testing::QuestMenuTest;
 
 TEST_F(QuestMenuTest, TheListFillsAtTheFirstPlacementCountsDownAndReusesTheRowsAtMidnight) {
   // Wednesday, 20 s before midnight.
@@ -238,8 +172,14 @@ TEST_F(QuestMenuTest, TheTabsDrawTheirPages) {
   };
   const std::vector<int> onTasks = pixel();
   if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/quests_tasks.png");
+  // A claimable level and a claimed one on the achievements tab.
+  auto& achievements = GameLogic::AchievementManager::Instance();
+  achievements.Track(GameData::AchievementType::Collect, 2, 60);
+  achievements.GetRecordById(3)->SetCurrentLevel(2);
   ASSERT_TRUE(driver_.Tap(std::string(kMenu) + "Tabs/Achievements"));
-  app_.Step(2);
+  auto* page = engine::UiDriver::Find(std::string(kMenu) + "Pages/Achievements");
+  ASSERT_TRUE(StepUntil([&] { return page->GetComponent<AchievementsView>()->Built(); }));
+  app_.Step();
   if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/quests_achievements.png");
   EXPECT_NE(pixel(), onTasks) << "the row is drawn on its own tab only";
 }

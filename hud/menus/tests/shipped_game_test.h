@@ -41,7 +41,8 @@ class ShippedGameTest : public GameLogic::Testing::WorldTest {
     engine::Screen::SetResolution(540, 960);
     engine::Application::SetDataPath(Content().string());
     engine::ArchetypeLibrary::Main().SetFolder(Content() / "archetypes");
-    EXPECT_TRUE(engine::RegisterBuildScenes(Content()).empty());
+    const auto sceneErrors = engine::RegisterBuildScenes(Content());
+    EXPECT_TRUE(sceneErrors.empty()) << ::testing::PrintToString(sceneErrors);
     services_.Restart(Content() / "backend");
     GameLogic::OrlinNotificationManager::SetService(notifications_);
     Quarn::StashManager::SetBool(GameLogic::PrivacyDialogue::kAgreedFlag, true);
