@@ -15,6 +15,12 @@ TEXTS = {
                                   "The purchase failed. Nothing was charged.",
                                   "L'achat a échoué. Rien n'a été débité.",
                                   "L'acquisto non è riuscito. Nulla è stato addebitato."),
+    "MENU_SHOP_PACKAGES_HEADER": ("Pakete", "Packages", "Packs", "Pacchetti"),
+    "MENU_SHOP_FREE_OFFERS_HEADER": ("Gratis", "Free", "Gratuit", "Gratis"),
+    "MENU_SHOP_DAILY_OFFERS_HEADER": ("Tagesangebote", "Daily offers", "Offres du jour",
+                                      "Offerte del giorno"),
+    "MENU_SHOP_REROLL_VIDEO": ("Video", "Video", "Vidéo", "Video"),
+    "MENU_SHOP_OFFER_SOLD_OUT": ("Ausverkauft", "Sold out", "Épuisé", "Esaurito"),
     "MENU_SHOP_BOOSTER_DURATION_LABEL": ("Dauer", "Duration", "Durée", "Durata"),
     "MENU_SHOP_BOOSTER_COOLDOWN_LABEL": ("Abklingzeit", "Cooldown", "Recharge", "Ricarica"),
     "MENU_SHOP_BOOSTER_USE_BUTTON": ("Starten", "Start", "Lancer", "Avvia"),
@@ -400,6 +406,175 @@ def daily_offer_dialog(mc, name, with_description):
     return _dialog(mc, name, "Orlin.Shop." + name, [440, 560], children, fields)
 
 
+# ---- Offers page
+
+PACKAGE_SIZE = [480, 230]
+FREE_SIZE = [480, 110]
+DAILY_SIZE = [150, 220]
+
+
+def content_line(mc, name, path, picture=None):
+    """A package's content line: "3x" and what it is (with the currency's icon)."""
+    ref = lambda child: {"$ref": path + "/" + child}
+    children = [_text(mc, "Amount", [0, 0], [0, 1], [40, 0], [70, 0], 22, DARK, bold=True),
+                _text(mc, "Value", [0, 0], [1, 1], [60, 0], [-130, 0], 20, DARK, alignment=3)]
+    if picture:
+        children.append(_picture(mc, "Icon", [0, 0.5], [40, 0], [28, 28], picture))
+    return mc.ui_node(name, [0.5, 1], [0.5, 1], [0, 0], [440, 30], [
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": [440, 30]}},
+        {"class": "Orlin.Shop.BundleOfferContentView", "fields": {
+            "amountContent": ref("Amount"), "valueContent": ref("Value")}}], children)
+
+
+def package_card(mc, path):
+    ref = lambda child: {"$ref": path + "/" + child}
+    lines = path + "/Templates/"
+    return mc.ui_node("Package", [0.5, 1], [0.5, 1], [0, 0], PACKAGE_SIZE, [
+        mc.image([0.98, 0.93, 0.78, 1]),
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": PACKAGE_SIZE}},
+        {"class": "Orlin.Shop.ShopBundleOfferView", "fields": {
+            "header": ref("Header"), "sale": ref("Sale/Text"), "price": ref("BuyButton/Price"),
+            "hcOfferContentArchetype": {"$ref": lines + "Acorns"},
+            "scOfferContentArchetype": {"$ref": lines + "Eco"},
+            "animalOfferContentArchetype": {"$ref": lines + "Animal"},
+            "consumableOfferContentArchetype": {"$ref": lines + "Consumable"},
+            "transformList": ref("Lines")}}], [
+        _text(mc, "Header", [0, 1], [1, 1], [0, -24], [-40, 36], 26, DARK, bold=True),
+        mc.ui_node("Sale", [1, 1], [1, 1], [-50, -24], [80, 36], [mc.image([0.85, 0.2, 0.2, 1])], [
+            _text(mc, "Text", [0, 0], [1, 1], [0, 0], [0, 0], 20, bold=True)]),
+        mc.ui_node("Lines", [0, 1], [1, 1], [0, -105], [-20, 120], [
+            {"class": "Engine.UI.VerticalLayoutGroup", "fields": {"m_Spacing": 2,
+                                                                 "m_ChildAlignment": 1}}]),
+        _button(mc, "BuyButton", [0.5, 0], [0, 40], [200, 60], [
+            _text(mc, "Price", [0, 0], [1, 1], [0, 0], [0, 0], 24)],
+            {"target": {"$ref": path}, "method": "OnBuyButtonClick"}),
+        mc.stretched("Templates", [], [
+            content_line(mc, "Acorns", lines + "Acorns", "Acorn"),
+            content_line(mc, "Eco", lines + "Eco", "Eco"),
+            content_line(mc, "Animal", lines + "Animal"),
+            content_line(mc, "Consumable", lines + "Consumable")], active=False)])
+
+
+def free_offer_card(mc, path):
+    ref = lambda child: {"$ref": path + "/" + child}
+    return mc.ui_node("FreeOffer", [0.5, 1], [0.5, 1], [0, 0], FREE_SIZE, [
+        mc.image(CARD),
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": FREE_SIZE}},
+        {"class": "Orlin.Shop.ShopFreeOffer", "fields": {
+            "offerIcon": ref("OfferIcon"), "rewardIcon": ref("Reward/Icon"),
+            "rewardAmount": ref("Reward/Amount"), "remainingTimeText": ref("Remaining"),
+            "takeButtonTimeText": ref("TakeButton/Label"), "takeButton": ref("TakeButton")}}], [
+        _picture(mc, "OfferIcon", [0, 0.5], [60, 0], [90, 90], enabled=False),
+        mc.ui_node("Reward", [0.5, 0.5], [0.5, 0.5], [-40, 0], [180, 50], [], [
+            _picture(mc, "Icon", [0, 0.5], [22, 0], [40, 40]),
+            _text(mc, "Amount", [0, 0], [1, 1], [26, 0], [-52, 0], 28, DARK, bold=True)]),
+        _button(mc, "TakeButton", [1, 0.5], [-85, 0], [150, 70], [
+            _text(mc, "Label", [0, 0], [1, 1], [0, 0], [0, 0], 22)]),
+        _text(mc, "Remaining", [1, 0.5], [1, 0.5], [-85, 0], [150, 40], 20, DARK, bold=True)])
+
+
+def daily_offer_card(mc, path):
+    ref = lambda child: {"$ref": path + "/" + child}
+    return mc.ui_node(path.rsplit("/", 1)[1], [0.5, 0.5], [0.5, 0.5], [0, 0], DAILY_SIZE, [
+        mc.image([0.85, 0.9, 0.85, 1]),
+        {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": DAILY_SIZE}},
+        {"class": "Orlin.Shop.ShopDailyOfferView", "fields": {
+            "header": ref("Header"), "background": ref("Background"), "frame": ref("Background/Frame"),
+            "icon": ref("Background/Icon"), "amount": ref("Amount/Text"),
+            "progressBar": ref("Progress"), "costs": ref("BuyButton/Cost"),
+            "buyBtnGo": ref("BuyButton"), "buyButton": ref("BuyButton"), "arrowGo": ref("SoldOut"),
+            "emptyGo": ref("Empty")}}], [
+        _text(mc, "Header", [0, 1], [1, 1], [0, -16], [-10, 28], 15, DARK, bold=True),
+        mc.ui_node("Background", [0.5, 1], [0.5, 1], [0, -82], [100, 100], [mc.image([1, 1, 1, 1])], [
+            mc.stretched("Frame", [{"class": "Engine.UI.Image", "fields": {"raycastTarget": False}}]),
+            mc.ui_node("Icon", [0, 0], [1, 1], [0, 0], [-16, -16], [{
+                "class": "Engine.UI.Image", "enabled": False,
+                "fields": {"raycastTarget": False, "m_PreserveAspect": True}}])]),
+        mc.ui_node("Amount", [1, 1], [1, 1], [-22, -40], [36, 28], [mc.image(mc.DARK_PANEL)], [
+            _text(mc, "Text", [0, 0], [1, 1], [0, 0], [0, 0], 16)]),
+        mc.ui_node("Progress", [0, 0], [1, 0], [0, 72], [-20, 20], [
+            mc.image(mc.DARK_PANEL), {"class": "Orlin.UI.ProgressBar", "fields": {
+                "progressText": ref("Progress/Text"), "progressFill": ref("Progress/Fill")}}], [
+            mc.stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
+                "color": mc.MARK, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0,
+                "raycastTarget": False}}]),
+            mc.stretched("Text", [{"class": "Quarn.AdvancedText", "fields": {
+                "m_FontSize": 14, "m_Alignment": 4, "color": [1, 1, 1, 1],
+                "raycastTarget": False}}])], active=False),
+        _button(mc, "BuyButton", [0.5, 0], [0, 32], [120, 46], [
+            _picture(mc, "CostIcon", [0, 0.5], [22, 0], [24, 24], "Acorn"),
+            _text(mc, "Cost", [0, 0], [1, 1], [12, 0], [-30, 0], 20)]),
+        mc.ui_node("SoldOut", [0.5, 0], [0.5, 0], [0, 32], [120, 46], [mc.image(mc.DARK_PANEL)], [
+            _loca(mc, "Label", [0, 0], [1, 1], [0, 0], [0, 0], 18, "MENU_SHOP_OFFER_SOLD_OUT")],
+            active=False),
+        mc.stretched("Empty", [mc.image([0, 0, 0, 0.25])], active=False)])
+
+
+def offers_page(mc, base, animal_slots, consumable_slots):
+    page = base + "OffersPage/"
+    content = page + "List/Content/"
+    daily = content + "Daily/"
+    cards = daily + "Cards/"
+    animal_names = ["Animal%d" % i for i in range(animal_slots)]
+    consumable_names = ["Consumable%d" % i for i in range(consumable_slots)]
+    reroll = daily + "Header/RerollButton/"
+    rows = [
+        _loca(mc, "PackagesHeader", [0.5, 1], [0.5, 1], [0, 0], [480, 40], 26,
+              "MENU_SHOP_PACKAGES_HEADER", [1, 1, 1, 1]),
+        mc.ui_node("Packages", [0.5, 1], [0.5, 1], [0, 0], [480, 0], [
+            {"class": "Engine.UI.VerticalLayoutGroup", "fields": {"m_Spacing": 10,
+                                                                 "m_ChildAlignment": 1}},
+            {"class": "Engine.UI.ContentSizeFitter", "fields": {"m_VerticalFit": 2}}]),
+        _loca(mc, "FreeOffersHeader", [0.5, 1], [0.5, 1], [0, 0], [480, 40], 26,
+              "MENU_SHOP_FREE_OFFERS_HEADER", [1, 1, 1, 1]),
+        mc.ui_node("FreeOffers", [0.5, 1], [0.5, 1], [0, 0], [480, 0], [
+            {"class": "Engine.UI.VerticalLayoutGroup", "fields": {"m_Spacing": 10,
+                                                                 "m_ChildAlignment": 1}},
+            {"class": "Engine.UI.ContentSizeFitter", "fields": {"m_VerticalFit": 2}}]),
+        mc.ui_node("Daily", [0.5, 1], [0.5, 1], [0, 0], [480, 560], [
+            {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": [480, 560]}},
+            {"class": "Orlin.Shop.ShopDailyOffers", "fields": {
+                "animalOffers": [{"$ref": cards + n} for n in animal_names],
+                "consumableOffers": [{"$ref": cards + n} for n in consumable_names]}}], [
+            mc.ui_node("Header", [0, 1], [1, 1], [0, -30], [0, 60], [], [
+                _loca(mc, "Title", [0, 0], [0.5, 1], [0, 0], [0, 0], 24,
+                      "MENU_SHOP_DAILY_OFFERS_HEADER", [1, 1, 1, 1]),
+                _text(mc, "Timer", [0.42, 0], [0.74, 1], [0, 0], [0, 0], 17),
+                mc.ui_node("RerollButton", [1, 0.5], [1, 0.5], [-65, 0], [120, 50], [
+                    mc.frame_image("Button"), {"class": "Engine.UI.Button"}], [
+                    _picture(mc, "LeftIcon", [0, 0.5], [22, 0], [28, 28], "Upgrade"),
+                    _picture(mc, "CenterIcon", [0.5, 0.5], [0, 0], [30, 30], "Upgrade"),
+                    mc.ui_node("Price", [0, 0], [1, 1], [18, 0], [-36, 0], [], [
+                        _picture(mc, "Icon", [0, 0.5], [14, 0], [22, 22], "Acorn"),
+                        _text(mc, "Cost", [0, 0], [1, 1], [12, 0], [-24, 0], 20)], active=False),
+                    _loca(mc, "Video", [0, 0], [1, 1], [18, 0], [-36, 0], 18,
+                          "MENU_SHOP_REROLL_VIDEO")])]),
+            mc.ui_node("Cards", [0, 0], [1, 1], [0, -30], [0, -60], [
+                {"class": "Engine.UI.GridLayoutGroup", "fields": {
+                    "m_CellSize": DAILY_SIZE, "m_Spacing": [10, 10], "m_ChildAlignment": 1}}],
+                [daily_offer_card(mc, cards + n) for n in animal_names + consumable_names])]),
+        mc.stretched("Templates", [], [package_card(mc, content + "Templates/Package"),
+                                       free_offer_card(mc, content + "Templates/FreeOffer")],
+                     active=False)]
+    node = _list_page(mc, base, "OffersPage", category_key("Offers"), rows, extra=[
+        _notice(mc, "PurchaseFailed", 50, "MENU_SHOP_PURCHASE_FAILED")])
+    node["components"].append({"class": "Orlin.Shop.ShopBundlesView", "fields": {
+        "dailyOffersView": {"$ref": daily[:-1]}, "dailyRerollTimer": {"$ref": daily + "Header/Timer"},
+        "rerollLeftIcon": {"$ref": reroll + "LeftIcon"},
+        "rerollCenterIcon": {"$ref": reroll + "CenterIcon"},
+        "rerollCurrencyContainer": {"$ref": reroll + "Price"},
+        "rerollCurrencyCosts": {"$ref": reroll + "Price/Cost"},
+        "rerollWatchVideoGo": {"$ref": reroll + "Video"}, "rerollButton": {"$ref": reroll[:-1]},
+        "bundleOffersHeader": {"$ref": content + "PackagesHeader"},
+        "bundleOffersTransform": {"$ref": content + "Packages"},
+        "bundleOfferArchetype": {"$ref": content + "Templates/Package"},
+        "freeOffersHeader": {"$ref": content + "FreeOffersHeader"},
+        "freeOffersTransform": {"$ref": content + "FreeOffers"},
+        "freeOfferArchetype": {"$ref": content + "Templates/FreeOffer"},
+        "purchaseFailedNotice": {"$ref": page + "PurchaseFailed"}}})
+    return node
+
+
 # ---- The menu
 
 def shop_menu(mc):
@@ -426,7 +601,8 @@ def shop_menu(mc):
                 "m_IsOn": False, "m_Group": {"$ref": base + "Toggles"},
                 "graphic": {"$ref": path + "/Check"}}}], children))
     pages = [
-        _list_page(mc, pages_path, "OffersPage", category_key("Offers")),
+        offers_page(mc, pages_path, mc.SERVER["DailyOffers"]["AnimalSlots"],
+                    mc.SERVER["DailyOffers"]["ConsumableSlots"]),
         booster_page(mc, pages_path),
         eco_page(mc, pages_path),
         golden_acorn_page(mc, pages_path)]

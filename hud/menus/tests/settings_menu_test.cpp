@@ -79,8 +79,10 @@ class SettingsMenuTest : public Testing::ShippedGameTest {
         ->GetComponent<engine::Text>()
         ->GetText();
   }
-  // What a fresh read of the settings file holds under `key` (-1 when absent).
+  // What a fresh read of the settings file holds under `key` (-1 when absent), once the store's
+  // writer has written every commit asked for so far (saves return before the disk has them).
   int OnDisk(const char* key) const {
+    EXPECT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
     engine::SettingsStore fresh(SettingsFile());
     return fresh.HasKey(key) ? fresh.GetInt(key) : -1;
   }

@@ -29,6 +29,9 @@ class ShopScreenTest : public UI::Testing::ShippedGameTest {
   // `category`.
   void OpenShop(ShopCategory category, double ecoPoints = 100) {
     PlayAt(3, ecoPoints);
+    ShowShop(category);
+  }
+  void ShowShop(ShopCategory category) {
     GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
     app_.Step(2);
     UI::HUD::Instance()->OpenShopCategory(category);
