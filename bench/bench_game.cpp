@@ -10,10 +10,12 @@
 //   same for the privacy dialogue of a first start, a screen where nothing moves;
 // - BM_StartupToGame: from a fresh engine to the game scene ready for input on a data folder that
 //   has started before (the tables come from the device cache; wall time);
-// - BM_SimulatedDay: 24 hours of game time at the engine's largest frame step;
+// - BM_SimulatedDay: 24 hours of game time at the engine's largest frame step, its files synced
+//   once at the end as the program's simulated runs do (`synced_each_save:1`: every save synced,
+//   as a real-time run does);
 // - BM_HourMemory: an hour of game time without drawing at 1/60 s frames; reports the resident
-//   memory at the 10th and the 60th minute and the process's peak (run it alone for the peak:
-//   the other benchmarks of the process count too).
+//   memory at the 10th and the 60th minute and the process's peak (it runs first, before any
+//   other benchmark of the process has drawn; filtered to run later, their memory counts too).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -70,9 +72,11 @@ class DataFolder : public engine::testing::TempFolder {
 // The program on a data folder with the consent given, stepped by hand.
 class GameSession {
  public:
-  // `consent`: the privacy consent given (else the start waits on its dialogue).
-  explicit GameSession(const fs::path& data, bool consent = true)
-      : program_({kContent, data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION}) {
+  // `consent`: the privacy consent given (else the start waits on its dialogue). `simulated`: the
+  // files synced once at the end, as the program's simulated runs do, instead of at every save.
+  explicit GameSession(const fs::path& data, bool consent = true, bool simulated = false)
+      : program_({kContent, data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION,
+                  /*syncEachSave=*/!simulated}) {
     engine::Screen::SetResolution(540, 960);
     // A phone: touches, no mouse (whose pointer the UI would otherwise follow every frame).
     engine::Input::SetTouchSupported(true);
@@ -181,6 +185,33 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Whole game seconds of frames of `delta`.
+void Play(GameSession& game, double seconds, double delta) {
+  const auto frames = std::llround(seconds / delta);
+  for (long long i = 0; i < frames; ++i) game.app.Step(1, delta);
+}
+
+// First in the process, so that the resident memory is the game's own: what an earlier
+// benchmark left (Mesa's contexts and threads after a drawn one: about 100 MB) stays resident.
+void BM_HourMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    DataFolder data;
+    GameSession game(data.Path());
+    if (!game.SetLevel(5)) {
+      state.SkipWithError("the game scene did not reach level 5");
+      break;
+    }
+    Play(game, 600, 1.0 / 60);
+    const double at10 = ProcStatusMegabytes("VmRSS");
+    Play(game, 3000, 1.0 / 60);
+    const double at60 = ProcStatusMegabytes("VmRSS");
+    state.counters["rss_MB_10min"] = at10;
+    state.counters["rss_MB_60min"] = at60;
+    state.counters["peak_MB"] = ProcStatusMegabytes("VmHWM");
+  }
+}
+BENCHMARK(BM_HourMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 enum class Drawing { None, Offscreen, Window };
 
 // A renderer installed into the frame, offscreen or in a window; null (the benchmark skipped)
@@ -283,18 +314,13 @@ void BM_StartupToGame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Whole game seconds of frames of `delta`.
-void Play(GameSession& game, double seconds, double delta) {
-  const auto frames = std::llround(seconds / delta);
-  for (long long i = 0; i < frames; ++i) game.app.Step(1, delta);
-}
-
 void BM_SimulatedDay(benchmark::State& state) {
   const double delta = engine::Time::MaximumDeltaTime();
   for (auto _ : state) {
     state.PauseTiming();
     DataFolder data;
-    auto game = std::make_unique<GameSession>(data.Path());
+    auto game = std::make_unique<GameSession>(data.Path(), /*consent=*/true,
+                                              /*simulated=*/state.range(0) == 0);
     if (!game->SetLevel(5)) {
       state.SkipWithError("the game scene did not reach level 5");
       break;
@@ -307,26 +333,12 @@ void BM_SimulatedDay(benchmark::State& state) {
   }
   state.counters["frame_s"] = delta;
 }
-BENCHMARK(BM_SimulatedDay)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_HourMemory(benchmark::State& state) {
-  for (auto _ : state) {
-    DataFolder data;
-    GameSession game(data.Path());
-    if (!game.SetLevel(5)) {
-      state.SkipWithError("the game scene did not reach level 5");
-      break;
-    }
-    Play(game, 600, 1.0 / 60);
-    const double at10 = ProcStatusMegabytes("VmRSS");
-    Play(game, 3000, 1.0 / 60);
-    const double at60 = ProcStatusMegabytes("VmRSS");
-    state.counters["rss_MB_10min"] = at10;
-    state.counters["rss_MB_60min"] = at60;
-    state.counters["peak_MB"] = ProcStatusMegabytes("VmHWM");
-  }
-}
-BENCHMARK(BM_HourMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimulatedDay)
+    ->ArgName("synced_each_save")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

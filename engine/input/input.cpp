@@ -192,6 +192,7 @@ void Input::Update() {
   s.keysUp.clear();
   // An event that must wait holds back the later events of its source (a finger, the mouse,
   // a key), so that each source keeps its order; the other sources go on.
+  if (s.queue.empty()) return;  // the usual frame: nothing to apply, nothing allocated
   std::deque<RawEvent> waiting;
   std::set<std::int64_t> heldBack;
   for (RawEvent& e : s.queue) {

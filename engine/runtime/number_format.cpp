@@ -1,6 +1,7 @@
 #include "engine/runtime/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -229,8 +230,21 @@ bool ParseStandard(std::string_view format, char& letter, int& precision) {
 
 constexpr std::string_view kPerMille = "\u2030";
 
-std::vector<std::string_view> Sections(std::string_view format) {
-  std::vector<std::string_view> sections;
+// The sections of a custom format split at its unquoted ';'. Only the first three are ever used;
+// `size()` counts them all. Kept in place: a format is split at every number shown.
+struct FormatSections {
+  std::array<std::string_view, 3> first{};
+  std::size_t count = 0;
+  void push_back(std::string_view section) {
+    if (count < first.size()) first[count] = section;
+    ++count;
+  }
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t i) const { return first[i]; }
+};
+
+FormatSections Sections(std::string_view format) {
+  FormatSections sections;
   std::size_t start = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
     const char c = format[i];
@@ -327,7 +341,7 @@ SectionInfo Analyze(std::string_view s) {
 }
 
 std::string Custom(Number n, std::string_view format, const NumberFormatInfo& nfi) {
-  const std::vector<std::string_view> sections = Sections(format);
+  const FormatSections sections = Sections(format);
   std::string_view section = sections[0];
   bool autoSign = true;
   const auto pickZeroSection = [&] {

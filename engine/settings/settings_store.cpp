@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -28,6 +30,15 @@ constexpr const char* kSetupSql =
 
 // Waits this long for a lock held by another connection to the same file.
 constexpr int kBusyTimeoutMs = 1000;
+
+// Equal in kind and value; floats bit for bit (-0 is not 0, a NaN is itself).
+template <typename V>
+bool SameValue(const V& a, const V& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
 
 std::string Quoted(const std::filesystem::path& path) {
   return "'" + path.string() + "'";
@@ -99,14 +110,17 @@ bool SettingsStore::LoadAll(sqlite3* db) {
 
 std::optional<std::string> SettingsStore::Write(const Batch& batch) {
   sqlite3* db = sqlite_->Db();
-  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (ok && batch.deleteAll) {
-    ok = sqlite3_exec(db, "DELETE FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
+  // The file's kept statements: a commit prepares nothing.
+  const auto run = [this](const char* sql) {
+    SqliteStatement statement(*sqlite_, sql);
+    return statement.Step() == SQLITE_DONE;
+  };
+  bool ok = run("BEGIN IMMEDIATE");
+  if (ok && batch.deleteAll) ok = run("DELETE FROM settings");
   if (ok) {
-    SqliteStatement put(db,
+    SqliteStatement put(*sqlite_,
                         "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
-    SqliteStatement erase(db, "DELETE FROM settings WHERE key = ?1");
+    SqliteStatement erase(*sqlite_, "DELETE FROM settings WHERE key = ?1");
     ok = put.Ok() && erase.Ok();
     for (auto it = batch.changes.begin(); ok && it != batch.changes.end(); ++it) {
       SqliteStatement& stmt = it->second ? put : erase;
@@ -128,7 +142,7 @@ std::optional<std::string> SettingsStore::Write(const Batch& batch) {
       ok = ok && stmt.Step() == SQLITE_DONE;
     }
   }
-  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok = ok && run("COMMIT");
   if (ok) return std::nullopt;
 
   std::string error = SqliteErrorText(db);
@@ -177,8 +191,15 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 void SettingsStore::SetValue(std::string_view key, Value value) {
   std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  // The same value again changes nothing: the file holds it already, or a change pending holds
+  // it. Autosaves that set every record set unchanged then write nothing.
+  if (it != values_.end() && SameValue(it->second, value)) return;
   if (file_) pending_.changes.insert_or_assign(std::string(key), value);
-  values_.insert_or_assign(std::string(key), std::move(value));
+  if (it != values_.end())
+    it->second = std::move(value);
+  else
+    values_.emplace(std::string(key), std::move(value));
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {

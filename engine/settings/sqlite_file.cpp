@@ -21,8 +21,23 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) {
   }
 }
 
+SqliteStatement::SqliteStatement(SqliteFile& file, const char* sql) {
+  stmt_ = file.BorrowStatement(sql);
+  if (stmt_ != nullptr) {
+    lender_ = &file;
+  } else if (file.Db() != nullptr &&
+             sqlite3_prepare_v2(file.Db(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+}
+
 SqliteStatement::~SqliteStatement() {
-  sqlite3_finalize(stmt_);
+  if (lender_ != nullptr) {
+    lender_->ReturnStatement(stmt_);
+  } else {
+    sqlite3_finalize(stmt_);
+  }
 }
 
 int SqliteStatement::BindText(int index, std::string_view text) {
@@ -209,7 +224,30 @@ SqliteFile::~SqliteFile() {
   Close();
 }
 
+sqlite3_stmt* SqliteFile::BorrowStatement(const char* sql) {
+  if (db_ == nullptr) return nullptr;
+  KeptStatement& kept = statements_[sql];
+  if (kept.inUse) return nullptr;
+  if (kept.stmt == nullptr && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                                 &kept.stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(kept.stmt);
+    kept.stmt = nullptr;
+    return nullptr;
+  }
+  kept.inUse = true;
+  return kept.stmt;
+}
+
+void SqliteFile::ReturnStatement(sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  for (auto& [sql, kept] : statements_)
+    if (kept.stmt == stmt) kept.inUse = false;
+}
+
 void SqliteFile::Close() {
+  for (auto& [sql, kept] : statements_) sqlite3_finalize(kept.stmt);
+  statements_.clear();
   if (db_ != nullptr && !options_.syncEachCommit) {
     // The one sync of a file whose commits were not synced: the journal, then the copy of it
     // into the file, each reach the disk before the close.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,9 +17,14 @@ namespace engine {
 
 // One prepared statement, finalized on destruction. Binds copy their value (SQLITE_TRANSIENT)
 // unless said otherwise, so temporaries may be bound.
+class SqliteFile;
+
 class SqliteStatement {
  public:
   SqliteStatement(sqlite3* db, const char* sql);
+  // The file's kept statement for `sql` (prepared on first use), reset and cleared on
+  // destruction instead of finalized; a fresh one when that statement is in use already.
+  SqliteStatement(SqliteFile& file, const char* sql);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -47,6 +53,7 @@ class SqliteStatement {
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  SqliteFile* lender_ = nullptr;  // the file the statement is borrowed from, if it is
 };
 
 // The connection's last error as "<message> (code N)".
@@ -103,6 +110,16 @@ class SqliteFile {
   const std::filesystem::path& Path() const { return file_; }
 
  private:
+  friend class SqliteStatement;
+  // A store's statements are few and run over and over: each is prepared once and kept until
+  // the close. Null when `sql` does not prepare or its statement is in use.
+  sqlite3_stmt* BorrowStatement(const char* sql);
+  void ReturnStatement(sqlite3_stmt* stmt);
+  struct KeptStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+
   // Passing: may succeed when tried again. Refused: in use or not ours; left alone.
   enum class Verdict { Ok, Passing, Refused, Damaged };
 
@@ -117,6 +134,7 @@ class SqliteFile {
   SqliteFileOptions options_;
   sqlite3* db_ = nullptr;
   std::string error_;
+  std::unordered_map<std::string, KeptStatement> statements_;
 };
 
 }  // namespace engine

@@ -49,8 +49,9 @@ std::string NewId() {
 // One prepared statement that binds its arguments in order and throws on any SQLite error.
 class Query {
  public:
+  // The file's kept statement for `sql`: the backend's statements are prepared once.
   template <class... Args>
-  Query(sqlite3* db, const char* sql, const Args&... args) : db_(db), stmt_(db, sql) {
+  Query(SqliteFile& file, const char* sql, const Args&... args) : db_(file.Db()), stmt_(file, sql) {
     if (!stmt_.Ok()) Fail();
     int index = 0;
     (Bind(++index, args), ...);
@@ -113,13 +114,9 @@ SqliteFileOptions StoreOptions(bool syncEachCommit) {
   return options;
 }
 
-void Exec(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string text = message != nullptr ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    throw std::runtime_error("backend state: " + text);
-  }
+// One statement without results (kept by the file, as every query's).
+void Exec(SqliteFile& file, const char* sql) {
+  Query(file, sql).Run();
 }
 
 }  // namespace
@@ -138,21 +135,21 @@ void BackendStore::Transaction(const std::function<void()>& work) {
   if (db_ == nullptr) throw std::runtime_error("backend state is not open: " + file_.Error());
   if (inTransaction_) {
     // A nested unit of work rolls back alone.
-    Exec(db_, "SAVEPOINT nested");
+    Exec(file_, "SAVEPOINT nested");
     try {
       work();
     } catch (...) {
       sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
       throw;
     }
-    Exec(db_, "RELEASE nested");
+    Exec(file_, "RELEASE nested");
     return;
   }
-  Exec(db_, "BEGIN IMMEDIATE");
+  Exec(file_, "BEGIN IMMEDIATE");
   inTransaction_ = true;
   try {
     work();
-    Exec(db_, "COMMIT");
+    Exec(file_, "COMMIT");
     inTransaction_ = false;
   } catch (...) {
     inTransaction_ = false;
@@ -162,7 +159,7 @@ void BackendStore::Transaction(const std::function<void()>& work) {
 }
 
 std::optional<BackendStore::Account> BackendStore::FindAccount(const std::string& deviceId) {
-  Query q(db_, "SELECT player_id FROM accounts WHERE device_id = ?", deviceId);
+  Query q(file_, "SELECT player_id FROM accounts WHERE device_id = ?", deviceId);
   if (!q.Next()) return std::nullopt;
   return Account{q.Text(0), false};
 }
@@ -170,14 +167,14 @@ std::optional<BackendStore::Account> BackendStore::FindAccount(const std::string
 BackendStore::Account BackendStore::CreateAccount(const std::string& deviceId,
                                                   std::int64_t nowTicks) {
   const std::string id = NewId();
-  Query(db_, "INSERT INTO accounts (device_id, player_id, created) VALUES (?, ?, ?)", deviceId, id,
-        nowTicks)
+  Query(file_, "INSERT INTO accounts (device_id, player_id, created) VALUES (?, ?, ?)", deviceId,
+        id, nowTicks)
       .Run();
   return Account{id, true};
 }
 
 bool BackendStore::PlayerExists(const std::string& playerId) {
-  Query q(db_, "SELECT 1 FROM accounts WHERE player_id = ?", playerId);
+  Query q(file_, "SELECT 1 FROM accounts WHERE player_id = ?", playerId);
   return q.Next();
 }
 
@@ -188,39 +185,39 @@ void BackendStore::DeletePlayer(const std::string& playerId) {
         "DELETE FROM claims WHERE player_id = ?", "DELETE FROM entitlements WHERE player_id = ?",
         "DELETE FROM events WHERE player_id = ?", "DELETE FROM push_tokens WHERE player_id = ?",
         "DELETE FROM documents WHERE player_id = ?"}) {
-    Query(db_, sql, playerId).Run();
+    Query(file_, sql, playerId).Run();
   }
 }
 
 std::map<std::string, std::string> BackendStore::UserData(const std::string& playerId) {
   std::map<std::string, std::string> data;
-  Query q(db_, "SELECT key, value FROM user_data WHERE player_id = ?", playerId);
+  Query q(file_, "SELECT key, value FROM user_data WHERE player_id = ?", playerId);
   while (q.Next()) data[q.Text(0)] = q.Text(1);
   return data;
 }
 
 void BackendStore::SetUserData(const std::string& playerId, const std::string& key,
                                const std::string& value) {
-  Query(db_, "INSERT OR REPLACE INTO user_data (player_id, key, value) VALUES (?, ?, ?)", playerId,
-        key, value)
+  Query(file_, "INSERT OR REPLACE INTO user_data (player_id, key, value) VALUES (?, ?, ?)",
+        playerId, key, value)
       .Run();
 }
 
 std::map<std::string, std::int64_t> BackendStore::Balances(const std::string& playerId) {
   std::map<std::string, std::int64_t> balances;
-  Query q(db_, "SELECT code, amount FROM currency WHERE player_id = ?", playerId);
+  Query q(file_, "SELECT code, amount FROM currency WHERE player_id = ?", playerId);
   while (q.Next()) balances[q.Text(0)] = q.Int(1);
   return balances;
 }
 
 std::int64_t BackendStore::Balance(const std::string& playerId, const std::string& code) {
-  Query q(db_, "SELECT amount FROM currency WHERE player_id = ? AND code = ?", playerId, code);
+  Query q(file_, "SELECT amount FROM currency WHERE player_id = ? AND code = ?", playerId, code);
   return q.Next() ? q.Int(0) : 0;
 }
 
 void BackendStore::AddBalance(const std::string& playerId, const std::string& code,
                               std::int64_t delta) {
-  Query(db_,
+  Query(file_,
         "INSERT INTO currency (player_id, code, amount) VALUES (?, ?, ?) "
         "ON CONFLICT (player_id, code) DO UPDATE SET amount = amount + excluded.amount",
         playerId, code, delta)
@@ -229,7 +226,7 @@ void BackendStore::AddBalance(const std::string& playerId, const std::string& co
 
 std::vector<ItemInstance> BackendStore::Inventory(const std::string& playerId) {
   std::vector<ItemInstance> items;
-  Query q(db_,
+  Query q(file_,
           "SELECT item_id, instance_id, uses FROM inventory WHERE player_id = ? ORDER BY rowid",
           playerId);
   while (q.Next()) items.push_back({q.Text(0), q.Text(1), q.OptionalInt(2)});
@@ -238,7 +235,7 @@ std::vector<ItemInstance> BackendStore::Inventory(const std::string& playerId) {
 
 std::optional<ItemInstance> BackendStore::Instance(const std::string& playerId,
                                                    const std::string& instanceId) {
-  Query q(db_,
+  Query q(file_,
           "SELECT item_id, instance_id, uses FROM inventory WHERE player_id = ? AND "
           "instance_id = ?",
           playerId, instanceId);
@@ -249,13 +246,13 @@ std::optional<ItemInstance> BackendStore::Instance(const std::string& playerId,
 ItemInstance BackendStore::AddItem(const std::string& playerId, const std::string& itemId,
                                    std::optional<int> uses) {
   {
-    Query q(db_, "SELECT instance_id, uses FROM inventory WHERE player_id = ? AND item_id = ?",
+    Query q(file_, "SELECT instance_id, uses FROM inventory WHERE player_id = ? AND item_id = ?",
             playerId, itemId);
     if (q.Next()) {
       ItemInstance found{itemId, q.Text(0), q.OptionalInt(1)};
       if (found.remainingUses && uses) {
         found.remainingUses = *found.remainingUses + *uses;
-        Query(db_, "UPDATE inventory SET uses = ? WHERE instance_id = ?", found.remainingUses,
+        Query(file_, "UPDATE inventory SET uses = ? WHERE instance_id = ?", found.remainingUses,
               found.itemInstanceId)
             .Run();
       }
@@ -263,7 +260,7 @@ ItemInstance BackendStore::AddItem(const std::string& playerId, const std::strin
     }
   }
   const std::string instanceId = NewId();
-  Query(db_, "INSERT INTO inventory (instance_id, player_id, item_id, uses) VALUES (?, ?, ?, ?)",
+  Query(file_, "INSERT INTO inventory (instance_id, player_id, item_id, uses) VALUES (?, ?, ?, ?)",
         instanceId, playerId, itemId, uses)
       .Run();
   return ItemInstance{itemId, instanceId, uses};
@@ -271,35 +268,36 @@ ItemInstance BackendStore::AddItem(const std::string& playerId, const std::strin
 
 void BackendStore::SetUses(const std::string& instanceId, int uses) {
   if (uses <= 0) {
-    Query(db_, "DELETE FROM inventory WHERE instance_id = ?", instanceId).Run();
+    Query(file_, "DELETE FROM inventory WHERE instance_id = ?", instanceId).Run();
   } else {
-    Query(db_, "UPDATE inventory SET uses = ? WHERE instance_id = ?", uses, instanceId).Run();
+    Query(file_, "UPDATE inventory SET uses = ? WHERE instance_id = ?", uses, instanceId).Run();
   }
 }
 
 bool BackendStore::HasClaim(const std::string& playerId, const std::string& kind,
                             const std::string& key) {
-  Query q(db_, "SELECT 1 FROM claims WHERE player_id = ? AND kind = ? AND claim_key = ?", playerId,
-          kind, key);
+  Query q(file_, "SELECT 1 FROM claims WHERE player_id = ? AND kind = ? AND claim_key = ?",
+          playerId, kind, key);
   return q.Next();
 }
 
 void BackendStore::AddClaim(const std::string& playerId, const std::string& kind,
                             const std::string& key, std::int64_t nowTicks) {
-  Query(db_, "INSERT INTO claims (player_id, kind, claim_key, at) VALUES (?, ?, ?, ?)", playerId,
+  Query(file_, "INSERT INTO claims (player_id, kind, claim_key, at) VALUES (?, ?, ?, ?)", playerId,
         kind, key, nowTicks)
       .Run();
 }
 
 std::optional<std::string> BackendStore::RedeemedBy(const std::string& transactionId) {
-  Query q(db_, "SELECT player_id FROM store_transactions WHERE transaction_id = ?", transactionId);
+  Query q(file_, "SELECT player_id FROM store_transactions WHERE transaction_id = ?",
+          transactionId);
   if (!q.Next()) return std::nullopt;
   return q.Text(0);
 }
 
 void BackendStore::AddRedeemed(const std::string& transactionId, const std::string& playerId,
                                const std::string& productId, std::int64_t nowTicks) {
-  Query(db_,
+  Query(file_,
         "INSERT INTO store_transactions (transaction_id, player_id, product_id, at) "
         "VALUES (?, ?, ?, ?)",
         transactionId, playerId, productId, nowTicks)
@@ -307,58 +305,58 @@ void BackendStore::AddRedeemed(const std::string& transactionId, const std::stri
 }
 
 int BackendStore::Entitlement(const std::string& playerId, const std::string& itemId) {
-  Query q(db_, "SELECT count FROM entitlements WHERE player_id = ? AND item_id = ?", playerId,
+  Query q(file_, "SELECT count FROM entitlements WHERE player_id = ? AND item_id = ?", playerId,
           itemId);
   return q.Next() ? static_cast<int>(q.Int(0)) : 0;
 }
 
 void BackendStore::AddEntitlement(const std::string& playerId, const std::string& itemId,
                                   int count) {
-  Query(db_,
+  Query(file_,
         "INSERT INTO entitlements (player_id, item_id, count) VALUES (?, ?, ?) "
         "ON CONFLICT (player_id, item_id) DO UPDATE SET count = count + excluded.count",
         playerId, itemId, count)
       .Run();
-  Query(db_, "DELETE FROM entitlements WHERE count <= 0").Run();
+  Query(file_, "DELETE FROM entitlements WHERE count <= 0").Run();
 }
 
 void BackendStore::AddEvent(const std::string& playerId, const PlayerEvent& event) {
-  Query(db_, "INSERT INTO events (player_id, name, body, at) VALUES (?, ?, ?, ?)", playerId,
+  Query(file_, "INSERT INTO events (player_id, name, body, at) VALUES (?, ?, ?, ?)", playerId,
         event.name, event.body, event.atTicks)
       .Run();
 }
 
 std::vector<BackendStore::PlayerEvent> BackendStore::Events(const std::string& playerId) {
   std::vector<PlayerEvent> events;
-  Query q(db_, "SELECT name, body, at FROM events WHERE player_id = ? ORDER BY id", playerId);
+  Query q(file_, "SELECT name, body, at FROM events WHERE player_id = ? ORDER BY id", playerId);
   while (q.Next()) events.push_back({q.Text(0), q.OptionalText(1), q.Int(2)});
   return events;
 }
 
 void BackendStore::SetPushToken(const std::string& playerId, const std::string& token,
                                 std::int64_t nowTicks) {
-  Query(db_, "INSERT OR REPLACE INTO push_tokens (player_id, token, at) VALUES (?, ?, ?)", playerId,
-        token, nowTicks)
+  Query(file_, "INSERT OR REPLACE INTO push_tokens (player_id, token, at) VALUES (?, ?, ?)",
+        playerId, token, nowTicks)
       .Run();
 }
 
 std::optional<std::string> BackendStore::PushToken(const std::string& playerId) {
-  Query q(db_, "SELECT token FROM push_tokens WHERE player_id = ?", playerId);
+  Query q(file_, "SELECT token FROM push_tokens WHERE player_id = ?", playerId);
   if (!q.Next()) return std::nullopt;
   return q.Text(0);
 }
 
 std::optional<std::string> BackendStore::Document(const std::string& playerId,
                                                   const std::string& name) {
-  Query q(db_, "SELECT json FROM documents WHERE player_id = ? AND name = ?", playerId, name);
+  Query q(file_, "SELECT json FROM documents WHERE player_id = ? AND name = ?", playerId, name);
   if (!q.Next()) return std::nullopt;
   return q.Text(0);
 }
 
 void BackendStore::SetDocument(const std::string& playerId, const std::string& name,
                                const std::string& json) {
-  Query(db_, "INSERT OR REPLACE INTO documents (player_id, name, json) VALUES (?, ?, ?)", playerId,
-        name, json)
+  Query(file_, "INSERT OR REPLACE INTO documents (player_id, name, json) VALUES (?, ?, ?)",
+        playerId, name, json)
       .Run();
 }
 

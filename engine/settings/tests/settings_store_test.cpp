@@ -179,6 +179,35 @@ TEST_F(SettingsStoreFileTest, ValuesSurviveReopenOnlyAfterSave) {
   EXPECT_EQ(s.GetString("only"), "this");
 }
 
+// Setting what a key holds already is no change: a save of only such sets writes no commit, and
+// a value of another kind, a float's other zero or a changed text is a change.
+TEST_F(SettingsStoreFileTest, SettingTheSameValueAgainWritesNothing) {
+  {
+    SettingsStore s(File());
+    s.SetInt("n", 1);
+    s.SetFloat("f", 0.0f);
+    s.SetString("t", "record set");
+    ASSERT_TRUE(s.Save());
+    ASSERT_EQ(s.Commits(), 1u);
+    s.SetInt("n", 1);
+    s.SetFloat("f", 0.0f);
+    s.SetString("t", "record set");
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(s.Commits(), 1u) << "nothing changed, nothing written";
+    s.SetInt("t", 1);  // another kind
+    s.SetFloat("f", -0.0f);
+    s.SetString("n", "1");
+    s.DeleteKey("t");
+    s.SetString("t", "record set");  // back to the value on file, after a pending delete
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(s.Commits(), 2u);
+  }
+  SettingsStore s(File());
+  EXPECT_EQ(s.GetString("n"), "1");
+  EXPECT_TRUE(std::signbit(s.GetFloat("f", 1.0f)));
+  EXPECT_EQ(s.GetString("t"), "record set");
+}
+
 TEST_F(SettingsStoreFileTest, OddKeysAndLargeValuesRoundTrip) {
   std::string large(500 * 1024, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 251);

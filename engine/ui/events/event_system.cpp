@@ -73,9 +73,12 @@ void EventSystem::SetSelected(SceneNode* node, BaseEventData* data) {
 }
 
 BaseInputModule* EventSystem::CurrentInputModule() const {
-  for (BaseInputModule* m : GetComponents<BaseInputModule>())
-    if (m->IsActiveAndEnabled()) return m;
-  return nullptr;
+  BaseInputModule* current = nullptr;
+  // Without a list: this runs every frame.
+  Node()->ForEachComponent<BaseInputModule>([&](BaseInputModule* m) {
+    if (!current && m->IsActiveAndEnabled()) current = m;
+  });
+  return current;
 }
 
 bool EventSystem::RaycastComparer(const RaycastResult& a, const RaycastResult& b) {

@@ -174,12 +174,14 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t c) const {
-  std::lock_guard lock(mutex_);
   if (c < latin_.size()) {
-    const Glyph*& slot = latin_[c];
-    if (!slot) slot = &LoadGlyph(c);
-    return *slot;
+    if (const Glyph* known = latin_[c].load(std::memory_order_acquire)) return *known;
+    std::lock_guard lock(mutex_);
+    const Glyph* loaded = &LoadGlyph(c);  // the map's nodes stay put
+    latin_[c].store(loaded, std::memory_order_release);
+    return *loaded;
   }
+  std::lock_guard lock(mutex_);
   return LoadGlyph(c);
 }
 
@@ -245,20 +247,36 @@ Font::Bitmap Font::Rasterize(char32_t c, int pixelSize) const {
 
 float Font::Kerning(char32_t left, char32_t right) const {
   if (!face_ || !hasKerning_) return 0.0f;
-  const std::uint64_t key = static_cast<std::uint64_t>(left) << 32 | right;
-  std::lock_guard lock(mutex_);
-  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
-  float em = 0.0f;
-  {
-    std::lock_guard libLock(DefaultsMutex());
-    FT_Face f = face_->face;
-    FT_Vector k{0, 0};
-    if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right),
-                       FT_KERNING_UNSCALED, &k) == 0)
-      em = static_cast<float>(k.x) / face_->unitsPerEm;
+  if (left < kKerningRow && right < kKerningRow) {
+    if (const KerningRow* row = asciiKerning_[left].load(std::memory_order_acquire))
+      return (*row)[right];
+    std::lock_guard lock(mutex_);
+    if (const KerningRow* row = asciiKerning_[left].load(std::memory_order_relaxed))
+      return (*row)[right];
+    auto row = std::make_unique<KerningRow>();
+    for (std::size_t r = 0; r < kKerningRow; ++r)
+      (*row)[r] = LoadKerning(left, static_cast<char32_t>(r));
+    const float em = (*row)[right];
+    asciiKerning_[left].store(row.get(), std::memory_order_release);
+    kerningRows_.push_back(std::move(row));
+    return em;
   }
+  std::lock_guard lock(mutex_);
+  const std::uint64_t key = static_cast<std::uint64_t>(left) << 32 | right;
+  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+  const float em = LoadKerning(left, right);
   kerning_.emplace(key, em);
   return em;
+}
+
+float Font::LoadKerning(char32_t left, char32_t right) const {
+  std::lock_guard libLock(DefaultsMutex());
+  FT_Face f = face_->face;
+  FT_Vector k{0, 0};
+  if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right),
+                     FT_KERNING_UNSCALED, &k) == 0)
+    return static_cast<float>(k.x) / face_->unitsPerEm;
+  return 0.0f;
 }
 
 }  // namespace engine

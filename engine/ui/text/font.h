@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -77,9 +78,15 @@ class Font {
   bool hasKerning_ = false;
   mutable std::mutex mutex_;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;
-  // The glyphs of the first 256 code points, straight by index (texts are mostly Latin).
-  mutable std::array<const Glyph*, 256> latin_{};
+  // The glyphs of the first 256 code points, straight by index (texts are mostly Latin), and the
+  // kerning of ASCII pairs by a row per left character: once set, read without the mutex.
+  static constexpr std::size_t kKerningRow = 128;
+  using KerningRow = std::array<float, kKerningRow>;
+  mutable std::array<std::atomic<const Glyph*>, 256> latin_{};
+  mutable std::array<std::atomic<const KerningRow*>, kKerningRow> asciiKerning_{};
+  mutable std::vector<std::unique_ptr<KerningRow>> kerningRows_;
   mutable std::unordered_map<std::uint64_t, float> kerning_;  // (left << 32 | right) -> em
+  float LoadKerning(char32_t left, char32_t right) const;     // with mutex_ held
 };
 
 }  // namespace engine
