@@ -169,6 +169,7 @@ struct MythicalEnum {
     MysticalBear_V2 = 1021,
     MysticalBear_V3 = 1022,
   };
+  enum class MythicalCaptureStatus : int { Unseen = 0, Seen = 1, Captured = 2 };
 };
 
 enum class BoosterType : int {
@@ -236,6 +237,8 @@ ORLIN_ENUM(Orlin::GameData::ItemEnum::ItemType, "Orlin.GameData.ItemEnum+ItemTyp
 ORLIN_ENUM(Orlin::GameData::ItemEnum::ItemSort, "Orlin.GameData.ItemEnum+ItemSort")
 ORLIN_ENUM(Orlin::GameData::MythicalEnum::MythicalSpecies,
            "Orlin.GameData.MythicalEnum+MythicalSpecies")
+ORLIN_ENUM(Orlin::GameData::MythicalEnum::MythicalCaptureStatus,
+           "Orlin.GameData.MythicalEnum+MythicalCaptureStatus")
 ORLIN_ENUM(Orlin::GameData::BoosterType, "Orlin.GameData.BoosterType")
 ORLIN_ENUM(Orlin::GameData::ConsumableTargetType, "Orlin.GameData.ConsumableTargetType")
 ORLIN_ENUM(Orlin::GameData::MoleRewardsType, "Orlin.GameData.MoleRewardsType")

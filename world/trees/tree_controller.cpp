@@ -8,6 +8,7 @@
 #include "progression/progression_seams.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/boosters/booster_manager.h"
+#include "world/mythicals/mythical_manager.h"
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
 #include "world/time/orlin_time_manager.h"
@@ -67,15 +68,15 @@ void TreeController::HandleTreeTimer() {
   if (!treeRecord || !currentTreeData) return;
   const GameData::UpdateSteps& step = *currentTreeData;
   const double water = treeRecord->WaterLevel();
-  // The tree booster adds its value to the factor; mythical creatures are not in the game yet
-  // (their factor is neutral).
+  // The tree booster adds its value to the factor; a mythical creature at the tree multiplies
+  // the whole.
   const BoosterManager& boosters = BoosterManager::Instance();
   const bool booster = boosters.IsBoosterActive(GameData::BoosterType::TreeEcoGen);
   if (water >= step.MinWaterLevel) {
     double factor = water > step.PerfectWaterLevel ? step.BonusFactor : 1.0;
     if (booster)
       factor += boosters.GetActiveBoosterValue(GameData::BoosterType::TreeEcoGen) / 100.0;
-    const double mythical = 1.0;
+    const double mythical = MythicalManager::Instance().ProductionFactor();
     const double amount = mythical * factor * step.PointsPerSecond;
     LocalPlayer::Instance().AddEcoPoints(amount);
     HudGate::Instance().SpawnEcoPoint(cachedTransform(), amount,

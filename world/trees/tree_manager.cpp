@@ -22,6 +22,7 @@
 #include "world/items/item_controller.h"
 #include "world/items/item_manager.h"
 #include "world/mole/mole_manager.h"
+#include "world/mythicals/mythical_manager.h"
 #include "world/scene/world_input_gate.h"
 #include "world/sockets/socket_controller.h"
 #include "world/time/orlin_time_manager.h"
@@ -429,6 +430,7 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
   for (const auto& [socket, nodes] : spawnedSceneNodes)
     if (socket->CurrentItem()) AddItemArchetype(socket.get(), socket->CurrentItem().get());
   MoleManager::Instance().Initialize();
+  MythicalManager::Instance().Initialize();
   if (currentTree->TreeLevel() >= 2) {
     currentTreeController->OnTreeUpgradeEffect();
     OnTreeUpgradeEffect.Invoke();

@@ -27,11 +27,26 @@ class VisitTest : public EconomyTest {
     item_ = ItemOf(kBurrow);
     item_->Settings()->Levels[1].Capacity = 100000;
     socket_->AddItemToSocket(item_);
+    mythical_ = std::make_shared<GameData::MythicalData>();
+    mythical_->Name = "Unicorn_V1";
+    mythical_->Species = GameData::MythicalEnum::MythicalSpecies::Unicorn_V1;
+    mythical_->Duration = 600;
+    hub_->GameData().SetMythicalDatas({mythical_});
+    MythicalManager::Instance().Initialize();
   }
   ~VisitTest() override {
     BoosterManager::Instance().BoosterRDB()->Clear();
     EndMoleReward();
-    MythicalManager::Instance().currentMythicalData.reset();
+    Mythical(0);
+  }
+  // The creature of that boost at the tree; none for 0.
+  void Mythical(int percent) {
+    MythicalManager& mythicals = MythicalManager::Instance();
+    if (const auto& current = mythicals.CurrentMythicalRecord()) current->Deactivate();
+    if (!percent) return;
+    mythical_->BoostPercentage = percent;
+    mythicals.SpawnNextMythical();
+    ASSERT_NE(mythicals.CurrentMythicalRecord(), nullptr);
   }
   // A visitor's object started on the socket's item (no built world).
   AnimalController& StartVisit(AnimalEnum::AnimalSpecies species = kButterfly) {
@@ -53,6 +68,7 @@ class VisitTest : public EconomyTest {
 
   std::shared_ptr<SocketRecord> socket_;
   std::shared_ptr<ItemRecord> item_;
+  std::shared_ptr<GameData::MythicalData> mythical_;
 };
 
 TEST_F(VisitTest, AVisitProducesAtItsStartAndOnEachTickUntilNothingIsLeft) {
@@ -93,16 +109,13 @@ TEST_F(VisitTest, TheBoostsAddUpToTheTicksFactorAndTheStoreTakesWholePoints) {
   for (const Case& c : cases) {
     BoosterManager::Instance().BoosterRDB()->Clear();
     EndMoleReward();
-    MythicalManager::Instance().currentMythicalData.reset();
+    Mythical(0);
     item_->StopActiveConsumable();
     if (c.consumable)
       item_->ActivateConsumable(hub_->GameData().GetConsumableDataById(c.consumable), 600);
     if (c.production) Booster(BoosterType::AnimalProduction, c.production);
     if (c.moleEcoGen) MoleReward(MoleRewardsType::EcoGen, c.moleEcoGen);
-    if (c.mythical) {
-      MythicalManager::Instance().currentMythicalData = std::make_shared<GameData::MythicalData>();
-      MythicalManager::Instance().currentMythicalData->BoostPercentage = c.mythical;
-    }
+    Mythical(c.mythical);
     AnimalOf(kButterfly)->Settings()->EcoPointsData[0].EcoPointsPerSecond = c.pointsPerTick;
     item_->SetCurrentEcoPoints(0);
     AnimalController& visit = StartVisit();
