@@ -1,25 +1,15 @@
 // Feeds arbitrary bytes to the sound reader (WAV, Ogg and the other formats libsndfile reads).
 // Every input must give a clip within the reader's limits, or no clip and an error.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/fuzz/fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The reader takes a file: one per process.
-  static const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                            ("orlin-fuzz-" + std::to_string(::getpid()) + ".wav");
-  if (FILE* f = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    std::abort();
-  }
+  const std::filesystem::path& file = fuzz::WriteInputFile(".wav", data, size);
   std::string error;
   const auto clip = engine::AudioClip::Load(file, error);
   if ((clip != nullptr) == !error.empty()) std::abort();
