@@ -7,16 +7,20 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/type_registry.h"
+
 namespace engine {
 
 struct GradientColorKey {
   glm::vec3 color{1.0f};
   float time = 0.0f;
+  ORLIN_REFLECT(GradientColorKey);
 };
 
 struct GradientAlphaKey {
   float alpha = 1.0f;
   float time = 0.0f;
+  ORLIN_REFLECT(GradientAlphaKey);
 };
 
 class Gradient {
@@ -37,7 +41,14 @@ class Gradient {
   const std::vector<GradientColorKey>& ColorKeys() const { return colors_; }
   const std::vector<GradientAlphaKey>& AlphaKeys() const { return alphas_; }
 
+  // Saved as "colorKeys" and "alphaKeys" (keys read in any order are sorted on use).
+  ORLIN_REFLECT(Gradient);
+
   glm::vec4 Evaluate(float t) const {
+    constexpr auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+    if (!std::is_sorted(colors_.begin(), colors_.end(), byTime) ||
+        !std::is_sorted(alphas_.begin(), alphas_.end(), byTime))
+      return Gradient(colors_, alphas_).Evaluate(t);
     return {Blend(colors_, t, glm::vec3(1.0f), [](const auto& k) { return k.color; }),
             Blend(alphas_, t, 1.0f, [](const auto& k) { return k.alpha; })};
   }
@@ -61,3 +72,7 @@ class Gradient {
 };
 
 }  // namespace engine
+
+ORLIN_DECLARE_TYPE(engine::GradientColorKey)
+ORLIN_DECLARE_TYPE(engine::GradientAlphaKey)
+ORLIN_DECLARE_TYPE(engine::Gradient)

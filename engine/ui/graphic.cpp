@@ -18,6 +18,34 @@ void Graphic::Reflect(ClassBuilder<Graphic>& b) {
       .Field<&Graphic::material_>("material");
 }
 
+Color32 ToColor32(const Color& c) {
+  // NaN compares false both ways: clamp it to 0 first.
+  const Color safe(c.r == c.r ? c.r : 0.0f, c.g == c.g ? c.g : 0.0f, c.b == c.b ? c.b : 0.0f,
+                   c.a == c.a ? c.a : 0.0f);
+  return Color32(glm::round(glm::clamp(safe, 0.0f, 1.0f) * 255.0f));
+}
+
+void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
+  stream.clear();
+  const std::size_t whole = indices_.size() / 3 * 3;
+  stream.reserve(whole);
+  for (std::size_t t = 0; t < whole; t += 3) {
+    const int a = indices_[t], b = indices_[t + 1], c = indices_[t + 2];
+    const int n = CurrentVertCount();
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+    for (int i : {a, b, c}) stream.push_back(vertices_[static_cast<std::size_t>(i)]);
+  }
+}
+
+void VertexHelper::AddUIVertexTriangleStream(const std::vector<UIVertex>& stream) {
+  const int start = CurrentVertCount();
+  const std::size_t whole = stream.size() / 3 * 3;
+  vertices_.insert(vertices_.end(), stream.begin(),
+                   stream.begin() + static_cast<std::ptrdiff_t>(whole));
+  indices_.reserve(indices_.size() + whole);
+  for (std::size_t i = 0; i < whole; ++i) indices_.push_back(start + static_cast<int>(i));
+}
+
 void VertexHelper::AddTriangle(int a, int b, int c) {
   indices_.insert(indices_.end(), {a, b, c});
 }

@@ -31,6 +31,12 @@ struct UIVertex {
   bool operator==(const UIVertex&) const = default;
 };
 
+// A colour of 0 to 1 as 0 to 255 (rounded to the nearest step, clamped), and back.
+Color32 ToColor32(const Color& c);
+inline Color ToColor(Color32 c) {
+  return Color(c) / 255.0f;
+}
+
 // The mesh being built: vertices and triangles (three indices each).
 class VertexHelper {
  public:
@@ -52,6 +58,14 @@ class VertexHelper {
   const std::vector<UIVertex>& Vertices() const { return vertices_; }
   std::vector<int>& Indices() { return indices_; }
   const std::vector<int>& Indices() const { return indices_; }
+  // Indexed access to one vertex (a copy out, a write back).
+  void PopulateUIVertex(UIVertex& v, int i) const { v = vertices_.at(static_cast<std::size_t>(i)); }
+  void SetUIVertex(const UIVertex& v, int i) { vertices_.at(static_cast<std::size_t>(i)) = v; }
+  // The mesh as a triangle list: three vertices per triangle, in index order (`stream` is
+  // cleared first and keeps its capacity). Indices outside the vertices are skipped.
+  void GetUIVertexStream(std::vector<UIVertex>& stream) const;
+  // Appends a triangle list: every three vertices one triangle.
+  void AddUIVertexTriangleStream(const std::vector<UIVertex>& stream);
 
  private:
   std::vector<UIVertex> vertices_;
