@@ -7,6 +7,7 @@
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/sprite.h"
 
 ORLIN_DEFINE_TYPE(engine::ParticleSystem, engine::Script, "Engine.ParticleSystem")
 
@@ -22,13 +23,22 @@ void ParticleSystem::Reflect(ClassBuilder<ParticleSystem>& b) {
       .Field<&ParticleSystem::startSpeed_>("startSpeed")
       .Field<&ParticleSystem::startSize_>("startSize")
       .Field<&ParticleSystem::startColor_>("startColor")
+      .Field<&ParticleSystem::maxParticles_>("maxParticles")
       .Field<&ParticleSystem::shapeAngle_>("shapeAngle")
       .Field<&ParticleSystem::shapeRadius_>("shapeRadius")
       .Field<&ParticleSystem::shapeBox_>("shapeBox")
       .Field<&ParticleSystem::colorOverLifetimeEnabled_>("colorOverLifetimeEnabled")
       .Field<&ParticleSystem::sizeOverLifetimeEnabled_>("sizeOverLifetimeEnabled")
       .Field<&ParticleSystem::sizeStart_>("sizeOverLifetimeStart")
-      .Field<&ParticleSystem::sizeEnd_>("sizeOverLifetimeEnd");
+      .Field<&ParticleSystem::sizeEnd_>("sizeOverLifetimeEnd")
+      .Field<&ParticleSystem::simulationSpace_>("simulationSpace")
+      .Field<&ParticleSystem::customSimulationSpace_>("customSimulationSpace")
+      .Field<&ParticleSystem::trailsEnabled_>("trailsEnabled")
+      .Field<&ParticleSystem::trailLifetime_>("trailLifetime")
+      .Field<&ParticleSystem::trailWidth_>("trailWidth")
+      .Field<&ParticleSystem::textureSheetEnabled_>("textureSheetEnabled")
+      .Field<&ParticleSystem::textureSheetMode_>("textureSheetMode")
+      .Field<&ParticleSystem::sprites_>("textureSheetSprites");
 }
 
 namespace {
@@ -143,6 +153,7 @@ void ParticleSystem::Emit(int count) {
   const glm::vec3 origin = t->Position();
   const glm::mat3 rotation(t->LocalToWorldMatrix());
   for (int i = 0; i < count; ++i) {
+    if (particles_.size() >= static_cast<std::size_t>(maxParticles_)) return;
     const std::size_t k = emitted_++;
     glm::vec3 local(0.0f), dir(0, 0, 1);
     switch (shape_) {
@@ -183,6 +194,37 @@ std::size_t ParticleSystem::GetParticles(std::span<Particle> out) const {
   const std::size_t n = std::min(out.size(), particles_.size());
   std::copy_n(particles_.begin(), n, out.begin());
   return n;
+}
+
+void ParticleSystem::SetCustomSimulationSpace(Transform* t) {
+  customSimulationSpace_ = Ref<Transform>(t);
+}
+
+glm::mat4 ParticleSystem::SimulationToWorld() const {
+  switch (simulationSpace_) {
+    case ParticleSystemSimulationSpace::Local:
+      return GetTransform()->LocalToWorldMatrix();
+    case ParticleSystemSimulationSpace::Custom:
+      if (const Transform* t = customSimulationSpace_.Get()) return t->LocalToWorldMatrix();
+      break;
+    case ParticleSystemSimulationSpace::World:
+      break;
+  }
+  return glm::mat4(1.0f);
+}
+
+glm::vec3 ParticleSystem::TrailTail(const Particle& p) const {
+  const float flown = std::clamp(std::min(p.age, trailLifetime_ * startLifetime_), 0.0f, p.age);
+  return p.position - p.velocity * flown;
+}
+
+void ParticleSystem::AddTextureSheetSprite(std::shared_ptr<Sprite> sprite) {
+  sprites_.emplace_back(std::move(sprite));
+}
+
+void ParticleSystem::SetParticles(std::span<const Particle> particles) {
+  const std::size_t n = std::min(particles.size(), static_cast<std::size_t>(maxParticles_));
+  particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void ParticleSystem::Awake() {

@@ -11,7 +11,13 @@
 // evenly spread points flying forward; no randomness anywhere), colour over lifetime (the start
 // colour times a gradient over the normalised age), size over lifetime (the start size times a
 // factor blended from `start` to `end` over the age), and the texture the renderer draws each
-// particle with (null: a soft round spot).
+// particle with (null: a soft round spot). The trail module gives each particle a streak back
+// along its flight (its length the distance flown in the trail's share of the lifetime, at
+// most its age), the texture-sheet module lists the sprites of a sheet.
+//
+// Particles are simulated in world space whatever the simulation space says; the space names
+// the frame a mesh baked without the transform is written in (the node's for Local, the world
+// for World, the custom transform's for Custom).
 #pragma once
 
 #include <cstddef>
@@ -22,15 +28,20 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/gradient.h"
 
 #include "engine/core/script.h"
 
 namespace engine {
 
+class Sprite;
 class Texture;
+class Transform;
 
 enum class ParticleShape : int { Cone = 0, Sphere = 1, Box = 2 };
+enum class ParticleSystemSimulationSpace : int { Local = 0, World = 1, Custom = 2 };
+enum class ParticleSystemAnimationMode : int { Grid = 0, Sprites = 1 };
 
 class ParticleSystem final : public Script {
  public:
@@ -114,11 +125,43 @@ class ParticleSystem final : public Script {
   const std::shared_ptr<Texture>& ParticleTexture() const { return texture_; }
   void SetParticleTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
 
+  // Simulation space.
+  ParticleSystemSimulationSpace SimulationSpace() const { return simulationSpace_; }
+  void SetSimulationSpace(ParticleSystemSimulationSpace s) { simulationSpace_ = s; }
+  Transform* CustomSimulationSpace() const { return customSimulationSpace_.Get(); }
+  void SetCustomSimulationSpace(Transform* t);
+  // The frame of the simulation space in world space (the identity for World, and for Custom
+  // without a transform).
+  glm::mat4 SimulationToWorld() const;
+  // Trails: on or off, their share of the particle lifetime, their width as a share of the
+  // particle's size.
+  bool TrailsEnabled() const { return trailsEnabled_; }
+  void SetTrailsEnabled(bool v) { trailsEnabled_ = v; }
+  float TrailLifetime() const { return trailLifetime_; }
+  void SetTrailLifetime(float v) { trailLifetime_ = v; }
+  float TrailWidth() const { return trailWidth_; }
+  void SetTrailWidth(float v) { trailWidth_ = v; }
+  // The tail of a particle's trail (its position when it has not flown yet).
+  glm::vec3 TrailTail(const Particle& p) const;
+  // Texture-sheet animation.
+  bool TextureSheetEnabled() const { return textureSheetEnabled_; }
+  void SetTextureSheetEnabled(bool v) { textureSheetEnabled_ = v; }
+  ParticleSystemAnimationMode TextureSheetMode() const { return textureSheetMode_; }
+  void SetTextureSheetMode(ParticleSystemAnimationMode m) { textureSheetMode_ = m; }
+  const std::vector<AssetRef<Sprite>>& TextureSheetSprites() const { return sprites_; }
+  void AddTextureSheetSprite(std::shared_ptr<Sprite> sprite);
+
   // A particle's colour and full size now, the modules applied.
   glm::vec4 ColorOf(const Particle& p) const;
   float SizeOf(const Particle& p) const;
   // Copies up to `out.size()` live particles into `out`; returns how many.
   std::size_t GetParticles(std::span<Particle> out) const;
+  // Replaces the live particles with `particles` (at most MaxParticles of them): how a script
+  // moves particles it read.
+  void SetParticles(std::span<const Particle> particles);
+  // The most particles alive at once; emission beyond it is dropped.
+  int MaxParticles() const { return maxParticles_; }
+  void SetMaxParticles(int n) { maxParticles_ = n < 0 ? 0 : n; }
 
   // The systems on descendant nodes, inactive ones included, depth first.
   std::vector<ParticleSystem*> ChildSystems() const;
@@ -149,6 +192,7 @@ class ParticleSystem final : public Script {
   float startSpeed_ = 5.0f;
   float startSize_ = 1.0f;
   glm::vec4 startColor_{1.0f};
+  int maxParticles_ = 1000;
   std::size_t emitted_ = 0;  // particles emitted so far: picks the next one's direction
 
   bool isPlaying_ = false;
@@ -162,6 +206,14 @@ class ParticleSystem final : public Script {
   bool sizeOverLifetimeEnabled_ = false;
   float sizeStart_ = 1.0f, sizeEnd_ = 1.0f;
   std::shared_ptr<Texture> texture_;
+  ParticleSystemSimulationSpace simulationSpace_ = ParticleSystemSimulationSpace::Local;
+  Ref<Transform> customSimulationSpace_;
+  bool trailsEnabled_ = false;
+  float trailLifetime_ = 1.0f;
+  float trailWidth_ = 1.0f;
+  bool textureSheetEnabled_ = false;
+  ParticleSystemAnimationMode textureSheetMode_ = ParticleSystemAnimationMode::Grid;
+  std::vector<AssetRef<Sprite>> sprites_;
   float time_ = 0.0f;
   float emitCarry_ = 0.0f;
   std::vector<Particle> particles_;
@@ -169,4 +221,6 @@ class ParticleSystem final : public Script {
 
 }  // namespace engine
 
+ORLIN_ENUM(engine::ParticleSystemSimulationSpace, "Engine.ParticleSystemSimulationSpace")
+ORLIN_ENUM(engine::ParticleSystemAnimationMode, "Engine.ParticleSystemAnimationMode")
 ORLIN_DECLARE_TYPE(engine::ParticleSystem)

@@ -25,6 +25,7 @@ void MeshFilter::Reflect(ClassBuilder<MeshFilter>& b) {
 void Renderer::Reflect(ClassBuilder<Renderer>& b) {
   b.Field<&Renderer::enabled_>("enabled")
       .Field<&Renderer::sortingOrder_>("sortingOrder")
+      .Field<&Renderer::sortingLayerName_>("sortingLayerName")
       .Field<&Renderer::sharedMaterial_>("sharedMaterial");
 }
 void MeshRenderer::Reflect(ClassBuilder<MeshRenderer>&) {}

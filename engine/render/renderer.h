@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,11 @@ class Renderer : public Behaviour {
     SceneChanges::MarkWorld();
     sortingOrder_ = order;
   }
+  const std::string& SortingLayerName() const { return sortingLayerName_; }
+  void SetSortingLayerName(std::string name) {
+    SceneChanges::MarkWorld();
+    sortingLayerName_ = std::move(name);
+  }
   // What it is drawn with; null draws with the default material (unlit white).
   const std::shared_ptr<Material>& SharedMaterial() const { return sharedMaterial_; }
   void SetSharedMaterial(AssetRef<Material> m) {
@@ -147,6 +153,7 @@ class Renderer : public Behaviour {
 
  private:
   int sortingOrder_ = 0;
+  std::string sortingLayerName_ = "Default";
   AssetRef<Material> sharedMaterial_;
   std::shared_ptr<Material> ownMaterial_;  // the copy GetMaterial made
 };

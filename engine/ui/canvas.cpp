@@ -20,6 +20,7 @@ void Canvas::Reflect(ClassBuilder<Canvas>& b) {
       .Field<&Canvas::worldCamera_>("worldCamera")
       .Field<&Canvas::planeDistance_>("planeDistance")
       .Field<&Canvas::sortingOrder_>("sortingOrder")
+      .Field<&Canvas::sortingLayerName_>("sortingLayerName")
       .Field<&Canvas::overrideSorting_>("overrideSorting")
       .Field<&Canvas::referencePixelsPerUnit_>("referencePixelsPerUnit");
 }

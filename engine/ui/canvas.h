@@ -5,6 +5,7 @@
 // ordinary element and sorts with its root unless it overrides the sorting.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,6 +44,10 @@ class Canvas final : public Behaviour {
     sortingOrder_ = order;
     SceneChanges::Mark();
   }
+  // The sorting layer renderers placed in front of it take (the canvas itself is drawn by
+  // order).
+  const std::string& SortingLayerName() const { return sortingLayerName_; }
+  void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
   // A nested canvas with override sorting sorts by its own order, else by its root's.
   bool OverrideSorting() const { return overrideSorting_; }
   void SetOverrideSorting(bool v) {
@@ -83,6 +88,7 @@ class Canvas final : public Behaviour {
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100.0f;
   int sortingOrder_ = 0;
+  std::string sortingLayerName_ = "Default";
   bool overrideSorting_ = false;
   float scaleFactor_ = 1.0f;
   float referencePixelsPerUnit_ = 100.0f;

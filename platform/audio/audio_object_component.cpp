@@ -11,6 +11,7 @@
 #include "foundation/jobs/tasklet.h"
 #include "platform/audio/audio_manager.h"
 #include "platform/audio/audio_random.h"
+#include "platform/audio/entry_pick.h"
 
 ORLIN_DEFINE_TYPE(Quarn::AudioObjectComponent, Quarn::CachedSceneBehaviour,
                   "Quarn.Audio.AudioObjectComponent")
@@ -349,47 +350,12 @@ void AudioObjectComponent::OnReturnedToPool() {
 }
 
 const AudioObjectClip* AudioObjectComponent::GetRandomClip(const AudioObject& audioObject) {
-  const auto& clips = audioObject.audioClips;
-  if (clips.empty()) return nullptr;
-  const int n = static_cast<int>(clips.size());
-  switch (audioObject.pickClipType) {
-    case PickType::Disabled:
-      return &clips.front();
-    case PickType::Sequence: {
-      const int index = ((lastSequenceIndex % n) + n) % n;  // a longer asset's index wraps
-      lastSequenceIndex = (index + 1) % n;
-      return &clips[static_cast<std::size_t>(index)];
-    }
-    case PickType::Random: {
-      const float r = AudioRandom::Value();
-      float sum = 0.0f;
-      for (const auto& c : clips) {
-        sum += c.probability;
-        if (sum > r) return &c;
-      }
-      break;
-    }
-    case PickType::RandomNotTwice:
-    case PickType::LoopStartingWithFirst:
-      engine::Debug::LogWarning("The audio clip pick type is not implemented yet: " +
-                                std::string(PickTypeName(audioObject.pickClipType)));
-      break;
-  }
-  return &clips[static_cast<std::size_t>(AudioRandom::Range(n))];
+  return PickEntry<AudioRandom>(audioObject.audioClips, audioObject.pickClipType, lastSequenceIndex,
+                                "The audio clip pick type is not implemented yet: ");
 }
 
 int AudioObjectComponent::GetRandomClipIndex(const AudioObject& audioObject) const {
-  const auto& clips = audioObject.audioClips;
-  const float r = AudioRandom::Value();
-  float total = 0.0f;
-  for (const auto& c : clips) total += c.probability;
-  const float scale = std::max(total, 1.0f);
-  float running = 0.0f;
-  for (std::size_t i = 0; i < clips.size(); ++i) {
-    running += clips[i].probability / scale;
-    if (running > r) return static_cast<int>(i);
-  }
-  return 0;
+  return PickEntryIndex<AudioRandom>(audioObject.audioClips);
 }
 
 float AudioObjectComponent::GetDelay(const AudioObjectClip& clip) const {

@@ -15,6 +15,7 @@
 #include "foundation/pools/scene_node_pool.h"
 #include "platform/localization/localizer.h"
 #include "ui_framework/core/ui_audio.h"
+#include "ui_framework/effects/effect_manager.h"
 
 namespace Quarn {
 
@@ -279,9 +280,7 @@ void MenuManager::SetInputBlocked(bool block) {
 
 void MenuManager::PlayUiVfx(engine::SceneNode* effect, const glm::vec3& screenPosition) {
   engine::SceneNode* parent = uiVfxCanvasTransform ? uiVfxCanvasTransform->Node() : nullptr;
-  engine::SceneNode* copy =
-      SceneNodePool::Instantiate(effect, parent, screenPosition, glm::quat(1.0f, 0, 0, 0));
-  if (copy) ReturnWhenPlayed(copy);
+  PlayUiVfxAt(effect, parent, screenPosition, std::nullopt);
 }
 
 void MenuManager::PlayUiVfx(engine::SceneNode* effect, const glm::vec3& worldPosition,
@@ -290,22 +289,40 @@ void MenuManager::PlayUiVfx(engine::SceneNode* effect, const glm::vec3& worldPos
       uiCanvasTransform ? uiCanvasTransform->Node()->GetComponent<engine::Canvas>() : nullptr;
   const glm::vec2 point = CanvasExtensions::WorldToCanvas(canvas, worldPosition, camera);
   engine::SceneNode* parent = uiVfxCanvasTransform ? uiVfxCanvasTransform->Node() : nullptr;
-  engine::SceneNode* copy = SceneNodePool::Instantiate(effect, parent);
-  if (!copy) return;
-  copy->GetTransform()->SetLocalPosition(glm::vec3(point.x, point.y, 0.0f));
-  ReturnWhenPlayed(copy);
+  PlayUiVfxAt(effect, parent, std::nullopt, glm::vec3(point.x, point.y, 0.0f));
 }
 
-void MenuManager::ReturnWhenPlayed(engine::SceneNode* copy) {
-  engine::ParticleSystem* particles = copy->GetComponentInChildren<engine::ParticleSystem>();
+void MenuManager::PlayUiVfxAt(engine::SceneNode* effect, engine::SceneNode* parent,
+                              std::optional<glm::vec3> position,
+                              std::optional<glm::vec3> localPosition) {
+  if (!effect) return;
+  // Templates are kept switched off: their inactive parts count too.
+  engine::ParticleSystem* particles = effect->GetComponentInChildren<engine::ParticleSystem>(true);
   if (!particles) {
+    // Without a particle system nothing tells when it has played: the copy stays.
+    engine::SceneNode* copy =
+        SceneNodePool::Instantiate(effect, parent, position, glm::quat(1.0f, 0, 0, 0));
+    if (!copy) return;
+    if (localPosition) copy->GetTransform()->SetLocalPosition(*localPosition);
     SceneNodePool::RemoveFromPool(copy);
     return;
   }
-  engine::Ref<engine::SceneNode> ref(copy);
-  Tasklet::WaitForSeconds(particles->Duration(), [ref] {
-    if (ref) SceneNodePool::ReturnToPool(ref.Get());
-  });
+  // The effect player shows the copy for the particle system's duration and then returns it
+  // and its player to their pools.
+  std::shared_ptr<EffectSettings>& settings = uiVfxSettings_[effect->InstanceId()];
+  if (!settings) {
+    settings = std::make_shared<EffectSettings>();
+    settings->useTimeout = true;
+    Effect e;
+    e.name = effect->Name();
+    e.archetype = engine::Ref<engine::SceneNode>(effect);
+    settings->effects.push_back(std::move(e));
+  }
+  settings->time = particles->Duration();
+  EffectComponent* player = EffectManager::Instance().Play(
+      settings, parent, position,
+      position ? std::optional(glm::quat(1.0f, 0, 0, 0)) : std::nullopt);
+  if (player && localPosition) player->GetTransform()->SetLocalPosition(*localPosition);
 }
 
 void MenuManager::Reflect(engine::ClassBuilder<MenuManager>& b) {

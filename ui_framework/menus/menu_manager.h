@@ -6,8 +6,11 @@
 // may run inside the call.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -26,6 +29,8 @@ class Camera;
 }
 
 namespace Quarn {
+
+class EffectSettings;
 
 class MenuManager : public SceneBehaviourSingleton<MenuManager> {
  public:
@@ -86,8 +91,9 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
   void SetInputBlocked(bool block);
 
   // A copy of the effect under the effect canvas at a screen position, or over a world
-  // position seen by `camera`. Copies come from the scene-node pool and go back to it when
-  // their particle system has played (copies without one are taken out of the pool).
+  // position seen by `camera`, played by the effect player: the copy and its player come from
+  // the scene-node pool and go back to it once the copy's particle system has played for its
+  // duration (a copy without one is taken out of the pool and stays).
   void PlayUiVfx(engine::SceneNode* effect, const glm::vec3& screenPosition);
   void PlayUiVfx(engine::SceneNode* effect, const glm::vec3& worldPosition,
                  const engine::Camera* camera);
@@ -107,7 +113,8 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
   // Runs `fn` over each dialog node's dialog; a node without one is warned about and skipped.
   template <class Fn>
   bool ForEachDialog(Fn&& fn);
-  void ReturnWhenPlayed(engine::SceneNode* copy);
+  void PlayUiVfxAt(engine::SceneNode* effect, engine::SceneNode* parent,
+                   std::optional<glm::vec3> position, std::optional<glm::vec3> localPosition);
 
   engine::Ref<Quarn::Menu> currentMenu_;
   bool isPendingTransition_ = false;
@@ -115,6 +122,8 @@ class MenuManager : public SceneBehaviourSingleton<MenuManager> {
   std::deque<MenuActivationDelegate> activationQueue;
   std::string currentMusic_;
   engine::Subscription localize_;
+  // One effect definition per effect template played (by the template's instance id).
+  std::unordered_map<std::int64_t, std::shared_ptr<EffectSettings>> uiVfxSettings_;
 };
 
 }  // namespace Quarn

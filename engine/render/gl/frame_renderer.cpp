@@ -17,6 +17,7 @@
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/blit_shaders.h"
 #include "engine/render/gl/shader_program.h"
@@ -571,7 +572,7 @@ void FrameRenderer::Uninstall() {
 bool FrameRenderer::RenderFrameIfChanged() {
   bool particles = false;
   for (const ParticleSystem* system : ParticleSystem::LiveSystems())
-    if (!system->Particles().empty()) {
+    if (!system->Particles().empty() && ParticleSystemRenderer::DrawsItself(*system)) {
       particles = true;
       break;
     }
@@ -849,7 +850,9 @@ void FrameRenderer::DrawParticles(const Camera& camera, const glm::mat4& viewPro
   const Transform* ct = camera.GetTransform();
   const glm::vec3 right = ct->Right(), up = ct->Up();
   for (const ParticleSystem* system : ParticleSystem::LiveSystems()) {
-    if (system->Particles().empty() || !LayerVisible(camera.CullingMask(), system->Node()->Layer()))
+    if (system->Particles().empty() ||
+        !LayerVisible(camera.CullingMask(), system->Node()->Layer()) ||
+        !ParticleSystemRenderer::DrawsItself(*system))
       continue;
     // One command per system (each may have its own texture), and another before 16-bit
     // indices run out.
