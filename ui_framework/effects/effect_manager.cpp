@@ -36,10 +36,6 @@ void EffectManager::SetInstance(std::shared_ptr<EffectManager> manager) {
   *Held() = std::move(manager);
 }
 
-void EffectManager::OnEnable() {
-  // Scene data may leave the list out; it is never null then (the vector is empty already).
-}
-
 void EffectManager::Initialize() {
   if (defaultArchetype) return;
   engine::SceneNode* node = engine::SceneNode::Create("_EffectManager");

@@ -54,8 +54,6 @@ class EffectManager : public engine::DataAsset {
   const std::vector<engine::Ref<EffectComponent>>& ActiveEffects() const { return activeEffects; }
   engine::SceneNode* Root() const { return root.Get(); }
 
-  void OnEnable() override;
-
   ORLIN_REFLECT(EffectManager);
 
  private:
