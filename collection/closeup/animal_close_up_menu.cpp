@@ -175,12 +175,22 @@ void AnimalCloseUpMenu::WholeViewRefresh() {
   const auto animal = item ? item->CurrentAnimal() : nullptr;
   // Without a visitor the animal part is blanked; the store's bar still shows the item.
   const bool visited = animal && animal->Settings() && animal->CurrentPointData();
+  if (item && ecoProgressBar) {
+    ecoProgressBar->SetMaxValue(item->CurrentBoostedCapacity());
+    if (GameLogic::MoleManager::Instance().IsMoleBoosterOfTypeActive(
+            GameData::MoleRewardsType::Capacity))
+      ecoProgressBar->SetTextColor(boostedCapacityColor);
+    else
+      ecoProgressBar->ResetTextColorToDefault();
+  }
   Collection::SetShown(visitorContainer, visited);
   Collection::SetShown(noVisitorContainer, !visited);
   if (!visited) {
     currentRecord.reset();
     currentLevelPointData = nullptr;
-    if (item) UpdateCollectButtonView();
+    if (upgradeButton) upgradeButton->Node()->SetActive(false);
+    Collection::SetShown(maxUpgradeDummyButton, false);
+    UpdateCollectButtonView();
     return;
   }
   UpdateUsedRecordData();
@@ -190,14 +200,6 @@ void AnimalCloseUpMenu::WholeViewRefresh() {
   Collection::SetText(currentLevelText.Get(), std::to_string(currentRecord->AnimalLevel() + 1));
   Collection::SetText(maxLevelText.Get(), "/" + std::to_string(data.MaxAnimalLevel() + 1));
   if (visitsProgressBar) visitsProgressBar->SetMaxValue(currentLevelPointData->RequiredVisits);
-  if (ecoProgressBar) {
-    ecoProgressBar->SetMaxValue(item->CurrentBoostedCapacity());
-    if (GameLogic::MoleManager::Instance().IsMoleBoosterOfTypeActive(
-            GameData::MoleRewardsType::Capacity))
-      ecoProgressBar->SetTextColor(boostedCapacityColor);
-    else
-      ecoProgressBar->ResetTextColorToDefault();
-  }
   if (galleryButton) {
     if (auto* particles =
             galleryButton->Node()->GetComponentInChildren<engine::ParticleSystem>(true))
@@ -297,7 +299,8 @@ void AnimalCloseUpMenu::UpdateVisitsView() {
 void AnimalCloseUpMenu::UpdateCollectButtonView() {
   if (const auto item = CurrentItem())
     if (ecoProgressBar) ecoProgressBar->SetCurrentValue(item->CurrentEcoPoints());
-  UpdateUpgradeButtonView();
+  // Without a visitor there is nothing to upgrade.
+  if (currentRecord) UpdateUpgradeButtonView();
 }
 
 void AnimalCloseUpMenu::UpdateUpgradeButtonView() {

@@ -1,18 +1,23 @@
 // The animal half of the close-up: a photo of a visiting animal (captured, mirrored once, saved,
 // its detail dialog with the unlock effect, input back afterwards even without the effect's
-// clips) and the animal's upgrade from the panel and from the detail dialog.
+// clips) and the animal's upgrade from the panel and from the detail dialog; and a mythical
+// creature's capture (kept on the device) with its detail dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "collection/closeup/animal_close_up_menu.h"
 #include "collection/detail/creature_detail_dialogs.h"
+#include "collection/sheets/mythical_gallery_sheet.h"
 #include "collection/tests/collection_fixture.h"
 #include "engine/anim/animation.h"
 #include "engine/settings/settings_store.h"
 #include "foundation/serialization/custom_serializer.h"
+#include "ui_framework/text/advanced_text.h"
 #include "world/animals/animal_manager.h"
+#include "world/mythicals/mythical_manager.h"
 
 namespace Orlin::UI::Testing {
 namespace {
@@ -235,6 +240,61 @@ TEST_F(AnimalCloseUpTest, AnUpgradeWithTheVisitsLevelsTheAnimalAndItsProductionF
   EXPECT_TRUE(Shown(std::string(kAnimalPanel) + "MaxLevel"));
   EXPECT_FALSE(Shown(std::string(kVisitor) + "EcoPerSec/Next"));
   EXPECT_TRUE(Panel().visitsProgressBar->Maxed());
+}
+
+// The backend keeps nothing of mythical creatures: a capture is saved on the device at once and
+// sends nothing; its dialog plays the same effect and shows the creature's values.
+TEST_F(AnimalCloseUpTest, AMythicalCaptureIsSavedAtOnceAndItsDialogShowsIt) {
+  PlayAt(3, 1000);
+  auto& mythicals = GameLogic::MythicalManager::Instance();
+  mythicals.SpawnNextMythical();
+  ASSERT_TRUE(StepUntil([&] { return mythicals.CurrentMythicalRecord() != nullptr; }, 60));
+  const auto record = mythicals.CurrentMythicalRecord();
+  using MStatus = GameData::MythicalEnum::MythicalCaptureStatus;
+  ASSERT_NE(record->CaptureStatus(), MStatus::Captured);
+  const std::size_t mirrors = Mirrors();
+  const std::size_t calls = services_.backend->Local().Calls().size();
+
+  EXPECT_TRUE(Collection::CaptureMythical(*record));
+  EXPECT_EQ(record->CaptureStatus(), MStatus::Captured);
+  EXPECT_FALSE(Collection::CaptureMythical(*record)) << "captured once";
+  app_.Step(5);
+  EXPECT_EQ(Mirrors(), mirrors) << "the animals are not mirrored for it";
+  EXPECT_EQ(services_.backend->Local().Calls().size(), calls) << "nothing is sent";
+  engine::SettingsStore fresh(SettingsFile());
+  const auto saved = Quarn::Serialization::CustomSerializer::DeserializeFromString<
+      GameLogic::MythicalRuntimeDatabase>(
+      fresh.GetString(GameLogic::MythicalManager::kRecordKey, ""));
+  std::shared_ptr<GameLogic::MythicalRecord> stored;
+  ASSERT_TRUE(saved && saved->TryGetByMythicalData(*record->Data(), stored));
+  EXPECT_EQ(stored->CaptureStatus(), MStatus::Captured);
+
+  MythicalDetailViewDialogue& dialog = *MythicalDetailViewDialogue::Instance();
+  dialog.SetCaptureStatus(record->CaptureStatus());
+  dialog.SetCurrentData(record->Data());
+  dialog.Show(true);
+  EXPECT_TRUE(dialog.IsPlayingUnlockEffect());
+  EXPECT_TRUE(Blocked());
+  const std::map<std::string, std::string> names{{"MysticalDeer_V1", "Mystical deer"},
+                                                 {"Unicorn_V1", "Unicorn"},
+                                                 {"MysticalBear_V1", "Mystical bear"}};
+  ASSERT_EQ(names.count(record->Data()->Name), 1u) << record->Data()->Name;
+  EXPECT_EQ(dialog.nameText->GetText(), names.at(record->Data()->Name));
+  EXPECT_EQ(dialog.dataSheet->ecoGenText->GetText(),
+            "+ " + std::to_string(record->Data()->BoostPercentage) + "%");
+  EXPECT_TRUE(record->SeenInDetail());
+  EXPECT_EQ(Hud().CloseButtonActionCount(), 1u);
+  ASSERT_TRUE(StepUntil([&] { return !dialog.IsPlayingUnlockEffect(); }, 300));
+  EXPECT_FALSE(Blocked());
+  Tap(kBack);
+  ASSERT_TRUE(StepUntil([&] { return !dialog.Node()->ActiveSelf(); }));
+  EXPECT_EQ(Hud().CloseButtonActionCount(), 0u);
+
+  // Shown for a creature only seen, the texts are hidden.
+  dialog.SetCaptureStatus(MStatus::Seen);
+  dialog.SetCurrentData(record->Data());
+  EXPECT_EQ(dialog.nameText->GetText(), "???");
+  EXPECT_EQ(dialog.descriptionText->GetText(), "???");
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ class ConsumablesTest : public CollectionTest {
     ASSERT_NE(row, nullptr);
     row->useButton->onClick.Invoke();
   }
+  // Every task runs, so that what a use counts shows in their progress.
+  static void RunAllTasks() {
+    const engine::DateTime now = GameLogic::OrlinTimeManager::Instance().CurrentTime();
+    for (const auto& task : GameLogic::TaskManager::Instance().TaskRDB()->ToArray())
+      if (!task->IsRunning()) task->Activate(now);
+  }
   // Everything a use counts: task progress and the consumable achievement.
   static std::string Progress() {
     std::string out;
@@ -120,6 +126,7 @@ TEST_F(ConsumablesTest, AUseIsConsumedOnTheBackendBeforeItStartsAndAnotherAsksTo
   OpenMenu();
   Buy(1, 10);
   Buy(4, 5);
+  RunAllTasks();
   const std::string progressBefore = Progress();
   const std::size_t consumesBefore = Consumes();
   Use(Row(1));
@@ -176,6 +183,7 @@ TEST_F(ConsumablesTest, ARefusedUseProgressesNothingAndALateAnswerServesTheItemT
   OpenMenu();
   Buy(1, 10);
   Buy(1, 10);
+  RunAllTasks();
   const std::string progressBefore = Progress();
   const std::size_t eventsBefore = Events("consumables_used").size();
   services_.backend->Fail("ConsumeItem", 1047, 1);
