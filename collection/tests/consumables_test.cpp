@@ -17,7 +17,6 @@
 namespace Orlin::UI::Testing {
 namespace {
 
-inline constexpr const char* kConsumables = "Canvas/SafeArea/Menus/ConsumableMenu/";
 inline constexpr const char* kReplacement =
     "Canvas/SafeArea/Menus/ConfirmConsumableReplacementDialogue/Panel/";
 inline constexpr const char* kPurchase =
