@@ -58,9 +58,7 @@ def hud_display(mc):
             "progressText": mc.hud_ref(path + "Progress"),
             "rewardAmountText": mc.hud_ref(path + "Reward/Text")}}], [
         mc.stretched("Panel", [mc.sprite(mc.FRAMES + "Counter", sliced=True, raycast=False)], [
-            mc.ui_node("Glow", [0, 0.5], [0, 0.5], [30, 0], [30, 30], [
-                {"class": "Engine.UI.Image", "fields": {
-                    "color": [0.85, 1.0, 0.48, 1], "raycastTarget": False}}]),
+            mc.icon("Glow", [0, 0.5], [30, 0], [34, 34], "StarGold"),
             mc.ui_node("Progress", [0, 0.5], [0, 0.5], [90, 0], [80, 50],
                        [mc.plain_text(26, bold=True)]),
             mc.ui_node("Reward", [1, 0.5], [1, 0.5], [-80, 0], [150, 50], [], [
@@ -79,9 +77,7 @@ def reward_dialog(mc):
             "easeOut": "QuadIn"}}], [
         mc.label("Title", 190, [420, 56], 32, "FIREFLIES_REWARD_TITLE", bold=True),
         mc.centred("Progress", 130, [200, 48], [mc.frame_image("Counter", raycast=False)], [
-            mc.ui_node("Glow", [0, 0.5], [0, 0.5], [30, 0], [26, 26], [
-                {"class": "Engine.UI.Image", "fields": {
-                    "color": [0.85, 1.0, 0.48, 1], "raycastTarget": False}}]),
+            mc.icon("Glow", [0, 0.5], [30, 0], [30, 30], "StarGold"),
             mc.ui_node("Text", [0, 0], [1, 1], [20, 0], [-50, 0], [mc.plain_text(26, bold=True)])]),
         mc.label("Text", 70, [420, 44], 22, "FIREFLIES_REWARD_TEXT"),
         mc.centred("Amount", 5, [300, 64], [mc.frame_image("Counter")], [

@@ -1926,6 +1926,17 @@ def game_scene():
             "startColor": [0.95, 1.0, 0.55, 1.0], "shapeAngle": 90, "shapeRadius": 0.05,
             "sizeOverLifetimeEnabled": True, "sizeOverLifetimeStart": 1.0,
             "sizeOverLifetimeEnd": 0.2}}]},
+        # Sparks rising around the tree while a mythical creature boosts it.
+        {"name": "MythicalBoosterEffect", "components": [
+            {"class": "Orlin.GameLogic.MythicalBoosterEffect", "fields": {
+                "boosterEffectObject": {"$ref": "MythicalBoosterEffect/Effect"}}}], "children": [
+            {"name": "Effect", "active": False, "transform": {"rotation": [-90, 0, 0]},
+             "components": [{"class": "Engine.ParticleSystem", "fields": {
+                 "duration": 2, "loop": True, "playOnAwake": True, "startLifetime": 2.5,
+                 "rateOverTime": 18, "startSpeed": 0.35, "startSize": 0.035,
+                 "startColor": [0.88, 0.78, 1.0, 0.9], "shapeAngle": 12, "shapeRadius": 0.9,
+                 "sizeOverLifetimeEnabled": True, "sizeOverLifetimeStart": 1.0,
+                 "sizeOverLifetimeEnd": 0.3}}]}]},
         {"name": "Ground", "children": [{"name": "Grass", "components": [
             {"class": "MeshFilter", "fields": {"sharedMesh": "Models/World/Ground.gltf#Mesh0"}},
             {"class": "MeshRenderer", "fields": {

@@ -27,8 +27,8 @@ from make_world_models import ball, colour, look_rotation, quadruped, shade, sti
 FIREFLY_MODEL = "Models/Fireflies/Firefly.gltf"
 FIREFLY_ANIMATION = "Animations/FireflyHover"
 # (look, first tree level, glow colour, glow radius in metres)
-FIREFLY_LOOKS = [("Glow", 0, "#d8ff7a", 0.05), ("Bright", 8, "#fff07a", 0.065),
-                 ("Golden", 14, "#ffc94a", 0.08)]
+FIREFLY_LOOKS = [("Glow", 0, "#d8ff7a", 0.075), ("Bright", 8, "#fff07a", 0.095),
+                 ("Golden", 14, "#ffc94a", 0.115)]
 
 
 class GlowModel(wm.Model):
@@ -51,14 +51,15 @@ class GlowModel(wm.Model):
 
 
 def firefly_model():
-    """Per look a glowing abdomen, and the dark body with its wings shared by all: about 8 cm."""
+    """Per look a glowing abdomen, and the dark body with its wings shared by all: about 15 cm,
+    larger than life so that it shows (and takes taps) beside a tree two metres high."""
     parts = [("Body", colour("#3b3328")), ("Wings", [0.92, 0.95, 1.0, 1.0])]
     parts += [(look, colour(rgb)) for look, _, rgb, _ in FIREFLY_LOOKS]
     m = GlowModel(*parts, unlit=[look for look, _, _, _ in FIREFLY_LOOKS] + ["Wings"])
-    ball(m["Body"], (0, 0.02, -0.03), (0.018, 0.016, 0.03))
-    ball(m["Body"], (0, 0.025, -0.065), (0.014, 0.013, 0.013))
+    ball(m["Body"], (0, 0.03, -0.045), (0.027, 0.024, 0.045))
+    ball(m["Body"], (0, 0.037, -0.1), (0.021, 0.02, 0.02))
     for side in (-1, 1):
-        ball(m["Wings"], (side * 0.03, 0.04, -0.03), (0.03, 0.004, 0.014))
+        ball(m["Wings"], (side * 0.045, 0.06, -0.045), (0.045, 0.006, 0.021))
     for look, _, _, radius in FIREFLY_LOOKS:
         ball(m[look], (0, 0.015, 0.02), (radius * 0.6, radius * 0.55, radius))
     return m
@@ -106,7 +107,7 @@ def firefly_archetype(model):
         "children": [{"name": "Model", "children": shared + glows + [halo]}]}]}
 
 
-# --- The mythical creatures: about half a metre long, facing -z --------------------------------
+# --- The mythical creatures: about 0.8 m long before `MYTHICAL_SCALE`, facing -z --------------------------------
 
 def mythical_deer(rgba):
     body, glow = rgba, colour("#e9f6ff")
@@ -139,8 +140,9 @@ def mythical_bear(rgba):
                   unlit=["Stars"])._adopt(m)
     for side in (-1, 1):
         ball(m["Body"], (side * 0.15, hy + 0.17, hz + 0.05), (0.07, 0.07, 0.04))
-    for x, y, z in ((0.12, 0.62, -0.1), (-0.1, 0.66, 0.12), (0.02, 0.6, 0.3), (-0.16, 0.55, -0.2)):
-        ball(m["Stars"], (x, y, z), (0.035, 0.035, 0.035))
+    # Stars floating over its back.
+    for x, y, z in ((0.14, 1.0, -0.1), (-0.12, 1.08, 0.14), (0.03, 0.96, 0.34), (-0.2, 0.92, -0.22)):
+        ball(m["Stars"], (x, y, z), (0.05, 0.05, 0.05))
     return m
 
 
@@ -157,7 +159,7 @@ GlowModel._adopt = _adopt
 
 MYTHICAL_MODELS = {"MysticalDeer": mythical_deer, "Unicorn": mythical_unicorn,
                    "MysticalBear": mythical_bear}
-MYTHICAL_SCALE = 0.9
+MYTHICAL_SCALE = 0.5
 
 
 def mythical_archetype(row, model, path):
@@ -165,7 +167,7 @@ def mythical_archetype(row, model, path):
     model.scaled(MYTHICAL_SCALE)
     # In front and a little above, turned toward the head.
     top = model.top()
-    eye = [0.35, round(top * 0.9, 3), -1.3]
+    eye = [0.7, round(top * 1.3, 3), -1.9]
     return {"nodes": [{"name": root, "components": [
         {"class": "Orlin.GameLogic.MythicalController", "fields": {
             "closeupCameraTransform": {"$ref": root + "/CloseUpCamera"}}},

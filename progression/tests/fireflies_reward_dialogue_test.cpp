@@ -10,8 +10,6 @@
 
 #include "backend/formatting/currency_utilities.h"
 #include "backend/gamedata/progression_data.h"
-#include "engine/physics/colliders.h"
-#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
@@ -23,6 +21,7 @@
 #include "hud/menus/tests/shipped_game_test.h"
 #include "progression/dialogs/fireflies_reward_dialogue.h"
 #include "world/fireflies/fireflies_manager.h"
+#include "world/fireflies/tests/reachable_firefly.h"
 #include "world/player/local_player.h"
 #include "world/player/player_record.h"
 
@@ -47,22 +46,12 @@ class FirefliesRewardDialogueTest : public UI::Testing::ShippedGameTest {
     return text ? text->GetText() : "";
   }
   bool Tap(const std::string& child) { return driver_.Tap(std::string(kDialog) + child); }
-  // The first firefly a tap at it reaches (the tree hides those behind it); none without one.
-  static engine::SceneNode* Reachable() {
-    engine::Camera* camera = engine::Camera::Main();
-    for (engine::SceneNode* firefly : Fireflies().ActiveFireflies()) {
-      const glm::vec3 at = camera->WorldToScreenPoint(firefly->GetTransform()->Position());
-      const auto hit = engine::Physics::Raycast(camera->ScreenPointToRay(at));
-      if (hit && hit->collider->Node() == firefly) return firefly;
-    }
-    return nullptr;
-  }
   // Waits for a firefly in reach and taps it in the world, as a player does.
   void CollectOne() {
-    ASSERT_TRUE(StepUntil([] { return Reachable() != nullptr; },
+    ASSERT_TRUE(StepUntil([] { return Testing::ReachableFirefly() != nullptr; },
                           (Bonus().TimeSpanToSpawnNextFirefly * 3 + 1) * 60));
     const int before = Record().CollectedFireflies();
-    ASSERT_TRUE(driver_.TapWorld(Reachable()));
+    ASSERT_TRUE(driver_.TapWorld(Testing::ReachableFirefly()));
     app_.Step(2);
     ASSERT_EQ(Record().CollectedFireflies(), before + 1) << "the tap collected it";
   }
