@@ -30,7 +30,7 @@ namespace Orlin::DeveloperTools {
 struct CheatStyles {
   static Quarn::GUIStyle FieldLabel() { return {150, 50, false, 20}; }
   // Wide enough for the number, with the row's button beside it.
-  static Quarn::GUIStyle FieldText() { return {300, 50, false, 30}; }
+  static Quarn::GUIStyle FieldText() { return {160, 50, false, 30}; }
   static Quarn::GUIStyle BigButton() { return {0, 150, false, 30}; }
 };
 

@@ -7,6 +7,7 @@
 
 #include "devtools/console/gui_utility.h"
 #include "devtools/console/log_console.h"
+#include "engine/core/log.h"
 #include "engine/core/memory_profiler.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
@@ -107,6 +108,12 @@ void DeveloperConsoleWindow::Create(engine::SceneNode* node) {
       group->SetBlocksRaycasts(false);
     }
   }
+  try {
+    version_ = RuntimePlayerSettings::BundleVersion();
+  } catch (const std::exception& e) {
+    // Without the player settings the label shows "v" alone.
+    engine::Debug::LogWarning(std::string("Developer Console: no version: ") + e.what());
+  }
   engine::ImmediateGui::Use();
   InitializeConsoles();
 }
@@ -180,7 +187,7 @@ void DeveloperConsoleWindow::DrawWindow() {
     if (ImGui::Button("Close")) Show(false);
     ImGui::SameLine();
     if (ImGui::Button("Toggle Stats")) showStats = !showStats;
-    const std::string version = "v" + RuntimePlayerSettings::BundleVersion();
+    const std::string version = "v" + version_;
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x -
                                                          ImGui::CalcTextSize(version.c_str()).x));
     ImGui::TextUnformatted(version.c_str());

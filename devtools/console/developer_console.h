@@ -101,6 +101,7 @@ class DeveloperConsoleWindow {
 
   engine::SceneNode* node_ = nullptr;
   bool keysReserved_ = false;
+  std::string version_;  // the bundle version, read at creation
 };
 
 class DeveloperConsole : public SceneBehaviourSingleton<DeveloperConsole> {

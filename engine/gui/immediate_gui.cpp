@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -243,11 +244,23 @@ void OpenFrame() {
   st.inFrame = true;
 }
 
+// What a GUI script left open (it threw halfway through a window): closed, and said once per
+// frame.
+void LogRecovery(void*, const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  Debug::LogWarning(std::string("The immediate-mode GUI closed what a script left open: ") + text);
+}
+
 // Closes the frame (once).
 void CloseFrame() {
   State& st = S();
   if (!st.inFrame) return;
   st.inFrame = false;
+  ImGui::ErrorCheckEndFrameRecover(LogRecovery);
   ImGui::Render();
   const ImGuiIO& io = ImGui::GetIO();
   st.wantKeyboard = io.WantTextInput;

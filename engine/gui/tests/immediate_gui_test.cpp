@@ -146,3 +146,20 @@ TEST(Clipboard, HeadlessTheClipboardIsHeldInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImmediateGuiTest, AScriptThatThrowsInsideAWindowLeavesTheFrameWhole) {
+  script_->draw = [] {
+    ImGui::Begin("Broken", nullptr, ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushID(7);
+    throw std::runtime_error("halfway");
+  };
+  app_.Step(2);  // the engine logs the exception; the GUI closes the window itself
+  EXPECT_TRUE(app_.Log().Contains(engine::LogType::Warning, "closed what a script left open"));
+  script_->draw = nullptr;
+  DrawPanel();
+  EXPECT_FALSE(ImmediateGui::InFrame());
+}
+
+}  // namespace
