@@ -247,6 +247,10 @@ int main(int argc, char** argv) {
   // The immediate-mode GUI (the developer tools) draws over the pictures.
   engine::ImmediateGui::AttachRenderer(renderer.get());
   StartAudio(options);
+  // Links open in the desktop's browser from a window; headless runs only log them.
+  if (renderer && renderer->Context().IsWindow())
+    engine::Application::SetUrlOpener(
+        [](const std::string& url) { engine::Application::OpenWithDesktopOpener(url); });
   // While the content shows nothing, the screen shows the start-up's progress.
   if (renderer) orlin::StartupStatusView::Create(program.Startup());
   const std::int64_t frames =
