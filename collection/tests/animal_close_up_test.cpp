@@ -17,6 +17,7 @@
 #include "foundation/serialization/custom_serializer.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/animals/animal_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/mythicals/mythical_manager.h"
 
 namespace Orlin::UI::Testing {
@@ -240,6 +241,22 @@ TEST_F(AnimalCloseUpTest, AnUpgradeWithTheVisitsLevelsTheAnimalAndItsProductionF
   EXPECT_TRUE(Shown(std::string(kAnimalPanel) + "MaxLevel"));
   EXPECT_FALSE(Shown(std::string(kVisitor) + "EcoPerSec/Next"));
   EXPECT_TRUE(Panel().visitsProgressBar->Maxed());
+}
+
+// The gallery button opens the gallery (the camera locked once it is there), but not while the
+// HUD's interactions are off (during a photo).
+TEST_F(AnimalCloseUpTest, TheGalleryButtonOpensTheGalleryUnlessTheHudIsBusy) {
+  VisitedCloseUp(Status::Unseen);
+  Hud().SetAllInteractionsEnabled(false);
+  Panel().HandleGalleryButtonClickEvent();
+  Settle();
+  EXPECT_FALSE(MenuActive("GalleryMenu"));
+  Hud().SetAllInteractionsEnabled(true);
+  Tap(std::string(kAnimalPanel) + "GalleryButton");
+  ASSERT_TRUE(StepUntil([] { return MenuActive("GalleryMenu"); }));
+  Settle();
+  EXPECT_EQ(GameLogic::AbstractCameraController::Instance()->CurrentState(),
+            GameLogic::AbstractCameraController::CameraState::Locked);
 }
 
 // The backend keeps nothing of mythical creatures: a capture is saved on the device at once and
