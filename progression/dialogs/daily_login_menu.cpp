@@ -153,9 +153,11 @@ void DailyLoginMenu::InstantiateDailyLoginUI() {
 
 void DailyLoginMenu::UpdateCollectText() {
   const DailyLoginRewardEntry* entry = CurrentlyActiveRewardEntry();
-  if (!collectText || entry == nullptr) return;
+  if (!collectText) return;
+  // Without a day to claim (the last one claimed today, seen after a restart) it only closes.
+  const bool closes = entry == nullptr || entry->HasActiveCooldownTimer();
   collectText->SetText(LocalizationManager::Instance().GetLocalization(
-      entry->HasActiveCooldownTimer() ? "DAILY_LOGIN_BUTTON_CLOSE" : "DAILY_LOGIN_BUTTON_COLLECT"));
+      closes ? "DAILY_LOGIN_BUTTON_CLOSE" : "DAILY_LOGIN_BUTTON_COLLECT"));
 }
 
 void DailyLoginMenu::HandleDailyRewardTick() {

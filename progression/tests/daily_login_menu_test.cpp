@@ -79,7 +79,7 @@ class DailyLoginMenuTest : public UI::Testing::ShippedGameTest {
   void Collect() {
     ASSERT_TRUE(driver_.Tap(std::string(kDialog) + "Panel/CollectButton"));
     const DailyLoginRewardEntry* claiming = Menu().CurrentlyActiveRewardEntry();
-    ASSERT_TRUE(StepUntil([claiming] { return !claiming->IsClaiming(); }, 300));
+    ASSERT_TRUE(StepUntil([claiming] { return !claiming || !claiming->IsClaiming(); }, 300));
     Seconds(1);
   }
   std::size_t Purchases() { return services_.backend->Count("PurchaseItem"); }
@@ -189,6 +189,16 @@ TEST_F(DailyLoginMenuTest, AWholeCycleGrantsEachDayOnceAndStartsOverAfterTheLast
     }
   }
 
+  // Rebuilt from the record the same day (as after a restart): every day claimed, none to claim.
+  Menu().Shutdown();
+  Open();
+  ASSERT_EQ(Menu().Entries().size(), 7u);
+  EXPECT_EQ(Menu().CurrentlyActiveRewardEntry(), nullptr);
+  EXPECT_TRUE(Entry(6).IsClaimed());
+  EXPECT_EQ(CollectLabel(), "Close");
+  Collect();
+  EXPECT_EQ(ActiveMythicals(), 1);
+
   // The day after the last claim the calendar starts again within a tick, day 1 claimable.
   NextDay();
   EXPECT_EQ(Record().ActiveDailyLoginRewardIdx(), 1);
@@ -210,6 +220,12 @@ TEST_F(DailyLoginMenuTest, AMissedDayKeepsTheNextDayWaitingAndAClaimIsOnDiskAtOn
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->ActiveDailyLoginRewardIdx(), 2);
   EXPECT_EQ(saved->LastDailyLoginClaimTime(), Clock().GetStartTime(TimeType::Daily));
+  // Rebuilt from the record (as after a restart): day 2 counts down.
+  Menu().Shutdown();
+  Open();
+  EXPECT_TRUE(Entry(0).IsClaimed());
+  EXPECT_TRUE(Entry(1).HasActiveCooldownTimer());
+  EXPECT_EQ(CollectLabel(), "Close");
 
   NextDay();
   NextDay();
