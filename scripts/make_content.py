@@ -17,6 +17,7 @@ import authoring_sample  # noqa: E402  (the authoring sample, beside this script
 import collection_menus  # noqa: E402  (the collection screens, beside this script)
 import gallery_menus  # noqa: E402  (the gallery, beside this script)
 import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
+import state_machine_demo  # noqa: E402  (the sample state machine, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
 
@@ -1924,7 +1925,7 @@ def game_scene():
     ]
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
         {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]
-        + game_audio_nodes() + [art_lookup_node()]}
+        + game_audio_nodes() + [art_lookup_node(), state_machine_demo.node()]}
 
 
 # The art look-up's category pictures (drawn by make_art.py): animal types, item types.
@@ -2061,6 +2062,7 @@ def main():
 
     write("backend/server.json", SERVER)
     write("Resources/PreLoca.json", loca_rows(PRE_LOCA))
+    write("Resources/%s.asset.json" % state_machine_demo.PATH, state_machine_demo.controller())
     write("Resources/%s.anim.json" % STAR_POP, star_pop_clip())
     write_scenes()
     write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {
