@@ -18,6 +18,7 @@ import collection_menus  # noqa: E402  (the collection screens, beside this scri
 import firefly_content  # noqa: E402  (the fireflies' display and dialog, beside this script)
 import gallery_menus  # noqa: E402  (the gallery, beside this script)
 import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
+import state_machine_demo  # noqa: E402  (the sample state machine, beside this script)
 import daily_login  # noqa: E402  (the daily-login calendar, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
@@ -1954,7 +1955,7 @@ def game_scene():
         {"class": "Quarn.DeveloperConsole.DeveloperConsole"}]}
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
         {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]
-        + game_audio_nodes() + [art_lookup_node(), console]}
+        + game_audio_nodes() + [art_lookup_node(), console, state_machine_demo.node()]}
 
 
 # The art look-up's category pictures (drawn by make_art.py): animal types, item types.
@@ -2101,6 +2102,7 @@ def main():
 
     write("backend/server.json", SERVER)
     write("Resources/PreLoca.json", loca_rows(PRE_LOCA))
+    write("Resources/%s.asset.json" % state_machine_demo.PATH, state_machine_demo.controller())
     write("Resources/%s.anim.json" % STAR_POP, star_pop_clip())
     write_scenes()
     write("Resources/Localizer.asset.json", {"class": "Quarn.Localizer", "fields": {

@@ -2,6 +2,7 @@
 // any-state transitions, states with actions, transitions with conditions.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/type_registry.h"
@@ -14,10 +15,24 @@ class SerializedStateMachine;
 class SerializedTransition;
 class StateMachineController;
 
-// The runtime that drives a controller's clone frame by frame.
+// The runtime that drives a controller's clone frame by frame (StateMachineRuntime).
 class IStateMachineRuntime {
  public:
   virtual ~IStateMachineRuntime() = default;
+  virtual SerializedState* State() const = 0;
+  virtual StateMachineController* Controller() const = 0;
+  virtual bool IsRunning() const = 0;
+  virtual bool IsPaused() const = 0;
+  virtual void Start(SerializedState* initialState) = 0;
+  virtual void Play(std::string_view stateName) = 0;
+  virtual void Update() = 0;
+  virtual void FixedUpdate() = 0;
+  virtual void LateUpdate() = 0;
+  virtual void OnAnimatorIK(int layer) = 0;
+  virtual void Pause() = 0;
+  virtual void Stop() = 0;
+  virtual void Continue() = 0;
+  virtual void SetState(SerializedState* state) = 0;
 };
 
 // An object that holds conditions (a transition).

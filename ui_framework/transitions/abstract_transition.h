@@ -20,6 +20,7 @@
 
 ORLIN_ENUM(engine::EaseType, "Quarn.Tweening.EaseType")
 ORLIN_ENUM(engine::TweenUpdateMode, "Quarn.Tweening.TweenUpdateMode")
+ORLIN_ENUM(engine::LoopType, "Quarn.Tweening.LoopType")
 
 namespace Quarn {
 
