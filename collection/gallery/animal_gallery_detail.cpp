@@ -7,6 +7,7 @@
 #include "backend/formatting/currency_utilities.h"
 #include "backend/gamedata/animal_data.h"
 #include "backend/gamedata/game_data_names.h"
+#include "backend/gamedata/row_names.h"
 #include "collection/detail/item_detail_dialogue.h"
 #include "collection/gallery/gallery_common.h"
 #include "engine/core/scene_node.h"
@@ -108,9 +109,10 @@ void AnimalGalleryDataSheet::SetRecord(std::shared_ptr<GameLogic::AnimalRecord> 
                true, Collection::Localized("MENU_ANIMAL_GALLERY_DETAIL_VIEW_VALUE_UNIT"), ecoDiff);
   SetEntryData(visitEntry.Get(), SecondsText(now->VisitDuration), false, std::string("s"),
                visitDiff);
-  SetEntryData(familyEntry.Get(),
-               Collection::Localized("ANIMAL_FAMILY_NAME_" + Gallery::Upper(animal.CleanName())),
-               false, std::nullopt, std::nullopt);
+  SetEntryData(
+      familyEntry.Get(),
+      Collection::Localized("ANIMAL_FAMILY_NAME_" + GameData::UpperName(animal.CleanName())), false,
+      std::nullopt, std::nullopt);
 }
 
 // ---- detail view
@@ -197,7 +199,7 @@ void AnimalGalleryDetailView::UpdateView(const std::string& direction) {
   const GameData::AnimalData& animal = *currentData;
   const bool captured = currentRecord->CaptureStatus() == Status::Captured;
   if (progressBar) progressBar->SetMaxed(false);
-  const std::string key = Gallery::Upper(animal.CleanName()) + "_" + animal.Version();
+  const std::string key = GameData::UpperName(animal.CleanName()) + "_" + animal.Version();
   Collection::SetText(nameText.Get(),
                       captured ? Collection::Localized("ANIMAL_NAME_" + key) : "???");
   Collection::SetText(descriptionText.Get(),
