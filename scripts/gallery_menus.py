@@ -80,6 +80,20 @@ def _small_button(mc, name, anchor, position, size, glyph, calls):
         [mc.label("Glyph", 0, size, 28, text=glyph)])
 
 
+def _browse_and_close(mc, path, view_class, y):
+    """A detail view's browse buttons (each also plays the view's switch sound) and its close
+    button."""
+    def calls(method):
+        target = {"$ref": path, "component": view_class}
+        return [{"target": target, "method": method},
+                {"target": target, "method": "PlaySwitchDetailViewSfx"}]
+    return [
+        _small_button(mc, "Prev", [0, 0], [50, y], [60, 60], "<", calls("OnPrevClicked")),
+        _small_button(mc, "Next", [1, 0], [-50, y], [60, 60], ">", calls("OnNextClicked")),
+        mc.ui_node("CloseButton", [1, 1], [1, 1], [-10, 10], [56, 56], [
+            mc.image(mc.DARK_PANEL)], [mc.label("Glyph", 0, [56, 56], 28, text="x")])]
+
+
 def _upgrade_button(mc, name, path, position, key, width=200, active=False):
     return mc.ui_node(name, [0.5, 0], [0.5, 0], position, [width, 76], [
         mc.sprite(mc.UPGRADE_ACTIVE, sliced=True),
@@ -217,10 +231,6 @@ def animal_detail(mc, path):
     buttons."""
     ref = lambda child: _ref(path + "/Panel/" + child)
     p = path + "/Panel/"
-    browse = lambda method: [
-        {"target": {"$ref": path, "component": "AnimalGalleryDetailView"}, "method": method},
-        {"target": {"$ref": path, "component": "AnimalGalleryDetailView"},
-         "method": "PlaySwitchDetailViewSfx"}]
     entry = "Orlin.UI.AnimalGalleryDataSheetEntry"
     sheet = mc.ui_node("Sheet", [0, 1], [1, 1], [0, -440], [-40, 140], [
         {"class": "Orlin.UI.AnimalGalleryDataSheet", "fields": {
@@ -248,11 +258,7 @@ def animal_detail(mc, path):
         _progress(mc, "Visits", p + "Visits", [0, 1], [1, 1], [0, -385], [-80, 24]),
         sheet,
         _upgrade_button(mc, "UpgradeButton", p + "UpgradeButton", [0, 60],
-                        "BUTTON_UPGRADE_LABEL"),
-        _small_button(mc, "Prev", [0, 0], [50, 60], [60, 60], "<", browse("OnPrevClicked")),
-        _small_button(mc, "Next", [1, 0], [-50, 60], [60, 60], ">", browse("OnNextClicked")),
-        mc.ui_node("CloseButton", [1, 1], [1, 1], [-10, 10], [56, 56], [
-            mc.image(mc.DARK_PANEL)], [mc.label("Glyph", 0, [56, 56], 28, text="x")])])
+                        "BUTTON_UPGRADE_LABEL")] + _browse_and_close(mc, path, "AnimalGalleryDetailView", 60))
     fields = {
         "nameText": ref("Name"), "descriptionText": ref("Description"),
         "background": ref("Background"), "icon": ref("Icon"), "frame": ref("Frame"),
@@ -267,31 +273,32 @@ def animal_detail(mc, path):
         {"class": "Orlin.UI.AnimalGalleryDetailView", "fields": fields}], [panel], active=False)
 
 
-def animal_page(mc, base):
-    """The animal tab: the category bar (one toggle per animal type, built from the template),
-    the header, the card list and the detail view."""
-    path = base + "Animals/"
-    # Template names are the pools' keys: each page has its own.
-    CATEGORY_NAME, CARD_NAME = "AnimalCategory", "AnimalCard"
-    fields, category = _category_template(mc, path + "Templates/" + CATEGORY_NAME,
-                                           "AnimalGalleryCategoryView")
-    fields["cardArchetype"] = _ref(path + "Templates/" + CARD_NAME)
-    category["components"].append({"class": "Orlin.UI.AnimalGalleryCategoryView",
-                                   "fields": fields})
-    return mc.stretched("Animals", [
-        {"class": "Orlin.UI.AnimalGalleryMenu", "fields": {
-            "scrollRect": _ref(path + "List"), "rowsTransform": _ref(path + "List/Content"),
-            "detailView": _ref(path + "DetailView"),
+def _page(mc, base, name, kind, card, detail, card_field="cardArchetype", with_icon=True):
+    """A tab's page: the category bar (built from the category template), the header, the
+    shared card list, the detail view and the templates (named after the kind: the scene-node
+    pool is keyed by template names)."""
+    path = base + name + "/"
+    category_path = path + "Templates/%sCategory" % kind
+    card_path = path + "Templates/%sCard" % kind
+    view_class = "%sGalleryCategoryView" % kind
+    fields, category = _category_template(mc, category_path, view_class, with_icon)
+    fields[card_field] = _ref(card_path)
+    category["components"].append({"class": "Orlin.UI." + view_class, "fields": fields})
+    if not with_icon:
+        category["children"][1] = mc.icon("Icon", [0.5, 1], [0, -26], [32, 32], "Star")
+    page = {"rowsTransform": _ref(path + "List/Content"), "detailView": _ref(path + "DetailView"),
             "categoryToggleTransform": _ref(path + "Categories"),
-            "categoryView": _ref(path + "Templates/" + CATEGORY_NAME),
-            "categoryToggleGroup": _ref(path + "Categories"), "header": _ref(path + "Header"),
-            "buttonSfx": "BUTTON"}}], [
+            "categoryView": _ref(category_path), "categoryToggleGroup": _ref(path + "Categories"),
+            "header": _ref(path + "Header"), "buttonSfx": "BUTTON"}
+    if kind != "Item":
+        page["scrollRect"] = _ref(path + "List")
+    return mc.stretched(name, [{"class": "Orlin.UI.%sGalleryMenu" % kind, "fields": page}], [
         _category_bar(mc, "Categories", 44),
         mc.ui_node("Header", [0, 1], [1, 1], [0, -108], [0, 36], [mc.plain_text(26, bold=True)]),
         _card_list(mc, "List", path, 130),
-        animal_detail(mc, path + "DetailView"),
-        mc.stretched("Templates", [], [category, animal_card(mc, path + "Templates/" + CARD_NAME)],
-                     active=False)], active=False)
+        detail(mc, path + "DetailView"),
+        mc.stretched("Templates", [], [category, card(mc, card_path)], active=False)],
+        active=False)
 
 
 def mythical_card(mc, path):
@@ -322,10 +329,6 @@ def mythical_detail(mc, path):
     stay, the browse and close buttons."""
     p = path + "/Panel/"
     ref = lambda child: _ref(p + child)
-    browse = lambda method: [
-        {"target": {"$ref": path, "component": "MythicalGalleryDetailView"}, "method": method},
-        {"target": {"$ref": path, "component": "MythicalGalleryDetailView"},
-         "method": "PlaySwitchDetailViewSfx"}]
 
     def line(name, y, key):
         return mc.ui_node(name, [0, 1], [1, 1], [0, -y], [-60, 40], [mc.image(mc.DARK_PANEL)], [
@@ -344,11 +347,7 @@ def mythical_detail(mc, path):
                 "ecoGenText": ref("Sheet/Bonus/Value"),
                 "visitTimeText": ref("Sheet/Duration/Value")}}], [
             line("Bonus", 30, "GALLERY_DETAIL_BONUS_LABEL"),
-            line("Duration", 80, "GALLERY_DETAIL_DURATION_LABEL")]),
-        _small_button(mc, "Prev", [0, 0], [50, 50], [60, 60], "<", browse("OnPrevClicked")),
-        _small_button(mc, "Next", [1, 0], [-50, 50], [60, 60], ">", browse("OnNextClicked")),
-        mc.ui_node("CloseButton", [1, 1], [1, 1], [-10, 10], [56, 56], [
-            mc.image(mc.DARK_PANEL)], [mc.label("Glyph", 0, [56, 56], 28, text="x")])])
+            line("Duration", 80, "GALLERY_DETAIL_DURATION_LABEL")])] + _browse_and_close(mc, path, "MythicalGalleryDetailView", 50))
     return mc.stretched("DetailView", [
         {"class": "Engine.UI.Image", "fields": {"color": mc.BLOCKER, "raycastTarget": True}},
         {"class": "Orlin.UI.MythicalGalleryDetailView", "fields": {
@@ -356,34 +355,6 @@ def mythical_detail(mc, path):
             "background": ref("Background"), "icon": ref("Icon"),
             "closeButton": ref("CloseButton"), "dataSheet": ref("Sheet"),
             "syncTextCounter": _ref(p[:-1])}}], [panel], active=False)
-
-
-def mythical_page(mc, base):
-    """The mythical tab: its one category (the count and the badge), the header, the cards and
-    the detail view."""
-    path = base + "Mythicals/"
-    # Template names are the pools' keys: each page has its own.
-    CATEGORY_NAME, CARD_NAME = "MythicalCategory", "MythicalCard"
-    fields, category = _category_template(mc, path + "Templates/" + CATEGORY_NAME,
-                                           "MythicalGalleryCategoryView", with_icon=False)
-    fields["cardArchetype"] = _ref(path + "Templates/" + CARD_NAME)
-    category["components"].append({"class": "Orlin.UI.MythicalGalleryCategoryView",
-                                   "fields": fields})
-    category["children"][1] = mc.icon("Icon", [0.5, 1], [0, -26], [32, 32], "Star")
-    return mc.stretched("Mythicals", [
-        {"class": "Orlin.UI.MythicalGalleryMenu", "fields": {
-            "scrollRect": _ref(path + "List"), "rowsTransform": _ref(path + "List/Content"),
-            "detailView": _ref(path + "DetailView"),
-            "categoryToggleTransform": _ref(path + "Categories"),
-            "categoryView": _ref(path + "Templates/" + CATEGORY_NAME),
-            "categoryToggleGroup": _ref(path + "Categories"), "header": _ref(path + "Header"),
-            "buttonSfx": "BUTTON"}}], [
-        _category_bar(mc, "Categories", 44),
-        mc.ui_node("Header", [0, 1], [1, 1], [0, -108], [0, 36], [mc.plain_text(26, bold=True)]),
-        _card_list(mc, "List", path, 130),
-        mythical_detail(mc, path + "DetailView"),
-        mc.stretched("Templates", [], [category, mythical_card(mc, path + "Templates/" + CARD_NAME)],
-                     active=False)], active=False)
 
 
 def mythical_close_up(mc):
@@ -468,10 +439,6 @@ def item_detail(mc, path):
     and close buttons."""
     p = path + "/Panel/"
     ref = lambda child: _ref(p + child)
-    browse = lambda method: [
-        {"target": {"$ref": path, "component": "ItemGalleryDetailView"}, "method": method},
-        {"target": {"$ref": path, "component": "ItemGalleryDetailView"},
-         "method": "PlaySwitchDetailViewSfx"}]
     cards = p + "Unlocked/Animals/Cards"
     template = p + "Unlocked/Animals/Templates/Card"
     unlocked = mc.ui_node("Unlocked", [0, 1], [1, 1], [0, -440], [0, 250], [], [
@@ -506,11 +473,7 @@ def item_detail(mc, path):
         mc.ui_node("Description", [0, 1], [1, 1], [0, -280], [-50, 60], [mc.plain_text(17)]),
         unlocked, locked,
         _upgrade_button(mc, "UpgradeButton", p + "UpgradeButton", [0, 60], "BUTTON_UPGRADE_LABEL"),
-        _upgrade_button(mc, "BuyButton", p + "BuyButton", [0, 60], "BUTTON_BUY_LABEL"),
-        _small_button(mc, "Prev", [0, 0], [50, 60], [60, 60], "<", browse("OnPrevClicked")),
-        _small_button(mc, "Next", [1, 0], [-50, 60], [60, 60], ">", browse("OnNextClicked")),
-        mc.ui_node("CloseButton", [1, 1], [1, 1], [-10, 10], [56, 56], [
-            mc.image(mc.DARK_PANEL)], [mc.label("Glyph", 0, [56, 56], 28, text="x")])])
+        _upgrade_button(mc, "BuyButton", p + "BuyButton", [0, 60], "BUTTON_BUY_LABEL")] + _browse_and_close(mc, path, "ItemGalleryDetailView", 60))
     return mc.stretched("DetailView", [
         {"class": "Engine.UI.Image", "fields": {"color": mc.BLOCKER, "raycastTarget": True}},
         {"class": "Orlin.UI.ItemGalleryDetailView", "fields": {
@@ -525,32 +488,6 @@ def item_detail(mc, path):
             "levelTextCounterElement": ref("Level"),
             "capacityTextCounterElement": ref("Unlocked/Sheet/Capacity")}}], [panel],
         active=False)
-
-
-def item_page(mc, base):
-    """The habitat tab: a category per socket type, the header, the cards and the detail
-    view."""
-    path = base + "Habitats/"
-    # Template names are the pools' keys: each page has its own.
-    CATEGORY_NAME, CARD_NAME = "ItemCategory", "ItemCard"
-    fields, category = _category_template(mc, path + "Templates/" + CATEGORY_NAME,
-                                           "ItemGalleryCategoryView")
-    fields["card"] = _ref(path + "Templates/" + CARD_NAME)
-    category["components"].append({"class": "Orlin.UI.ItemGalleryCategoryView", "fields": fields})
-    return mc.stretched("Habitats", [
-        {"class": "Orlin.UI.ItemGalleryMenu", "fields": {
-            "categoryToggleTransform": _ref(path + "Categories"),
-            "rowsTransform": _ref(path + "List/Content"),
-            "categoryToggleGroup": _ref(path + "Categories"),
-            "categoryView": _ref(path + "Templates/" + CATEGORY_NAME),
-            "detailView": _ref(path + "DetailView"), "header": _ref(path + "Header"),
-            "buttonSfx": "BUTTON"}}], [
-        _category_bar(mc, "Categories", 44),
-        mc.ui_node("Header", [0, 1], [1, 1], [0, -108], [0, 36], [mc.plain_text(26, bold=True)]),
-        _card_list(mc, "List", path, 130),
-        item_detail(mc, path + "DetailView"),
-        mc.stretched("Templates", [], [category, item_card(mc, path + "Templates/" + CARD_NAME)],
-                     active=False)], active=False)
 
 
 def _tab(mc, base, name, x, key, page):
@@ -588,8 +525,10 @@ def gallery_menu(mc):
         mc.ui_node("Tabs", [0, 1], [1, 1], [0, -40], [0, 80], [{"class": "Engine.UI.ToggleGroup"}],
                    tabs),
         mc.ui_node("Pages", [0, 0], [1, 1], [0, -40], [0, -80], [], [
-            item_page(mc, pages), animal_page(mc, pages),
-            mythical_page(mc, pages)])], active=False)
+            _page(mc, pages, "Habitats", "Item", item_card, item_detail, card_field="card"),
+            _page(mc, pages, "Animals", "Animal", animal_card, animal_detail),
+            _page(mc, pages, "Mythicals", "Mythical", mythical_card, mythical_detail,
+                  with_icon=False)])], active=False)
 
 
 def menus(mc):

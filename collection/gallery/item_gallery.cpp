@@ -109,7 +109,7 @@ std::vector<ItemGalleryCategoryView*> ItemGalleryMenu::Categories() const {
 // ---- category
 
 void ItemGalleryCategoryView::Reflect(engine::ClassBuilder<ItemGalleryCategoryView>& b) {
-  ORLIN_FIELDS(b, showItemCardSfx, buttonSfx, toggle, icon, collectedText, card, categoryNotifier)
+  ORLIN_FIELDS(b, showItemCardSfx, buttonSfx, card)
   b.template Method<&ItemGalleryCategoryView::ToggleValueChanged>("ToggleValueChanged");
 }
 
@@ -120,37 +120,17 @@ void ItemGalleryCategoryView::SetType(ItemType value) {
 void ItemGalleryCategoryView::SetDetailView(ItemGalleryDetailView* view) {
   detailView = view;
 }
-void ItemGalleryCategoryView::SetListTransform(engine::Transform* list) {
-  listTransform = list;
-}
-void ItemGalleryCategoryView::SetIcon(const std::shared_ptr<engine::Sprite>& sprite) {
-  if (!icon) return;
-  icon->SetSprite(sprite);
-  icon->SetNativeSize();
-}
-void ItemGalleryCategoryView::SetHeader(engine::Text* text) {
-  header = text;
-}
-void ItemGalleryCategoryView::SetGroup(engine::ToggleGroup* group) {
-  if (toggle) toggle->SetGroup(group);
-}
-void ItemGalleryCategoryView::SetIsOn(bool on) {
-  if (toggle) toggle->SetIsOn(on);
-}
-
 void ItemGalleryCategoryView::Setup() {
   itemSettings.clear();
   if (Backend::BackendManager* hub = Backend::BackendManager::Instance())
     itemSettings = hub->GameData().GetAllItemDataByType(type);
-  ShowBadge();
+  UpdateBadge();
   UpdateCollected();
 }
 
-void ItemGalleryCategoryView::ShowBadge() {
-  Collection::SetShown(
-      categoryNotifier,
-      GameLogic::NotifierManager::Instance().HasNotifiersOfType(
-          kItemNotifier, GameLogic::NotifierManager::AnimalType::None, static_cast<int>(type)));
+void ItemGalleryCategoryView::UpdateBadge() {
+  ShowBadge(GameLogic::NotifierManager::Instance().HasNotifiersOfType(
+      kItemNotifier, GameLogic::NotifierManager::AnimalType::None, static_cast<int>(type)));
 }
 
 void ItemGalleryCategoryView::OnCachedEnable() {
@@ -180,7 +160,7 @@ void ItemGalleryCategoryView::UpdateCollected() {
 }
 
 void ItemGalleryCategoryView::HandleNotifierChanged(const std::string& targetType) {
-  if (targetType == kItemNotifier) ShowBadge();
+  if (targetType == kItemNotifier) UpdateBadge();
 }
 
 void ItemGalleryCategoryView::ToggleValueChanged(bool change) {
@@ -193,9 +173,7 @@ void ItemGalleryCategoryView::CleanListTransform() {
 
 void ItemGalleryCategoryView::UpdateView() {
   CleanListTransform();
-  if (header)
-    header->SetText(Collection::Localized("GALLERY_ITEMS_HEADER_TYPE_" +
-                                          std::to_string(static_cast<int>(type))));
+  SetHeaderText("GALLERY_ITEMS_HEADER_TYPE_" + std::to_string(static_cast<int>(type)));
   int index = 0;
   for (const auto& item : itemSettings) {
     if (!item) continue;
@@ -295,11 +273,8 @@ void ItemGalleryCard::OnUpgrade(GameLogic::ItemRecord* changed) {
 void ItemGalleryDetailView::Reflect(engine::ClassBuilder<ItemGalleryDetailView>& b) {
   ORLIN_FIELDS(b, nameText, descriptionText, background, icon, currentLevel, maxLevel, categoryIcon,
                upgradeButton, buyButton, closeButton, dataSheet, animalRow, unlockedContainer,
-               lockedContainer, buttonSfx, syncTextCounter, levelTextCounterElement,
-               capacityTextCounterElement, switchPanelSfx)
-  b.template Method<&ItemGalleryDetailView::OnNextClicked>("OnNextClicked");
-  b.template Method<&ItemGalleryDetailView::OnPrevClicked>("OnPrevClicked");
-  b.template Method<&ItemGalleryDetailView::PlaySwitchDetailViewSfx>("PlaySwitchDetailViewSfx");
+               lockedContainer, syncTextCounter, levelTextCounterElement,
+               capacityTextCounterElement)
 }
 
 void ItemGalleryDetailView::OnCachedAwake() {
@@ -307,9 +282,7 @@ void ItemGalleryDetailView::OnCachedAwake() {
     subscriptions_.Add(syncTextCounter->OnFinished.Subscribe(
         this, &ItemGalleryDetailView::HandleItemValueTextsUpdated));
   textCounterElements = {levelTextCounterElement.Get(), capacityTextCounterElement.Get()};
-  if (closeButton)
-    Quarn::WidgetEventListener::Get(closeButton.Get())
-        ->onPointerClick.Add(this, &ItemGalleryDetailView::OnCloseClicked);
+  WireCloseButton(closeButton.Get());
 }
 
 void ItemGalleryDetailView::OnCachedEnable() {
@@ -334,22 +307,14 @@ void ItemGalleryDetailView::OnDisable() {
 void ItemGalleryDetailView::SetItemCategoryData(
     std::vector<std::shared_ptr<GameData::ItemData>> list) {
   itemCategoryData = std::move(list);
-  maxIndex = static_cast<int>(itemCategoryData.size());
+  SetCount(static_cast<int>(itemCategoryData.size()));
   UpdateView("");
 }
 
 bool ItemGalleryDetailView::Shown(int index) const {
-  if (index < 0 || index >= maxIndex) return false;
+  if (index < 0 || index >= static_cast<int>(itemCategoryData.size())) return false;
   const auto& item = itemCategoryData[static_cast<std::size_t>(index)];
   return item && RecordOf(*item) && CurrentTreeLevel() >= RequiredTreeLevel(*item);
-}
-
-void ItemGalleryDetailView::Browse(int step) {
-  if (const auto shown =
-          Gallery::StepToShown(CurrentIndex, maxIndex, step, [this](int i) { return Shown(i); })) {
-    CurrentIndex = *shown;
-    UpdateView("");
-  }
 }
 
 bool ItemGalleryDetailView::NextLevelAllowed() const {
@@ -361,13 +326,11 @@ bool ItemGalleryDetailView::NextLevelAllowed() const {
 }
 
 void ItemGalleryDetailView::UpdateView(const std::string& direction) {
-  if (CurrentIndex < 0 || CurrentIndex >= maxIndex) return;
+  if (!InRange()) return;
   currentData = itemCategoryData[static_cast<std::size_t>(CurrentIndex)];
   currentRecord = currentData ? RecordOf(*currentData) : nullptr;
   if (!Shown(CurrentIndex)) {
-    // Browsing goes on to the next item the tree allows, and stops when none is.
-    if (direction == "next") Browse(1);
-    if (direction == "prev") Browse(-1);
+    BrowseOn(direction);
     return;
   }
   GameLogic::ItemRecord& item = *currentRecord;
@@ -478,27 +441,6 @@ void ItemGalleryDetailView::UpdateViewOverTime() {
 
 void ItemGalleryDetailView::HandleItemValueTextsUpdated() {
   if (countUp.Finish()) UpdateView("");
-}
-
-void ItemGalleryDetailView::OnNextClicked() {
-  if (maxIndex <= 0) return;
-  CurrentIndex = CurrentIndex + 1 >= maxIndex ? 0 : CurrentIndex + 1;
-  UpdateView("next");
-}
-
-void ItemGalleryDetailView::OnPrevClicked() {
-  if (maxIndex <= 0) return;
-  CurrentIndex = CurrentIndex - 1 < 0 ? maxIndex - 1 : CurrentIndex - 1;
-  UpdateView("prev");
-}
-
-void ItemGalleryDetailView::OnCloseClicked(engine::SceneNode*) {
-  Node()->SetActive(false);
-  Collection::PlaySound(buttonSfx);
-}
-
-void ItemGalleryDetailView::PlaySwitchDetailViewSfx() {
-  Collection::PlaySound(switchPanelSfx);
 }
 
 }  // namespace Orlin::UI

@@ -10,6 +10,7 @@
 
 #include "backend/gamedata/game_data_enums.h"
 #include "collection/collection_ui.h"
+#include "collection/gallery/gallery_views.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "foundation/core/cached_scene_behaviour.h"
@@ -78,28 +79,19 @@ class ItemGalleryCardData {
   int RequiredTreeLevel = -1;
 };
 
-class ItemGalleryCategoryView : public Quarn::CachedSceneBehaviour {
+class ItemGalleryCategoryView : public GalleryCategoryView {
  public:
   ORLIN_REFLECT(ItemGalleryCategoryView);
   using ItemType = GameData::ItemEnum::ItemType;
 
   Audio::SoundEffect showItemCardSfx = Audio::SoundEffect::INFORMATION_PANEL;
   Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
-  engine::Ref<engine::Toggle> toggle;
-  engine::Ref<engine::Image> icon;
-  engine::Ref<Quarn::AdvancedText> collectedText;
   engine::Ref<ItemGalleryCard> card;
-  engine::Ref<engine::SceneNode> categoryNotifier;
 
   ItemType Type() const { return type; }
   void SetType(ItemType value);
   void SetTypeField(ItemType value) { type = value; }
   void SetDetailView(ItemGalleryDetailView* view);
-  void SetListTransform(engine::Transform* list);
-  void SetIcon(const std::shared_ptr<engine::Sprite>& sprite);
-  void SetHeader(engine::Text* text);
-  void SetGroup(engine::ToggleGroup* group);
-  void SetIsOn(bool on);
 
   void Setup();
   void UpdateCollected();
@@ -119,14 +111,11 @@ class ItemGalleryCategoryView : public Quarn::CachedSceneBehaviour {
   void OnDisable() override;
 
  private:
-  void ShowBadge();
+  void UpdateBadge();
 
   ItemType type = ItemType::Root;
   engine::Ref<ItemGalleryDetailView> detailView;
   std::vector<std::shared_ptr<GameData::ItemData>> itemSettings;
-  engine::Ref<engine::Text> header;
-  engine::Ref<engine::Transform> listTransform;
-  engine::Subscriptions subscriptions_;
 };
 
 class ItemGalleryCard : public Quarn::CachedSceneBehaviour {
@@ -162,7 +151,7 @@ class ItemGalleryCard : public Quarn::CachedSceneBehaviour {
   engine::Subscriptions subscriptions_;
 };
 
-class ItemGalleryDetailView : public Quarn::CachedSceneBehaviour {
+class ItemGalleryDetailView : public GalleryDetailView {
  public:
   ORLIN_REFLECT(ItemGalleryDetailView);
 
@@ -175,25 +164,18 @@ class ItemGalleryDetailView : public Quarn::CachedSceneBehaviour {
   engine::Ref<ItemGalleryDataSheet> dataSheet;
   engine::Ref<ItemGalleryAnimalRow> animalRow;
   engine::Ref<engine::SceneNode> unlockedContainer, lockedContainer;
-  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
   engine::Ref<UISyncTextCounter> syncTextCounter;
   engine::Ref<UITextCounterElement> levelTextCounterElement, capacityTextCounterElement;
-  Audio::SoundEffect switchPanelSfx = Audio::SoundEffect::INFORMATION_PANEL;
-
-  int CurrentIndex = 0;
 
   // Browses this list (stores its length) and shows entry CurrentIndex.
   void SetItemCategoryData(std::vector<std::shared_ptr<GameData::ItemData>> list);
-  void UpdateView(const std::string& direction);
-  void OnNextClicked();
-  void OnPrevClicked();
-  void OnCloseClicked(engine::SceneNode* go);
+  // Browsing goes past the items the tree does not allow yet.
+  void UpdateView(const std::string& direction) override;
   void OnBuyItem(double costs);
   void OnUpgradeItem(double costs);
   void HandleEcoPointsChangedEvent(double oldEcoPointsValue, double ecoPoints);
   void UpdateViewOverTime();
   void HandleItemValueTextsUpdated();
-  void PlaySwitchDetailViewSfx();
 
   const std::shared_ptr<GameData::ItemData>& CurrentData() const { return currentData; }
   bool IsCountingUp() const { return countUp.Running(); }
@@ -202,17 +184,15 @@ class ItemGalleryDetailView : public Quarn::CachedSceneBehaviour {
   void OnCachedAwake() override;
   void OnCachedEnable() override;
   void OnDisable() override;
+  bool Shown(int index) const override;
 
  private:
-  void Browse(int step);
-  bool Shown(int index) const;
   // The bought item's next level exists and the tree allows it.
   bool NextLevelAllowed() const;
   // The upgrade's price (bought) or the item's (not bought); a level below the highest.
   double CurrentCost() const;
   bool Payable(double ecoPoints) const;
 
-  int maxIndex = 0;
   std::shared_ptr<GameLogic::ItemRecord> currentRecord;
   std::shared_ptr<GameData::ItemData> currentData;
   std::vector<std::shared_ptr<GameData::ItemData>> itemCategoryData;

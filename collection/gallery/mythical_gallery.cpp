@@ -24,8 +24,6 @@
 ORLIN_CLASS(Orlin::UI::MythicalGalleryMenu, "Orlin.UI.MythicalGalleryMenu")
 ORLIN_CLASS(Orlin::UI::MythicalGalleryCategoryView, "Orlin.UI.MythicalGalleryCategoryView")
 ORLIN_CLASS(Orlin::UI::MythicalGalleryCard, "Orlin.UI.MythicalGalleryCard")
-ORLIN_CLASS(Orlin::UI::MythicalGalleryDataSheetEntry, "Orlin.UI.MythicalGalleryDataSheetEntry")
-ORLIN_CLASS(Orlin::UI::MythicalGalleryDataSheet, "Orlin.UI.MythicalGalleryDataSheet")
 ORLIN_CLASS(Orlin::UI::MythicalGalleryDetailView, "Orlin.UI.MythicalGalleryDetailView")
 
 namespace Orlin::UI {
@@ -80,26 +78,13 @@ MythicalGalleryCategoryView* MythicalGalleryMenu::Category() const {
 // ---- category
 
 void MythicalGalleryCategoryView::Reflect(engine::ClassBuilder<MythicalGalleryCategoryView>& b) {
-  ORLIN_FIELDS(b, buttonSfx, showCardSfx, cardArchetype, toggle, icon, collectedText,
-               categoryNotifier)
+  ORLIN_FIELDS(b, buttonSfx, showCardSfx, cardArchetype)
   b.template Method<&MythicalGalleryCategoryView::ToggleValueChanged>("ToggleValueChanged");
 }
 
 void MythicalGalleryCategoryView::SetDetailView(MythicalGalleryDetailView* view) {
   detailView = view;
 }
-void MythicalGalleryCategoryView::SetIcon(const std::shared_ptr<engine::Sprite>& sprite) {
-  if (!icon) return;
-  icon->SetSprite(sprite);
-  icon->SetNativeSize();
-}
-void MythicalGalleryCategoryView::SetGroup(engine::ToggleGroup* group) {
-  if (toggle) toggle->SetGroup(group);
-}
-void MythicalGalleryCategoryView::SetIsOn(bool on) {
-  if (toggle) toggle->SetIsOn(on);
-}
-
 void MythicalGalleryCategoryView::Setup() {
   mythicalData.clear();
   if (Backend::BackendManager* hub = Backend::BackendManager::Instance())
@@ -138,8 +123,7 @@ void MythicalGalleryCategoryView::UpdateCollected() {
 
 void MythicalGalleryCategoryView::HandleNotifierChanged(const std::string& targetType) {
   if (targetType != kMythicalNotifier) return;
-  Collection::SetShown(categoryNotifier, GameLogic::NotifierManager::Instance().HasNotifiersOfType(
-                                             kMythicalNotifier));
+  ShowBadge(GameLogic::NotifierManager::Instance().HasNotifiersOfType(kMythicalNotifier));
 }
 
 void MythicalGalleryCategoryView::ToggleValueChanged(bool change) {
@@ -147,7 +131,7 @@ void MythicalGalleryCategoryView::ToggleValueChanged(bool change) {
 }
 
 void MythicalGalleryCategoryView::UpdateView() {
-  if (header) header->SetText(Collection::Localized("GALLERY_MYTHICALS_HEADER"));
+  SetHeaderText("GALLERY_MYTHICALS_HEADER");
   GenerateCards();
 }
 
@@ -268,36 +252,15 @@ void MythicalGalleryCard::OnCaptureStatusChanged(GameLogic::MythicalRecord* chan
   UpdateNotifier();
 }
 
-// ---- data sheet
-
-void MythicalGalleryDataSheetEntry::Reflect(engine::ClassBuilder<MythicalGalleryDataSheetEntry>&) {}
-
-void MythicalGalleryDataSheet::Reflect(engine::ClassBuilder<MythicalGalleryDataSheet>& b) {
-  ORLIN_FIELDS(b, ecoGenText, visitTimeText)
-}
-
-void MythicalGalleryDataSheet::SetRecord(std::shared_ptr<GameLogic::MythicalRecord> value) {
-  record = std::move(value);
-  if (!record || !record->Data()) return;
-  Collection::SetText(ecoGenText.Get(),
-                      "+ " + std::to_string(record->Data()->BoostPercentage) + "%");
-  Collection::SetText(visitTimeText.Get(), Utilities::FormatTime(record->Data()->Duration));
-}
-
 // ---- detail view
 
 void MythicalGalleryDetailView::Reflect(engine::ClassBuilder<MythicalGalleryDetailView>& b) {
-  ORLIN_FIELDS(b, nameText, descriptionText, background, icon, closeButton, dataSheet, buttonSfx,
-               switchPanelSfx, syncTextCounter)
-  b.template Method<&MythicalGalleryDetailView::OnNextClicked>("OnNextClicked");
-  b.template Method<&MythicalGalleryDetailView::OnPrevClicked>("OnPrevClicked");
-  b.template Method<&MythicalGalleryDetailView::PlaySwitchDetailViewSfx>("PlaySwitchDetailViewSfx");
+  ORLIN_FIELDS(b, nameText, descriptionText, background, icon, closeButton, dataSheet,
+               syncTextCounter)
 }
 
 void MythicalGalleryDetailView::OnCachedAwake() {
-  if (closeButton)
-    Quarn::WidgetEventListener::Get(closeButton.Get())
-        ->onPointerClick.Add(this, &MythicalGalleryDetailView::OnCloseClicked);
+  WireCloseButton(closeButton.Get());
   if (syncTextCounter)
     subscriptions_.Add(syncTextCounter->OnFinished.Subscribe(
         this, &MythicalGalleryDetailView::HandleAnimalValueTextsUpdated));
@@ -306,34 +269,24 @@ void MythicalGalleryDetailView::OnCachedAwake() {
 void MythicalGalleryDetailView::SetMythicalFamilyData(
     std::vector<std::shared_ptr<GameData::MythicalData>> list) {
   mythicalFamilyData = std::move(list);
-  maxIndex = static_cast<int>(mythicalFamilyData.size());
+  SetCount(static_cast<int>(mythicalFamilyData.size()));
   UpdateView("");
 }
 
 bool MythicalGalleryDetailView::Shown(int index) const {
-  if (index < 0 || index >= maxIndex) return false;
+  if (index < 0 || index >= static_cast<int>(mythicalFamilyData.size())) return false;
   const auto& creature = mythicalFamilyData[static_cast<std::size_t>(index)];
   const auto record = creature ? RecordOf(*creature) : nullptr;
   return record && record->CaptureStatus() != Status::Unseen;
 }
 
-void MythicalGalleryDetailView::Browse(int step) {
-  if (const auto shown =
-          Gallery::StepToShown(CurrentIndex, maxIndex, step, [this](int i) { return Shown(i); })) {
-    CurrentIndex = *shown;
-    UpdateView("");
-  }
-}
-
 void MythicalGalleryDetailView::UpdateView(const std::string& direction) {
-  if (CurrentIndex < 0 || CurrentIndex >= maxIndex) return;
+  if (!InRange()) return;
   currentData = mythicalFamilyData[static_cast<std::size_t>(CurrentIndex)];
   if (icon) icon->SetEnabled(false);
   currentRecord = currentData ? RecordOf(*currentData) : nullptr;
   if (!currentRecord || currentRecord->CaptureStatus() == Status::Unseen) {
-    // Browsing goes on to the next creature that is shown, and stops when none is.
-    if (direction == "next") Browse(1);
-    if (direction == "prev") Browse(-1);
+    BrowseOn(direction);
     return;
   }
   const GameData::MythicalData& creature = *currentData;
@@ -354,27 +307,6 @@ void MythicalGalleryDetailView::UpdateView(const std::string& direction) {
     GameLogic::NotifierManager::Instance().ReleaseNotifier(kMythicalNotifier,
                                                            GameData::NameOf(creature.Species));
   }
-}
-
-void MythicalGalleryDetailView::OnNextClicked() {
-  if (maxIndex <= 0) return;
-  CurrentIndex = CurrentIndex + 1 >= maxIndex ? 0 : CurrentIndex + 1;
-  UpdateView("next");
-}
-
-void MythicalGalleryDetailView::OnPrevClicked() {
-  if (maxIndex <= 0) return;
-  CurrentIndex = CurrentIndex - 1 < 0 ? maxIndex - 1 : CurrentIndex - 1;
-  UpdateView("prev");
-}
-
-void MythicalGalleryDetailView::PlaySwitchDetailViewSfx() {
-  Collection::PlaySound(switchPanelSfx);
-}
-
-void MythicalGalleryDetailView::OnCloseClicked(engine::SceneNode*) {
-  Node()->SetActive(false);
-  Collection::PlaySound(buttonSfx);
 }
 
 void MythicalGalleryDetailView::HandleAnimalValueTextsUpdated() {

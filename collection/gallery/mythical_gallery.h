@@ -9,7 +9,8 @@
 
 #include "backend/art/utilities.h"
 #include "backend/gamedata/game_data_enums.h"
-#include "collection/gallery/animal_gallery_detail.h"
+#include "collection/gallery/gallery_views.h"
+#include "collection/sheets/mythical_gallery_sheet.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "foundation/core/cached_scene_behaviour.h"
@@ -66,26 +67,16 @@ class MythicalGalleryMenu : public Quarn::CachedSceneBehaviour {
   bool isInitialized = false;
 };
 
-class MythicalGalleryCategoryView : public Quarn::CachedSceneBehaviour {
+class MythicalGalleryCategoryView : public GalleryCategoryView {
  public:
   ORLIN_REFLECT(MythicalGalleryCategoryView);
 
   Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
   Audio::SoundEffect showCardSfx = Audio::SoundEffect::INFORMATION_PANEL;
   engine::Ref<MythicalGalleryCard> cardArchetype;
-  engine::Ref<engine::Toggle> toggle;
-  engine::Ref<engine::Image> icon;
-  engine::Ref<Quarn::AdvancedText> collectedText;
-  engine::Ref<engine::SceneNode> categoryNotifier;
 
-  engine::Transform* ListTransform() const { return listTransform.Get(); }
-  void SetListTransform(engine::Transform* list) { listTransform = list; }
   MythicalGalleryDetailView* DetailView() const { return detailView.Get(); }
   void SetDetailView(MythicalGalleryDetailView* view);
-  void SetIcon(const std::shared_ptr<engine::Sprite>& sprite);
-  void SetHeader(engine::Text* text) { header = text; }
-  void SetGroup(engine::ToggleGroup* group);
-  void SetIsOn(bool on);
 
   void Setup();
   void UpdateCollected();
@@ -106,12 +97,9 @@ class MythicalGalleryCategoryView : public Quarn::CachedSceneBehaviour {
   void OnDisable() override;
 
  private:
-  engine::Ref<engine::Text> header;
   std::vector<std::shared_ptr<GameData::MythicalData>> mythicalData;
-  engine::Ref<engine::Transform> listTransform;
   engine::Ref<MythicalGalleryDetailView> detailView;
   std::vector<std::shared_ptr<GameData::MythicalData>> currentMythicalDatas;
-  engine::Subscriptions subscriptions_;
 };
 
 class MythicalGalleryCard : public Quarn::CachedSceneBehaviour {
@@ -149,26 +137,7 @@ class MythicalGalleryCard : public Quarn::CachedSceneBehaviour {
   engine::Subscriptions subscriptions_;
 };
 
-// The sheet's value lines; the program fills the sheet's texts directly.
-class MythicalGalleryDataSheetEntry : public AnimalGalleryDataSheetEntry {
- public:
-  ORLIN_REFLECT(MythicalGalleryDataSheetEntry);
-};
-
-class MythicalGalleryDataSheet : public Quarn::CachedSceneBehaviour {
- public:
-  ORLIN_REFLECT(MythicalGalleryDataSheet);
-
-  engine::Ref<Quarn::AdvancedText> ecoGenText, visitTimeText;
-
-  // The bonus ("+ 25%") and the stay; nothing for none.
-  void SetRecord(std::shared_ptr<GameLogic::MythicalRecord> record);
-
- private:
-  std::shared_ptr<GameLogic::MythicalRecord> record;
-};
-
-class MythicalGalleryDetailView : public Quarn::CachedSceneBehaviour {
+class MythicalGalleryDetailView : public GalleryDetailView {
  public:
   ORLIN_REFLECT(MythicalGalleryDetailView);
 
@@ -176,31 +145,21 @@ class MythicalGalleryDetailView : public Quarn::CachedSceneBehaviour {
   engine::Ref<engine::Image> background, icon;
   engine::Ref<engine::SceneNode> closeButton;
   engine::Ref<MythicalGalleryDataSheet> dataSheet;
-  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
-  Audio::SoundEffect switchPanelSfx = Audio::SoundEffect::INFORMATION_PANEL;
   engine::Ref<UISyncTextCounter> syncTextCounter;
-
-  int CurrentIndex = 0;
 
   // Browses this list and shows entry CurrentIndex.
   void SetMythicalFamilyData(std::vector<std::shared_ptr<GameData::MythicalData>> list);
-  void UpdateView(const std::string& direction);
-  void OnNextClicked();
-  void OnPrevClicked();
-  void PlaySwitchDetailViewSfx();
-  void OnCloseClicked(engine::SceneNode* go);
+  // Browsing goes past unseen creatures.
+  void UpdateView(const std::string& direction) override;
   void HandleAnimalValueTextsUpdated();
 
   const std::shared_ptr<GameData::MythicalData>& CurrentData() const { return currentData; }
 
  protected:
   void OnCachedAwake() override;
+  bool Shown(int index) const override;
 
  private:
-  void Browse(int step);
-  bool Shown(int index) const;
-
-  int maxIndex = 0;
   std::shared_ptr<GameLogic::MythicalRecord> currentRecord;
   std::shared_ptr<GameData::MythicalData> currentData;
   std::vector<std::shared_ptr<GameData::MythicalData>> mythicalFamilyData;
@@ -214,6 +173,4 @@ class MythicalGalleryDetailView : public Quarn::CachedSceneBehaviour {
 ORLIN_DECLARE_TYPE(Orlin::UI::MythicalGalleryMenu)
 ORLIN_DECLARE_TYPE(Orlin::UI::MythicalGalleryCategoryView)
 ORLIN_DECLARE_TYPE(Orlin::UI::MythicalGalleryCard)
-ORLIN_DECLARE_TYPE(Orlin::UI::MythicalGalleryDataSheetEntry)
-ORLIN_DECLARE_TYPE(Orlin::UI::MythicalGalleryDataSheet)
 ORLIN_DECLARE_TYPE(Orlin::UI::MythicalGalleryDetailView)

@@ -141,13 +141,12 @@ TEST_F(MythicalScreensTest, TheGalleryButtonOpensTheMythicalTabWithItsCardsCount
   for (const auto& data : view->CurrentMythicalDatas()) cards.push_back(data->Name);
   EXPECT_EQ(cards, (std::vector<std::string>{"MysticalBear_V1", "MysticalDeer_V1", "Unicorn_V1"}));
   EXPECT_EQ(view->collectedText->GetText(), "0/3");
-  Mythicals()
-      .GetRecordForMythicalSpecies(Species::MysticalBear_V1)
-      ->SetCaptureStatus(Status::Captured);
+  // Another creature than the one at the tree, captured and unseen again.
+  const Species other = record->GetSpecies() == Species::MysticalBear_V1 ? Species::MysticalDeer_V1
+                                                                         : Species::MysticalBear_V1;
+  Mythicals().GetRecordForMythicalSpecies(other)->SetCaptureStatus(Status::Captured);
   EXPECT_EQ(view->collectedText->GetText(), "1/3");
-  Mythicals()
-      .GetRecordForMythicalSpecies(Species::MysticalBear_V1)
-      ->SetCaptureStatus(Status::Unseen);
+  Mythicals().GetRecordForMythicalSpecies(other)->SetCaptureStatus(Status::Unseen);
 
   // The seen creature's first look in the detail view: "???", and its badge gone from the card,
   // the page and the tab.
