@@ -2054,6 +2054,7 @@ def main():
     write("Resources/%s.controller.json" % settings_menus.WATER_BAR_CONTROLLER,
           settings_menus.water_bar_controller())
     collection_menus.write_sprites(sys.modules[__name__])
+    collection_menus.write_clips(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
         write(path, document)
     for path, document in mole_dialogs.archetypes(sys.modules[__name__]):

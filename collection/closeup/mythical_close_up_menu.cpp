@@ -5,6 +5,7 @@
 #include "backend/gamedata/row_names.h"
 #include "backend/hub/backend_manager.h"
 #include "collection/collection_ui.h"
+#include "collection/detail/creature_detail_dialogs.h"
 #include "collection/gallery/gallery_common.h"
 #include "collection/gallery/gallery_menu.h"
 #include "engine/core/scene_node.h"
@@ -161,7 +162,7 @@ void MythicalCloseUpMenu::HandleInfoButtonClickEvent() {
   const auto record = CurrentRecord();
   if (!record) return;
   if (record->CaptureStatus() != Status::Captured) return HandleMythicalCapturing();
-  MythicalDetailSeam::OnShowRequested.Invoke(record->CaptureStatus(), record->Data(), false);
+  ShowDetail(false);
   Collection::SetShown(mythicalNotifier, false);
 }
 
@@ -180,16 +181,22 @@ void MythicalCloseUpMenu::HandleMythicalCapturing() {
   Collection::PlaySound(takePhotoSfx);
 }
 
+void MythicalCloseUpMenu::ShowDetail(bool playUnlockInformationEffect) {
+  const auto record = CurrentRecord();
+  MythicalDetailViewDialogue* dialog = MythicalDetailViewDialogue::Instance();
+  if (!record || !dialog) return;
+  dialog->SetCaptureStatus(record->CaptureStatus());
+  dialog->SetCurrentData(record->Data());
+  dialog->Show(playUnlockInformationEffect);
+}
+
 void MythicalCloseUpMenu::OnFirstPhotoWait() {
   Collection::SetShown(flashFX, false);
-  const auto record = CurrentRecord();
-  if (record && record->CaptureStatus() != Status::Captured) {
-    record->SetCaptureStatus(Status::Captured);
+  // Captured and saved at once; the backend has no mythical state, so the animals are mirrored.
+  if (const auto record = CurrentRecord(); record && Collection::CaptureMythical(*record))
     if (Backend::BackendManager* hub = Backend::BackendManager::Instance())
       hub->User().SetAnimalUserData();
-  }
-  if (record)
-    MythicalDetailSeam::OnShowRequested.Invoke(record->CaptureStatus(), record->Data(), true);
+  ShowDetail(true);
   isCapturing = false;
   if (HUD* hud = Collection::Hud()) hud->SetAllInteractionsEnabled(true);
 }

@@ -11,7 +11,6 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "foundation/events/reset_event.h"
 #include "hud/abstract_menu_singleton.h"
 #include "world/audio/sound_effect.h"
 #include "world/cameras/abstract_camera_controller.h"
@@ -30,15 +29,6 @@ class MythicalRecord;
 }
 
 namespace Orlin::UI {
-
-// The creature's detail dialog, reached through this seam until the dialog is part of the game:
-// the close-up raises it with what the dialog shows (the status, the creature and whether the
-// unlock effect plays); the dialog subscribes when it is built.
-struct MythicalDetailSeam {
-  static inline Quarn::ResetEvent<GameData::MythicalEnum::MythicalCaptureStatus,
-                                  std::shared_ptr<GameData::MythicalData>, bool>
-      OnShowRequested;
-};
 
 class MythicalCloseUpMenu : public AbstractMenuSingleton<MythicalCloseUpMenu> {
  public:
@@ -86,6 +76,8 @@ class MythicalCloseUpMenu : public AbstractMenuSingleton<MythicalCloseUpMenu> {
   void ShowName();
   void OnFirstPhotoWait();
   void OnSecondPhotoWait();
+  // The creature's detail dialog on the current record, with or without the unlock effect.
+  void ShowDetail(bool playUnlockInformationEffect);
 
   bool isCapturing = false;
   GameLogic::AbstractCameraController::CameraState returningCameraState =

@@ -2,13 +2,13 @@
 // detail dialog, leaving) and the gallery's mythical tab reached from it.
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "backend/art/utilities.h"
 #include "backend/gamedata/mythical_data.h"
 #include "backend/gamedata/row_names.h"
 #include "collection/closeup/mythical_close_up_menu.h"
+#include "collection/detail/creature_detail_dialogs.h"
 #include "collection/gallery/gallery_common.h"
 #include "collection/gallery/gallery_menu.h"
 #include "collection/gallery/mythical_gallery.h"
@@ -64,15 +64,10 @@ class MythicalScreensTest : public CollectionTest {
     ASSERT_TRUE(StepUntil([] { return MenuActive(MythicalCloseUpMenu::kMenuName); }))
         << engine::UiDriver::ScreenAsText();
     Settle();
-    requests_ = MythicalDetailSeam::OnShowRequested.Subscribe(
-        [this](Status status, std::shared_ptr<GameData::MythicalData> data, bool unlock) {
-          shown_.emplace_back(status, data ? data->Name : std::string(), unlock);
-        });
   }
   std::string TimeLeft() { return TextAt(std::string(kCloseUp) + "Panel/Time"); }
-
-  std::vector<std::tuple<Status, std::string, bool>> shown_;
-  engine::Subscription requests_;
+  static MythicalDetailViewDialogue& Dialog() { return *MythicalDetailViewDialogue::Instance(); }
+  static bool DialogOpen() { return Dialog().Node()->ActiveInHierarchy() && !Dialog().IsHiding(); }
 };
 
 TEST_F(MythicalScreensTest, TheCloseUpTicksTakesThePhotoOnceAndClosesWhenTheCreatureLeaves) {
@@ -87,7 +82,7 @@ TEST_F(MythicalScreensTest, TheCloseUpTicksTakesThePhotoOnceAndClosesWhenTheCrea
   EXPECT_EQ(TimeLeft(), Utilities::FormatTime(record->RemainingDurationInSeconds()));
 
   // The photo: a background tap meanwhile is ignored; after a second the creature is captured
-  // and its dialog asked for with the unlock effect.
+  // and its dialog opens with the unlock effect.
   CloseUp().HandleInfoButtonClickEvent();
   EXPECT_TRUE(CloseUp().IsCapturing());
   EXPECT_FALSE(Hud().AllInteractionsEnabled());
@@ -102,12 +97,20 @@ TEST_F(MythicalScreensTest, TheCloseUpTicksTakesThePhotoOnceAndClosesWhenTheCrea
       TextAt(std::string(kCloseUp) + "Panel/Name"),
       Collection::Localized("MYTHICAL_NAME_" + GameData::UpperName(record->Data()->CleanName()) +
                             "_" + record->Data()->Version()));
-  // Captured: the info button asks for the dialog without the effect and takes no photo.
+  ASSERT_TRUE(DialogOpen());
+  EXPECT_EQ(Dialog().CurrentData()->Name, name);
+  EXPECT_EQ(Dialog().CaptureStatus(), Status::Captured);
+  ASSERT_TRUE(StepUntil([] { return !Dialog().IsPlayingUnlockEffect(); }));
+  Dialog().OnCloseClicked();
+  ASSERT_TRUE(StepUntil([] { return !DialogOpen(); }));
+  // Captured: the info button opens the dialog without the effect and takes no photo.
   CloseUp().HandleInfoButtonClickEvent();
   EXPECT_FALSE(CloseUp().IsCapturing());
-  using Request = std::tuple<Status, std::string, bool>;
-  EXPECT_EQ(shown_, (std::vector<Request>{{Status::Captured, name, true},
-                                          {Status::Captured, name, false}}));
+  app_.Step(2);
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_FALSE(Dialog().IsPlayingUnlockEffect());
+  Dialog().OnCloseClicked();
+  ASSERT_TRUE(StepUntil([] { return !DialogOpen(); }));
 
   // The stay ends: the close-up closes through the HUD's back stack and the camera is free.
   Seconds(6);

@@ -24,21 +24,6 @@ void Shoot(const char* name) {
   if (const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR"))
     engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/" + name);
 }
-// The drawn colour at a point of the node's rectangle (fractions of its size).
-glm::ivec3 ColourAt(const engine::SceneNode* node, float fx, float fy) {
-  const auto rect = engine::UiDriver::ScreenRect(node);
-  EXPECT_TRUE(rect.has_value());
-  if (!rect) return glm::ivec3(-1);
-  const int x = static_cast<int>(rect->x + rect->width * fx);
-  const int y = static_cast<int>(rect->y + rect->height * fy);
-  const auto& p = engine::FrameBuffer::Pixels();
-  const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
-  return glm::ivec3(p[i], p[i + 1], p[i + 2]);
-}
-bool Near(glm::ivec3 a, glm::ivec3 b) {
-  const glm::ivec3 d = glm::abs(a - b);
-  return d.x <= 2 && d.y <= 2 && d.z <= 2;
-}
 
 class ScreensTest : public CollectionTest {
  protected:
