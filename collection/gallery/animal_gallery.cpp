@@ -104,8 +104,7 @@ void AnimalGalleryMenu::SetCategoryActive(const std::shared_ptr<GameLogic::Anima
 // ---- category
 
 void AnimalGalleryCategoryView::Reflect(engine::ClassBuilder<AnimalGalleryCategoryView>& b) {
-  ORLIN_FIELDS(b, buttonSfx, showAnimalCardSfx, cardArchetype, toggle, icon, collectedText,
-               categoryNotifier)
+  ORLIN_FIELDS(b, buttonSfx, showAnimalCardSfx, cardArchetype)
   b.template Method<&AnimalGalleryCategoryView::ToggleValueChanged>("ToggleValueChanged");
 }
 
@@ -116,31 +115,13 @@ void AnimalGalleryCategoryView::SetType(AnimalType value) {
 void AnimalGalleryCategoryView::SetDetailView(AnimalGalleryDetailView* view) {
   detailView = view;
 }
-void AnimalGalleryCategoryView::SetListTransform(engine::Transform* list) {
-  listTransform = list;
-}
-void AnimalGalleryCategoryView::SetIcon(const std::shared_ptr<engine::Sprite>& sprite) {
-  if (!icon) return;
-  icon->SetSprite(sprite);
-  icon->SetNativeSize();
-}
-void AnimalGalleryCategoryView::SetHeader(engine::Text* text) {
-  header = text;
-}
-void AnimalGalleryCategoryView::SetGroup(engine::ToggleGroup* group) {
-  if (toggle) toggle->SetGroup(group);
-}
-void AnimalGalleryCategoryView::SetIsOn(bool on) {
-  if (toggle) toggle->SetIsOn(on);
-}
 
 void AnimalGalleryCategoryView::Setup() {
   animalSettings.clear();
   if (Backend::BackendManager* hub = Backend::BackendManager::Instance())
     animalSettings = hub->GameData().GetAllAnimalDataByType(type);
   UpdateCollected();
-  Show(categoryNotifier,
-       GameLogic::NotifierManager::Instance().HasNotifiersOfType(kAnimalNotifier, type, -1));
+  ShowBadge(GameLogic::NotifierManager::Instance().HasNotifiersOfType(kAnimalNotifier, type, -1));
 }
 
 void AnimalGalleryCategoryView::OnCachedEnable() {
@@ -177,8 +158,7 @@ void AnimalGalleryCategoryView::UpdateCollected() {
 
 void AnimalGalleryCategoryView::HandleNotifierChanged(const std::string& targetType) {
   if (targetType != kAnimalNotifier) return;
-  Show(categoryNotifier,
-       GameLogic::NotifierManager::Instance().HasNotifiersOfType(kAnimalNotifier, type, -1));
+  ShowBadge(GameLogic::NotifierManager::Instance().HasNotifiersOfType(kAnimalNotifier, type, -1));
 }
 
 void AnimalGalleryCategoryView::ToggleValueChanged(bool change) {
@@ -186,9 +166,7 @@ void AnimalGalleryCategoryView::ToggleValueChanged(bool change) {
 }
 
 void AnimalGalleryCategoryView::UpdateView() {
-  if (header)
-    header->SetText(Collection::Localized("GALLERY_ANIMALS_HEADER_TYPE_" +
-                                          std::to_string(static_cast<int>(type))));
+  SetHeaderText("GALLERY_ANIMALS_HEADER_TYPE_" + std::to_string(static_cast<int>(type)));
   GenerateCards();
 }
 

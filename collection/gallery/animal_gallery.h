@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/gamedata/game_data_enums.h"
+#include "collection/gallery/gallery_views.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "foundation/core/cached_scene_behaviour.h"
@@ -69,7 +70,7 @@ class AnimalGalleryMenu : public Quarn::CachedSceneBehaviour {
   bool isInitialized = false;
 };
 
-class AnimalGalleryCategoryView : public Quarn::CachedSceneBehaviour {
+class AnimalGalleryCategoryView : public GalleryCategoryView {
  public:
   ORLIN_REFLECT(AnimalGalleryCategoryView);
   using AnimalType = GameData::AnimalEnum::AnimalType;
@@ -77,10 +78,6 @@ class AnimalGalleryCategoryView : public Quarn::CachedSceneBehaviour {
   Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
   Audio::SoundEffect showAnimalCardSfx = Audio::SoundEffect::INFORMATION_PANEL;
   engine::Ref<AnimalGalleryCard> cardArchetype;
-  engine::Ref<engine::Toggle> toggle;
-  engine::Ref<engine::Image> icon;
-  engine::Ref<Quarn::AdvancedText> collectedText;
-  engine::Ref<engine::SceneNode> categoryNotifier;
 
   AnimalType Type() const { return type; }
   // Sets the type and runs Setup.
@@ -89,12 +86,6 @@ class AnimalGalleryCategoryView : public Quarn::CachedSceneBehaviour {
   void SetTypeField(AnimalType value) { type = value; }
   AnimalGalleryDetailView* DetailView() const { return detailView.Get(); }
   void SetDetailView(AnimalGalleryDetailView* view);
-  engine::Transform* ListTransform() const { return listTransform.Get(); }
-  void SetListTransform(engine::Transform* list);
-  void SetIcon(const std::shared_ptr<engine::Sprite>& sprite);
-  void SetHeader(engine::Text* text);
-  void SetGroup(engine::ToggleGroup* group);
-  void SetIsOn(bool on);
 
   void Setup();
   void UpdateView();
@@ -118,13 +109,10 @@ class AnimalGalleryCategoryView : public Quarn::CachedSceneBehaviour {
   void OnCaptureStatusChanged(GameLogic::AnimalRecord*, GameData::AnimalEnum::AnimalCaptureStatus,
                               GameData::AnimalEnum::AnimalCaptureStatus);
 
-  engine::Ref<engine::Text> header;
   std::vector<std::shared_ptr<GameData::AnimalData>> animalSettings;
   AnimalType type = AnimalType::Insect;
   engine::Ref<AnimalGalleryDetailView> detailView;
-  engine::Ref<engine::Transform> listTransform;
   std::vector<std::shared_ptr<GameData::AnimalData>> currentAnimalDatas;
-  engine::Subscriptions subscriptions_;
 };
 
 class AnimalGalleryCard : public Quarn::CachedSceneBehaviour {

@@ -7,6 +7,7 @@
 #include "backend/formatting/currency_utilities.h"
 #include "backend/gamedata/animal_data.h"
 #include "backend/gamedata/game_data_names.h"
+#include "backend/gamedata/row_names.h"
 #include "collection/detail/item_detail_dialogue.h"
 #include "collection/gallery/gallery_common.h"
 #include "engine/core/scene_node.h"
@@ -108,27 +109,22 @@ void AnimalGalleryDataSheet::SetRecord(std::shared_ptr<GameLogic::AnimalRecord> 
                true, Collection::Localized("MENU_ANIMAL_GALLERY_DETAIL_VIEW_VALUE_UNIT"), ecoDiff);
   SetEntryData(visitEntry.Get(), SecondsText(now->VisitDuration), false, std::string("s"),
                visitDiff);
-  SetEntryData(familyEntry.Get(),
-               Collection::Localized("ANIMAL_FAMILY_NAME_" + Gallery::Upper(animal.CleanName())),
-               false, std::nullopt, std::nullopt);
+  SetEntryData(
+      familyEntry.Get(),
+      Collection::Localized("ANIMAL_FAMILY_NAME_" + GameData::UpperName(animal.CleanName())), false,
+      std::nullopt, std::nullopt);
 }
 
 // ---- detail view
 
 void AnimalGalleryDetailView::Reflect(engine::ClassBuilder<AnimalGalleryDetailView>& b) {
   ORLIN_FIELDS(b, nameText, descriptionText, background, icon, frame, categoryIcon, currentLevel,
-               maxLevel, upgradeButton, progressBar, closeButton, dataSheet, buttonSfx,
-               switchPanelSfx, syncTextCounter, levelTextCounterElement, ecoGenTextCounterElement,
-               visitDurationTextCounterElement)
-  b.template Method<&AnimalGalleryDetailView::OnNextClicked>("OnNextClicked");
-  b.template Method<&AnimalGalleryDetailView::OnPrevClicked>("OnPrevClicked");
-  b.template Method<&AnimalGalleryDetailView::PlaySwitchDetailViewSfx>("PlaySwitchDetailViewSfx");
+               maxLevel, upgradeButton, progressBar, closeButton, dataSheet, syncTextCounter,
+               levelTextCounterElement, ecoGenTextCounterElement, visitDurationTextCounterElement)
 }
 
 void AnimalGalleryDetailView::OnCachedAwake() {
-  if (closeButton)
-    Quarn::WidgetEventListener::Get(closeButton.Get())
-        ->onPointerClick.Add(this, &AnimalGalleryDetailView::OnCloseClicked);
+  WireCloseButton(closeButton.Get());
   subscriptions_.Add(GameLogic::LocalPlayer::OnEcoPointsChanged.Subscribe(
       this, &AnimalGalleryDetailView::HandleEcoPointsChangedEvent));
   subscriptions_.Add(GameLogic::AnimalRecord::OnVisitsChanged.Subscribe(
@@ -154,24 +150,17 @@ void AnimalGalleryDetailView::OnDisable() {
 void AnimalGalleryDetailView::SetAnimalFamilyData(
     std::vector<std::shared_ptr<GameData::AnimalData>> list) {
   animalFamilyData = std::move(list);
-  maxIndex = static_cast<int>(animalFamilyData.size());
+  SetCount(static_cast<int>(animalFamilyData.size()));
   UpdateView("");
 }
 
 bool AnimalGalleryDetailView::Shown(int index) const {
-  if (index < 0 || index >= maxIndex || !animalFamilyData[static_cast<std::size_t>(index)])
+  if (index < 0 || index >= static_cast<int>(animalFamilyData.size()) ||
+      !animalFamilyData[static_cast<std::size_t>(index)])
     return false;
   const auto record = GameLogic::AnimalManager::Instance().GetRecordForAnimalSpecies(
       animalFamilyData[static_cast<std::size_t>(index)]->Species);
   return record && record->CaptureStatus() != Status::Unseen;
-}
-
-void AnimalGalleryDetailView::Browse(int step) {
-  if (const auto shown =
-          Gallery::StepToShown(CurrentIndex, maxIndex, step, [this](int i) { return Shown(i); })) {
-    CurrentIndex = *shown;
-    UpdateView("");
-  }
 }
 
 bool AnimalGalleryDetailView::Upgradable() const {
@@ -181,7 +170,7 @@ bool AnimalGalleryDetailView::Upgradable() const {
 }
 
 void AnimalGalleryDetailView::UpdateView(const std::string& direction) {
-  if (CurrentIndex < 0 || CurrentIndex >= maxIndex) return;
+  if (!InRange()) return;
   currentData = animalFamilyData[static_cast<std::size_t>(CurrentIndex)];
   if (icon) icon->SetEnabled(false);
   currentRecord =
@@ -189,15 +178,13 @@ void AnimalGalleryDetailView::UpdateView(const std::string& direction) {
           ? GameLogic::AnimalManager::Instance().GetRecordForAnimalSpecies(currentData->Species)
           : nullptr;
   if (!currentRecord || currentRecord->CaptureStatus() == Status::Unseen) {
-    // Browsing goes on to the next animal that is shown, and stops when none is.
-    if (direction == "next") Browse(1);
-    if (direction == "prev") Browse(-1);
+    BrowseOn(direction);
     return;
   }
   const GameData::AnimalData& animal = *currentData;
   const bool captured = currentRecord->CaptureStatus() == Status::Captured;
   if (progressBar) progressBar->SetMaxed(false);
-  const std::string key = Gallery::Upper(animal.CleanName()) + "_" + animal.Version();
+  const std::string key = GameData::UpperName(animal.CleanName()) + "_" + animal.Version();
   Collection::SetText(nameText.Get(),
                       captured ? Collection::Localized("ANIMAL_NAME_" + key) : "???");
   Collection::SetText(descriptionText.Get(),
@@ -240,27 +227,6 @@ void AnimalGalleryDetailView::ColorizeCard() {
   if (currentData->Rarity == Rarity::Epic) big = &art->epicBigPolaroid;
   if (currentData->Rarity == Rarity::Legendary) big = &art->legendaryBigPolaroid;
   frame->SetSprite(big->Shared());
-}
-
-void AnimalGalleryDetailView::OnNextClicked() {
-  if (maxIndex <= 0) return;
-  CurrentIndex = CurrentIndex + 1 >= maxIndex ? 0 : CurrentIndex + 1;
-  UpdateView("next");
-}
-
-void AnimalGalleryDetailView::OnPrevClicked() {
-  if (maxIndex <= 0) return;
-  CurrentIndex = CurrentIndex - 1 < 0 ? maxIndex - 1 : CurrentIndex - 1;
-  UpdateView("prev");
-}
-
-void AnimalGalleryDetailView::PlaySwitchDetailViewSfx() {
-  Collection::PlaySound(switchPanelSfx);
-}
-
-void AnimalGalleryDetailView::OnCloseClicked(engine::SceneNode*) {
-  Node()->SetActive(false);
-  Collection::PlaySound(buttonSfx);
 }
 
 void AnimalGalleryDetailView::OnProgressChanged(double current, double max) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection/collection_ui.h"
+#include "collection/gallery/gallery_views.h"
 #include "collection/sheets/item_gallery_sheet.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -69,7 +70,7 @@ class AnimalGalleryDataSheet : public Quarn::CachedSceneBehaviour {
   std::shared_ptr<GameLogic::AnimalRecord> record;
 };
 
-class AnimalGalleryDetailView : public Quarn::CachedSceneBehaviour {
+class AnimalGalleryDetailView : public GalleryDetailView {
  public:
   ORLIN_REFLECT(AnimalGalleryDetailView);
 
@@ -80,22 +81,14 @@ class AnimalGalleryDetailView : public Quarn::CachedSceneBehaviour {
   engine::Ref<ProgressBar> progressBar;
   engine::Ref<engine::SceneNode> closeButton;
   engine::Ref<AnimalGalleryDataSheet> dataSheet;
-  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
-  Audio::SoundEffect switchPanelSfx = Audio::SoundEffect::INFORMATION_PANEL;
   engine::Ref<UISyncTextCounter> syncTextCounter;
   engine::Ref<UITextCounterElement> levelTextCounterElement, ecoGenTextCounterElement,
       visitDurationTextCounterElement;
 
-  int CurrentIndex = 0;
-
-  // Browses this list (stores its length) and shows entry CurrentIndex.
+  // Browses this list and shows entry CurrentIndex.
   void SetAnimalFamilyData(std::vector<std::shared_ptr<GameData::AnimalData>> list);
-  // "" shows the entry; "next" / "prev" after a browse step go on past unseen animals.
-  void UpdateView(const std::string& direction);
-  void OnNextClicked();
-  void OnPrevClicked();
-  void PlaySwitchDetailViewSfx();
-  void OnCloseClicked(engine::SceneNode* go);
+  // Browsing goes past unseen animals.
+  void UpdateView(const std::string& direction) override;
   void OnUpgradeAnimal(double costs);
   void HandleEcoPointsChangedEvent(double oldEcoPointsValue, double ecoPoints);
   void OnProgressChanged(double current, double max);
@@ -106,18 +99,16 @@ class AnimalGalleryDetailView : public Quarn::CachedSceneBehaviour {
  protected:
   void OnCachedAwake() override;
   void OnDisable() override;
+  bool Shown(int index) const override;
 
  private:
   void OnVisitsChanged(GameLogic::AnimalRecord* changed, int oldVisits, int newVisits);
   void HandleAnimalValueTextsUpdated();
   void UpdateViewOverTime();
   void ColorizeCard();
-  void Browse(int step);
-  bool Shown(int index) const;
   // The record's next level can be bought: data for it, below the highest level.
   bool Upgradable() const;
 
-  int maxIndex = 0;
   std::shared_ptr<GameLogic::AnimalRecord> currentRecord;
   std::shared_ptr<GameData::AnimalData> currentData;
   std::vector<std::shared_ptr<GameData::AnimalData>> animalFamilyData;

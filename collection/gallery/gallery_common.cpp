@@ -58,9 +58,4 @@ void LoadIcon(const engine::Ref<engine::Image>& image, const SpriteRoutine& load
   Quarn::Tasklet::Create(load(deliver));
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace Orlin::UI::Gallery

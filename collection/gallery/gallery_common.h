@@ -68,7 +68,5 @@ void Tint(engine::Image* image, const glm::vec4& colour);
 // arrives, if the image still exists then.
 using SpriteRoutine = std::function<engine::Routine(Art::SpriteCallback)>;
 void LoadIcon(const engine::Ref<engine::Image>& image, const SpriteRoutine& load);
-// Upper case, as the text keys name creatures.
-std::string Upper(std::string text);
 
 }  // namespace Orlin::UI::Gallery

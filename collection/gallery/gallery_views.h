@@ -1,0 +1,93 @@
+// The parts the gallery pages' category views and detail views share: a category's toggle,
+// icon, counter and badge with what the page hands it (the shared card list, the header, the
+// toggle group); a detail view's browsing through its list, which walks the list once and stays
+// put where no entry is shown, and its close and switch sounds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "foundation/core/cached_scene_behaviour.h"
+#include "world/audio/sound_effect.h"
+
+namespace engine {
+class Image;
+class SceneNode;
+class Sprite;
+class Text;
+class Toggle;
+class ToggleGroup;
+class Transform;
+}  // namespace engine
+namespace Quarn {
+class AdvancedText;
+}
+
+namespace Orlin::UI {
+
+class GalleryCategoryView : public Quarn::CachedSceneBehaviour {
+ public:
+  ORLIN_REFLECT(GalleryCategoryView);
+
+  engine::Ref<engine::Toggle> toggle;
+  engine::Ref<engine::Image> icon;
+  engine::Ref<Quarn::AdvancedText> collectedText;
+  engine::Ref<engine::SceneNode> categoryNotifier;
+
+  engine::Transform* ListTransform() const { return listTransform.Get(); }
+  void SetListTransform(engine::Transform* list);
+  // The sprite at its native size.
+  void SetIcon(const std::shared_ptr<engine::Sprite>& sprite);
+  void SetHeader(engine::Text* text);
+  void SetGroup(engine::ToggleGroup* group);
+  void SetIsOn(bool on);
+
+ protected:
+  void SetHeaderText(const std::string& key);
+  void ShowBadge(bool shown);
+
+  engine::Ref<engine::Text> header;
+  engine::Ref<engine::Transform> listTransform;
+  engine::Subscriptions subscriptions_;
+};
+
+class GalleryDetailView : public Quarn::CachedSceneBehaviour {
+ public:
+  ORLIN_REFLECT(GalleryDetailView);
+
+  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
+  Audio::SoundEffect switchPanelSfx = Audio::SoundEffect::INFORMATION_PANEL;
+
+  // The place of the shown entry in the browsed list.
+  int CurrentIndex = 0;
+
+  // "" shows entry CurrentIndex; "next" / "prev" after a browse step go on past entries that
+  // are not shown.
+  virtual void UpdateView(const std::string& direction) = 0;
+  void OnNextClicked();
+  void OnPrevClicked();
+  void PlaySwitchDetailViewSfx();
+  void OnCloseClicked(engine::SceneNode* go);
+
+ protected:
+  // Whether the entry at `index` of the browsed list is shown.
+  virtual bool Shown(int index) const = 0;
+  // The close button's click closes the view.
+  void WireCloseButton(engine::SceneNode* closeButton);
+  // The length of the browsed list.
+  void SetCount(int count) { maxIndex = count; }
+  bool InRange() const { return CurrentIndex >= 0 && CurrentIndex < maxIndex; }
+  // After a browse step onto an entry that is not shown: on to the next one that is, or
+  // nowhere when none is.
+  void BrowseOn(const std::string& direction);
+
+ private:
+  int maxIndex = 0;
+};
+
+}  // namespace Orlin::UI
+
+ORLIN_DECLARE_TYPE(Orlin::UI::GalleryCategoryView)
+ORLIN_DECLARE_TYPE(Orlin::UI::GalleryDetailView)
