@@ -18,6 +18,7 @@ import collection_menus  # noqa: E402  (the collection screens, beside this scri
 import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
+import tutorial_content  # noqa: E402  (the tutorial's steps and nodes, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -1033,7 +1034,8 @@ def hud_menu():
             "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
             "secondMark": hud_ref("TopBar/WaterBar/SecondMark"),
             "waterDropAnim": hud_ref("TopBar/WaterBar/Drop"),
-            "waterbarAnimator": hud_ref("TopBar/WaterBar")}}], [
+            "waterbarAnimator": hud_ref("TopBar/WaterBar"),
+            "wateringStep": tutorial_content.step_ref("Watering")}}], [
         stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
             "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
         ui_node("FirstMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)]),
@@ -1094,6 +1096,7 @@ def hud_menu():
             icon("Notifier", [0, 1], [10, -10], [20, 20], "Notifier", active=False))
     bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [frame_image("Panel"), {
         "class": "Orlin.UI.BottomBar", "fields": {
+            "treeLevelUpStep": tutorial_content.step_ref("TreeUpgrade"),
             "dailyLoginBonusButton": hud_ref("BottomBar/DailyLoginButton"),
             "questsButton": hud_ref("BottomBar/QuestsButton"),
             "galleryButton": hud_ref("BottomBar/GalleryButton"),
@@ -1296,6 +1299,7 @@ def choose_seed_menu():
     return stretched("ChooseSeedMenu", [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.ChooseSeedMenu", "fields": {
+            "tutorialStep": tutorial_content.step_ref("Intro"),
             "scrollRect": {"$ref": base + "Seeds"},
             "contentPanel": {"$ref": base + "Seeds/Content"},
             "targetToSnap": {"$ref": base + "Seeds/Content/Seed_%d" % TREE_ID}}}], [
@@ -1351,6 +1355,9 @@ def tree_upgrade_menu():
     return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.TreeUpgradeMenu", "fields": {
+            "treeUpgradeMenuTutorial": tutorial_content.step_ref("TreeUpgradeMenu"),
+            "tutorialSteps": [tutorial_content.step_ref(n) for n in
+                              tutorial_content.TREE_UPGRADE_STEPS],
             "basicListItem": ref("Templates/Basic"),
             "socketListItem": ref("Templates/UnlockSocket"),
             "habitatListItem": ref("Templates/UnlockHabitat"),
@@ -1819,11 +1826,14 @@ def offline_score_dialog():
               "tripleRewardButton": ref("Panel/Bonus/TripleButton"),
               "headerText": ref("Panel/Title"), "rewardAmountText": ref("Panel/Amount/Text"),
               "costsText": ref("Panel/Bonus/TripleButton/Cost"),
-              "disabledTripleRewardButtonSprite": FRAMES + "ButtonLocked"}
+              "disabledTripleRewardButtonSprite": FRAMES + "ButtonLocked",
+              "tutorialStep": {"$ref": name + "/OfflineBonus",
+                               "component": "IntroToOfflineBonusStep"}}
     root = stretched(name, [{"class": "Engine.CanvasGroup"}, fade(DIALOG_FADE_SECONDS),
                             {"class": "Orlin.GameLogic.OfflineScoreDialogue", "fields": fields}], [
         stretched("Shade", [{"class": "Engine.UI.Image", "fields": {
-            "color": BLOCKER, "raycastTarget": True}}]), panel], active=False)
+            "color": BLOCKER, "raycastTarget": True}}]), panel,
+        tutorial_content.step_node("OfflineBonus")], active=False)
     return {"nodes": [root]}
 
 
@@ -1896,7 +1906,8 @@ def game_scene():
         {"class": "Engine.UI.GraphicRaycaster"},
         {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
         "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],
-                               [game_menus(), signifiers()])]}
+                               [game_menus(), signifiers()] +
+                               tutorial_content.nodes(sys.modules[__name__]))]}
     events = {"name": "EventSystem", "components": [
         {"class": "Engine.EventSystems.EventSystem"},
         {"class": "Engine.EventSystems.StandaloneInputModule"}]}
@@ -2023,6 +2034,7 @@ def main():
     return_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])
     mole_dialogs.add_texts(sys.modules[__name__])
+    tutorial_content.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
     write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())
     write("Resources/%s.anim.json" % settings_menus.WATER_DROP_CLIP, settings_menus.water_drop_clip())
@@ -2032,6 +2044,8 @@ def main():
     for path, document in system_dialog_archetypes():
         write(path, document)
     for path, document in mole_dialogs.archetypes(sys.modules[__name__]):
+        write(path, document)
+    for path, document in tutorial_content.step_assets():
         write(path, document)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 

@@ -4,12 +4,21 @@
 #include <array>
 
 #include "foundation/serialization/stash_manager.h"
+#include "platform/audio/data_asset_loader.h"
 
 ORLIN_DEFINE_TYPE(Orlin::Tutorial::TutorialStepCondition, engine::NoBase,
                   "Orlin.Tutorial.TutorialStepCondition")
 ORLIN_CLASS(Orlin::Tutorial::TutorialStep, "Orlin.Tutorial.TutorialStep")
 
 namespace Orlin::Tutorial {
+
+namespace {
+// Steps referenced from scene data load through the resources, one shared asset per path.
+[[maybe_unused]] const bool g_resolver = [] {
+  engine::AssetLoaders::Register<TutorialStep>(&Quarn::LoadDataAsset<TutorialStep>);
+  return true;
+}();
+}  // namespace
 
 void TutorialStepCondition::Reflect(engine::ClassBuilder<TutorialStepCondition>& b) {
   ORLIN_FIELDS(b, ConditionType, ConditionTargetValue)

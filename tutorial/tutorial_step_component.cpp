@@ -47,6 +47,11 @@ void TutorialStepComponent::ShowOrQueue() {
     advisor->SetStepData(tutorialStep.Shared());
 }
 
+void ActivateEach(const std::vector<engine::Ref<TutorialStepComponent>>& steps) {
+  for (const auto& step : steps)
+    if (step) step->Activate();
+}
+
 int TutorialStepComponent::TreeLevel() {
   const auto& tree = GameLogic::TreeManager::Instance().CurrentTree();
   return tree ? tree->TreeLevel() : 0;

@@ -4,6 +4,8 @@
 // or queues it while the advisor is busy.
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -41,6 +43,9 @@ class TutorialStepComponent : public engine::Script {
   // The current tree's level (0 without a tree).
   static int TreeLevel();
 };
+
+// Activates each step that is set, in order.
+void ActivateEach(const std::vector<engine::Ref<TutorialStepComponent>>& steps);
 
 }  // namespace Orlin::Tutorial
 
