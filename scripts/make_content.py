@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 import collection_menus  # noqa: E402  (the collection screens, beside this script)
+import gallery_menus  # noqa: E402  (the gallery, beside this script)
 import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
@@ -1983,7 +1984,7 @@ def game_menus():
     this = sys.modules[__name__]
     menus["children"][5:5] = [shop_menus.shop_menu(this)]
     # The collection menus draw below the HUD; their dialog with the others, under the blocker.
-    menus["children"][0:0] = collection_menus.menus(this)
+    menus["children"][0:0] = collection_menus.menus(this) + gallery_menus.menus(this)
     menus["children"][-1:-1] = collection_menus.dialogs(this)
     menus["children"][-1:-1] = shop_menus.dialogs(this)
     after_hud = next(i for i, n in enumerate(menus["children"]) if n.get("name") == "HUD") + 1
@@ -2033,6 +2034,7 @@ def main():
     system_dialog_texts()
     return_dialog_texts()
     collection_menus.add_texts(sys.modules[__name__])
+    gallery_menus.add_texts(sys.modules[__name__])
     mole_dialogs.add_texts(sys.modules[__name__])
     tutorial_content.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
