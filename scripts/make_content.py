@@ -1591,6 +1591,7 @@ def quest_menu():
         return node
 
     task_page = stretched("Tasks", [{"class": "Orlin.UI.TaskView", "fields": {
+        "tutorialStep": tutorial_content.step_ref("Tasks"),
         "entryBlueprint": ref("Templates/TaskEntry"),
         "dailyTaskContainer": {"$ref": tasks + "Daily"},
         "weeklyTaskContainer": {"$ref": tasks + "Weekly"},
@@ -1601,6 +1602,7 @@ def quest_menu():
         active=False)
     achievements = base + "Pages/Achievements/"
     achievement_page = stretched("Achievements", [{"class": "Orlin.UI.AchievementsView", "fields": {
+        "tutorialStep": tutorial_content.step_ref("Achievements"),
         "content": {"$ref": achievements + "List/Content"},
         "achievementHeader": ref("Templates/AchievementHeader"),
         "achievementView": ref("Templates/AchievementEntry")}}], [

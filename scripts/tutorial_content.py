@@ -63,6 +63,60 @@ STEPS = [
          ("Dein Baum arbeitet auch ohne dich.", "Your tree works without you too.",
           "Ton arbre travaille sans toi.", "Il tuo albero lavora anche senza di te."),
      ], None),
+    ("Tasks", "TasksStep",
+     ("Aufgaben", "Tasks", "Tâches", "Compiti"), [
+         ("Jeden Tag und jede Woche warten neue Aufgaben mit Eicheln als Lohn.",
+          "New tasks come every day and week, paid in golden acorns.",
+          "De nouvelles tâches chaque jour et chaque semaine, payées en glands.",
+          "Nuovi compiti ogni giorno e ogni settimana, pagati in ghiande."),
+     ], None),
+    ("Achievements", "MissionsStep",
+     ("Erfolge", "Achievements", "Succès", "Traguardi"), [
+         ("Jeder Erfolg hat Stufen: hol dir für jede deine Eicheln.",
+          "Every achievement has levels: claim your acorns for each.",
+          "Chaque succès a des niveaux : réclame tes glands pour chacun.",
+          "Ogni traguardo ha livelli: riscuoti le ghiande per ognuno."),
+     ], None),
+    ("GlobalBoosters", "GlobalBoostersStep",
+     ("Booster", "Boosters", "Boosters", "Booster"), [
+         ("Booster steigern eine Weile alles, was dein Baum erzeugt.",
+          "Boosters raise what your tree makes for a while.",
+          "Les boosters augmentent un temps la production.",
+          "I booster aumentano per un po' la produzione."),
+     ], None),
+    ("Boosters", "BoostersStep",
+     ("Stärker", "Stronger", "Plus forts", "Più forti"), [
+         ("Verbessere Booster mit Ökopunkten, damit sie mehr bringen.",
+          "Upgrade boosters with eco points to make them stronger.",
+          "Améliore les boosters avec des points éco.",
+          "Migliora i booster con punti eco."),
+     ], None),
+    ("Sale", "SaleStep",
+     ("Angebote", "Offers", "Offres", "Offerte"), [
+         ("Jeden Tag gibt es neue Angebote für Tiere und Futter.",
+          "New offers for animals and treats come every day.",
+          "De nouvelles offres chaque jour.", "Nuove offerte ogni giorno."),
+     ], None),
+    ("Habitat", "HabitatStep",
+     ("Dein Habitat", "Your habitat", "Ton habitat", "Il tuo habitat"), [
+         ("Hier siehst du, wie viele Ökopunkte es fasst und wer es besucht.",
+          "Here you see how many eco points it holds and who visits it.",
+          "Ici tu vois sa capacité et ses visiteurs.", "Qui vedi capacità e visitatori."),
+     ], None),
+    ("SwapHabitats", "SwapHabitatsStep",
+     ("Tauschen", "Swap", "Échanger", "Scambiare"), [
+         ("Tausch ein Habitat gegen ein anderes, um neue Tiere anzulocken.",
+          "Swap a habitat for another to draw new animals.",
+          "Échange un habitat pour attirer d'autres animaux.",
+          "Scambia un habitat per attirare altri animali."),
+     ], None),
+    ("HowToPlaceHabitats", "HowToPlaceHabitatsStep",
+     ("Platzieren", "Placing", "Placer", "Posizionare"), [
+         ("Im Detail eines Habitats setzt du es in einen freien Platz.",
+          "A habitat's details place it in a free spot.",
+          "Les détails d'un habitat le placent sur une place libre.",
+          "I dettagli di un habitat lo mettono in un posto libero."),
+     ], None),
     ("Mole", "MoleStep",
      ("Der Maulwurf", "The mole", "La taupe", "La talpa"), [
          ("Ab und zu bringt der Maulwurf etwas mit. Tipp ihn an!",
@@ -157,7 +211,7 @@ def nodes(mc):
     """The tutorial's node over the menus, the onboarding's and the world notifiers'."""
     advisor = ROOT + "Advisor/"
     panel = mc.ui_node("Advisor", [0.5, 0], [0.5, 0], [0, 330], [500, 250], [
-        mc.frame_image("Parchment"),
+        mc.frame_image("Parchment", raycast=False),
         {"class": "Orlin.Tutorial.TutorialAdvisor", "fields": {
             "nextButton": {"$ref": advisor + "NextButton"},
             "buttonText": {"$ref": advisor + "NextButton/Label"},
