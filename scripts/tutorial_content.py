@@ -117,6 +117,28 @@ STEPS = [
           "Les détails d'un habitat le placent sur une place libre.",
           "I dettagli di un habitat lo mettono in un posto libero."),
      ], None),
+    # The steps of screens still being built (the galleries, the animal close-up, the
+    # consumables): their fields name these nodes once the screens are there.
+    ("AnimalsGallery", "AnimalsGalleryStep",
+     ("Galerie", "Gallery", "Galerie", "Galleria"), [
+         ("Hier sammelst du jedes Tier, das deinen Baum besucht hat.",
+          "Every animal that visited your tree is collected here.",
+          "Chaque animal venu à ton arbre est ici.", "Ogni animale venuto al tuo albero è qui."),
+     ], None),
+    ("AnimalLevelUp", "AnimalLevelUpStep",
+     ("Tiere verbessern", "Better animals", "Meilleurs animaux", "Animali migliori"), [
+         ("Ein verbessertes Tier bringt bei jedem Besuch mehr Ökopunkte.",
+          "An upgraded animal brings more eco points every visit.",
+          "Un animal amélioré rapporte plus à chaque visite.",
+          "Un animale migliorato porta di più a ogni visita."),
+     ], None),
+    ("Consumables", "ConsumablesStep",
+     ("Leckerbissen", "Treats", "Friandises", "Bocconcini"), [
+         ("Leckerbissen locken eine Weile mehr Tiere an ein Habitat.",
+          "Treats draw more animals to a habitat for a while.",
+          "Les friandises attirent plus d'animaux un moment.",
+          "I bocconcini attirano più animali per un po'."),
+     ], None),
     ("Mole", "MoleStep",
      ("Der Maulwurf", "The mole", "La taupe", "La talpa"), [
          ("Ab und zu bringt der Maulwurf etwas mit. Tipp ihn an!",
@@ -210,24 +232,30 @@ def _ink(text, **fields):
 def nodes(mc):
     """The tutorial's node over the menus, the onboarding's and the world notifiers'."""
     advisor = ROOT + "Advisor/"
-    panel = mc.ui_node("Advisor", [0.5, 0], [0.5, 0], [0, 330], [500, 250], [
-        mc.frame_image("Parchment", raycast=False),
-        {"class": "Orlin.Tutorial.TutorialAdvisor", "fields": {
-            "nextButton": {"$ref": advisor + "NextButton"},
-            "buttonText": {"$ref": advisor + "NextButton/Label"},
-            "header": {"$ref": advisor + "Header"}, "text": {"$ref": advisor + "Text"}}}], [
+    panel = advisor + "Panel/"
+    # The advisor covers the screen without taking taps; its panel sits above the bottom bar and
+    # the cut-out, placed by each step over what it explains, shows and hides with it.
+    cutout = mc.ui_node("Cutout", [0.5, 0.5], [0.5, 0.5], [0, 0], [100, 100], [
+        # A light glow: what it highlights shows through.
+        mc.sprite(mc.FRAMES + "RowNext", sliced=True, raycast=False, color=[1, 0.9, 0.4, 0.4])],
+        active=False)
+    box = mc.ui_node("Panel", [0.5, 0], [0.5, 0], [0, 330], [500, 250], [
+        mc.frame_image("Parchment", raycast=False)], [
         mc.centred("Header", 90, [460, 44], [_ink(mc.advanced_text(26), m_Font=mc.BOLD)]),
         mc.centred("Text", 10, [460, 110], [_ink(mc.advanced_text(20))]),
         mc.ui_node("NextButton", [0.5, 0.5], [0.5, 0.5], [150, -90], [150, 56], [
             mc.frame_image("Button"), mc.frame_button()], [
-            mc.centred("Label", 0, [150, 56], [mc.advanced_text(22)])])], active=False)
-    cutout = mc.ui_node("Cutout", [0.5, 0.5], [0.5, 0.5], [0, 0], [100, 100], [
-        mc.sprite(mc.FRAMES + "RowNext", sliced=True, raycast=False)], active=False)
+            mc.centred("Label", 0, [150, 56], [mc.advanced_text(22)])])])
+    view = mc.stretched("Advisor", [{"class": "Orlin.Tutorial.TutorialAdvisor", "fields": {
+        "nextButton": {"$ref": panel + "NextButton"},
+        "buttonText": {"$ref": panel + "NextButton/Label"},
+        "header": {"$ref": panel + "Header"}, "text": {"$ref": panel + "Text"}}}],
+        [cutout, box], active=False)
     steps = {"name": "Steps", "children": [
         _step_node(n, k, c) for n, k, _, _, c in STEPS if n not in IN_ARCHETYPES]}
     tutorial = mc.stretched("Tutorial", [{"class": "Orlin.Tutorial.TutorialManager", "fields": {
-        "tutorialAdvisor": {"$ref": advisor[:-1]}, "cutoutTransform": {"$ref": ROOT + "Cutout"},
-        "timerInterval": 2}}], [cutout, panel, steps])
+        "tutorialAdvisor": {"$ref": advisor[:-1]},
+        "cutoutTransform": {"$ref": advisor + "Cutout"}, "timerInterval": 2}}], [view, steps])
     # The fingers: a drop over the tree to tap, an arrow along the ground to swipe.
     onboarding = mc.stretched("OnBoarding", [{"class": "Orlin.Tutorial.OnBoardingManager",
                                               "fields": {

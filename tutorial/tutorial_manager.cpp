@@ -6,6 +6,7 @@
 #include "foundation/jobs/tasklet.h"
 #include "tutorial/tutorial_advisor.h"
 #include "tutorial/tutorial_step.h"
+#include "tutorial/tutorial_step_component.h"
 
 ORLIN_CLASS(Orlin::Tutorial::TutorialManager, "Orlin.Tutorial.TutorialManager")
 
@@ -15,23 +16,34 @@ void TutorialManager::Reflect(engine::ClassBuilder<TutorialManager>& b) {
   ORLIN_FIELDS(b, tutorialAdvisor, cutoutTransform, timerInterval)
 }
 
-void TutorialManager::RegisterStepForStack(const std::shared_ptr<TutorialStep>& step) {
+void TutorialManager::RegisterStepForStack(const std::shared_ptr<TutorialStep>& step,
+                                           const TutorialStepComponent* component) {
   if (!step || std::find(stackedSteps.begin(), stackedSteps.end(), step) != stackedSteps.end())
     return;
   stackedSteps.push_back(step);
+  stackedComponents.emplace_back(component);
 }
 
 void TutorialManager::RemoveStepFromStack(const std::shared_ptr<TutorialStep>& step) {
   const auto it = std::find(stackedSteps.begin(), stackedSteps.end(), step);
-  if (it != stackedSteps.end()) stackedSteps.erase(it);
+  if (it == stackedSteps.end()) return;
+  stackedComponents.erase(stackedComponents.begin() + (it - stackedSteps.begin()));
+  stackedSteps.erase(it);
 }
 
 void TutorialManager::CheckStackOnce() {
   Tutorial::TutorialAdvisor* advisor = tutorialAdvisor.Get();
   if (!advisor || advisor->IsBusy() || stackedSteps.empty()) return;
   const std::shared_ptr<TutorialStep> step = stackedSteps.front();
+  const engine::Ref<const TutorialStepComponent> component = stackedComponents.front();
   stackedSteps.erase(stackedSteps.begin());
-  if (!step->IsDone()) advisor->SetStepData(step);
+  stackedComponents.erase(stackedComponents.begin());
+  if (step->IsDone()) return;
+  if (component)
+    component->PlaceCutout();
+  else if (cutoutTransform)
+    cutoutTransform->Node()->SetActive(false);
+  advisor->SetStepData(step);
 }
 
 engine::Routine TutorialManager::CheckStack() {

@@ -22,6 +22,7 @@ namespace Orlin::Tutorial {
 
 class TutorialAdvisor;
 class TutorialStep;
+class TutorialStepComponent;
 
 class TutorialManager : public Quarn::SingletonSceneBehaviour<TutorialManager> {
  public:
@@ -34,8 +35,11 @@ class TutorialManager : public Quarn::SingletonSceneBehaviour<TutorialManager> {
   engine::RectTransform* CutoutTransform() const { return cutoutTransform.Get(); }
   Tutorial::TutorialAdvisor* TutorialAdvisor() const { return tutorialAdvisor.Get(); }
 
-  // Appends the step unless it is queued already.
-  void RegisterStepForStack(const std::shared_ptr<TutorialStep>& step);
+  // Appends the step unless it is queued already. The component that queued it, when given,
+  // places its cut-out again when the step leaves the stack (others may have moved it since);
+  // without one the cut-out is hidden for it.
+  void RegisterStepForStack(const std::shared_ptr<TutorialStep>& step,
+                            const TutorialStepComponent* component = nullptr);
   void RemoveStepFromStack(const std::shared_ptr<TutorialStep>& step);
   const std::vector<std::shared_ptr<TutorialStep>>& StackedSteps() const { return stackedSteps; }
 
@@ -52,6 +56,7 @@ class TutorialManager : public Quarn::SingletonSceneBehaviour<TutorialManager> {
 
   std::shared_ptr<Quarn::Tasklet> updateTasklet;
   std::vector<std::shared_ptr<TutorialStep>> stackedSteps;
+  std::vector<engine::Ref<const TutorialStepComponent>> stackedComponents;
 };
 
 }  // namespace Orlin::Tutorial

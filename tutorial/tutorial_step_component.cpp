@@ -18,6 +18,13 @@ void TutorialStepComponent::Reflect(engine::ClassBuilder<TutorialStepComponent>&
 
 void TutorialStepComponent::Activate() {
   if (IsDone()) return;
+  const TutorialManager* manager = TutorialManager::Instance();
+  const Tutorial::TutorialAdvisor* advisor = manager ? manager->TutorialAdvisor() : nullptr;
+  if (advisor && advisor->IsBusy() && advisor->StepData() != tutorialStep.Shared()) return;
+  PlaceCutout();
+}
+
+void TutorialStepComponent::PlaceCutout() const {
   TutorialManager* manager = TutorialManager::Instance();
   engine::RectTransform* cutout = manager ? manager->CutoutTransform() : nullptr;
   if (!cutout) return;
@@ -42,7 +49,7 @@ void TutorialStepComponent::ShowOrQueue() {
   if (!manager || !tutorialStep) return;
   TutorialAdvisor* advisor = manager->TutorialAdvisor();
   if (!advisor || advisor->IsBusy())
-    manager->RegisterStepForStack(tutorialStep.Shared());
+    manager->RegisterStepForStack(tutorialStep.Shared(), this);
   else
     advisor->SetStepData(tutorialStep.Shared());
 }

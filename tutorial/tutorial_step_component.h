@@ -27,8 +27,11 @@ class TutorialStepComponent : public engine::Script {
   glm::vec2 maxAnchor{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
 
-  // Places the cut-out unless the step is done. Kinds call it first, then gate and show.
+  // Places the cut-out unless the step is done or the advisor shows another step (whose cut-out
+  // stays). Kinds call it first, then gate and show.
   virtual void Activate();
+  // Sets the manager's cut-out as configured here: placed and shown, or hidden.
+  void PlaceCutout() const;
   virtual void OnDone() {}
 
   // A component without a step counts as done: there is nothing to show.

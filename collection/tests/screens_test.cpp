@@ -8,6 +8,8 @@
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen_capture.h"
+#include "foundation/serialization/stash_manager.h"
+#include "tutorial/tutorial_step.h"
 
 namespace Orlin::UI::Testing {
 namespace {
@@ -36,6 +38,8 @@ TEST_F(CollectionTest, ThePlacementListTheDetailDialogAndTheCloseUpDrawOnScreen)
     return d.x <= 2 && d.y <= 2 && d.z <= 2;
   };
 
+  // A player past the welcome: its panel would lie over the list.
+  Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey("Intro"), true);
   PlayAt(1, 30);
   OpenPlacementMenu(kFront);
   Settle();

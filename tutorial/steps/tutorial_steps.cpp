@@ -101,6 +101,7 @@ void MoleStep::Activate() {
   const std::shared_ptr<TutorialStep> shown = advisor->StepData();
   if (advisor->IsBusy() && shown && shown != tutorialStep.Shared() && !shown->IsDone())
     manager->RegisterStepForStack(shown);
+  PlaceCutout();
   advisor->SetStepData(tutorialStep.Shared());
 }
 

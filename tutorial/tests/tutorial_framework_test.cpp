@@ -116,6 +116,29 @@ TEST_F(Framework, AnActivationPlacesTheCutoutAsConfiguredAlsoWhenItsGateFails) {
   EXPECT_TRUE(cutout->ActiveSelf());
 }
 
+TEST_F(Framework, AStepQueuedBehindAnotherLeavesItsCutoutAndPlacesItsOwnWhenItShows) {
+  auto* shown = AddStep("Shown");
+  shown->cutoutActive = true;
+  shown->cutoutPosition = {10, 10, 0};
+  auto* queued = AddStep("Queued");
+  queued->cutoutActive = true;
+  queued->cutoutPosition = {200, 300, 0};
+  auto* plain = AddStep("Plain");
+  shown->Activate();
+  queued->Activate();
+  plain->Activate();  // no cut-out of its own: it waits too, and hides nothing now
+  EXPECT_TRUE(cutout->ActiveSelf());
+  EXPECT_EQ(cutout->GetRectTransform()->AnchoredPosition(), glm::vec2(10, 10));
+  Finish();
+  app_.AdvanceSeconds(2.1);
+  ASSERT_EQ(Showing(), "Queued");
+  EXPECT_EQ(cutout->GetRectTransform()->AnchoredPosition(), glm::vec2(200, 300));
+  Finish();
+  app_.AdvanceSeconds(2.1);
+  ASSERT_EQ(Showing(), "Plain");
+  EXPECT_FALSE(cutout->ActiveSelf());
+}
+
 TEST_F(Framework, TheBackButtonHidesThePanelWithoutEndingTheStep) {
   auto* kind = AddStep("Back", 2);
   kind->Activate();

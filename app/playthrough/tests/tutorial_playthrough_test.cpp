@@ -21,7 +21,7 @@ using engine::UiDriver;
 using Orlin::GameLogic::TreeManager;
 
 constexpr const char* kAdvisor = "Canvas/SafeArea/Tutorial/Advisor";
-constexpr const char* kCutout = "Canvas/SafeArea/Tutorial/Cutout";
+constexpr const char* kCutout = "Canvas/SafeArea/Tutorial/Advisor/Cutout";
 constexpr const char* kUpgradeMenu = "Canvas/SafeArea/Menus/TreeUpgradeMenu";
 
 template <class Done>
@@ -37,14 +37,15 @@ std::string Shown() {
                                                              : "-";
 }
 std::string Button() {
-  return GameRun::Shown(std::string(kAdvisor) + "/NextButton/Label");
+  return GameRun::Shown(std::string(kAdvisor) + "/Panel/NextButton/Label");
 }
 // Pages through the shown step, collecting the button's texts.
 std::string PageThrough(GameRun& run) {
   std::string buttons;
   for (int i = 0; i < 10 && Shown() != "-"; ++i) {
     buttons += (buttons.empty() ? "" : " ") + Button();
-    if (!run.driver_.Tap(std::string(kAdvisor) + "/NextButton")) return buttons + " (no button)";
+    if (!run.driver_.Tap(std::string(kAdvisor) + "/Panel/NextButton"))
+      return buttons + " (no button)";
     run.app_.Step(2);
   }
   return buttons;
@@ -88,7 +89,8 @@ TEST(TutorialPlaythroughTest, ANewPlayerIsLedStepByStepAndNoStepComesBackAfterAR
     ASSERT_TRUE(StepUntil(run, [] { return !Orlin::GameLogic::WorldInputGate::IsInputBlocked(); }));
     ASSERT_TRUE(run.driver_.Tap(std::string(kUpgradeMenu) + "/UpgradeButton"))
         << UiDriver::ScreenAsText();
-    ASSERT_TRUE(StepUntil(run, [] { return Level() == 2 && GameRun::Playable(); }, 1200))
+    ASSERT_TRUE(StepUntil(
+        run, [] { return Level() == 2 && GameRun::Playable(); }, 1200))
         << UiDriver::ScreenAsText();
 
     // The first habitat's marker starts its step once the habitat is out of view.
