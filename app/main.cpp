@@ -232,6 +232,10 @@ int main(int argc, char** argv) {
   if (!started) std::fprintf(stderr, "orlin: %s\n", program.Error().c_str());
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
   StartAudio(options);
+  // Links open in the desktop's browser from a window; headless runs only log them.
+  if (renderer && renderer->Context().IsWindow())
+    engine::Application::SetUrlOpener(
+        [](const std::string& url) { engine::Application::OpenWithDesktopOpener(url); });
   // While the content shows nothing, the screen shows the start-up's progress.
   if (renderer) orlin::StartupStatusView::Create(program.Startup());
   const std::int64_t frames =

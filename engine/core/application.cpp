@@ -1,6 +1,11 @@
 #include "engine/core/application.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/file_system.h"
@@ -23,6 +28,7 @@ struct State {
   std::string version = "1.0";
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool pathsSet = false;
+  Application::UrlOpener urlOpener;
 };
 
 State& S() {
@@ -132,6 +138,38 @@ void Application::SetInternetReachability(NetworkReachability reachability) {
 void Application::OpenURL(std::string_view url) {
   if (url.empty()) return;
   Debug::Log("Open URL: " + std::string(url));
+  if (S().urlOpener) S().urlOpener(std::string(url));
+}
+
+void Application::SetUrlOpener(UrlOpener opener) {
+  S().urlOpener = std::move(opener);
+}
+
+bool Application::OpenWithDesktopOpener(const std::string& url) {
+  char program[] = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program, argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+    Debug::LogWarning("Could not start xdg-open for " + url);
+    return false;
+  }
+  // Reaped on a thread of its own so that no zombie is left and the frame never waits.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+bool Application::IsWebAddress(std::string_view address) {
+  auto startsWithNoCase = [&](std::string_view prefix) {
+    if (address.size() <= prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+    return true;
+  };
+  return startsWithNoCase("http://") || startsWithNoCase("https://");
 }
 
 const std::string& Application::Version() {
@@ -149,6 +187,7 @@ void Application::ResetState() {
   st.focused = true;
   st.paused = false;
   st.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  st.urlOpener = nullptr;
 }
 
 void Application::SetQuitting(bool quitting) {

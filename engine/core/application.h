@@ -1,6 +1,7 @@
 // The application facade: quitting, play state, platform, frame rate, data paths, version.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,9 +66,18 @@ class Application {
   static NetworkReachability InternetReachability();
   static void SetInternetReachability(NetworkReachability reachability);
 
-  // Opens a web address with the device's browser. The desktop build only logs it
-  // ("Open URL: " and the address); an empty address is ignored.
+  // Opens an address with the device's browser: logs it ("Open URL: " and the address) and
+  // hands it to the opener, when one is set (the windowed desktop build sets the desktop's
+  // opener; headless runs only log). An empty address is ignored.
   static void OpenURL(std::string_view url);
+  using UrlOpener = std::function<void(const std::string& url)>;
+  static void SetUrlOpener(UrlOpener opener);
+  // Starts the desktop's opener (xdg-open) on `url` as its one argument, without a shell, and
+  // does not wait for it; false when it could not be started.
+  static bool OpenWithDesktopOpener(const std::string& url);
+  // An http:// or https:// address with something after the scheme (any case): what may be
+  // handed to a browser from text that is not the program's own.
+  static bool IsWebAddress(std::string_view address);
 
   static const std::string& Version();
   static void SetVersion(std::string version);

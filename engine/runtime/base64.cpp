@@ -29,9 +29,14 @@ std::uint8_t ValueOf(char c) {
 }  // namespace
 
 std::string Encode(std::span<const std::uint8_t> bytes) {
-  std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
-  if (!bytes.empty()) base64_encode_raw(out.data(), bytes.size(), bytes.data());
+  std::string out;
+  EncodeTo(bytes, out);
   return out;
+}
+
+void EncodeTo(std::span<const std::uint8_t> bytes, std::string& out) {
+  out.resize(BASE64_ENCODE_RAW_LENGTH(bytes.size()));
+  if (!bytes.empty()) base64_encode_raw(out.data(), bytes.size(), bytes.data());
 }
 
 std::string Encode(std::string_view text) {

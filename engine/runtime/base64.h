@@ -12,6 +12,8 @@
 namespace engine::Base64 {
 
 std::string Encode(std::span<const std::uint8_t> bytes);
+// The same into `out`, replacing what it held (its storage is reused).
+void EncodeTo(std::span<const std::uint8_t> bytes, std::string& out);
 // The bytes of the text as they are (UTF-8 for the program's texts).
 std::string Encode(std::string_view text);
 

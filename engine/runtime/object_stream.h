@@ -99,6 +99,10 @@ class ObjectStream {
   // The stream of `root` and everything reachable from it. Throws SerializationException when the
   // root is empty or an object of an unregistered class is reachable.
   static std::vector<std::uint8_t> Write(const AnyObject& root, const WriteOptions& options = {});
+  // The same into `out` (emptied first; its storage is reused). After a throw `out` holds part
+  // of a stream.
+  static void Write(const AnyObject& root, std::vector<std::uint8_t>& out,
+                    const WriteOptions& options = {});
 
   // Rebuilds the graph. Never throws for a bad stream: the reason is in ReadResult::error.
   static ReadResult Read(std::span<const std::uint8_t> bytes, const ReadOptions& options = {});
@@ -109,6 +113,8 @@ class ObjectStream {
   // is not a streamable list or an object of an unregistered class in the graph.
   static std::vector<std::uint8_t> WriteValue(const void* value, const TypeDesc& type,
                                               const WriteOptions& options = {});
+  static void WriteValue(const void* value, const TypeDesc& type, std::vector<std::uint8_t>& out,
+                         const WriteOptions& options = {});
   // Reads such a stream into `out` (a value of `type`). Returns the reason the stream cannot be
   // read, empty on success; `out` is only changed on success. A root that is not a list of the
   // element type of `type` is an error.

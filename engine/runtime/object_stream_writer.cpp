@@ -3,12 +3,17 @@
 // records. Arrays (a list's _items, a dictionary's KeyValuePairs, array fields) may not stand
 // among member values: the member holds a MemberReference and the array follows as a top-level
 // record. Everything else is written inline where it is met.
+//
+// Autosaves write the same record sets over and over, so what does not depend on the graph is
+// kept per thread across writes: the record layouts (class names, member names and types, per
+// module name), and the write's own tables and queues, which are cleared, not freed. A write
+// started from inside another (a serialization hook that writes a stream) gets tables of its own.
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -30,31 +35,212 @@ struct MemberType {
   std::string className;        // kClass, kSystemClass
 };
 
-class Writer {
+// An open-addressing table from keys to object ids, cleared in constant time (a generation per
+// slot) and never shrunk, so that a write reusing it allocates nothing once it is large enough.
+template <class Key, class Hash>
+class IdTable {
  public:
-  explicit Writer(const ObjectStream::WriteOptions& options) : options_(options) {
-    out_.reserve(64 * 1024);
+  // The id of `key`, or nullptr after adding it with id 0 (the caller sets it).
+  std::int32_t* Find(const Key& key, bool& added) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    std::size_t i = Hash()(key) & (slots_.size() - 1);
+    for (;; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.generation != generation_) {
+        slot = {key, 0, generation_};
+        ++count_;
+        added = true;
+        return &slot.id;
+      }
+      if (slot.key == key) {
+        added = false;
+        return &slot.id;
+      }
+    }
+  }
+  void Clear() {
+    count_ = 0;
+    if (++generation_ == 0) {  // wrapped: forget every slot for real
+      for (Slot& slot : slots_) slot.generation = 0;
+      generation_ = 1;
+    }
   }
 
-  std::vector<std::uint8_t> Run(const AnyObject& root) {
+ private:
+  struct Slot {
+    Key key{};
+    std::int32_t id = 0;
+    std::uint32_t generation = 0;
+  };
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    const std::uint32_t live = generation_;
+    generation_ = 1;
+    count_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.generation != live) continue;
+      bool added = false;
+      *Find(slot.key, added) = slot.id;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  std::uint32_t generation_ = 1;
+};
+
+struct PointerHash {
+  std::size_t operator()(const void* p) const noexcept {
+    auto x = reinterpret_cast<std::uintptr_t>(p);
+    x ^= x >> 17;
+    x *= 0xed5ad4bbU;
+    x ^= x >> 11;
+    return x;
+  }
+};
+
+// A record layout: class name, member names and member types. Layouts are kept per type (class,
+// enumeration, list, dictionary or pair) and module name; `canon` numbers the distinct layouts,
+// so that types whose layouts are equal share one first record in a stream, and the bytes are
+// the same as if each record compared its whole layout.
+struct Layout {
+  std::string name;
+  bool system = false;
+  std::vector<std::string> members;
+  std::vector<MemberType> types;
+  std::vector<const FieldInfo*> fields;  // classes: the field behind each member
+  bool repeatsCollection = false;        // classes: a collection field under two names
+  bool needsLibrary = false;             // the record names the module's library
+  std::size_t canon = 0;
+};
+
+enum class LayoutOf : std::uint8_t { Class, Enum, List, Dictionary, Pair };
+
+struct LayoutKey {
+  const void* type;  // a ClassInfo or a TypeDesc: both live as long as the program
+  LayoutOf kind;
+  bool operator==(const LayoutKey&) const = default;
+};
+struct LayoutKeyHash {
+  std::size_t operator()(const LayoutKey& k) const noexcept {
+    return PointerHash()(k.type) ^ static_cast<std::size_t>(k.kind);
+  }
+};
+
+// The layouts met so far for one module name. Node-based: a Layout's address stays put.
+struct LayoutCache {
+  std::unordered_map<LayoutKey, Layout, LayoutKeyHash> layouts;
+  std::unordered_map<std::string, std::size_t> canon;  // layout text -> its number
+};
+
+// An array still to be written as a top-level record: a list's _items, an array field or a
+// dictionary's KeyValuePairs.
+enum class Deferred : std::uint8_t { None, Array, Pairs };
+
+struct Pending {
+  std::int32_t id = 0;
+  AnyObject object;  // an object, when `deferred` is None
+  Deferred deferred = Deferred::None;
+  const TypeDesc* type = nullptr;  // Array: the element type; Pairs: the dictionary type
+  const void* value = nullptr;     // the sequence or dictionary
+  const std::string* member = nullptr;
+  const ClassInfo* owner = nullptr;
+};
+
+struct StringViewHash {
+  std::size_t operator()(std::string_view s) const noexcept {
+    return std::hash<std::string_view>()(s);
+  }
+};
+
+// What one write needs, kept for the next write on the thread.
+struct Scratch {
+  std::vector<Pending> queue;
+  std::size_t next = 0;  // the first entry of `queue` not written yet
+  IdTable<const void*, PointerHash> objectIds;
+  std::vector<AnyObject> kept;
+  // Texts written so far, by their contents (viewed in the objects, which outlive the write).
+  IdTable<std::string_view, StringViewHash> strings;
+  // The first record's id per layout number, valid when its generation is this write's.
+  std::vector<std::pair<std::uint32_t, std::int32_t>> firstIds;
+  std::uint32_t generation = 0;
+  std::vector<std::pair<const FieldInfo*, std::int32_t>> written;
+
+  void Reset() {
+    queue.clear();
+    next = 0;
+    objectIds.Clear();
+    kept.clear();
+    strings.Clear();
+    written.clear();
+    if (++generation == 0) {
+      for (auto& entry : firstIds) entry.first = 0;
+      generation = 1;
+    }
+  }
+};
+
+// The thread's scratch for the write at the current nesting depth, and its layouts.
+class ThreadState {
+ public:
+  static ThreadState& Get() {
+    thread_local ThreadState state;
+    return state;
+  }
+  LayoutCache& Layouts(const std::string& module) { return caches_[module]; }
+  Scratch& Acquire() {
+    if (depth_ == scratch_.size()) scratch_.push_back(std::make_unique<Scratch>());
+    Scratch& scratch = *scratch_[depth_++];
+    scratch.Reset();
+    return scratch;
+  }
+  void Release(Scratch& scratch) {
+    scratch.Reset();  // the objects it kept are let go now
+    --depth_;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Scratch>> scratch_;
+  std::size_t depth_ = 0;
+  std::unordered_map<std::string, LayoutCache> caches_;
+};
+
+class Writer {
+ public:
+  Writer(const ObjectStream::WriteOptions& options, std::vector<std::uint8_t>& out)
+      : options_(options),
+        out_(out),
+        state_(ThreadState::Get()),
+        cache_(state_.Layouts(options.moduleName)),
+        s_(state_.Acquire()) {
+    out_.clear();
+    out_.reserve(64 * 1024);
+  }
+  ~Writer() { state_.Release(s_); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void Run(const AnyObject& root) {
     if (!root) throw SerializationException("The object to write is null.");
     if (!root.type)
       throw SerializationException("The object to write is of an unregistered class.");
     Header(IdOf(root));
-    return Finish();
+    Finish();
   }
 
   // A list as the root: its class record is the first record, the objects it holds follow.
-  std::vector<std::uint8_t> RunList(const void* list, const TypeDesc& type) {
+  void RunList(const void* list, const TypeDesc& type) {
     if (type.kind != TypeKind::List || !Streamable(type))
       throw SerializationException("A root value of type '" + std::string(type.cppName) +
                                    "' cannot be written; only lists can.");
     Header(nextId_);  // the id the list record takes
-    ListValue(type, list, "", nullptr);
-    return Finish();
+    ListValue(type, list, kNoMember, nullptr);
+    Finish();
   }
 
  private:
+  static inline const std::string kNoMember;
+
   void Header(std::int32_t rootId) {
     U8(kSerializedStreamHeader);
     I32(rootId);
@@ -63,18 +249,25 @@ class Writer {
     I32(0);   // minor version
   }
 
-  std::vector<std::uint8_t> Finish() {
-    while (!queue_.empty()) {
-      Pending next = std::move(queue_.front());
-      queue_.pop_front();
-      if (next.array) {
-        next.array(next.id);
-      } else {
-        WriteObject(next.id, next.object);
+  void Finish() {
+    while (s_.next < s_.queue.size()) {
+      // Moved out: writing it may queue more and move the queue's storage.
+      Pending next = std::move(s_.queue[s_.next]);
+      s_.queue[s_.next++] = {};
+      switch (next.deferred) {
+        case Deferred::None:
+          WriteObject(next.id, next.object);
+          break;
+        case Deferred::Array:
+          ArrayValue(next.type->element(), next.value, *next.type->sequence, *next.member,
+                     next.owner, next.id);
+          break;
+        case Deferred::Pairs:
+          PairsValue(*next.type, next.value, *next.member, next.owner, next.id);
+          break;
       }
     }
     U8(kMessageEnd);
-    return std::move(out_);
   }
 
   // ---- bytes ----
@@ -176,37 +369,9 @@ class Writer {
     }
   }
 
-  // A record layout: class name, member names and member types. Layouts are cached per type
-  // (class, enumeration, list, dictionary or pair), computed once per write; `firstId` is the
-  // object id of the first record written with the layout (0 until then). Types whose layouts
-  // are equal share one entry, so the bytes are the same as if each record compared its whole
-  // layout.
-  struct Layout {
-    std::string name;
-    bool system = false;
-    std::vector<std::string> members;
-    std::vector<MemberType> types;
-    std::vector<const FieldInfo*> fields;  // classes: the field behind each member
-    bool repeatsCollection = false;        // classes: a collection field under two names
-    std::int32_t* firstId = nullptr;       // shared by equal layouts
-  };
-
-  enum class LayoutOf : std::uint8_t { Class, Enum, List, Dictionary, Pair };
-
-  struct LayoutKey {
-    const void* type;
-    LayoutOf kind;
-    bool operator==(const LayoutKey&) const = default;
-  };
-  struct LayoutKeyHash {
-    std::size_t operator()(const LayoutKey& k) const noexcept {
-      return std::hash<const void*>()(k.type) ^ static_cast<std::size_t>(k.kind);
-    }
-  };
-
   Layout& MakeLayout(const LayoutKey& key, std::string name, bool system,
                      std::vector<std::string> members, std::vector<MemberType> types) {
-    Layout& layout = layouts_[key];
+    Layout& layout = cache_.layouts[key];
     layout.name = std::move(name);
     layout.system = system;
     layout.members = std::move(members);
@@ -219,28 +384,38 @@ class Writer {
       text += ':';
       text += std::to_string(t.binary) + "/" + std::to_string(t.primitive) + "/" + t.className;
     }
-    layout.firstId = &layoutIds_[std::move(text)];
+    layout.needsLibrary = !layout.system;
+    for (const MemberType& t : layout.types)
+      layout.needsLibrary = layout.needsLibrary || t.binary == kClass;
+    layout.canon = cache_.canon.try_emplace(std::move(text), cache_.canon.size()).first->second;
     return layout;
   }
 
   Layout* FindLayout(const LayoutKey& key) {
-    auto it = layouts_.find(key);
-    return it == layouts_.end() ? nullptr : &it->second;
+    auto it = cache_.layouts.find(key);
+    return it == cache_.layouts.end() ? nullptr : &it->second;
+  }
+
+  // The id of the first record written with the layout in this stream; 0 until then.
+  std::int32_t& FirstId(const Layout& layout) {
+    if (layout.canon >= s_.firstIds.size()) s_.firstIds.resize(layout.canon + 1);
+    auto& entry = s_.firstIds[layout.canon];
+    if (entry.first != s_.generation) entry = {s_.generation, 0};
+    return entry.second;
   }
 
   // Starts a class record (full metadata the first time a layout is met, ClassWithId after).
   void ClassRecord(std::int32_t id, const Layout& layout) {
-    if (*layout.firstId != 0) {
+    std::int32_t& firstId = FirstId(layout);
+    if (firstId != 0) {
       U8(kClassWithId);
       I32(id);
-      I32(*layout.firstId);
+      I32(firstId);
       return;
     }
-    *layout.firstId = id;
+    firstId = id;
     // Libraries must be declared before the record that names them.
-    bool needsLibrary = !layout.system;
-    for (const MemberType& t : layout.types) needsLibrary = needsLibrary || t.binary == kClass;
-    std::int32_t library = needsLibrary ? LibraryId() : 0;
+    std::int32_t library = layout.needsLibrary ? LibraryId() : 0;
     U8(layout.system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
     I32(id);
     String(layout.name);
@@ -283,23 +458,35 @@ class Writer {
 
   // ---- objects ----
   std::int32_t IdOf(const AnyObject& object) {
-    auto it = objectIds_.find(object.ptr.get());
-    if (it != objectIds_.end()) return it->second;
-    std::int32_t id = NextId();
-    objectIds_.emplace(object.ptr.get(), id);
-    kept_.push_back(object);  // an address stays this object's for the whole write
-    queue_.push_back({id, object, {}});
-    return id;
+    bool added = false;
+    std::int32_t* id = s_.objectIds.Find(object.ptr.get(), added);
+    if (!added) return *id;
+    *id = NextId();
+    s_.kept.push_back(object);  // an address stays this object's for the whole write
+    Pending pending;
+    pending.id = *id;
+    pending.object = object;
+    s_.queue.push_back(std::move(pending));
+    return *id;
   }
 
-  // Writes a MemberReference to a new id and queues `write` to emit the array under that id as
-  // a top-level record. The array's storage lives in a kept object (or the root list), so it is
-  // still there when the queue reaches it.
-  std::int32_t DeferArray(std::function<void(std::int32_t)> write) {
+  // Writes a MemberReference to a new id and queues the array (the elements of `value`, of type
+  // `type`; for Pairs the dictionary `value` of `type`) as a top-level record under that id. The
+  // array's storage lives in a kept object (or the root list), so it is still there when the
+  // queue reaches it; `member` names a field, which outlives the write.
+  std::int32_t DeferArray(Deferred deferred, const TypeDesc& type, const void* value,
+                          const std::string& member, const ClassInfo* owner) {
     std::int32_t id = NextId();
     U8(kMemberReference);
     I32(id);
-    queue_.push_back({id, {}, std::move(write)});
+    Pending pending;
+    pending.id = id;
+    pending.deferred = deferred;
+    pending.type = &type;
+    pending.value = value;
+    pending.member = &member;
+    pending.owner = owner;
+    s_.queue.push_back(std::move(pending));
     return id;
   }
 
@@ -313,23 +500,24 @@ class Writer {
     const Layout& layout = ClassLayout(type);
     ClassRecord(id, layout);
     // The same field written under two names (plain and "Base+field") is one collection.
-    std::vector<std::pair<const FieldInfo*, std::int32_t>> written;
+    const std::size_t firstWritten = s_.written.size();
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
       const FieldInfo& f = *layout.fields[i];
       const void* value = f.AddressIn(type.Upcast(self, *f.owner));
       const bool collection = layout.repeatsCollection && IsCollection(f.type->kind);
       if (collection) {
-        auto it = std::find_if(written.begin(), written.end(),
-                               [&](const auto& w) { return w.first == &f; });
-        if (it != written.end()) {
+        auto it = std::find_if(s_.written.begin() + static_cast<std::ptrdiff_t>(firstWritten),
+                               s_.written.end(), [&](const auto& w) { return w.first == &f; });
+        if (it != s_.written.end()) {
           U8(kMemberReference);
           I32(it->second);
           continue;
         }
       }
       std::int32_t valueId = Value(*f.type, value, f.name, &type);
-      if (collection) written.emplace_back(&f, valueId);
+      if (collection) s_.written.emplace_back(&f, valueId);
     }
+    s_.written.resize(firstWritten);
   }
 
   // Writes one value of a member or element; returns the object id of the record it wrote (0
@@ -380,8 +568,7 @@ class Writer {
       case TypeKind::List:
         return ListValue(d, v, member, owner);
       case TypeKind::Array:
-        return DeferArray([this, e = &d.element(), v, ops = d.sequence, member,
-                           owner](std::int32_t id) { ArrayValue(*e, v, *ops, member, owner, id); });
+        return DeferArray(Deferred::Array, d, v, member, owner);
       case TypeKind::Dictionary:
         return DictionaryValue(d, v, member, owner);
       default:
@@ -448,14 +635,15 @@ class Writer {
   }
 
   std::int32_t StringValue(const std::string& s) {
-    auto [it, added] = strings_.try_emplace(std::string_view(s), 0);
+    bool added = false;
+    std::int32_t* known = s_.strings.Find(std::string_view(s), added);
     if (!added) {
       U8(kMemberReference);
-      I32(it->second);
+      I32(*known);
       return 0;
     }
     std::int32_t id = NextId();
-    it->second = id;
+    *known = id;
     U8(kBinaryObjectString);
     I32(id);
     String(s);
@@ -482,9 +670,7 @@ class Writer {
     }
     ClassRecord(id, *layout);
     std::size_t n = d.sequence->size(v);
-    DeferArray([this, e = &d.element(), v, ops = d.sequence, member, owner](std::int32_t itemsId) {
-      ArrayValue(*e, v, *ops, member, owner, itemsId);
-    });
+    DeferArray(Deferred::Array, d, v, member, owner);
     I32(Count(n));
     I32(0);
     return id;
@@ -575,53 +761,60 @@ class Writer {
     I32(0);
     U8(kObjectNull);
     I32(Count(n));
-    DeferArray([this, &d, v, pairKey, member, owner](std::int32_t arrayId) {
-      const Layout& pairLayout = *FindLayout(pairKey);
-      U8(kBinaryArray);
-      I32(arrayId);
-      U8(kShapeSingle);
-      I32(1);
-      I32(Count(d.dictionary->size(v)));
-      U8(kSystemClass);
-      String(pairLayout.name);
-      d.dictionary->forEach(v, [&](const void* entryKey, const void* value) {
-        ClassRecord(NextId(), pairLayout);
-        Value(d.key(), entryKey, member, owner);
-        Value(d.element(), value, member, owner);
-      });
-    });
+    DeferArray(Deferred::Pairs, d, v, member, owner);
     return id;
   }
 
+  // The KeyValuePairs array (object id `arrayId`) of the dictionary `v` of type `d`.
+  void PairsValue(const TypeDesc& d, const void* v, const std::string& member,
+                  const ClassInfo* owner, std::int32_t arrayId) {
+    const Layout& pairLayout = *FindLayout({&d, LayoutOf::Pair});
+    U8(kBinaryArray);
+    I32(arrayId);
+    U8(kShapeSingle);
+    I32(1);
+    I32(Count(d.dictionary->size(v)));
+    U8(kSystemClass);
+    String(pairLayout.name);
+    d.dictionary->forEach(v, [&](const void* entryKey, const void* value) {
+      ClassRecord(NextId(), pairLayout);
+      Value(d.key(), entryKey, member, owner);
+      Value(d.element(), value, member, owner);
+    });
+  }
+
   const ObjectStream::WriteOptions& options_;
-  std::vector<std::uint8_t> out_;
+  std::vector<std::uint8_t>& out_;
+  ThreadState& state_;
+  LayoutCache& cache_;
+  Scratch& s_;
   std::int32_t nextId_ = 1;
   std::int32_t libraryId_ = 0;
-  // What is still to be written as top-level records: an object, or an array.
-  struct Pending {
-    std::int32_t id = 0;
-    AnyObject object;
-    std::function<void(std::int32_t)> array;
-  };
-  std::deque<Pending> queue_;
-  std::unordered_map<const void*, std::int32_t> objectIds_;
-  std::vector<AnyObject> kept_;
-  // Texts written so far, by their contents (viewed in the objects, which outlive the write).
-  std::unordered_map<std::string_view, std::int32_t> strings_;
-  // Node-based: a Layout's address, and the ids its firstId points at, stay put.
-  std::unordered_map<LayoutKey, Layout, LayoutKeyHash> layouts_;
-  std::unordered_map<std::string, std::int32_t> layoutIds_;
 };
 
 }  // namespace
 
 std::vector<std::uint8_t> ObjectStream::Write(const AnyObject& root, const WriteOptions& options) {
-  return Writer(options).Run(root);
+  std::vector<std::uint8_t> out;
+  Write(root, out, options);
+  return out;
+}
+
+void ObjectStream::Write(const AnyObject& root, std::vector<std::uint8_t>& out,
+                         const WriteOptions& options) {
+  Writer(options, out).Run(root);
 }
 
 std::vector<std::uint8_t> ObjectStream::WriteValue(const void* value, const TypeDesc& type,
                                                    const WriteOptions& options) {
-  return Writer(options).RunList(value, type);
+  std::vector<std::uint8_t> out;
+  WriteValue(value, type, out, options);
+  return out;
+}
+
+void ObjectStream::WriteValue(const void* value, const TypeDesc& type,
+                              std::vector<std::uint8_t>& out, const WriteOptions& options) {
+  Writer(options, out).RunList(value, type);
 }
 
 }  // namespace engine

@@ -186,7 +186,18 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  SetValue(key, Value(std::string(value)));
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  std::string* held = it != values_.end() ? std::get_if<std::string>(&it->second) : nullptr;
+  // Record sets are set again at every autosave: an unchanged text is compared, not copied.
+  if (held && *held == value) return;
+  if (file_) pending_.changes.insert_or_assign(std::string(key), Value(std::string(value)));
+  if (held)
+    held->assign(value);  // its storage is reused
+  else if (it != values_.end())
+    it->second = std::string(value);
+  else
+    values_.emplace(std::string(key), std::string(value));
 }
 
 void SettingsStore::SetValue(std::string_view key, Value value) {

@@ -7,6 +7,7 @@
 #include "engine/runtime/base64.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/object_stream.h"
+#include "engine/runtime/scratch_buffer.h"
 #include "foundation/core/program_module.h"
 
 ORLIN_DEFINE_TYPE(Quarn::Serialization::AbstractCustomSerializationTypeReplacer, engine::NoBase,
@@ -75,18 +76,20 @@ void LogFailure(const std::string& message) {
   engine::Debug::LogException(engine::SerializationException(message));
 }
 
-// The Base64 text of the stream `write` makes; none when it fails (logged, with its cause).
+// The Base64 text of the stream `write` makes into `out`; false when it fails (logged, with its
+// cause).
 template <class Write>
-std::optional<std::string> Encoded(Write&& write) {
+bool Encoded(std::string& out, Write&& write) {
   try {
-    engine::ObjectStream::WriteOptions options;
-    options.moduleName = std::string(kProgramModule);
-    std::vector<std::uint8_t> bytes = write(options);
-    return engine::Base64::Encode(std::span<const std::uint8_t>(bytes));
+    static const engine::ObjectStream::WriteOptions options{std::string(kProgramModule)};
+    engine::ScratchLease<std::vector<std::uint8_t>> bytes;
+    write(options, *bytes);
+    engine::Base64::EncodeTo(std::span<const std::uint8_t>(*bytes), out);
+    return true;
   } catch (const engine::SerializationException& e) {
     engine::Debug::LogException(e);
     if (e.InnerException()) engine::Debug::LogException(e.InnerException());
-    return std::nullopt;
+    return false;
   }
 }
 
@@ -130,19 +133,35 @@ const engine::ClassInfo* CustomSerializationBinder::BindToType(std::string_view 
 
 std::optional<std::string> CustomSerializer::SerializeToString(
     const engine::AnyObject& serializableObject) {
-  if (!serializableObject) {
-    engine::Debug::LogError("SerializeToString: serializableObject is null!");
-    return std::nullopt;
-  }
-  return Encoded([&](const engine::ObjectStream::WriteOptions& options) {
-    return engine::ObjectStream::Write(serializableObject, options);
-  });
+  std::string text;
+  if (!SerializeToString(serializableObject, text)) return std::nullopt;
+  return text;
 }
 
 std::optional<std::string> CustomSerializer::SerializeValueToString(const void* value,
                                                                     const engine::TypeDesc& type) {
-  return Encoded([&](const engine::ObjectStream::WriteOptions& options) {
-    return engine::ObjectStream::WriteValue(value, type, options);
+  std::string text;
+  if (!SerializeValueToString(value, type, text)) return std::nullopt;
+  return text;
+}
+
+bool CustomSerializer::SerializeToString(const engine::AnyObject& serializableObject,
+                                         std::string& out) {
+  if (!serializableObject) {
+    engine::Debug::LogError("SerializeToString: serializableObject is null!");
+    return false;
+  }
+  return Encoded(out, [&](const engine::ObjectStream::WriteOptions& options,
+                          std::vector<std::uint8_t>& bytes) {
+    engine::ObjectStream::Write(serializableObject, bytes, options);
+  });
+}
+
+bool CustomSerializer::SerializeValueToString(const void* value, const engine::TypeDesc& type,
+                                              std::string& out) {
+  return Encoded(out, [&](const engine::ObjectStream::WriteOptions& options,
+                          std::vector<std::uint8_t>& bytes) {
+    engine::ObjectStream::WriteValue(value, type, bytes, options);
   });
 }
 

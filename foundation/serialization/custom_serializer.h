@@ -59,6 +59,11 @@ class CustomSerializer {
   // The same for a list given as a value of `type`.
   static std::optional<std::string> SerializeValueToString(const void* value,
                                                            const engine::TypeDesc& type);
+  // The same into `out` (its storage reused, as an autosave does every time): false (logged)
+  // when nothing could be written, `out` then unspecified.
+  static bool SerializeToString(const engine::AnyObject& serializableObject, std::string& out);
+  static bool SerializeValueToString(const void* value, const engine::TypeDesc& type,
+                                     std::string& out);
 
   // The root object, or none: an empty text gives none silently; a text that cannot be read
   // (not Base64, a damaged stream, an unknown class) is logged and gives none.

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/culture.h"
 #include "engine/runtime/number_format.h"
+#include "engine/runtime/scratch_buffer.h"
 #include "engine/settings/settings_store.h"
 #include "foundation/events/event_system.h"
 #include "foundation/events/game_events.h"
@@ -128,18 +129,20 @@ void StashManager::SetDateTime(std::string_view key, engine::DateTime value,
   SetString(key, std::to_string(value.Ticks()), secret);
 }
 
+// Record sets are written every autosave: their text is made in the thread's reused buffer.
 void StashManager::SetObject(std::string_view key, const engine::AnyObject& value,
                              std::string_view secret) {
-  std::optional<std::string> text = Serialization::CustomSerializer::SerializeToString(value);
-  if (!text) return;  // logged by the serializer; the stored value stays as it was
+  engine::ScratchLease<std::string> text;
+  if (!Serialization::CustomSerializer::SerializeToString(value, *text))
+    return;  // logged by the serializer; the stored value stays as it was
   SetString(key, *text, secret);
 }
 
 void StashManager::SetValue(std::string_view key, const void* value, const engine::TypeDesc& type,
                             std::string_view secret) {
-  std::optional<std::string> text =
-      Serialization::CustomSerializer::SerializeValueToString(value, type);
-  if (!text) return;  // logged by the serializer; the stored value stays as it was
+  engine::ScratchLease<std::string> text;
+  if (!Serialization::CustomSerializer::SerializeValueToString(value, type, *text))
+    return;  // logged by the serializer; the stored value stays as it was
   SetString(key, *text, secret);
 }
 

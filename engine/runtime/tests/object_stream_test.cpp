@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/runtime/date_time.h"
@@ -274,6 +275,19 @@ struct Hooked {
   }
 };
 
+// A hook that writes a stream of its own while its owner is being written.
+struct Nesting {
+  virtual ~Nesting() = default;
+  std::shared_ptr<Everything> inner;
+  std::shared_ptr<Nesting> child;  // written after `inner`, its hook in the middle of the stream
+  std::int32_t innerBytes = 0;
+  void OnBeforeSerialize();
+  static void Reflect(ClassBuilder<Nesting>& b) {
+    b.Field<&Nesting::inner>("inner").Field<&Nesting::child>("child").Field<&Nesting::innerBytes>(
+        "innerBytes");
+  }
+};
+
 // A chain of objects, for depth and cycles.
 struct Link {
   virtual ~Link() = default;
@@ -335,12 +349,21 @@ ORLIN_TYPE(ostest::Leafy, ostest::b::Node, "Tests.Stream.Leafy")
 ORLIN_TYPE(ostest::VersionOne, engine::NoBase, "Tests.Stream.Versioned")
 ORLIN_TYPE(ostest::VersionTwo, engine::NoBase, "Tests.Stream.VersionTwo")
 ORLIN_TYPE(ostest::Hooked, engine::NoBase, "Tests.Stream.Hooked")
+ORLIN_TYPE(ostest::Nesting, engine::NoBase, "Tests.Stream.Nesting")
 ORLIN_TYPE(ostest::Link, engine::NoBase, "Tests.Stream.Link")
 ORLIN_TYPE(ostest::ListHolder, engine::NoBase, "Tests.Stream.ListHolder")
 ORLIN_TYPE(ostest::DictionaryHolder, engine::NoBase, "Tests.Stream.DictionaryHolder")
 ORLIN_TYPE(ostest::PublicBase, engine::NoBase, "Tests.Stream.PublicBase")
 ORLIN_TYPE(ostest::Hider, ostest::PublicBase, "Tests.Stream.Hider")
 ORLIN_TYPE(ostest::Counted, engine::NoBase, "Tests.Stream.Counted")
+
+void ostest::Nesting::OnBeforeSerialize() {
+  using engine::TypeOf;
+  if (!inner) return;
+  innerBytes = static_cast<std::int32_t>(
+      engine::ObjectStream::Write(TypeOf<std::shared_ptr<Everything>>().objectPtr->get(&inner))
+          .size());
+}
 
 namespace engine {
 namespace {
@@ -1167,6 +1190,50 @@ TEST(ObjectStreamTest, DamagedRootListsGiveErrorsAndLeaveTheListAlone) {
     }
   }
   EXPECT_GT(errors, static_cast<int>(bytes.size()));
+}
+
+// Writes keep their layouts and tables for the next write on the thread: a stream written after
+// other writes, after one that threw half-way and from inside another write's hook has the bytes
+// of the same stream written first on a fresh thread.
+TEST(ObjectStreamTest, WritesShareNothingWithEarlierOrEnclosingWrites) {
+  auto e = MakeEverything();
+  auto nesting = std::make_shared<Nesting>();
+  nesting->inner = MakeEverything();
+  nesting->child = std::make_shared<Nesting>();
+  nesting->child->inner = MakeEverything();
+  Bytes fresh, freshNesting;
+  std::thread([&] {
+    fresh = ObjectStream::Write(Any(e));
+    freshNesting = ObjectStream::Write(Any(nesting));
+  }).join();
+
+  auto surrogate = MakeEverything();
+  surrogate->wide = u'\xD800';
+  EXPECT_THROW(ObjectStream::Write(Any(surrogate)), SerializationException);
+  (void)ObjectStream::Write(Any(std::make_shared<DictionaryHolder>()));
+  (void)ObjectStream::WriteList(ThreeSamples());
+  EXPECT_EQ(ObjectStream::Write(Any(e)), fresh);
+  EXPECT_EQ(ObjectStream::Write(Any(e)), fresh);
+
+  const Bytes nested = ObjectStream::Write(Any(nesting));
+  EXPECT_EQ(nested, freshNesting);
+  // The inner graphs are made as `e` is: their streams have the same bytes.
+  EXPECT_EQ(nesting->innerBytes, static_cast<std::int32_t>(fresh.size()));
+  EXPECT_EQ(nesting->child->innerBytes, static_cast<std::int32_t>(fresh.size()));
+  ObjectStream::ReadResult r = ObjectStream::Read(nested);
+  ASSERT_EQ(r.error, "");
+  auto read = As<Nesting>(r.value);
+  ASSERT_TRUE(read && read->inner && read->child && read->child->inner);
+  EXPECT_EQ(read->child->inner->text, "Grüße");
+  EXPECT_EQ(read->child->inner->leaves.size(), e->leaves.size());
+
+  // The out-parameter form reuses the caller's storage and gives the same bytes.
+  Bytes into(3, 0xFF);
+  ObjectStream::Write(Any(e), into);
+  EXPECT_EQ(into, fresh);
+  for (auto* p : {e.get(), nesting->inner.get(), nesting->child->inner.get(), read->inner.get(),
+                  read->child->inner.get(), surrogate.get()})
+    p->self.reset();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/layout/layout_element_source.h"
 #include "engine/ui/layout/layout_utility.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/text/text_generator.h"
 
 namespace engine {
@@ -150,6 +151,13 @@ class GridLayoutGroup : public LayoutGroup {
   void SetLayout(int axis) override;
 
   ORLIN_REFLECT(GridLayoutGroup);
+
+ protected:
+  // For grids that size their cells inside the layout pass: stores the size without queuing
+  // another rebuild.
+  void StoreCellSize(const glm::vec2& s) {
+    cellSize_ = glm::max(RectLayout::Finite(s), glm::vec2(0.0f));
+  }
 
  private:
   glm::vec2 cellSize_{100.0f};

@@ -44,7 +44,8 @@ struct Token {
   bool isTag = false;
   bool closing = false;
   Kind kind = Kind::B;
-  std::u32string text;  // the literal characters (also of a tag, shown when it is no markup)
+  std::u32string text;     // the literal characters (also of a tag, shown when it is no markup)
+  std::size_t source = 0;  // where `text` starts in the marked-up text
   float size = 0.0f;
   glm::vec4 color{1.0f};
   bool paired = false;
@@ -89,12 +90,18 @@ std::size_t ReadTag(const std::u32string& s, std::size_t i, Token& t) {
 
 std::vector<Token> Tokenise(const std::u32string& s) {
   std::vector<Token> tokens;
+  std::size_t at = 0;
   auto literal = [&](char32_t c) {
-    if (tokens.empty() || tokens.back().isTag) tokens.push_back(Token{});
+    if (tokens.empty() || tokens.back().isTag) {
+      tokens.push_back(Token{});
+      tokens.back().source = at;
+    }
     tokens.back().text.push_back(c);
   };
   for (std::size_t i = 0; i < s.size();) {
     Token tag;
+    tag.source = i;
+    at = i;
     if (s[i] == U'<') {
       if (const std::size_t next = ReadTag(s, i, tag)) {
         tokens.push_back(std::move(tag));
@@ -128,19 +135,23 @@ std::vector<TextRun> RichText::Parse(std::string_view text, bool richText) {
   if (!richText) return {TextRun{s}};
   std::vector<TextRun> runs;
   std::vector<TextRun> stack{TextRun{}};  // the style in force
-  auto append = [&](const std::u32string& chars) {
+  auto append = [&](const std::u32string& chars, std::size_t source) {
     const TextRun& style = stack.back();
     if (runs.empty() || runs.back().bold != style.bold || runs.back().italic != style.italic ||
-        runs.back().size != style.size || runs.back().color != style.color) {
+        runs.back().size != style.size || runs.back().color != style.color ||
+        (!runs.back().text.empty() &&
+         runs.back().sourceStart + runs.back().text.size() != source)) {
       TextRun r = style;
       r.text.clear();
+      r.sourceStart = source;
       runs.push_back(r);
     }
+    if (runs.back().text.empty()) runs.back().sourceStart = source;
     runs.back().text += chars;
   };
   for (const Token& t : Tokenise(s)) {
     if (!t.isTag || !t.paired) {
-      append(t.text);
+      append(t.text, t.source);
       continue;
     }
     if (t.closing) {

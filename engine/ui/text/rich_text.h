@@ -18,6 +18,10 @@ struct TextRun {
   bool italic = false;
   float size = 0.0f;               // 0: the text's own size
   std::optional<glm::vec4> color;  // none: the text's own colour
+  // Where the run's first character stands in the marked-up text, in characters (code points);
+  // a run's characters are consecutive there, so markup between two runs of one style splits
+  // them (a link's boxes are found by these positions).
+  std::size_t sourceStart = 0;
 };
 
 class RichText {

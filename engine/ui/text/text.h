@@ -69,6 +69,13 @@ class Text : public Graphic, public LayoutSizeSource {
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
   void FieldsWritten() override;
+  // For texts that derive what they show while their mesh is built: replaces the text without
+  // queuing another rebuild (the caller builds the mesh from it now).
+  void ReplaceTextForMeshBuild(std::string text) {
+    text_ = std::move(text);
+    preferredWidth_.reset();
+    preferredHeight_.reset();
+  }
 
  private:
   void Changed() {

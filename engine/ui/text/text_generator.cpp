@@ -21,7 +21,8 @@ struct Char {
   float size;
   glm::vec4 color;
   const Font* font;
-  std::size_t index;  // in the flattened text
+  std::size_t index;   // in the flattened text
+  std::size_t source;  // in the text as given, markup included
 };
 
 struct Line {
@@ -46,8 +47,9 @@ std::vector<Char> Flatten(const std::string& text, const TextSettings& s, float 
     const FontStyle style = StyleOf(s.fontStyle, run.bold, run.italic);
     std::shared_ptr<Font> font = s.font ? s.font : Font::Default(style);
     const float runSize = run.size > 0 ? run.size * (size / std::max(1.0f, s.fontSize)) : size;
+    std::size_t source = run.sourceStart;
     for (char32_t c : run.text)
-      out.push_back({c, runSize, run.color.value_or(s.color), font.get(), out.size()});
+      out.push_back({c, runSize, run.color.value_or(s.color), font.get(), out.size(), source++});
   }
   return out;
 }
@@ -223,7 +225,7 @@ TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& 
       if (g.max.x > g.min.x && g.max.y > g.min.y)
         out.glyphs.push_back({c.c, glm::vec2(x, baseline) + g.min * c.size,
                               glm::vec2(x, baseline) + g.max * c.size, c.color, c.font, c.size,
-                              glm::vec2(x, baseline)});
+                              glm::vec2(x, baseline), c.source});
       x += Advance(c, i + 1 < l.chars.size() ? &l.chars[i + 1] : nullptr);
     }
     out.lines.push_back({Utf8Encode(chars), l.width, top, lh});

@@ -54,6 +54,8 @@ struct TextGlyph {
   const Font* font = nullptr;  // the face drawn (alive while the settings' font is)
   float size = 0.0f;           // its size in canvas units
   glm::vec2 pen{0.0f};         // the pen on the baseline, in the rectangle's local space
+  // The character's position in the text as given, markup included, in characters.
+  std::size_t sourceIndex = 0;
 };
 
 struct TextLine {
