@@ -24,6 +24,7 @@
 #include "world/fireflies/tests/reachable_firefly.h"
 #include "world/player/local_player.h"
 #include "world/player/player_record.h"
+#include "world/zen/zen_mode_manager.h"
 
 namespace Orlin::GameLogic {
 namespace {
@@ -106,6 +107,31 @@ TEST_F(FirefliesRewardDialogueTest, TheProgressShowsBelowTheCountAndTheBonusIsPa
   EXPECT_DOUBLE_EQ(Eco(), before + bonus * 2) << "paid once";
   EXPECT_EQ(Record().CollectedFireflies(), 0);
   EXPECT_FALSE(Dialog().IsActive());
+}
+
+TEST_F(FirefliesRewardDialogueTest, TheProgressPopsUpAtACollectionGoesAwayAndZenModeSetsItBack) {
+  engine::SceneNode* panel =
+      engine::UiDriver::Find(std::string(kDisplay).substr(0, std::string(kDisplay).size() - 1));
+  ASSERT_NE(panel, nullptr);
+  const auto scale = [&] { return panel->GetTransform()->LocalScale().x; };
+  app_.Step(2);
+  EXPECT_EQ(scale(), 0) << "hidden until a firefly is collected";
+  CollectOne();
+  Seconds(1);
+  EXPECT_NEAR(scale(), 1, 0.01) << "popped up";
+  Seconds(3);
+  EXPECT_EQ(scale(), 0) << "gone again";
+
+  CollectOne();
+  Seconds(1);
+  ASSERT_NEAR(scale(), 1, 0.01);
+  ZenModeManager::Instance().SetZenModeState(ZenModeState::TREE_VIEW);
+  app_.Step(2);
+  EXPECT_FALSE(panel->ActiveInHierarchy()) << "hidden in zen mode";
+  ZenModeManager::Instance().SetZenModeState(ZenModeState::DISABLED);
+  app_.Step(2);
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_EQ(scale(), 0) << "back from zen mode set back, not popped up";
 }
 
 TEST_F(FirefliesRewardDialogueTest, ClosedByTheBlockerItPaysNothingAndTheNextFireflyOpensItAgain) {

@@ -10,6 +10,7 @@
 
 #include "app/playthrough/tests/game_run.h"
 #include "backend/gamedata/progression_data.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
@@ -121,6 +122,11 @@ TEST(VisitorsPlaythroughTest, AMythicalCreatureStandsAtTheTreeAsItsModel) {
   EXPECT_NE(creature->GetComponentInChildren<engine::MeshRenderer>(), nullptr) << "its model";
   const auto* anchor = TreeManager::Instance().CurrentTreeController()->MythicalTransform();
   EXPECT_EQ(creature->GetTransform()->Position(), anchor->Position());
+  // The scene's effect runs while it stays.
+  const engine::SceneNode* effect = engine::UiDriver::Find("MythicalBoosterEffect/Effect");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_TRUE(effect->ActiveInHierarchy());
+  EXPECT_TRUE(effect->GetComponent<engine::ParticleSystem>()->IsPlaying());
   EXPECT_EQ(run.Errors(), "");
 
   std::string error;
