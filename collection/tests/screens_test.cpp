@@ -25,8 +25,9 @@ TEST_F(CollectionTest, ThePlacementListTheDetailDialogAndTheCloseUpDrawOnScreen)
     if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/" + name);
   };
 
-  // A player past the welcome: its panel would lie over the list.
-  Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey("Intro"), true);
+  // A player past the first steps: their panel would lie over the screens.
+  for (const char* step : {"Intro", "TreeUpgrade"})
+    Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   PlayAt(1, 30);
   OpenPlacementMenu(kFront);
   Settle();
