@@ -273,6 +273,9 @@ def close_up_menu(mc):
     panel = mc.ui_node("ItemPanel", [0, 0], [1, 0.5], [0, 0], [0, 0], [
         mc.image(mc.PANEL), {"class": "Orlin.UI.UISyncTextCounter"},
         {"class": "Orlin.UI.ItemCloseUpMenu", "fields": {
+            "swapHabitatsStep": mc.tutorial_content.step_ref("SwapHabitats"),
+            "placeHabitatsStep": mc.tutorial_content.step_ref("HowToPlaceHabitats"),
+            "habitatTapStep": mc.tutorial_content.step_ref("Habitat"),
             "iconImage": ref("IconFrame/Icon"), "nameText": ref("Name"),
             "capacityValueText": ref("Capacity/Value"),
             "nextLevelValueText": ref("Capacity/Next/Text"),

@@ -22,6 +22,7 @@ import state_machine_demo  # noqa: E402  (the sample state machine, beside this 
 import daily_login  # noqa: E402  (the daily-login calendar, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
+import tutorial_content  # noqa: E402  (the tutorial's steps and nodes, beside this script)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 APP_VERSION = (0, 1, 0)
@@ -1043,7 +1044,8 @@ def hud_menu():
             "firstMark": hud_ref("TopBar/WaterBar/FirstMark"),
             "secondMark": hud_ref("TopBar/WaterBar/SecondMark"),
             "waterDropAnim": hud_ref("TopBar/WaterBar/Drop"),
-            "waterbarAnimator": hud_ref("TopBar/WaterBar")}}], [
+            "waterbarAnimator": hud_ref("TopBar/WaterBar"),
+            "wateringStep": tutorial_content.step_ref("Watering")}}], [
         stretched("Fill", [{"class": "Engine.UI.Image", "fields": {
             "color": WATER, "m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 0}}]),
         ui_node("FirstMark", [0, 0.5], [0, 0.5], [0, 0], [4, 30], [image(MARK)]),
@@ -1104,6 +1106,7 @@ def hud_menu():
             icon("Notifier", [0, 1], [10, -10], [20, 20], "Notifier", active=False))
     bottom_bar = bottom("BottomBar", 0, 60, [540, 120], [frame_image("Panel"), {
         "class": "Orlin.UI.BottomBar", "fields": {
+            "treeLevelUpStep": tutorial_content.step_ref("TreeUpgrade"),
             "dailyLoginBonusButton": hud_ref("BottomBar/DailyLoginButton"),
             "questsButton": hud_ref("BottomBar/QuestsButton"),
             "galleryButton": hud_ref("BottomBar/GalleryButton"),
@@ -1308,6 +1311,7 @@ def choose_seed_menu():
     return stretched("ChooseSeedMenu", [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.ChooseSeedMenu", "fields": {
+            "tutorialStep": tutorial_content.step_ref("Intro"),
             "scrollRect": {"$ref": base + "Seeds"},
             "contentPanel": {"$ref": base + "Seeds/Content"},
             "targetToSnap": {"$ref": base + "Seeds/Content/Seed_%d" % TREE_ID}}}], [
@@ -1363,6 +1367,9 @@ def tree_upgrade_menu():
     return ui_node("TreeUpgradeMenu", [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.TreeUpgradeMenu", "fields": {
+            "treeUpgradeMenuTutorial": tutorial_content.step_ref("TreeUpgradeMenu"),
+            "tutorialSteps": [tutorial_content.step_ref(n) for n in
+                              tutorial_content.TREE_UPGRADE_STEPS],
             "basicListItem": ref("Templates/Basic"),
             "socketListItem": ref("Templates/UnlockSocket"),
             "habitatListItem": ref("Templates/UnlockHabitat"),
@@ -1595,6 +1602,7 @@ def quest_menu():
         return node
 
     task_page = stretched("Tasks", [{"class": "Orlin.UI.TaskView", "fields": {
+        "tutorialStep": tutorial_content.step_ref("Tasks"),
         "entryBlueprint": ref("Templates/TaskEntry"),
         "dailyTaskContainer": {"$ref": tasks + "Daily"},
         "weeklyTaskContainer": {"$ref": tasks + "Weekly"},
@@ -1605,6 +1613,7 @@ def quest_menu():
         active=False)
     achievements = base + "Pages/Achievements/"
     achievement_page = stretched("Achievements", [{"class": "Orlin.UI.AchievementsView", "fields": {
+        "tutorialStep": tutorial_content.step_ref("Achievements"),
         "content": {"$ref": achievements + "List/Content"},
         "achievementHeader": ref("Templates/AchievementHeader"),
         "achievementView": ref("Templates/AchievementEntry")}}], [
@@ -1830,11 +1839,14 @@ def offline_score_dialog():
               "tripleRewardButton": ref("Panel/Bonus/TripleButton"),
               "headerText": ref("Panel/Title"), "rewardAmountText": ref("Panel/Amount/Text"),
               "costsText": ref("Panel/Bonus/TripleButton/Cost"),
-              "disabledTripleRewardButtonSprite": FRAMES + "ButtonLocked"}
+              "disabledTripleRewardButtonSprite": FRAMES + "ButtonLocked",
+              "tutorialStep": {"$ref": name + "/OfflineBonus",
+                               "component": "IntroToOfflineBonusStep"}}
     root = stretched(name, [{"class": "Engine.CanvasGroup"}, fade(DIALOG_FADE_SECONDS),
                             {"class": "Orlin.GameLogic.OfflineScoreDialogue", "fields": fields}], [
         stretched("Shade", [{"class": "Engine.UI.Image", "fields": {
-            "color": BLOCKER, "raycastTarget": True}}]), panel], active=False)
+            "color": BLOCKER, "raycastTarget": True}}]), panel,
+        tutorial_content.step_node("OfflineBonus")], active=False)
     return {"nodes": [root]}
 
 
@@ -1907,7 +1919,8 @@ def game_scene():
         {"class": "Engine.UI.GraphicRaycaster"},
         {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
         "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],
-                               [game_menus(), signifiers()])]}
+                               [game_menus(), signifiers()] +
+                               tutorial_content.nodes(sys.modules[__name__]))]}
     events = {"name": "EventSystem", "components": [
         {"class": "Engine.EventSystems.EventSystem"},
         {"class": "Engine.EventSystems.StandaloneInputModule"}]}
@@ -2060,6 +2073,7 @@ def main():
     collection_menus.add_texts(sys.modules[__name__])
     gallery_menus.add_texts(sys.modules[__name__])
     mole_dialogs.add_texts(sys.modules[__name__])
+    tutorial_content.add_texts(sys.modules[__name__])
     firefly_content.add_texts(sys.modules[__name__])
     daily_login.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
@@ -2072,6 +2086,8 @@ def main():
     for path, document in system_dialog_archetypes():
         write(path, document)
     for path, document in mole_dialogs.archetypes(sys.modules[__name__]):
+        write(path, document)
+    for path, document in tutorial_content.step_assets():
         write(path, document)
     firefly_content.write_all(sys.modules[__name__])
     for path, document in daily_login.archetypes(sys.modules[__name__]):

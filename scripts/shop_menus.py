@@ -320,6 +320,7 @@ def booster_page(mc, base):
                                        consumable_card(mc, page + "Templates/Consumable")],
                      active=False)])
     node["components"].append({"class": "Orlin.Shop.ShopBoosterView", "fields": {
+        "tutorialSteps": [mc.tutorial_content.step_ref(n) for n in ("GlobalBoosters", "Boosters")],
         "boosterBlueprint": {"$ref": page + "Templates/Booster"},
         "boosterContainer": {"$ref": content},
         "consumableOfferBlueprint": {"$ref": page + "Templates/Consumable"},
@@ -559,6 +560,7 @@ def offers_page(mc, base, animal_slots, consumable_slots):
     node = _list_page(mc, base, "OffersPage", category_key("Offers"), rows, extra=[
         _notice(mc, "PurchaseFailed", 50, "MENU_SHOP_PURCHASE_FAILED")])
     node["components"].append({"class": "Orlin.Shop.ShopBundlesView", "fields": {
+        "tutorialSteps": [mc.tutorial_content.step_ref("Sale")],
         "dailyOffersView": {"$ref": daily[:-1]}, "dailyRerollTimer": {"$ref": daily + "Header/Timer"},
         "rerollLeftIcon": {"$ref": reroll + "LeftIcon"},
         "rerollCenterIcon": {"$ref": reroll + "CenterIcon"},

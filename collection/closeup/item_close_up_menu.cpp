@@ -17,6 +17,7 @@
 #include "hud/hud.h"
 #include "hud/widgets/progress_bar.h"
 #include "hud/widgets/upgrade_button.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -33,6 +34,7 @@ ORLIN_CLASS(Orlin::UI::ItemCloseUpMenu, "Orlin.UI.ItemCloseUpMenu")
 namespace Orlin::UI {
 
 void ItemCloseUpMenu::Reflect(engine::ClassBuilder<ItemCloseUpMenu>& b) {
+  ORLIN_FIELDS(b, swapHabitatsStep, placeHabitatsStep, consumablesStep, habitatTapStep)
   ORLIN_FIELDS(b, iconImage, nameText, capacityValueText, nextLevelValueText, currentLevelText,
                maxLevelText, nextLevelStatsContainer, ecoProgressBar, boostedCapacityColor,
                categoryIcon, maxUpgradeDummyButton, rectsToForceRebuild, boosterButton,
@@ -82,6 +84,10 @@ void ItemCloseUpMenu::OnCachedEnable() {
     }
   }
   UpdateView();
+  for (const auto* step : {&swapHabitatsStep, &placeHabitatsStep, &habitatTapStep})
+    if (*step) (*step)->Activate();
+  if (consumablesStep && subscribedItem && subscribedItem->ItemLevel() > 9)
+    consumablesStep->Activate();
 }
 
 void ItemCloseUpMenu::OnDisable() {

@@ -22,6 +22,10 @@ class SceneNode;
 namespace Quarn {
 class AdvancedText;
 }
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::GameLogic {
 class ActiveConsumable;
 class ItemRecord;
@@ -39,6 +43,11 @@ class UpgradeButton;
 class ItemCloseUpMenu : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(ItemCloseUpMenu);
+  // Activated when the panel is enabled; the consumables step only for items above level 9.
+  engine::Ref<Tutorial::TutorialStepComponent> swapHabitatsStep;
+  engine::Ref<Tutorial::TutorialStepComponent> placeHabitatsStep;
+  engine::Ref<Tutorial::TutorialStepComponent> consumablesStep;
+  engine::Ref<Tutorial::TutorialStepComponent> habitatTapStep;
 
   engine::Ref<engine::Image> iconImage;
   engine::Ref<Quarn::AdvancedText> nameText, capacityValueText, nextLevelValueText,

@@ -12,6 +12,8 @@
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen_capture.h"
+#include "foundation/serialization/stash_manager.h"
+#include "tutorial/tutorial_step.h"
 #include "world/animals/animal_manager.h"
 
 namespace Orlin::UI::Testing {
@@ -30,6 +32,9 @@ TEST_F(CollectionTest, TheAnimalPanelItsDialogAndTheConsumablesMenuDrawOnScreen)
     if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/" + name);
   };
 
+  // A player past the first steps: their panel would lie over the screens.
+  for (const char* step : {"Intro", "TreeUpgrade"})
+    Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   PlayAt(3, 1000);
   Placed(kFront, kDandelion);
   auto animal = GameLogic::AnimalManager::Instance().GetRecordForAnimalSpecies(

@@ -10,7 +10,9 @@
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen_capture.h"
+#include "foundation/serialization/stash_manager.h"
 #include "hud/menu_opening.h"
+#include "tutorial/tutorial_step.h"
 #include "world/animals/animal_manager.h"
 #include "world/animals/animal_record.h"
 #include "world/mythicals/mythical_manager.h"
@@ -33,6 +35,9 @@ class ScreensTest : public CollectionTest {
         engine::FrameRenderer::Create(engine::GraphicsContext::CreateOffscreen(error), error);
     if (!renderer_) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
     renderer_->Install();
+    // A player past the first steps: their panel would lie over the screens.
+    for (const char* step : {"Intro", "TreeUpgrade"})
+      Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   }
   void TearDown() override {
     if (renderer_) renderer_->Uninstall();

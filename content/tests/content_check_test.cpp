@@ -205,6 +205,26 @@ INSTANTIATE_TEST_SUITE_P(
                        [](json& m) { m["assets"].erase("Icon_Unicorn_V1"); });
               },
               "no sprite \"Icon_Unicorn_V1\" in AssetBundles/unicornmythicalsprites"},
+        // A step named after a record set, or twice, and a page without its text.
+        Fault{"tutorial_reserved",
+              [](ContentCopy& c) {
+                c.Edit("Resources/Tutorial/Intro.asset.json",
+                       [](json& a) { a["fields"]["stepName"] = "PlayerRecord"; });
+              },
+              "Resources/Tutorial/Intro.asset.json: step name \"PlayerRecord\" is empty or a "
+              "settings-store key"},
+        Fault{"tutorial_twice",
+              [](ContentCopy& c) {
+                c.Edit("Resources/Tutorial/Watering.asset.json",
+                       [](json& a) { a["fields"]["stepName"] = "Intro"; });
+              },
+              "step name \"Intro\" is used by another step"},
+        Fault{"tutorial_page",
+              [](ContentCopy& c) {
+                c.Edit(std::string(kTables) + "Loca_v1.json",
+                       [](json& l) { Erase(l, "KEY", "TUTORIAL_INTRO_PAGE_3"); });
+              },
+              "no row for \"TUTORIAL_INTRO_PAGE_3\""},
         // The screens name their icons and frames: each must be drawn.
         Fault{"screen_icon",
               [](ContentCopy& c) { c.Remove("StreamingAssets/AssetBundles/icons/Calendar.png"); },

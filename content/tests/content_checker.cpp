@@ -17,6 +17,7 @@
 #include "backend/hub/backend_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "tutorial/tutorial_step.h"
 
 namespace orlin::content {
 
@@ -110,6 +111,7 @@ class Checker {
     CheckFireflies();
     CheckShop();
     CheckRewardTiers();
+    CheckTutorialSteps();
     CheckTexts();
     CheckPreLoca();
     CheckDocumentArt();
@@ -282,6 +284,35 @@ class Checker {
     std::error_code ec;
     if (!fs::is_regular_file(folder_ / bundle / TextOf(entry, "file"), ec)) return {};
     return TextOf(entry, "kind");
+  }
+
+  // The tutorial's steps: each a step asset with a name of its own that is none of the settings
+  // store's keys (the name is the key part of its done flag and its analytics events), and its
+  // headline and pages in the Loca table.
+  void CheckTutorialSteps() {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_ / "Resources/Tutorial", ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string file = it->path().filename().string();
+      if (!file.ends_with(".asset.json")) continue;
+      const std::string from = "Resources/Tutorial/" + file;
+      json asset;
+      if (!Load(from, asset)) continue;
+      if (TextOf(asset, "class") != "Orlin.Tutorial.TutorialStep") {
+        Error(from + ": not a tutorial step");
+        continue;
+      }
+      const json fields = asset.contains("fields") ? asset["fields"] : json::object();
+      const std::string name = TextOf(fields, "stepName");
+      if (Orlin::Tutorial::TutorialStep::IsReservedName(name))
+        Error(from + ": step name " + Quoted(name) + " is empty or a settings-store key");
+      else if (!names.insert(name).second)
+        Error(from + ": step name " + Quoted(name) + " is used by another step");
+      NeedText(TextOf(fields, "headlineLocakey"), from + " headline");
+      for (const json& key : Member(fields, "locaKeys"))
+        if (key.is_string()) NeedText(key.get<std::string>(), from + " page");
+    }
   }
 
   // Every bundle asset the scenes and archetypes name ("bundle:icons/Eco"): the screens' icons

@@ -12,6 +12,7 @@
 #include "hud/menu_opening.h"
 #include "hud/widgets/upgrade_button.h"
 #include "progression/progression_seams.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/audio/orlin_audio_manager.h"
@@ -59,7 +60,7 @@ void BottomBar::Reflect(engine::ClassBuilder<BottomBar>& b){
                  galleryButtonNotifier, shopButton, shopButtonEffect, shopButtonNotifier,
                  upgradeButton, upgradeButtonEffect, upgradeButtonBackground,
                  upgradeButtonActiveBackground, upgradeButtonInActiveBackground, costContainer,
-                 readyGo, timerContainer, timerFill, upgradeTimeText, buttonSfx)}
+                 readyGo, timerContainer, timerFill, upgradeTimeText, buttonSfx, treeLevelUpStep)}
 
 std::string BottomBar::FormatUpgradeTime(long long seconds) {
   const long long s = std::llabs(seconds);
@@ -187,6 +188,7 @@ void BottomBar::Affordability(const GameData::UpdateSteps& next, double ecoPoint
   if (upgradeButton) upgradeButton->SetCosts(next.PointsRequired);
   const bool affordable = ecoPoints >= next.PointsRequired;
   SetActiveBackground(affordable);
+  if (affordable && treeLevelUpStep) treeLevelUpStep->Activate();
   auto* tree = CurrentTree();
   Show(upgradeButtonEffect.Get(), affordable && tree && tree->TreeLevel() < kEffectBelowLevel);
 }

@@ -33,6 +33,10 @@ namespace Orlin::Audio {
 class OrlinAudioManager;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class UpgradeButton;
@@ -61,6 +65,8 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
   engine::Ref<engine::SceneNode> timerContainer;
   engine::Ref<engine::Image> timerFill;
   engine::Ref<Quarn::AdvancedText> upgradeTimeText;
+  // Activated whenever the next level is affordable.
+  engine::Ref<Tutorial::TutorialStepComponent> treeLevelUpStep;
   Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
 
   // "1d 05h", "05h 07m", "07m 09s", "09s" of the absolute whole seconds.

@@ -7,6 +7,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/graphics/image.h"
+#include "tutorial/onboarding/on_boarding_manager.h"
+#include "tutorial/steps/tutorial_steps.h"
 #include "world/managers/progress_managers.h"
 #include "world/trees/tree_record.h"
 
@@ -16,7 +18,7 @@ namespace Orlin::UI {
 
 void WaterDisplay::Reflect(engine::ClassBuilder<WaterDisplay>& b){
     ORLIN_FIELDS(b, fillImage, firstMark, secondMark, waterDropAnim, waterbarAnimator,
-                 fullBarAnimationParameterName, emptyBarAnimationParameterName)}
+                 fullBarAnimationParameterName, emptyBarAnimationParameterName, wateringStep)}
 
 GameLogic::TreeRecord* WaterDisplay::Tree() {
   return GameLogic::TreeManager::Instance().CurrentTree().get();
@@ -43,6 +45,7 @@ void WaterDisplay::OnCachedAwake() {
       this, &WaterDisplay::HandleTreeLevelUpgraded));
   subscriptions_.Add(GameLogic::TreeRecord::OnTreeWaterLevelChanged.Subscribe(
       this, &WaterDisplay::HandleWaterLevelChanged));
+  introDone = Tutorial::IntroStep::IntroDone.Subscribe(this, &WaterDisplay::HandleIntroDone);
   fullBarAnimationParameter = engine::Animator::StringToHash(fullBarAnimationParameterName);
   emptyBarAnimationParameter = engine::Animator::StringToHash(emptyBarAnimationParameterName);
   if (fillImage) imageWidth = fillImage->Node()->GetRectTransform()->RectSize().x;
@@ -51,6 +54,29 @@ void WaterDisplay::OnCachedAwake() {
 
 void WaterDisplay::OnDestroy() {
   subscriptions_.Clear();
+  introDone.Reset();
+}
+
+void WaterDisplay::HandleIntroDone() {
+  introDone.Reset();
+  if (wateringStep) wateringStep->Activate();
+}
+
+void WaterDisplay::TellOnboarding(bool waterAdded, float fill) {
+  Tutorial::OnBoardingManager* onboarding = Tutorial::OnBoardingManager::Instance();
+  if (!onboarding) return;
+  if (waterAdded) {
+    onboarding->Taped = true;
+    onboarding->ZenModeTaped = true;
+    onboarding->DailyLoginTaped = true;
+    onboarding->FreeRewardsTaped = true;
+  }
+  const GameLogic::TreeRecord* tree = Tree();
+  if (onboarding->TimerTapActive || !tree || tree->TreeLevel() > 4) return;
+  if (fill >= 1)
+    onboarding->SetFingerTapActive(false);
+  else if (tree->WaterLevel() <= 0)
+    onboarding->SetFingerTapActive(true);
 }
 
 void WaterDisplay::UpdateLevel() {
@@ -73,11 +99,13 @@ void WaterDisplay::UpdateLevel() {
 void WaterDisplay::HandleWaterLevelChanged(bool waterAdded) {
   auto* tree = Tree();
   if (!tree) return;
-  if (fillImage) fillImage->SetFillAmount(FillOf(tree->WaterLevel(), Capacity()));
+  const float fill = FillOf(tree->WaterLevel(), Capacity());
+  if (fillImage) fillImage->SetFillAmount(fill);
   if (waterAdded && waterDropAnim) {
     waterDropAnim->Stop();
     waterDropAnim->Play();
   }
+  TellOnboarding(waterAdded, fill);
   UpdateAnimator();
 }
 

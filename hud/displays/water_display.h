@@ -22,6 +22,10 @@ namespace Orlin::GameLogic {
 class TreeRecord;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class WaterDisplay : public Quarn::CachedSceneBehaviour {
@@ -35,6 +39,8 @@ class WaterDisplay : public Quarn::CachedSceneBehaviour {
   engine::Ref<engine::Animator> waterbarAnimator;
   std::string fullBarAnimationParameterName = "isFull";
   std::string emptyBarAnimationParameterName = "isEmpty";
+  // Activated when the tutorial's intro has been paged through.
+  engine::Ref<Tutorial::TutorialStepComponent> wateringStep;
 
   // Re-reads the current level's step, the fill and the marks.
   void UpdateLevel();
@@ -50,6 +56,9 @@ class WaterDisplay : public Quarn::CachedSceneBehaviour {
 
  private:
   void HandleTreeLevelUpgraded(int) { UpdateLevel(); }
+  void HandleIntroDone();
+  // Watering tells the onboarding; a dry bar of a young tree shows its tap finger.
+  void TellOnboarding(bool waterAdded, float fill);
   void UpdateAnimator();
   double Capacity() const;
   static GameLogic::TreeRecord* Tree();
@@ -61,6 +70,7 @@ class WaterDisplay : public Quarn::CachedSceneBehaviour {
   int fullBarAnimationParameter = 0;
   int emptyBarAnimationParameter = 0;
   engine::Subscriptions subscriptions_;
+  engine::Subscription introDone;
 };
 
 }  // namespace Orlin::UI

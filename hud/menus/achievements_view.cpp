@@ -18,6 +18,7 @@
 #include "hud/widgets/progress_bar.h"
 #include "progression/achievements/achievement_manager.h"
 #include "progression/achievements/achievement_record.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -269,7 +270,7 @@ void AchievementView::OnAchievementUpdated(int id) {
 // ---- the tab ------------------------------------------------------------------------------
 
 void AchievementsView::Reflect(engine::ClassBuilder<AchievementsView>& b){
-    ORLIN_FIELDS(b, content, achievementHeader, achievementView, buttonSfx)}
+    ORLIN_FIELDS(b, tutorialStep, content, achievementHeader, achievementView, buttonSfx)}
 
 std::vector<std::shared_ptr<AchievementRecord>> AchievementsView::GetSortedAchievements() {
   const auto& database = AchievementManager::Instance().AchievementRDB();
@@ -290,6 +291,7 @@ std::vector<std::shared_ptr<AchievementRecord>> AchievementsView::GetSortedAchie
 
 void AchievementsView::OnCachedEnable() {
   if (auto* audio = Audio::OrlinAudioManager::Instance()) audio->PlaySoundEffect(buttonSfx);
+  if (tutorialStep) tutorialStep->Activate();
   Clear();
   StartRoutine(CreateAchievementSlots());
 }

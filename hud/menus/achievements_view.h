@@ -20,6 +20,10 @@ class SceneNode;
 namespace Quarn {
 class AdvancedText;
 }
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::GameData {
 class LevelData;
 }
@@ -79,6 +83,8 @@ class AchievementView : public Quarn::CachedSceneBehaviour {
 class AchievementsView : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(AchievementsView);
+  // Activated whenever the tab is enabled.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
 
   engine::Ref<engine::SceneNode> content;
   engine::Ref<engine::SceneNode> achievementHeader;

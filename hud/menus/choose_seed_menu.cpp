@@ -7,7 +7,9 @@
 #include "engine/runtime/culture.h"
 #include "engine/runtime/number_format.h"
 #include "engine/ui/controls/scroll_rect.h"
+#include "foundation/jobs/tasklet.h"
 #include "hud/widgets/small_widgets.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
@@ -21,7 +23,7 @@ ORLIN_CLASS(Orlin::UI::ChooseSeedMenu, "Orlin.UI.ChooseSeedMenu")
 namespace Orlin::UI {
 
 void ChooseSeedMenu::Reflect(engine::ClassBuilder<ChooseSeedMenu>& b) {
-  ORLIN_FIELDS(b, scrollRect, contentPanel, targetToSnap)
+  ORLIN_FIELDS(b, tutorialStep, scrollRect, contentPanel, targetToSnap)
 }
 
 void ChooseSeedMenu::OnCachedAwake() {
@@ -77,6 +79,11 @@ void ChooseSeedMenu::HandlePlantButtonClickEvent() {
   }
   if (Audio::OrlinAudioManager* audio = Audio::OrlinAudioManager::Instance())
     audio->PlaySoundEffect(Audio::SoundEffect::PLANT_SEED);
+  if (const engine::Ref<Tutorial::TutorialStepComponent> step = tutorialStep) {
+    Quarn::Tasklet::WaitForSeconds(2, [step] {
+      if (step) step->Activate();
+    });
+  }
 }
 
 void ChooseSeedMenu::SnapTo(engine::RectTransform* target) {

@@ -12,6 +12,10 @@ class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class ChooseSeedMenu : public AbstractMenuSingleton<ChooseSeedMenu> {
@@ -20,6 +24,8 @@ class ChooseSeedMenu : public AbstractMenuSingleton<ChooseSeedMenu> {
 
   static constexpr const char* kMenuName = "ChooseSeedMenu";
 
+  // Activated 2 s after the seed is planted.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
   engine::Ref<engine::ScrollRect> scrollRect;
   engine::Ref<engine::RectTransform> contentPanel;
   engine::Ref<engine::RectTransform> targetToSnap;

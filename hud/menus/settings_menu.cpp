@@ -9,6 +9,7 @@
 #include "hud/dialogs/web_address.h"
 #include "hud/hud.h"
 #include "hud/widgets/switching_toggle.h"
+#include "tutorial/tutorial_step_component.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
 #include "world/localization/localization_manager.h"
@@ -33,9 +34,9 @@ std::string Format(const char* pattern, const std::string& value) {
 }  // namespace
 
 void SettingsMenu::Reflect(engine::ClassBuilder<SettingsMenu>& b) {
-  ORLIN_FIELDS(b, musicToggle, sfxToggle, notificationsToggle, policyButton, supportButton,
-               socialNetworkButton, versionText, playerIdText, privacyPolicyLocaKey, supportUrl,
-               socialNetworkUrl, socialNetworkAppUrl, socialNetworkAppPackage)
+  ORLIN_FIELDS(b, tutorialStep, musicToggle, sfxToggle, notificationsToggle, policyButton,
+               supportButton, socialNetworkButton, versionText, playerIdText, privacyPolicyLocaKey,
+               supportUrl, socialNetworkUrl, socialNetworkAppUrl, socialNetworkAppPackage)
 }
 
 void SettingsMenu::OnCachedAwake() {
@@ -57,6 +58,7 @@ void SettingsMenu::OnCachedAwake() {
   std::string playerId;
   if (auto* backend = Backend::BackendManager::Instance()) playerId = backend->Player().BackendId();
   if (playerIdText) playerIdText->SetText(Format("Player ID: {0}", playerId));
+  if (tutorialStep) tutorialStep->Activate();
 }
 
 void SettingsMenu::OnCachedEnable() {

@@ -20,6 +20,10 @@ class Button;
 class Text;
 }  // namespace engine
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class SwitchingToggle;
@@ -27,6 +31,8 @@ class SwitchingToggle;
 class SettingsMenu : public AbstractMenuSingleton<SettingsMenu> {
  public:
   ORLIN_REFLECT(SettingsMenu);
+  // Activated when the menu is created.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
 
   static constexpr const char* kMenuName = "SettingsMenu";
   static constexpr const char* kMusicKey = "settings_music_toggle_state";

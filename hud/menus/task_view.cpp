@@ -14,6 +14,7 @@
 #include "progression/locker/feature_locker_manager.h"
 #include "progression/tasks/task_manager.h"
 #include "progression/tasks/task_record.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/localization/localization_manager.h"
@@ -127,8 +128,8 @@ void TaskEntry::Shutdown() {
 // ---- the tab ------------------------------------------------------------------------------
 
 void TaskView::Reflect(engine::ClassBuilder<TaskView>& b){
-    ORLIN_FIELDS(b, tabSwitchSound, entryBlueprint, dailyTaskContainer, weeklyTaskContainer,
-                 dailyTaskTimer, weeklyTaskTimer)}
+    ORLIN_FIELDS(b, tutorialStep, tabSwitchSound, entryBlueprint, dailyTaskContainer,
+                 weeklyTaskContainer, dailyTaskTimer, weeklyTaskTimer)}
 
 std::string TaskView::FormatDay(long long totalSeconds) {
   if (totalSeconds < 0) totalSeconds = 0;
@@ -174,6 +175,7 @@ void TaskView::Initialize() {
       subscriptions_.Add(tracker->OnTimerInterval.Subscribe([this] { UpdateTimers(); }));
   UpdateTimers();
   isInitialized = true;
+  if (tutorialStep) tutorialStep->Activate();
 }
 
 engine::SceneNode* TaskView::ContainerFor(const GameLogic::TaskRecord& task) const {

@@ -23,6 +23,10 @@ class Transform;
 namespace Quarn {
 class AdvancedText;
 }
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::GameLogic {
 class TaskRecord;
 class TaskManager;
@@ -71,6 +75,8 @@ class TaskEntry : public Quarn::CachedSceneBehaviour {
 class TaskView : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(TaskView);
+  // Activated once the task list is built.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
 
   static constexpr const char* kMissingRowError =
       "Trying to update task UI which is nonexistent in the task view.";

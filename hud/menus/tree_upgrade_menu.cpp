@@ -25,6 +25,7 @@
 #include "hud/widgets/upgrade_button.h"
 #include "progression/progression_seams.h"
 #include "shop/shop_module.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
 #include "world/audio/orlin_audio_manager.h"
@@ -85,7 +86,7 @@ void TreeUpgradeMenu::Reflect(engine::ClassBuilder<TreeUpgradeMenu>& b) {
                completeListItem, listObject, firstLevelEcoGenLabel, scrollRect, contentPanel,
                upgradeButton, costContainer, acornContainer, acornCostsText, buyTextGo, readyGo,
                upgradeButtonEffect, upgradeExplosionEffect, timerContainer, timerFill,
-               upgradeTimeText, paymentFailedMessage)
+               upgradeTimeText, paymentFailedMessage, tutorialSteps, treeUpgradeMenuTutorial)
   b.Method<&TreeUpgradeMenu::PayForTreeUpgrade>("PayForTreeUpgrade");
 }
 
@@ -150,6 +151,7 @@ void TreeUpgradeMenu::OnCachedEnable() {
   Block(true);
   CenterOnPreviousLevel([] { Block(false); });
   UpdateUpgradeButton(0, GameLogic::LocalPlayer::Instance().EcoPoints());
+  if (treeUpgradeMenuTutorial) treeUpgradeMenuTutorial->Activate();
   if (AbstractTreeUpgradeListItem* first = FirstRow()) {
     const GameData::UpdateSteps* current = treeRec ? treeRec->GetCurrentTreeData() : nullptr;
     first->SetState(current && current->Level == 1 ? UpgradeState::Current : UpgradeState::Active);
@@ -505,6 +507,11 @@ void TreeUpgradeMenu::HandleTreeLevelUpgradeEvent(int treeLevel) {
                                                              : 0);
       if (Quarn::MenuManager* manager = Quarn::MenuManager::Instance())
         manager->DeactivateMenu(kMenuName);
+    }));
+    // The new level's explanations, once the rebuilt world shows.
+    waits.push_back(Quarn::Tasklet::WaitForSeconds(closeMenuDelayAfterUpgrade + 3, [this, weak] {
+      if (weak.expired()) return;
+      Tutorial::ActivateEach(tutorialSteps);
     }));
   };
   const int index = RowIndexOf(treeLevel);

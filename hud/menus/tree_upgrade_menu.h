@@ -38,6 +38,10 @@ namespace Orlin::GameLogic {
 class TreeRecord;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class UpgradeButton;
@@ -76,6 +80,10 @@ class TreeUpgradeMenu : public AbstractMenuSingleton<TreeUpgradeMenu> {
   engine::Ref<Quarn::AdvancedText> upgradeTimeText;
   // Shown when the server refused or could not take an acorn payment.
   engine::Ref<engine::SceneNode> paymentFailedMessage;
+  // Activated 3 s after the close that follows a level-up, in order.
+  std::vector<engine::Ref<Tutorial::TutorialStepComponent>> tutorialSteps;
+  // Activated whenever the menu is enabled.
+  engine::Ref<Tutorial::TutorialStepComponent> treeUpgradeMenuTutorial;
 
   void HandleUpgradeClick(double costs);
   void UpdateUpgradeButton(double oldValue, double ecoPoints);

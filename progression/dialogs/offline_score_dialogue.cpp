@@ -1,6 +1,7 @@
 #include "progression/dialogs/offline_score_dialogue.h"
 
 #include <string>
+#include "tutorial/tutorial_step_component.h"
 
 #include "backend/formatting/currency_utilities.h"
 #include "backend/hub/backend_manager.h"
@@ -44,7 +45,7 @@ void OfflineScoreDialogue::Reflect(engine::ClassBuilder<OfflineScoreDialogue>& b
   ReflectGameDialog(b);
   ORLIN_FIELDS(b, buttonSfx, claimEcoRewardEffect, increasedRewardLocakey, doubleRewardButton,
                tripleRewardButton, headerText, rewardAmountText, costsText,
-               disabledTripleRewardButtonSprite)
+               disabledTripleRewardButtonSprite, tutorialStep)
 }
 
 bool OfflineScoreDialogue::CanBeShown() const {
@@ -130,6 +131,7 @@ void OfflineScoreDialogue::Show() {
     if (auto* title = headerText->Node()->GetComponent<LocalizeDefaultText>()) title->Localize();
   ShowInternal(nullptr, nullptr);
   SetBonusButtonsShown(true);
+  if (tutorialStep) tutorialStep->Activate();
 }
 
 bool OfflineScoreDialogue::Hide(Action onComplete) {

@@ -19,6 +19,10 @@ namespace Quarn {
 class AdvancedText;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::GameLogic {
 
 class OfflineScoreDialogue : public UI::AbstractDialog<OfflineScoreDialogue> {
@@ -36,6 +40,8 @@ class OfflineScoreDialogue : public UI::AbstractDialog<OfflineScoreDialogue> {
   engine::Ref<engine::SceneNode> doubleRewardButton, tripleRewardButton;
   engine::Ref<Quarn::AdvancedText> headerText, rewardAmountText, costsText;
   engine::AssetRef<engine::Sprite> disabledTripleRewardButtonSprite;
+  // Activated whenever the dialog is shown.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
 
   // No video from this dialog running, the tree above level 0 and more than the configured
   // away time since the player left.

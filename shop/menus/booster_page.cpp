@@ -19,6 +19,7 @@
 #include "shop/menus/confirm_dialogs.h"
 #include "shop/menus/shop_ui.h"
 #include "shop/shop_module.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/boosters/booster_manager.h"
@@ -379,7 +380,7 @@ void ShopConsumableOffer::OnDestroy() {
 // ---- ShopBoosterView
 
 void ShopBoosterView::Reflect(engine::ClassBuilder<ShopBoosterView>& b) {
-  ORLIN_FIELDS(b, boosterBlueprint, boosterContainer, consumableOfferBlueprint,
+  ORLIN_FIELDS(b, tutorialSteps, boosterBlueprint, boosterContainer, consumableOfferBlueprint,
                consumableOfferContainer)
 }
 
@@ -414,6 +415,7 @@ void ShopBoosterView::OnCachedEnable() {
       for (const auto& card : instantiatedBoosterEntries)
         if (card) card->HandleBoosterTick();
     }));
+    Tutorial::ActivateEach(tutorialSteps);
   }
   for (const auto& card : instantiatedConsumableOffers)
     if (card) card->RefreshOwnedConsumableAmount();

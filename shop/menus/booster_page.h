@@ -22,6 +22,10 @@ class Transform;
 namespace Quarn {
 class AdvancedText;
 }
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::GameData {
 class BoosterLevels;
 class ConsumableData;
@@ -131,6 +135,8 @@ class ShopConsumableOffer : public Quarn::CachedSceneBehaviour {
 class ShopBoosterView : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(ShopBoosterView);
+  // Activated in order once the page is built.
+  std::vector<engine::Ref<Tutorial::TutorialStepComponent>> tutorialSteps;
 
   engine::Ref<engine::SceneNode> boosterBlueprint, consumableOfferBlueprint;
   engine::Ref<engine::Transform> boosterContainer, consumableOfferContainer;

@@ -26,6 +26,7 @@
 #include "shop/menus/offer_slot.h"
 #include "shop/menus/shop_ui.h"
 #include "shop/shop_module.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/animals/animal_manager.h"
 #include "world/animals/animal_record.h"
@@ -398,7 +399,7 @@ void ShopBundlesView::Reflect(engine::ClassBuilder<ShopBundlesView>& b) {
   ORLIN_FIELDS(b, dailyOffersView, dailyRerollTimer, rerollLeftIcon, rerollCenterIcon,
                rerollCurrencyContainer, rerollCurrencyCosts, rerollWatchVideoGo, rerollButton,
                bundleOffersHeader, bundleOffersTransform, bundleOfferArchetype, freeOffersHeader,
-               freeOffersTransform, freeOfferArchetype, purchaseFailedNotice)
+               freeOffersTransform, freeOfferArchetype, purchaseFailedNotice, tutorialSteps)
 }
 
 void ShopBundlesView::OnCachedAwake() {
@@ -407,6 +408,7 @@ void ShopBundlesView::OnCachedAwake() {
 }
 
 void ShopBundlesView::OnCachedEnable() {
+  Tutorial::ActivateEach(tutorialSteps);
   Backend::BackendManager* hub = Hub();
   if (!hub) return;
   subscriptions_.Add(

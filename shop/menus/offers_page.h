@@ -20,6 +20,10 @@ class SceneNode;
 class Text;
 class Transform;
 }  // namespace engine
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 class ProgressBar;
 }
@@ -130,6 +134,8 @@ class ShopFreeOffer : public Quarn::CachedSceneBehaviour {
 class ShopBundlesView : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(ShopBundlesView);
+  // Activated in order whenever the page is enabled.
+  std::vector<engine::Ref<Tutorial::TutorialStepComponent>> tutorialSteps;
 
   engine::Ref<ShopDailyOffers> dailyOffersView;
   engine::Ref<engine::Text> dailyRerollTimer, rerollCurrencyCosts;

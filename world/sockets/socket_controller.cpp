@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene_node.h"
 #include "hud/hud_gate.h"
+#include "progression/notifiers/world_notifier_manager.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
@@ -96,10 +97,17 @@ void SocketController::Initialize(std::shared_ptr<SocketRecord> record) {
   consumableOffHandle =
       socketRecord->OnConsumableExpired.Add([this] { ActivateConsumableFX(false); });
   ItemRecord::OnUpgrade.Add(this, &SocketController::HandleItemUpgradeEvent);
+  const glm::vec3 at = cachedTransform()->Position();
   if (const auto& item = socketRecord->CurrentItem()) {
     ActivateItemFX();
     item->LoadActiveConsumable();
+    // The tutorial's first habitat points the player to itself.
+    if (item->Settings() && item->Settings()->Sort == GameData::ItemEnum::ItemSort::Dandelion)
+      WorldNotifierManager::Instance().RegisterNewWorldNotifier(UI::WorldNotifierType::Item, at,
+                                                                item->Guid());
   } else {
+    WorldNotifierManager::Instance().RegisterNewWorldNotifier(UI::WorldNotifierType::Socket, at,
+                                                              socketRecord->Guid());
     ResetFX(false);
   }
   UpdateFillAmount(0);
@@ -194,6 +202,8 @@ void SocketController::HandleItemRemoved(SocketRecord* socket) {
   if (!socketRecord || socket != socketRecord.get()) return;
   animalCameraTransform = nullptr;
   zenModeCameraTransform = nullptr;
+  WorldNotifierManager::Instance().RegisterNewWorldNotifier(
+      UI::WorldNotifierType::Socket, cachedTransform()->Position(), socketRecord->Guid());
   ResetFX(false);
   UpdateFillAmount(0);
 }

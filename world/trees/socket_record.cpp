@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "platform/localization/localizer.h"
+#include "progression/notifiers/world_notifier_manager.h"
 #include "progression/progression_seams.h"
 #include "world/items/item_manager.h"
 #include "world/items/item_record.h"
@@ -42,6 +43,7 @@ void SocketRecord::AddItemToSocket(const std::shared_ptr<ItemRecord>& item) {
                                               static_cast<int>(item->Settings()->Sort),
                                               item->ItemLevel());
   FeatureLockerManager::Instance().HandleItemPlacedEvent();
+  WorldNotifierManager::Instance().ReleaseWorldNotifier(Guid());
 }
 
 void SocketRecord::RemoveCurrentItem() {
