@@ -4,19 +4,29 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 #include "backend/gamedata/item_data.h"
 #include "backend/hub/backend_manager.h"
 #include "engine/core/scene_node.h"
+#include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/layout/layout_group.h"
 #include "engine/ui/text/text.h"
 #include "foundation/jobs/tasklet.h"
 #include "hud/counters/text_counter.h"
 #include "hud/hud.h"
 #include "ui_framework/menus/menu_manager.h"
+#include "world/animals/animal_manager.h"
 #include "world/audio/orlin_audio_manager.h"
+#include "world/consumables/active_consumable.h"
+#include "world/items/item_record.h"
 #include "world/localization/localization_manager.h"
+#include "world/mythicals/mythical_manager.h"
+#include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
+#include "world/sockets/socket_controller.h"
 
 namespace Orlin::UI::Collection {
 
@@ -39,6 +49,20 @@ std::string ItemText(const std::string& prefix, const GameData::ItemData& item) 
   return Localized(prefix + name);
 }
 
+std::string CreatureText(const std::string& prefix, const std::string& cleanName,
+                         const std::string& version) {
+  std::string name = cleanName;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return Localized(prefix + name + "_" + version);
+}
+
+std::string FloatText(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
 void SetIcon(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite) {
   if (!image) return;
   image->SetSprite(sprite);
@@ -48,6 +72,19 @@ void SetIcon(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite
 void PlaySound(Audio::SoundEffect sfx) {
   if (Audio::OrlinAudioManager* audio = Audio::OrlinAudioManager::Instance())
     audio->PlaySoundEffect(sfx);
+}
+
+void RebuildLayouts(engine::SceneNode* node) {
+  if (!node) return;
+  std::vector<engine::LayoutGroup*> groups;
+  node->GetComponentsInChildren<engine::LayoutGroup>(groups);
+  for (engine::LayoutGroup* group : groups) {
+    if (!group->Node()->ActiveInHierarchy() || !group->Enabled()) continue;
+    group->SetEnabled(false);
+    group->SetEnabled(true);
+    if (auto* rect = group->Node()->GetComponent<engine::RectTransform>())
+      engine::CanvasUpdateRegistry::ForceRebuildLayoutImmediate(rect);
+  }
 }
 
 void SetInputBlocked(bool blocked) {
@@ -88,6 +125,43 @@ bool CountUp::Finish() {
   if (!running) return false;
   running = false;
   SetInputBlocked(false);
+  return true;
+}
+
+void HarvestItem(GameLogic::ItemRecord& item, GameLogic::SocketController* socket,
+                 engine::SceneNode* vfx, engine::Button* button, Audio::SoundEffect sfx) {
+  GameLogic::LocalPlayer::Instance().AddEcoPoints(item.CurrentEcoPoints());
+  item.ResetCollectedEcoPoints();
+  Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
+  if (menus && vfx && button) menus->PlayUiVfx(vfx, button->Node()->GetTransform()->Position());
+  if (socket) {
+    socket->OnCollectFX();
+    socket->ActivateItemFX();
+  }
+  PlaySound(sfx);
+}
+
+float ConsumableFill(const GameLogic::ItemRecord* item, int remainingTimeInSeconds) {
+  const GameLogic::ActiveConsumable* running = item ? item->GetActiveConsumable() : nullptr;
+  if (!running || running->TotalDuration() <= 0) return 1.0f;
+  return static_cast<float>(remainingTimeInSeconds) / static_cast<float>(running->TotalDuration());
+}
+
+bool CaptureAnimal(GameLogic::AnimalRecord& animal) {
+  using Status = GameLogic::AnimalRecord::Status;
+  if (animal.CaptureStatus() == Status::Captured) return false;
+  animal.SetCaptureStatus(Status::Captured);
+  if (Backend::BackendManager* hub = Backend::BackendManager::Instance())
+    hub->User().SetAnimalUserData();
+  GameLogic::SaveAndCommit(GameLogic::AnimalManager::Instance());
+  return true;
+}
+
+bool CaptureMythical(GameLogic::MythicalRecord& mythical) {
+  using Status = GameLogic::MythicalRecord::Status;
+  if (mythical.CaptureStatus() == Status::Captured) return false;
+  mythical.SetCaptureStatus(Status::Captured);
+  GameLogic::SaveAndCommit(GameLogic::MythicalManager::Instance());
   return true;
 }
 

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui_content  # noqa: E402  (the framework screens, beside this script)
 import authoring_sample  # noqa: E402  (the authoring sample, beside this script)
 import collection_menus  # noqa: E402  (the collection screens, beside this script)
+import firefly_content  # noqa: E402  (the fireflies' display and dialog, beside this script)
 import gallery_menus  # noqa: E402  (the gallery, beside this script)
 import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
@@ -1128,7 +1129,8 @@ def hud_menu():
             "zenModeButton": hud_ref("ZenButton"),
             "zenModeNormalSprite": ICONS + "RoundZen",
             "zenModeDisabledSprite": ICONS + "RoundZenDisabled",
-            "activeBoosterDisplayContainer": hud_ref("Boosts")}}], [
+            "activeBoosterDisplayContainer": hud_ref("Boosts"),
+            "fireflyDisplayContainer": hud_ref("Fireflies")}}], [
         top("WateringBackground", 0, 150, [540, 60], [image(PANEL)], active=False),
         top_bar,
         # On the top bar's backdrop, left of the water bar: full-screen menus begin below it.
@@ -1142,6 +1144,7 @@ def hud_menu():
                 "m_SpriteState": {"m_PressedSprite": ICONS + "ShadeRound"}}}], [
             stretched("Veil", [sprite(FRAMES + "Clear", raycast=False)])]),
         booster_list(),
+        firefly_content.hud_display(sys.modules[__name__]),
         bottom_bar])
     return stretched("Menus", [{"class": "Quarn.MenuManager",
                                 "fields": system_dialog_manager_fields()}],
@@ -1917,6 +1920,24 @@ def game_scene():
             {"class": "MeshFilter", "fields": {"sharedMesh": "Models/World/Sky.gltf#Mesh0"}},
             {"class": "MeshRenderer", "fields": {
                 "sharedMaterial": "Models/World/Sky.gltf#Material0"}}]},
+        # The sparkle a collected firefly leaves (moved to it and played by the fireflies).
+        {"name": "fx_firefly_twirl", "components": [{"class": "Engine.ParticleSystem", "fields": {
+            "duration": 0.3, "loop": False, "playOnAwake": False, "startLifetime": 0.8,
+            "rateOverTime": 60, "startSpeed": 0.5, "startSize": 0.04,
+            "startColor": [0.95, 1.0, 0.55, 1.0], "shapeAngle": 90, "shapeRadius": 0.05,
+            "sizeOverLifetimeEnabled": True, "sizeOverLifetimeStart": 1.0,
+            "sizeOverLifetimeEnd": 0.2}}]},
+        # Sparks rising around the tree while a mythical creature boosts it.
+        {"name": "MythicalBoosterEffect", "components": [
+            {"class": "Orlin.GameLogic.MythicalBoosterEffect", "fields": {
+                "boosterEffectObject": {"$ref": "MythicalBoosterEffect/Effect"}}}], "children": [
+            {"name": "Effect", "active": False, "transform": {"rotation": [-90, 0, 0]},
+             "components": [{"class": "Engine.ParticleSystem", "fields": {
+                 "duration": 2, "loop": True, "playOnAwake": True, "startLifetime": 2.5,
+                 "rateOverTime": 18, "startSpeed": 0.35, "startSize": 0.035,
+                 "startColor": [0.88, 0.78, 1.0, 0.9], "shapeAngle": 12, "shapeRadius": 0.9,
+                 "sizeOverLifetimeEnabled": True, "sizeOverLifetimeStart": 1.0,
+                 "sizeOverLifetimeEnd": 0.3}}]}]},
         {"name": "Ground", "children": [{"name": "Grass", "components": [
             {"class": "MeshFilter", "fields": {"sharedMesh": "Models/World/Ground.gltf#Mesh0"}},
             {"class": "MeshRenderer", "fields": {
@@ -1984,8 +2005,9 @@ def game_menus():
     menus["components"][0]["fields"]["modalDialogs"] += [
         {"$ref": MENUS_PATH + n} for n in collection_menus.DIALOGS + shop_menus.DIALOGS]
     menus["children"][-1:-1] = mole_dialogs.nodes()
+    menus["children"][-1:-1] = firefly_content.nodes()
     menus["components"][0]["fields"]["modalDialogs"] += [
-        {"$ref": MENUS_PATH + n} for n in mole_dialogs.DIALOGS]
+        {"$ref": MENUS_PATH + n} for n in mole_dialogs.DIALOGS + [firefly_content.DIALOG]]
     return menus
 
 
@@ -2025,16 +2047,19 @@ def main():
     collection_menus.add_texts(sys.modules[__name__])
     gallery_menus.add_texts(sys.modules[__name__])
     mole_dialogs.add_texts(sys.modules[__name__])
+    firefly_content.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
     write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())
     write("Resources/%s.anim.json" % settings_menus.WATER_DROP_CLIP, settings_menus.water_drop_clip())
     write("Resources/%s.controller.json" % settings_menus.WATER_BAR_CONTROLLER,
           settings_menus.water_bar_controller())
     collection_menus.write_sprites(sys.modules[__name__])
+    collection_menus.write_clips(sys.modules[__name__])
     for path, document in system_dialog_archetypes():
         write(path, document)
     for path, document in mole_dialogs.archetypes(sys.modules[__name__]):
         write(path, document)
+    firefly_content.write_all(sys.modules[__name__])
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
     versions = {name + "Version": TABLE_VERSION for name in (

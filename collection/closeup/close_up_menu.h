@@ -1,7 +1,7 @@
 // The socket close-up "CloseUpMenu": reached by tapping a socket that holds an item, with the
 // camera at the socket and the HUD in its half-screen layout. It hands the socket to its item
 // panel, registers the way back to the tree view on the HUD's back-button stack, and keeps the
-// animal tab's "new" badge.
+// animal tab's "new" badge; and it runs the menu's side of a photo that the animal panel starts.
 #pragma once
 
 #include <string>
@@ -15,11 +15,13 @@ class SceneNode;
 }
 namespace Orlin::GameLogic {
 class SocketController;
+class AnimalRecord;
 class SocketRecord;
 }  // namespace Orlin::GameLogic
 
 namespace Orlin::UI {
 
+class AnimalCloseUpMenu;
 class ItemCloseUpMenu;
 
 class CloseUpMenu : public AbstractMenuSingleton<CloseUpMenu> {
@@ -29,6 +31,7 @@ class CloseUpMenu : public AbstractMenuSingleton<CloseUpMenu> {
   static constexpr const char* kMenuName = "CloseUpMenu";
 
   engine::Ref<ItemCloseUpMenu> itemContainer;
+  engine::Ref<AnimalCloseUpMenu> animalContainer;
   engine::Ref<engine::SceneNode> menuBackground;
   engine::Ref<engine::SceneNode> animalToggleNotifier;
 
@@ -40,7 +43,13 @@ class CloseUpMenu : public AbstractMenuSingleton<CloseUpMenu> {
   void Show(bool skipTransitions) override;
   // Hands the socket to the panels again (after an upgrade in a detail dialog).
   static void UpdateContainers();
+  // The tabs of the two panels (bound in the scene).
   void SetItemViewActive();
+  void SetAnimalViewActive();
+  // A photo: every tap blocked and the HUD's interactions off; one second of game time later
+  // the animal is captured (mirrored and saved) and its detail dialog opens with the unlock
+  // effect, which frees input when it has played.
+  void OnCameraButtonClickedHandler(engine::SceneNode* go, GameLogic::AnimalRecord* animal);
   void HandleMenuBackgroundClickedEvent(engine::SceneNode* node);
   void HandleNotifierChanged(const std::string& targetType);
   void HandleAnimalChangedEvent(GameLogic::SocketRecord* socketRecord);

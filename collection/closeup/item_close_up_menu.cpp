@@ -1,12 +1,11 @@
 #include "collection/closeup/item_close_up_menu.h"
 
-#include <sstream>
-
 #include "backend/art/utilities.h"
 #include "backend/formatting/currency_utilities.h"
 #include "backend/gamedata/item_data.h"
 #include "collection/closeup/close_up_menu.h"
 #include "collection/collection_ui.h"
+#include "collection/consumables/consumable_menu.h"
 #include "collection/detail/item_detail_dialogue.h"
 #include "collection/placement/item_placement_menu.h"
 #include "engine/core/log.h"
@@ -32,16 +31,6 @@
 ORLIN_CLASS(Orlin::UI::ItemCloseUpMenu, "Orlin.UI.ItemCloseUpMenu")
 
 namespace Orlin::UI {
-
-namespace {
-constexpr const char* kConsumableMenu = "ConsumableMenu";
-
-std::string FloatText(float value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-}  // namespace
 
 void ItemCloseUpMenu::Reflect(engine::ClassBuilder<ItemCloseUpMenu>& b) {
   ORLIN_FIELDS(b, iconImage, nameText, capacityValueText, nextLevelValueText, currentLevelText,
@@ -207,8 +196,9 @@ void ItemCloseUpMenu::UpdateActiveConsumableInfoBox(const GameLogic::ActiveConsu
                       Localized("MENU_SHOP_OFFER_CONSUMABLE_" + id + "_TARGETS"));
   Collection::SetText(consumableEffectHeader.Get(), Localized("EFFECT_LABEL"));
   Collection::SetText(consumableEffectName.Get(), Localized("MENU_CONSUMABLES_ECOGEN_LABEL"));
-  Collection::SetText(consumableEffectValue.Get(),
-                      " x" + FloatText(static_cast<float>(c.BoostPercentage()) / 100.0f));
+  Collection::SetText(
+      consumableEffectValue.Get(),
+      " x" + Collection::FloatText(static_cast<float>(c.BoostPercentage()) / 100.0f));
 }
 
 void ItemCloseUpMenu::Refresh() {
@@ -223,13 +213,8 @@ engine::Routine ItemCloseUpMenu::WaitAndRefresh() {
 
 void ItemCloseUpMenu::HandleConsumableTick(int remainingTimeInSeconds) {
   if (!consumableFillImage) return;
-  const auto item = CurrentItem();
-  const GameLogic::ActiveConsumable* running = item ? item->GetActiveConsumable() : nullptr;
-  const float fill = running && running->TotalDuration() > 0
-                         ? static_cast<float>(remainingTimeInSeconds) /
-                               static_cast<float>(running->TotalDuration())
-                         : 1.0f;
-  consumableFillImage->SetFillAmount(fill);
+  consumableFillImage->SetFillAmount(
+      Collection::ConsumableFill(CurrentItem().get(), remainingTimeInSeconds));
 }
 
 void ItemCloseUpMenu::HandleConsumableActivatedEvent(GameLogic::ActiveConsumable* c,
@@ -295,23 +280,17 @@ void ItemCloseUpMenu::HandleItemValueTextsUpdated() {
 void ItemCloseUpMenu::HandleCollectMenuButtonClickEvent() {
   const auto item = CurrentItem();
   if (!item) return;
-  GameLogic::LocalPlayer::Instance().AddEcoPoints(item->CurrentEcoPoints());
-  item->ResetCollectedEcoPoints();
-  Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
-  if (menus && ecoPointCollectVfx && collectButton)
-    menus->PlayUiVfx(ecoPointCollectVfx.Get(), collectButton->Node()->GetTransform()->Position());
-  if (GameLogic::SocketController* socket = controller.Get()) {
-    socket->OnCollectFX();
-    socket->ActivateItemFX();
-  }
+  Collection::HarvestItem(*item, controller.Get(), ecoPointCollectVfx.Get(), collectButton.Get(),
+                          collectSocketSfx);
   UpdateEcoPointsView();
-  Collection::PlaySound(collectSocketSfx);
 }
 
 void ItemCloseUpMenu::HandleBoosterButtonClickEvent() {
+  ConsumableMenu::UpdateCurrentSocketController(controller.Get());
   Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
-  if (menus && menus->GetMenu(kConsumableMenu))
-    menus->ActivateMenu(kConsumableMenu, nullptr, Quarn::MenuDeactivationType::Deactivate);
+  if (menus && menus->GetMenu(ConsumableMenu::kMenuName))
+    menus->ActivateMenu(ConsumableMenu::kMenuName, nullptr,
+                        Quarn::MenuDeactivationType::Deactivate);
   Collection::PlaySound(buttonSfx);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_node.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/controls/button.h"
@@ -200,6 +201,21 @@ class CollectionTest : public GameLogic::Testing::WorldTest {
     ASSERT_EQ(GameLogic::ItemPlacement::PlaceItem(socket, sort),
               GameLogic::ItemPlacement::Result::Placed);
     app_.Step(10);
+  }
+  // The drawn colour at a share of the node's rectangle on screen (after a frame was drawn).
+  static glm::ivec3 ColourAt(const engine::SceneNode* node, float fx, float fy) {
+    const auto rect = engine::UiDriver::ScreenRect(node);
+    EXPECT_TRUE(rect.has_value());
+    if (!rect) return glm::ivec3(-1);
+    const int x = static_cast<int>(rect->x + rect->width * fx);
+    const int y = static_cast<int>(rect->y + rect->height * fy);
+    const auto& p = engine::FrameBuffer::Pixels();
+    const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
+    return glm::ivec3(p[i], p[i + 1], p[i + 2]);
+  }
+  static bool Near(glm::ivec3 a, glm::ivec3 b) {
+    const glm::ivec3 d = glm::abs(a - b);
+    return d.x <= 2 && d.y <= 2 && d.z <= 2;
   }
   engine::UiDriver driver_{app_};
 };

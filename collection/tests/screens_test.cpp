@@ -22,35 +22,22 @@ TEST_F(CollectionTest, ThePlacementListTheDetailDialogAndTheCloseUpDrawOnScreen)
   const auto shoot = [&](const char* name) {
     if (dir) engine::ScreenCapture::CaptureScreenshot(std::string(dir) + "/" + name);
   };
-  const auto colourAt = [](const engine::SceneNode* node, float fx, float fy) {
-    const auto rect = engine::UiDriver::ScreenRect(node);
-    EXPECT_TRUE(rect.has_value());
-    const int x = static_cast<int>(rect->x + rect->width * fx);
-    const int y = static_cast<int>(rect->y + rect->height * fy);
-    const auto& p = engine::FrameBuffer::Pixels();
-    const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
-    return glm::ivec3(p[i], p[i + 1], p[i + 2]);
-  };
-  const auto near = [](glm::ivec3 a, glm::ivec3 b) {
-    const glm::ivec3 d = glm::abs(a - b);
-    return d.x <= 2 && d.y <= 2 && d.z <= 2;
-  };
 
   PlayAt(1, 30);
   OpenPlacementMenu(kFront);
   Settle();
   shoot("item_placement_menu.png");
   // A locked entry is tinted grey (0.45), one still to be bought golden (1, 0.9, 0.55).
-  EXPECT_TRUE(near(colourAt(EntryOf(ItemEnum::ItemSort::Mushroom)->Node(), 0.5f, 0.1f),
+  EXPECT_TRUE(Near(ColourAt(EntryOf(ItemEnum::ItemSort::Mushroom)->Node(), 0.5f, 0.1f),
                    glm::ivec3(115, 115, 115)));
-  EXPECT_TRUE(near(colourAt(EntryOf(kRock)->Node(), 0.5f, 0.1f), glm::ivec3(255, 230, 140)));
+  EXPECT_TRUE(Near(ColourAt(EntryOf(kRock)->Node(), 0.5f, 0.1f), glm::ivec3(255, 230, 140)));
 
   OpenDialogFor(kDandelion);
   Settle();
   shoot("item_detail_dialog.png");
   // The picture stands on the item's colour (#FFD166).
   EXPECT_TRUE(
-      near(colourAt(engine::UiDriver::Find(std::string(kDialog) + "Background"), 0.05f, 0.05f),
+      Near(ColourAt(engine::UiDriver::Find(std::string(kDialog) + "Background"), 0.05f, 0.05f),
            glm::ivec3(255, 209, 102)));
 
   ItemDetailDialogue::Instance()->buyButton->OnUpgradeClicked();
@@ -69,7 +56,7 @@ TEST_F(CollectionTest, ThePlacementListTheDetailDialogAndTheCloseUpDrawOnScreen)
   shoot("close_up.png");
   // The store's bar is half full: its left quarter is the fill colour (0.98, 0.86, 0.35).
   EXPECT_TRUE(
-      near(colourAt(engine::UiDriver::Find(std::string(kPanel) + "EcoBar/Fill"), 0.25f, 0.5f),
+      Near(ColourAt(engine::UiDriver::Find(std::string(kPanel) + "EcoBar/Fill"), 0.25f, 0.5f),
            glm::ivec3(250, 219, 89)));
   renderer->Uninstall();
 }

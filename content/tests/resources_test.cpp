@@ -78,8 +78,8 @@ TEST_F(ShippedResources, EveryBundleOpensAndEveryAssetIsASpriteOrAWorkingArchety
   }
   EXPECT_GT(sprites, 0);
   // Every level of the tree table has its model: 21 tree archetypes and a socket per band; then
-  // the ten habitat items and the fifteen animals.
-  EXPECT_EQ(archetypes, 21 + 2 + 10 + 15);
+  // the ten habitat items, the fifteen animals and the three mythical creatures.
+  EXPECT_EQ(archetypes, 21 + 2 + 10 + 15 + 3);
   EXPECT_EQ(app_.Log().Count(engine::LogType::Error), 0u);
   EXPECT_EQ(app_.Log().Count(engine::LogType::Warning), 0u) << "a model that cannot be read warns";
 }

@@ -78,9 +78,14 @@ void InventoryManager::UpdateConsumableAmount(const ItemInstance& instance) {
 void InventoryManager::UpdateConsumableAmount(const std::string& instanceId, int remainingUses) {
   Backend::IUserModule* user = User();
   if (!user) return;
-  for (ItemInstance& cached : user->Inventory()) {
-    if (cached.itemInstanceId != instanceId) continue;
-    cached.remainingUses = remainingUses;
+  auto& cache = user->Inventory();
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->itemInstanceId != instanceId) continue;
+    // The backend drops a spent instance; a cached one would hide the next one bought.
+    if (remainingUses <= 0)
+      cache.erase(it);
+    else
+      it->remainingUses = remainingUses;
     return;
   }
 }

@@ -31,7 +31,8 @@ class InventoryManager : public Quarn::AbstractSingleton<InventoryManager> {
   // The cached entry of the instance takes over its uses left; an unknown instance is appended
   // (after a validated purchase).
   void UpdateConsumableAmount(const engine::services::ItemInstance& instance);
-  // The cached entry of the instance id gets `remainingUses`; nothing when there is none.
+  // The cached entry of the instance id gets `remainingUses`, or goes when none are left (as on
+  // the backend); nothing when there is none.
   void UpdateConsumableAmount(const std::string& instanceId, int remainingUses);
 
   // Consumes one use of the consumable on the backend. On success the cached amount follows

@@ -85,6 +85,10 @@ TEST_F(InventoryTest, AConsumableMatchesItsOwnItemExactlyAndAUseCostsOneOnTheBac
   EXPECT_EQ(UsesOnBackend(*instance), std::nullopt);
   EXPECT_EQ(inventory().GetConsumableAmountById(1), 0) << "the cache follows the answers";
   EXPECT_EQ(inventory().GetConsumableAmountById(10), 2);
+  // A unit granted after the last was used is the one that counts, not the spent instance.
+  inventory().UpdateConsumableAmount(ItemInstance{"CONSUMABLE_1", "granted", 1});
+  EXPECT_EQ(inventory().GetConsumableAmountById(1), 1);
+  inventory().UpdateConsumableAmount("granted", 0);
 
   // The rows carry the owned amounts.
   std::vector<int> amounts;

@@ -22,6 +22,7 @@
 #include "world/items/item_controller.h"
 #include "world/items/item_manager.h"
 #include "world/mole/mole_manager.h"
+#include "world/fireflies/fireflies_manager.h"
 #include "world/mythicals/mythical_manager.h"
 #include "world/scene/world_input_gate.h"
 #include "world/sockets/socket_controller.h"
@@ -429,6 +430,7 @@ void TreeManager::SpawnTree(const engine::AssetPtr<engine::Archetype>& archetype
   MarkUnlockedItems();
   for (const auto& [socket, nodes] : spawnedSceneNodes)
     if (socket->CurrentItem()) AddItemArchetype(socket.get(), socket->CurrentItem().get());
+  FirefliesManager::Instance().Initialize();
   MoleManager::Instance().Initialize();
   MythicalManager::Instance().Initialize();
   if (currentTree->TreeLevel() >= 2) {
@@ -494,6 +496,7 @@ void TreeManager::ShutDown() {
     if (tasklet) tasklet->KillTasklet();
   worldTasklets.clear();
   DestroyWorld();
+  FirefliesManager::Instance().ShutDown();
   MoleManager::Instance().ShutDown();
   if (auto* tracker = OrlinTimeManager::Instance().GlobalTimeTracker())
     tracker->OnTimerInterval.Remove(this, &TreeManager::HandleUpgradeTick);

@@ -11,6 +11,7 @@
 #include "foundation/serialization/stash_manager.h"
 #include "progression/notifiers/notifier_manager.h"
 #include "world/managers/progress_managers.h"
+#include "world/mythicals/mythical_booster_effect.h"
 #include "world/mythicals/mythical_controller.h"
 #include "world/mythicals/mythical_manager.h"
 #include "world/tests/economy_fixture.h"
@@ -225,6 +226,34 @@ TEST_F(MythicalTest, TheStayIsTimedFromTheSpawnWhateverTheModelDoes) {
   EXPECT_FALSE(record->CurrentlyActive());
   EXPECT_EQ(Mythicals().CurrentMythicalRecord(), nullptr);
   EXPECT_EQ(Mythicals().CurrentBoostPercentage(), 0);
+}
+
+TEST_F(MythicalTest, TheBoosterEffectRunsWhileACreatureStaysAndLeavesTheEventsWhenDestroyed) {
+  Build(5);
+  // An effect made while a stay runs starts on; one made before starts off.
+  const auto make = [] {
+    engine::SceneNode* node = engine::SceneNode::Create("MythicalBoosterEffect");
+    node->SetActive(false);
+    auto* effect = node->AddComponent<MythicalBoosterEffect>();
+    effect->boosterEffectObject = engine::SceneNode::Create("Effect", node);
+    node->SetActive(true);
+    return effect;
+  };
+  MythicalBoosterEffect* before = make();
+  engine::SceneNode* shown = before->boosterEffectObject.Get();
+  EXPECT_FALSE(shown->ActiveSelf());
+  Spawn();
+  EXPECT_TRUE(shown->ActiveSelf());
+  MythicalBoosterEffect* during = make();
+  EXPECT_TRUE(during->boosterEffectObject->ActiveSelf());
+  engine::Object::DestroyImmediate(during->Node());
+
+  Seconds(Mythicals().CurrentMythicalRecord()->Data()->Duration + 1);
+  EXPECT_EQ(Mythicals().CurrentMythicalRecord(), nullptr);
+  EXPECT_FALSE(shown->ActiveSelf()) << "off when the creature left";
+  Mythicals().SetNextMythicalRecord();
+  Spawn();
+  EXPECT_TRUE(shown->ActiveSelf()) << "on again for the next one";
 }
 
 }  // namespace
