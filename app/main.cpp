@@ -29,11 +29,15 @@
 #include "app/startup/new_player_steps.h"
 #include "app/startup/simulated_frames.h"
 #include "app/startup/startup_status_view.h"
+#ifdef ORLIN_DEVTOOLS
+#include "devtools/console/developer_console.h"
+#endif
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/clocks.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/gui/immediate_gui.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/screen.h"
@@ -196,6 +200,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (options.devConsole) {
+#ifdef ORLIN_DEVTOOLS
+    Quarn::DeveloperConsoleWindow::SetStayOnWhenEnabled(true);
+    Quarn::DeveloperConsoleWindow::SetStartPage(options.devConsolePage);
+#else
+    std::fputs("orlin: this build has no developer tools (--dev-console)\n", stderr);
+    return 2;
+#endif
+  }
   // One line per log event from here on.
   orlin::ConsoleLog console;
 
@@ -231,6 +244,8 @@ int main(int argc, char** argv) {
   const bool started = program.Start();
   if (!started) std::fprintf(stderr, "orlin: %s\n", program.Error().c_str());
   std::unique_ptr<engine::FrameRenderer> renderer = StartRenderer(options);
+  // The immediate-mode GUI (the developer tools) draws over the pictures.
+  engine::ImmediateGui::AttachRenderer(renderer.get());
   StartAudio(options);
   // Links open in the desktop's browser from a window; headless runs only log them.
   if (renderer && renderer->Context().IsWindow())
@@ -260,6 +275,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  engine::ImmediateGui::AttachRenderer(nullptr);
   renderer.reset();
   engine::AudioSystem::SetDevice(nullptr);  // closes the sound card
 

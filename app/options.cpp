@@ -83,7 +83,7 @@ void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: orlin [--frames N | --seconds S] [--data-dir DIR] [--culture NAME]\n"
       "             [--screenshot FILE] [--content DIR] [--headless] [--resolution WxH]\n"
-      "             [--plant]\n"
+      "             [--plant] [--dev-console[=PAGE]]\n"
       "  --frames N        run N frames of 1/60 s as fast as possible, then stop\n"
       "  --seconds S       run S whole seconds of game time the same way, then stop\n"
       "  --data-dir DIR    keep the player's data in DIR (created if missing)\n"
@@ -94,6 +94,8 @@ void PrintUsage(std::FILE* out) {
       "  --resolution WxH  the window's (or offscreen frame's) size, default 540x960\n"
       "  --plant           agree to the privacy consent and plant the seed when the seed\n"
       "                    choice shows (what a new player taps, for headless runs)\n"
+      "  --dev-console[=PAGE]  keep the developer console on (its keys: \\ and ^), opened at\n"
+      "                    once on PAGE (such as Console or Trees) when one is given\n"
       "  --help            print this text\n"
       "Without --frames or --seconds it runs in real time until interrupted. It draws in a\n"
       "window where a display exists (not with --headless), else offscreen.\n",
@@ -110,7 +112,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
     kContent,
     kHeadless,
     kRes,
-    kPlant
+    kPlant,
+    kDevConsole
   };
   static const option kLong[] = {
       {"frames", required_argument, nullptr, kFrames},
@@ -122,6 +125,7 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
       {"headless", no_argument, nullptr, kHeadless},
       {"resolution", required_argument, nullptr, kRes},
       {"plant", no_argument, nullptr, kPlant},
+      {"dev-console", optional_argument, nullptr, kDevConsole},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0},
   };
@@ -154,6 +158,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
         break;
       case kPlant:
         options.plant = true;
+        break;
+      case kDevConsole:
+        options.devConsole = true;
+        if (value) ok = SetText(options.devConsolePage, value, "--dev-console", "a page name");
         break;
       case kFrames:
       case kSeconds: {

@@ -8,15 +8,17 @@
 namespace orlin {
 
 struct Options {
-  long long frames = -1;   // run this many simulated frames (negative: not asked)
-  double seconds = -1;     // run this many whole game seconds simulated (negative: not asked)
-  std::string dataDir;     // the player's data folder; empty for the user's data directory
-  std::string culture;     // pinned culture; empty to use the device culture setting
-  std::string screenshot;  // PNG file (named .png) written after the run; empty for none
-  std::string contentDir;  // the content folder; empty for the default
-  bool headless = false;   // never open a window, even where a display exists
-  bool plant = false;      // agree to the privacy consent and plant the seed (a new player)
-  int width = 540;         // the window's (or offscreen frame's) size in pixels: portrait
+  long long frames = -1;       // run this many simulated frames (negative: not asked)
+  double seconds = -1;         // run this many whole game seconds simulated (negative: not asked)
+  std::string dataDir;         // the player's data folder; empty for the user's data directory
+  std::string culture;         // pinned culture; empty to use the device culture setting
+  std::string screenshot;      // PNG file (named .png) written after the run; empty for none
+  std::string contentDir;      // the content folder; empty for the default
+  bool headless = false;       // never open a window, even where a display exists
+  bool plant = false;          // agree to the privacy consent and plant the seed (a new player)
+  bool devConsole = false;     // keep the developer console on (a build with the developer tools)
+  std::string devConsolePage;  // open the console at once on this page; empty: closed
+  int width = 540;             // the window's (or offscreen frame's) size in pixels: portrait
   int height = 960;
 
   // Runs on simulated clocks for a given number of frames or seconds.

@@ -880,7 +880,11 @@ def loading_scene():
         "errorDetail": {"$ref": "Canvas/ErrorPanel/Detail"}}}]}
     # The loader comes first: its first frame installs the built-in texts before the labels'
     # first frame.
-    return {"nodes": [loader, canvas, events, hub]}
+    # The developer console of the loading scene (its log page only); it switches its own object
+    # off when enabled, so a player never sees it.
+    console = {"name": "DeveloperConsoleLoading", "components": [
+        {"class": "Quarn.DeveloperConsole.DeveloperConsoleLoading"}]}
+    return {"nodes": [loader, canvas, events, hub, console]}
 
 
 def top(name, x, y, size, components=(), children=(), active=True):
@@ -1943,9 +1947,12 @@ def game_scene():
             {"class": "MeshRenderer", "fields": {
                 "sharedMaterial": "Models/World/Ground.gltf#Material0"}}]}]},
     ]
+    # The developer console with the cheat pages; off when enabled, as in the loading scene.
+    console = {"name": "DeveloperConsole", "components": [
+        {"class": "Quarn.DeveloperConsole.DeveloperConsole"}]}
     return {"nodes": [{"name": "LocalPlayerInitializer", "components": [
         {"class": "Orlin.GameLogic.LocalPlayerInitializer"}]}] + world + [canvas, events]
-        + game_audio_nodes() + [art_lookup_node()]}
+        + game_audio_nodes() + [art_lookup_node(), console]}
 
 
 # The art look-up's category pictures (drawn by make_art.py): animal types, item types.

@@ -64,7 +64,41 @@ FramePump& Pump() {
   return pump;
 }
 
+std::function<bool(const InputEvent&)>& Filter() {
+  static std::function<bool(const InputEvent&)> filter;
+  return filter;
+}
+
+// What the filter sees of a raw event.
+InputEvent Describe(const RawEvent& e) {
+  InputEvent out;
+  if (const auto* t = std::get_if<TouchRaw>(&e)) {
+    constexpr InputEvent::Kind kinds[] = {InputEvent::Kind::TouchDown, InputEvent::Kind::TouchMove,
+                                          InputEvent::Kind::TouchUp, InputEvent::Kind::TouchCancel};
+    out.kind = kinds[static_cast<int>(t->kind)];
+    out.id = t->fingerId;
+    out.position = t->position;
+    out.down = t->kind == TouchEvent::Down;
+  } else if (const auto* m = std::get_if<MouseMoveRaw>(&e)) {
+    out.kind = InputEvent::Kind::MouseMove;
+    out.position = m->position;
+  } else if (const auto* b = std::get_if<MouseButtonRaw>(&e)) {
+    out.kind = InputEvent::Kind::MouseButton;
+    out.id = b->button;
+    out.down = b->down;
+  } else if (const auto* sc = std::get_if<ScrollRaw>(&e)) {
+    out.kind = InputEvent::Kind::Scroll;
+    out.position = sc->delta;
+  } else if (const auto* k = std::get_if<KeyRaw>(&e)) {
+    out.kind = InputEvent::Kind::Key;
+    out.key = k->key;
+    out.down = k->down;
+  }
+  return out;
+}
+
 void Feed(RawEvent e) {
+  if (const auto& filter = Filter(); filter && filter(Describe(e))) return;
   S().queue.push_back(std::move(e));
   Pump().Use();
 }
@@ -377,6 +411,18 @@ void InputInjector::Key(KeyCode key, bool down) {
 
 void InputInjector::SetAcceleration(const glm::vec3& g) {
   S().acceleration = g;
+}
+
+void InputInjector::Text(std::string_view utf8) {
+  if (utf8.empty()) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Text;
+  e.text = std::string(utf8);
+  if (const auto& filter = Filter()) filter(e);
+}
+
+void InputInjector::SetFilter(std::function<bool(const InputEvent&)> filter) {
+  Filter() = std::move(filter);
 }
 
 bool InputInjector::Idle() {

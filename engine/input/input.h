@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,10 +47,16 @@ enum class KeyCode : std::int32_t {
   W = 119,
   Z = 122,
   Delete = 127,
+  Backslash = 92,
+  Caret = 94,
   UpArrow = 273,
   DownArrow = 274,
   RightArrow = 275,
   LeftArrow = 276,
+  Home = 278,
+  End = 279,
+  PageUp = 280,
+  PageDown = 281,
   F1 = 282,
   F12 = 293,
   LeftShift = 304,
@@ -107,6 +115,27 @@ class Input {
   static void Reset();
 };
 
+// A raw event as an input filter sees it.
+struct InputEvent {
+  enum class Kind {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    MouseMove,
+    MouseButton,
+    Scroll,
+    Key,
+    Text
+  };
+  Kind kind = Kind::MouseMove;
+  int id = 0;                // the finger or the mouse button
+  glm::vec2 position{0.0f};  // screen pixels from the bottom-left corner; the scroll's delta
+  KeyCode key = KeyCode::None;
+  bool down = false;  // a button or key pressed (false: released)
+  std::string text;   // typed text (UTF-8)
+};
+
 // Raw events, as the platform layer (SDL) or a test delivers them. They take effect at the
 // start of the next frame. A press and its release fed for the same frame are spread over two
 // frames, so that both are seen; the later events of the same finger, mouse or key wait with
@@ -122,6 +151,12 @@ class InputInjector {
   static void MouseScroll(const glm::vec2& delta);
   static void Key(KeyCode key, bool down);
   static void SetAcceleration(const glm::vec3& g);
+  // Typed text (UTF-8): only an input filter sees it (the game reads keys, not text).
+  static void Text(std::string_view utf8);
+  // Every event passes the filter first (the immediate-mode GUI takes what it uses); one it
+  // returns true for never reaches Input. An empty filter lets everything through. Kept across
+  // engine resets: its owner sets it.
+  static void SetFilter(std::function<bool(const InputEvent&)> filter);
   // No event is waiting for a later frame.
   static bool Idle();
 };

@@ -558,6 +558,33 @@ void FrameRenderer::Install() {
 void FrameRenderer::InstallHooks() {
   inputHook_ = Engine::AddPhaseHook(FramePhase::Input, [this] { context_->PollEvents(); });
   renderHook_ = Engine::AddPhaseHook(FramePhase::Render, [this] { RenderFrameIfChanged(); });
+  afterGuiHook_ = Engine::AddPhaseHook(FramePhase::AfterGui, [this] { FinishFrame(); });
+}
+
+void FrameRenderer::SetOverlay(std::function<bool()> draw) {
+  overlay_ = std::move(draw);
+  overlayDrewLast_ = false;
+}
+
+void FrameRenderer::FinishFrame() {
+  if (!overlay_) return;
+  Impl& im = *impl_;
+  const int w = Screen::Width(), h = Screen::Height();
+  bool drew = false;
+  if (im.EnsureTarget(w, h)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, im.framebuffer);
+    glViewport(0, 0, w, h);
+    drew = overlay_();
+    glBindFramebuffer(GL_FRAMEBUFFER, im.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  // The Render phase drew the scene afresh when the overlay drew over the last picture.
+  if (drew || presentPending_) {
+    context_->Present(im.framebuffer, w, h);
+    FrameBuffer::MarkStale();
+  }
+  presentPending_ = false;
+  overlayDrewLast_ = drew;
 }
 
 void FrameRenderer::Uninstall() {
@@ -565,6 +592,7 @@ void FrameRenderer::Uninstall() {
   installed_ = false;
   Engine::RemovePhaseHook(inputHook_);
   Engine::RemovePhaseHook(renderHook_);
+  Engine::RemovePhaseHook(afterGuiHook_);
   Engine::RemoveResetHook(resetHook_);
 }
 
@@ -577,7 +605,9 @@ bool FrameRenderer::RenderFrameIfChanged() {
     }
   // The last particle gone still asks for a picture without it.
   const std::uint64_t count = SceneChanges::Count();
-  const bool changed = framesDrawn_ == 0 || count != drawnAt_ || particles || drewParticles_;
+  // A picture with the overlay drawn over it is drawn afresh under the overlay's next pass.
+  const bool changed =
+      framesDrawn_ == 0 || count != drawnAt_ || particles || drewParticles_ || overlayDrewLast_;
   drewParticles_ = particles;
   if (!changed) return false;
   RenderFrame();
@@ -625,7 +655,12 @@ void FrameRenderer::RenderFrame() {
   }
 
   glDisable(GL_SCISSOR_TEST);
-  context_->Present(im.framebuffer, w, h);
+  if (overlay_ && Engine::InFrame()) {
+    presentPending_ = true;  // shown once the overlay has drawn over it
+  } else {
+    context_->Present(im.framebuffer, w, h);
+    overlayDrewLast_ = false;
+  }
   if (!context_->IsWindow()) im.PaceFrame();
   im.Collect();
   im.SweepCanvasLists(framesDrawn_);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -60,6 +61,11 @@ class FrameRenderer final : public RenderBackend {
   // the last picture), or nothing was drawn yet. Otherwise nothing is drawn nor presented, and
   // the frame buffer keeps the last picture. True when it drew.
   bool RenderFrameIfChanged();
+  // A pass drawn over the finished picture before it is shown (the immediate-mode GUI): with one
+  // set, the picture of a frame is shown after the frame's GUI callbacks, once `draw` has drawn
+  // into it (the frame-buffer object bound, the viewport the whole screen). `draw` returns
+  // whether it drew anything; a picture it drew over is drawn afresh next frame. Empty: none.
+  void SetOverlay(std::function<bool()> draw);
   // Frames drawn since the renderer was made.
   std::int64_t FramesDrawn() const { return framesDrawn_; }
   const FrameStats& LastFrame() const { return stats_; }
@@ -77,6 +83,8 @@ class FrameRenderer final : public RenderBackend {
   explicit FrameRenderer(std::unique_ptr<GraphicsContext> context);
   void InstallHooks();
   void ReadBack();
+  // The AfterGui phase: the overlay over this frame's picture, then the picture shown.
+  void FinishFrame();
   // `canvases`: the canvases drawn on their own this frame (UiBatcher::DrawnCanvases). `into`
   // replaces the camera's target (its whole size as the viewport); the camera's image effects
   // run only when it is not given.
@@ -107,7 +115,10 @@ class FrameRenderer final : public RenderBackend {
   std::uint64_t drawnAt_ = 0;  // SceneChanges::Count() after the last picture
   bool drewParticles_ = false;
   bool installed_ = false;
-  Engine::HookId inputHook_ = 0, renderHook_ = 0, resetHook_ = 0;
+  std::function<bool()> overlay_;
+  bool presentPending_ = false;  // drawn this frame, shown after the overlay
+  bool overlayDrewLast_ = false;
+  Engine::HookId inputHook_ = 0, renderHook_ = 0, afterGuiHook_ = 0, resetHook_ = 0;
 };
 
 }  // namespace engine

@@ -31,6 +31,18 @@ KeyCode KeyOf(SDL_Keycode k) {
       return KeyCode::Space;
     case SDLK_DELETE:
       return KeyCode::Delete;
+    case SDLK_BACKSLASH:
+      return KeyCode::Backslash;
+    case SDLK_CARET:
+      return KeyCode::Caret;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
     case SDLK_UP:
       return KeyCode::UpArrow;
     case SDLK_DOWN:
@@ -147,6 +159,9 @@ void SdlInput::Handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 draw
       if (key != KeyCode::None) InputInjector::Key(key, e.type == SDL_KEYDOWN);
       break;
     }
+    case SDL_TEXTINPUT:
+      InputInjector::Text(e.text.text);
+      break;
     case SDL_WINDOWEVENT:
       // A window that loses the focus gets no release: let go of what is held.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseFingerDown_) {

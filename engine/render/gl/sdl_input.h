@@ -1,8 +1,8 @@
 // Passes a window's input events on to the engine's input (through InputInjector): the mouse
 // as the mouse and, while its primary button is held, as finger 0 (on the desktop the mouse
 // stands in for one finger); touch-screen fingers as touches 1, 2, ...; keys by their key code,
-// Escape being the phone's back key. Positions become Screen pixels from the bottom-left
-// corner.
+// Escape being the phone's back key; typed text as text. Positions become Screen pixels from the
+// bottom-left corner.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/input/input.h"
 #include "engine/testing/headless_app.h"
 
@@ -90,7 +93,10 @@ TEST_F(SdlInputTest, KeysByCodeWithEscapeAsTheBackKey) {
                                                   {SDLK_AC_BACK, KeyCode::Escape},
                                                   {SDLK_a, KeyCode::A},
                                                   {SDLK_F12, KeyCode::F12},
-                                                  {SDLK_LEFT, KeyCode::LeftArrow}};
+                                                  {SDLK_LEFT, KeyCode::LeftArrow},
+                                                  {SDLK_BACKSLASH, KeyCode::Backslash},
+                                                  {SDLK_CARET, KeyCode::Caret},
+                                                  {SDLK_PAGEDOWN, KeyCode::PageDown}};
   for (const auto& [sym, code] : keys) {
     Feed(Key(true, sym));
     app_.Step();
@@ -99,6 +105,22 @@ TEST_F(SdlInputTest, KeysByCodeWithEscapeAsTheBackKey) {
     app_.Step();
     EXPECT_TRUE(Input::GetKeyUp(code)) << static_cast<int>(code);
   }
+}
+
+TEST_F(SdlInputTest, TypedTextGoesToTheInputFilterOnly) {
+  std::string typed;
+  InputInjector::SetFilter([&](const engine::InputEvent& e) {
+    if (e.kind == engine::InputEvent::Kind::Text) typed += e.text;
+    return false;
+  });
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "h\xc3\xa9");
+  Feed(text);
+  app_.Step();
+  InputInjector::SetFilter(nullptr);
+  EXPECT_EQ(typed, "h\xc3\xa9");
+  EXPECT_FALSE(Input::AnyKey());
 }
 
 TEST_F(SdlInputTest, LosingTheFocusLetsGoOfTheFinger) {
