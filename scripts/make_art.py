@@ -1324,6 +1324,8 @@ def main():
     for number in sorted(set(game.FREE_ECO_OFFERS) | {2}):
         drawing("offericons", "ECO_%d_OfferIcon" % number, OFFER, offer_eco((1, 3, 6)[number - 1]))
     drawing("offericons", "HC_3_OfferIcon", OFFER, offer_hc(6))
+    # The golden-acorn reward of the daily-login calendar.
+    drawing("offericons", "HC_2_OfferIcon", OFFER, offer_hc(3))
     for kind, (animal, colour) in ANIMAL_TYPE_DRAWINGS.items():
         name = ANIMAL_TYPE_NAMES[kind]
         for tone in ("white", "dark"):

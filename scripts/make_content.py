@@ -18,6 +18,7 @@ import collection_menus  # noqa: E402  (the collection screens, beside this scri
 import firefly_content  # noqa: E402  (the fireflies' display and dialog, beside this script)
 import gallery_menus  # noqa: E402  (the gallery, beside this script)
 import mole_dialogs  # noqa: E402  (the mole's dialogs, beside this script)
+import daily_login  # noqa: E402  (the daily-login calendar, beside this script)
 import settings_menus  # noqa: E402  (the settings screens, beside this script)
 import shop_menus  # noqa: E402  (the shop screens, beside this script)
 
@@ -308,9 +309,11 @@ ACHIEVEMENTS = [
 ]
 
 # Daily login: (ID, Day, [(Type, Value, Amount)]); EcoPoints 1, HardCurrency 2, Consumable 3.
+# The calendar's rows in day order, the row at position i with ID i + 1; only the last day
+# (the wide entry) has two rewards.
 DAILY_LOGIN = [
-    (0, 1, [(1, 0.5, 0)]), (1, 2, [(2, 1, 0)]), (2, 3, [(3, 4, 1)]), (3, 4, [(1, 1, 0)]),
-    (4, 5, [(2, 2, 0)]), (5, 6, [(3, 1, 2), (1, 0.5, 0)]), (6, 7, [(2, 3, 0), (3, 3, 1)]),
+    (1, 1, [(1, 0.5, 0)]), (2, 2, [(2, 1, 0)]), (3, 3, [(3, 4, 1)]), (4, 4, [(1, 1, 0)]),
+    (5, 5, [(2, 2, 0)]), (6, 6, [(3, 1, 2)]), (7, 7, [(2, 3, 0), (3, 3, 1)]),
 ]
 
 # Reward tiers: tier -> golden acorns of its catalogue bundle.
@@ -604,7 +607,7 @@ def ui_texts():
         "MENU_CLOSEUP_CONSUMABLE_AFFECTED_TARGET_LABEL": ("Wirkt auf", "Affects", "Agit sur",
                                                           "Agisce su"),
         "MENU_CONSUMABLES_ECOGEN_LABEL": ("Ökopunkte", "Eco points", "Points éco", "Punti eco"),
-        "MENU_DAILY_LOGIN_DAY_LABEL": ("Tag {0}", "Day {0}", "Jour {0}", "Giorno {0}"),
+        "MENU_DAILY_LOGIN_DAY_LABEL": ("Tag", "Day", "Jour", "Giorno"),
         "MENU_ITEM_GALLERY_DETAIL_VIEW_ANIMAL_CARD_REQ_ITEM_LEVEL":
             ("Ab Stufe", "From level", "Dès le niveau", "Dal livello"),
         "MENU_SHOP_BOOSTER_NO_DURATION_LABEL": ("Sofort", "Instant", "Immédiat", "Immediato"),
@@ -1747,6 +1750,13 @@ def dialog_button(name, x, y, loca_key, width=200, active=True):
         [label("Label", 0, [width, 64], 24, loca_key)], active)
 
 
+def panel_pop(shrink=0.15):
+    """A dialog panel's transition: it pops up from `shrink` smaller and shrinks away."""
+    return {"class": "Quarn.ScaleTransition", "fields": {
+        "scale": [-shrink, -shrink, 0], "time": DIALOG_FADE_SECONDS,
+        "easeIn": "AnimationCurve", "easeInAnimationCurve": PANEL_POP_CURVE, "easeOut": "QuadIn"}}
+
+
 def dialog_archetype(name, cls, title, body, buttons, fields):
     """A dialog's document: root with its fade and the dialog, a blocker, a panel with a title,
     a text and the buttons; `fields` are the dialog's settings (paths below the root)."""
@@ -1754,11 +1764,7 @@ def dialog_archetype(name, cls, title, body, buttons, fields):
     values = {"blocker": ref("Blocker")}
     values.update({k: ref(v) if isinstance(v, str) and v.startswith("Panel/") else v
                    for k, v in fields.items()})
-    panel = centred("Panel", 0, [460, 420], [frame_image("Panel"), {
-        "class": "Quarn.ScaleTransition", "fields": {
-            "scale": [-0.15, -0.15, 0], "time": DIALOG_FADE_SECONDS,
-            "easeIn": "AnimationCurve", "easeInAnimationCurve": PANEL_POP_CURVE,
-            "easeOut": "QuadIn"}}], [
+    panel = centred("Panel", 0, [460, 420], [frame_image("Panel"), panel_pop()], [
         label("Title", 140, [420, 60], 34, title, bold=True),
         label("Text", 30, [420, 140], 24, body)] + buttons)
     root = stretched(name, [{"class": "Engine.CanvasGroup"}, fade(DIALOG_FADE_SECONDS),
@@ -1797,11 +1803,7 @@ def offline_score_dialog():
     The dialog has no blocker: collecting is the way out."""
     name = "OfflineScoreDialogue"
     ref = lambda path: {"$ref": name + "/" + path}
-    panel = centred("Panel", 0, [460, 460], [frame_image("Panel"), {
-        "class": "Quarn.ScaleTransition", "fields": {
-            "scale": [-0.15, -0.15, 0], "time": DIALOG_FADE_SECONDS,
-            "easeIn": "AnimationCurve", "easeInAnimationCurve": PANEL_POP_CURVE,
-            "easeOut": "QuadIn"}}], [
+    panel = centred("Panel", 0, [460, 460], [frame_image("Panel"), panel_pop()], [
         centred("Title", 170, [420, 60], [dict(advanced_text(34), fields=dict(
             advanced_text(34)["fields"], m_Font=BOLD)), {
             "class": "Orlin.GameLogic.LocalizeDefaultText",
@@ -2015,6 +2017,9 @@ def game_menus():
     menus["children"][-1:-1] = firefly_content.nodes()
     menus["components"][0]["fields"]["modalDialogs"] += [
         {"$ref": MENUS_PATH + n} for n in mole_dialogs.DIALOGS + [firefly_content.DIALOG]]
+    menus["children"][-1:-1] = daily_login.nodes()
+    menus["components"][0]["fields"]["modalDialogs"] += [
+        {"$ref": MENUS_PATH + n} for n in daily_login.DIALOGS]
     return menus
 
 
@@ -2055,6 +2060,7 @@ def main():
     gallery_menus.add_texts(sys.modules[__name__])
     mole_dialogs.add_texts(sys.modules[__name__])
     firefly_content.add_texts(sys.modules[__name__])
+    daily_login.add_texts(sys.modules[__name__])
     settings_menus.add_texts(sys.modules[__name__])
     write("Resources/%s.anim.json" % settings_menus.SIGNIFIER_CLIP, settings_menus.signifier_clip())
     write("Resources/%s.anim.json" % settings_menus.WATER_DROP_CLIP, settings_menus.water_drop_clip())
@@ -2067,6 +2073,8 @@ def main():
     for path, document in mole_dialogs.archetypes(sys.modules[__name__]):
         write(path, document)
     firefly_content.write_all(sys.modules[__name__])
+    for path, document in daily_login.archetypes(sys.modules[__name__]):
+        write(path, document)
     write("backend/JSON/Loca_v%d.json" % TABLE_VERSION, loca_rows(texts))
 
     versions = {name + "Version": TABLE_VERSION for name in (

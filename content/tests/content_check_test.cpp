@@ -256,7 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
                 c.Edit(std::string(kTables) + "DailyLoginBonus_v1.json",
                        [](json& d) { d[1]["Rewards"][0]["Value"] = 1.5; });
               },
-              "DailyLoginBonus day 2: 1.500000 is not a whole number"}),
+              "DailyLoginBonus day 2: 1.500000 is not a whole number"},
+        Fault{"login_ids_from_zero",
+              [](ContentCopy& c) {
+                c.Edit(std::string(kTables) + "DailyLoginBonus_v1.json", [](json& d) {
+                  for (std::size_t i = 0; i < d.size(); ++i) d[i]["ID"] = i;
+                });
+              },
+              "DailyLoginBonus day 1: ID 0 at position 0"}),
     [](const testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
 
 TEST(ContentCheck, AppVersionWithoutConfigEntryIsReported) {

@@ -554,8 +554,13 @@ class Checker {
 
   void CheckDailyLogin() {
     using Type = gd::DailyLoginRewardType;
+    int position = 0;
     for (const auto& row : module_.DailyLoginBonusDatas()) {
       const std::string from = "DailyLoginBonus day " + Text(row->Day);
+      // The calendar finds the row to claim next by ID: the row at position i must be ID i + 1.
+      if (++position != row->ID)
+        Error(from + ": ID " + Text(row->ID) + " at position " + Text(position - 1) +
+              " (the rows need IDs 1, 2, 3 ... in table order)");
       for (const gd::DailyLoginRewardData& reward : row->Rewards) {
         if (reward.Type != Type::HardCurrency && reward.Type != Type::Consumable) continue;
         // The value names a tier or a consumable by its shortest text: a whole number.

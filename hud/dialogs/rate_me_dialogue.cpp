@@ -131,8 +131,7 @@ void RateMeDialogue::HideAndOpenDailyLogin() {
 }
 
 void RateMeDialogue::OpenDailyLoginIfDue() {
-  DailyLoginMenu& daily = DailyLoginMenu::Instance();
-  if (daily.NeedToShowUp()) daily.Show();
+  DailyLoginMenu::ShowIfDue();
 }
 
 }  // namespace Orlin::GameLogic

@@ -119,7 +119,7 @@ void BottomBar::OpenFullScreenMenu(const char* name) {
 
 void BottomBar::HandleDailyLoginClick() {
   if (Gated()) return;
-  GameLogic::DailyLoginMenu::Instance().Show();
+  if (auto* daily = GameLogic::DailyLoginMenu::Instance()) daily->Show();
   PlayButtonSound();
 }
 

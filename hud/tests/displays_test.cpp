@@ -69,6 +69,7 @@ struct DisplayScene : Quarn::testing_menus::MenuScene {
   Quarn::AdvancedText *timeText = nullptr, *costText = nullptr;
   UpgradeButton* upgrade = nullptr;
   BottomBar* bar = nullptr;
+  GameLogic::DailyLoginMenu* dailyLoginMenu = nullptr;
 
   DisplayScene(int level, double water, double ecoPoints) : tree(MakeTree(level, water)) {
     GameLogic::TreeManager::Instance().SetCurrentTree(tree);
@@ -142,6 +143,10 @@ struct DisplayScene : Quarn::testing_menus::MenuScene {
     upgradeMenu = AddMenu(BottomBar::kTreeUpgradeMenu, 0.0f);
     questMenu = AddMenu("QuestMenu", 0.0f);
     shopMenu = AddMenu("ShopMenu", 0.0f);
+    // Woken at once: a dialog hides itself when it wakes.
+    engine::SceneNode* daily =
+        ui.Element("DailyLoginMenu", engine::Rect(0, 0, 540, 960), managerNode);
+    dailyLoginMenu = daily->AddComponent<GameLogic::DailyLoginMenu>();
     Start("HUD");
   }
   ~DisplayScene() {
@@ -286,14 +291,14 @@ TEST(BottomBarTest, TapOpensTheTreeUpgradeMenuOnlyThroughAnOpenGate) {
 
 TEST(BottomBarTest, SideButtonsUnlockAtTheFirstPlacement) {
   DisplayScene s(0, 0, 0);
-  const int shown = GameLogic::DailyLoginMenu::Instance().shownCount;
+  const int shown = s.dailyLoginMenu->ShownCount();
   EXPECT_FALSE(s.quests->IsInteractable());
   EXPECT_FALSE(s.shopEffect->ActiveSelf());
   s.driver.Tap("Canvas/Menus/HUD/BottomBar/Quests");
   s.driver.Tap("Canvas/Menus/HUD/BottomBar/DailyLogin");
   s.app.Step(3);
   EXPECT_FALSE(s.questMenu->IsActive());
-  EXPECT_EQ(GameLogic::DailyLoginMenu::Instance().shownCount, shown);
+  EXPECT_EQ(s.dailyLoginMenu->ShownCount(), shown);
 
   int unlocks = 0;
   auto& locker = GameLogic::FeatureLockerManager::Instance();
@@ -306,7 +311,7 @@ TEST(BottomBarTest, SideButtonsUnlockAtTheFirstPlacement) {
   ASSERT_TRUE(s.driver.Tap("Canvas/Menus/HUD/BottomBar/Quests"));
   s.app.Step(3);
   EXPECT_TRUE(s.questMenu->IsActive());
-  EXPECT_EQ(GameLogic::DailyLoginMenu::Instance().shownCount, shown + 1);
+  EXPECT_EQ(s.dailyLoginMenu->ShownCount(), shown + 1);
 }
 
 TEST(BottomBarTest, BadgeDotsFollowTheRegistryQuestsAndShopOnlyOnceUnlocked) {

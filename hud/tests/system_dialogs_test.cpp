@@ -39,6 +39,7 @@ std::shared_ptr<TreeRecord> TreeAt(int level) {
 
 struct RateMeScene : Quarn::testing_menus::MenuScene {
   RateMeDialogue* dialog = nullptr;
+  DailyLoginMenu* dailyLogin = nullptr;
   engine::Button* later = nullptr;
   engine::Button* never = nullptr;
   engine::Button* rate = nullptr;
@@ -67,14 +68,24 @@ struct RateMeScene : Quarn::testing_menus::MenuScene {
     dialog->rateLaterButton = later;
     dialog->rateNeverButton = never;
     dialog->rateButton = rate;
+    engine::SceneNode* daily = ui.Element("DailyLogin", engine::Rect(0, 0, 800, 600), managerNode);
+    daily->SetActive(false);
+    dailyLogin = daily->AddComponent<DailyLoginMenu>();
     managerNode->SetActive(false);
     manager = managerNode->AddComponent<Quarn::MenuManager>();
-    manager->modalDialogs = {engine::Ref<engine::SceneNode>(node)};
+    manager->modalDialogs = {engine::Ref<engine::SceneNode>(node),
+                             engine::Ref<engine::SceneNode>(daily)};
     manager->startMenu = "Home";
     managerNode->SetActive(true);
     app.Step();
   }
   ~RateMeScene() { RateMeDialogue::featureCheck = nullptr; }
+
+  // The first item placed and the last claim on another day than the scene's game clock.
+  void MakeDailyLoginDue() {
+    FeatureLockerManager::Instance().HandleItemPlacedEvent();
+    record->SetLastDailyLoginClaimTime(engine::DateTime(2020, 1, 1, 0, 0, 0));
+  }
 
   engine::Button* Button(const std::string& name, float x, engine::SceneNode* parent) {
     return ui.BoxAt(name, engine::Rect(x, 400, 120, 60), parent)->AddComponent<engine::Button>();
@@ -116,12 +127,12 @@ TEST(RateMeDialogueTest, ShowsAfterTheServerAndTheDelayNeverButtonFromTheSecondS
     EXPECT_FALSE(s.dialog->TryShow());
     EXPECT_TRUE(s.pendingAnswers.empty());
 
-    DailyLoginMenu::Instance().needToShowUp = true;
+    s.MakeDailyLoginDue();
     s.app.AdvanceSeconds(0.5);
     ASSERT_TRUE(s.driver.Tap("Canvas/Menus/RateMe/Later"));
     s.app.AdvanceSeconds(0.5);
     EXPECT_FALSE(s.dialog->IsActive());
-    EXPECT_EQ(DailyLoginMenu::Instance().shownCount, 1) << "the daily login follows when due";
+    EXPECT_EQ(s.dailyLogin->ShownCount(), 1) << "the daily login follows when due";
     EXPECT_TRUE(s.record->ShouldShowRateMe()) << "later keeps it coming back";
     stored = s.record;
   }
@@ -157,12 +168,12 @@ TEST(RateMeDialogueTest, CanBeShownNeedsEveryCondition) {
 
 TEST(RateMeDialogueTest, ServerNoOpensTheDailyLoginAndAnErrorIsOnlyLogged) {
   RateMeScene s;
-  DailyLoginMenu::Instance().needToShowUp = true;
+  s.MakeDailyLoginDue();
   ASSERT_TRUE(s.dialog->TryShow());
   s.Answer(false);
   s.app.AdvanceSeconds(200);
   EXPECT_FALSE(s.dialog->IsActive());
-  EXPECT_EQ(DailyLoginMenu::Instance().shownCount, 1);
+  EXPECT_EQ(s.dailyLogin->ShownCount(), 1);
 
   ASSERT_TRUE(s.dialog->TryShow());
   ASSERT_EQ(s.pendingErrors.size(), 1u);
@@ -171,7 +182,7 @@ TEST(RateMeDialogueTest, ServerNoOpensTheDailyLoginAndAnErrorIsOnlyLogged) {
   error(BackendError::Make(engine::services::BackendErrorCode::ServiceUnavailable, "down"));
   s.app.AdvanceSeconds(200);
   EXPECT_FALSE(s.dialog->IsActive());
-  EXPECT_EQ(DailyLoginMenu::Instance().shownCount, 1);
+  EXPECT_EQ(s.dailyLogin->ShownCount(), 1);
   EXPECT_TRUE(s.app.Log().Contains(engine::LogType::Error,
                                    "Error at 'IsFeatureActive' request: ServiceUnavailable"));
 }

@@ -258,8 +258,8 @@ void OfflineScoreDialogue::HandleCloseButtonClickedEvent(engine::SceneNode* clic
   RateMeDialogue* rateMe = RateMeDialogue::Instance();
   if (rateMe && rateMe->CanBeShown()) {
     rateMe->ShowIfActiveInBaaSWithDelay();
-  } else if (DailyLoginMenu::Instance().NeedToShowUp()) {
-    DailyLoginMenu::Instance().Show();
+  } else {
+    DailyLoginMenu::ShowIfDue();
   }
 }
 

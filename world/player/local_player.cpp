@@ -88,9 +88,8 @@ void LocalPlayer::Initialize(const std::shared_ptr<PlayerRecord>& record) {
   // The rate-me dialog lives in the game scene; without it there is nothing to try.
   RateMeDialogue* rateMe = RateMeDialogue::Instance();
   const OfflineScoreDialogue* offlineScore = OfflineScoreDialogue::Instance();
-  if (!(offlineScore && offlineScore->CanBeShown()) && (!rateMe || !rateMe->TryShow()) &&
-      DailyLoginMenu::Instance().NeedToShowUp())
-    DailyLoginMenu::Instance().Show();
+  if (!(offlineScore && offlineScore->CanBeShown()) && (!rateMe || !rateMe->TryShow()))
+    DailyLoginMenu::ShowIfDue();
   isPaused = false;
   OnPauseStatusChanged();
   isInitialized = true;

@@ -6,6 +6,7 @@
 // reads) and in the records.
 #include <gtest/gtest.h>
 
+#include "progression/dialogs/daily_login_reward_entry.h"
 #include "progression/dialogs/offline_score_dialogue.h"
 
 #include <cmath>
@@ -300,6 +301,13 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     EXPECT_GE(item->CurrentAnimal()->TotalVisits(), saved.visits) << "the visits are kept";
     run.app_.Step(36);
     EXPECT_EQ(LevelLabel(), "Level 3");
+    // The first start after the first placement offers the daily login's day 1; the player
+    // leaves it open.
+    const auto* daily = Orlin::GameLogic::DailyLoginMenu::Instance();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_TRUE(daily->IsActive());
+    ASSERT_NE(daily->CurrentlyActiveRewardEntry(), nullptr);
+    EXPECT_TRUE(daily->CurrentlyActiveRewardEntry()->IsClaimable());
     EXPECT_EQ(run.Errors(), "");
     saved.balance = Balance();
     quitTicks = engine::Clocks::Wall().UtcNowTicks();
@@ -329,6 +337,17 @@ TEST(PlaythroughTest, ANewPlayerPlantsPlaysUpgradesQuitsAndComesBack) {
     run.app_.Step(30);
     EXPECT_FALSE(offline.IsActive());
     EXPECT_GE(Balance(), saved.balance + offered) << "collected";
+    // Then the daily login, still at day 1; its claim leaves day 2 counting down to midnight.
+    auto& daily = *Orlin::GameLogic::DailyLoginMenu::Instance();
+    ASSERT_TRUE(StepUntil(run, [&] { return daily.IsActive(); }));
+    run.app_.Step(30);
+    EXPECT_EQ(GameRun::Shown(std::string(kMenus) + "DailyLoginMenu/Panel/CollectButton/Label"),
+              "Collect");
+    ASSERT_TRUE(run.driver_.Tap(std::string(kMenus) + "DailyLoginMenu/Panel/CollectButton"));
+    ASSERT_TRUE(StepUntil(
+        run, [] { return LocalPlayer::Instance().Record()->ActiveDailyLoginRewardIdx() == 2; }));
+    EXPECT_TRUE(daily.Entries().at(0)->IsClaimed());
+    EXPECT_TRUE(daily.CurrentlyActiveRewardEntry()->HasActiveCooldownTimer());
     // The countdown ran out while away: the upgrade button says so, and a tap in the menu
     // completes the upgrade.
     ASSERT_TRUE(run.RunToPlayable());
