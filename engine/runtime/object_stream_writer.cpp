@@ -9,6 +9,7 @@
 // module name), and the write's own tables and queues, which are cleared, not freed. A write
 // started from inside another (a serialization hook that writes a stream) gets tables of its own.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -40,7 +41,7 @@ struct MemberType {
 template <class Key, class Hash>
 class IdTable {
  public:
-  // The id of `key`, or nullptr after adding it with id 0 (the caller sets it).
+  // The id kept for `key`; when `added`, the key is new and its id 0 for the caller to set.
   std::int32_t* Find(const Key& key, bool& added) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     std::size_t i = Hash()(key) & (slots_.size() - 1);
@@ -112,6 +113,10 @@ struct Layout {
   bool repeatsCollection = false;        // classes: a collection field under two names
   bool needsLibrary = false;             // the record names the module's library
   std::size_t canon = 0;
+  // The first record's bytes after its record type and object id, the library's id left 0 at
+  // `libraryAt` (it is the write's own).
+  std::vector<std::uint8_t> metadata;
+  std::vector<std::size_t> libraryAt;
 };
 
 enum class LayoutOf : std::uint8_t { Class, Enum, List, Dictionary, Pair };
@@ -131,7 +136,32 @@ struct LayoutKeyHash {
 struct LayoutCache {
   std::unordered_map<LayoutKey, Layout, LayoutKeyHash> layouts;
   std::unordered_map<std::string, std::size_t> canon;  // layout text -> its number
+  // The last layout found per slot, in front of the map.
+  struct Recent {
+    LayoutKey key{nullptr, LayoutOf::Class};
+    Layout* layout = nullptr;
+  };
+  std::array<Recent, 256> recent;
 };
+
+// LengthPrefixedString: the byte length in 7-bit groups, low group first, then the bytes.
+void AppendString(std::vector<std::uint8_t>& out, const std::string& s) {
+  if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    throw SerializationException("A text is too long for the stream.");
+  auto n = static_cast<std::uint32_t>(s.size());
+  do {
+    std::uint8_t b = n & 0x7F;
+    n >>= 7;
+    out.push_back(n ? (b | 0x80) : b);
+  } while (n);
+  out.insert(out.end(), s.begin(), s.end());
+}
+
+void AppendI32(std::vector<std::uint8_t>& out, std::int32_t v) {
+  std::uint8_t b[4];
+  std::memcpy(b, &v, 4);
+  out.insert(out.end(), b, b + 4);
+}
 
 // An array still to be written as a top-level record: a list's _items, an array field or a
 // dictionary's KeyValuePairs.
@@ -213,10 +243,13 @@ class Writer {
         state_(ThreadState::Get()),
         cache_(state_.Layouts(options.moduleName)),
         s_(state_.Acquire()) {
-    out_.clear();
-    out_.reserve(64 * 1024);
+    // Written by index into storage grown ahead; cut to what was written at the end.
+    out_.resize(std::max<std::size_t>(out_.size(), 64 * 1024));
   }
-  ~Writer() { state_.Release(s_); }
+  ~Writer() {
+    out_.resize(n_);
+    state_.Release(s_);
+  }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
@@ -271,10 +304,17 @@ class Writer {
   }
 
   // ---- bytes ----
-  void U8(std::uint8_t v) { out_.push_back(v); }
+  void Need(std::size_t n) {
+    if (out_.size() - n_ < n) out_.resize(std::max(out_.size() * 2, n_ + n));
+  }
+  void U8(std::uint8_t v) {
+    Need(1);
+    out_[n_++] = v;
+  }
   void Raw(const void* p, std::size_t n) {
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    out_.insert(out_.end(), b, b + n);
+    Need(n);
+    if (n) std::memcpy(out_.data() + n_, p, n);
+    n_ += n;
   }
   template <class T>
   void Little(T v) {
@@ -388,12 +428,46 @@ class Writer {
     for (const MemberType& t : layout.types)
       layout.needsLibrary = layout.needsLibrary || t.binary == kClass;
     layout.canon = cache_.canon.try_emplace(std::move(text), cache_.canon.size()).first->second;
+
+    std::vector<std::uint8_t>& m = layout.metadata;
+    m.clear();
+    layout.libraryAt.clear();
+    AppendString(m, layout.name);
+    AppendI32(m, Count(layout.members.size()));
+    for (const std::string& member : layout.members) AppendString(m, member);
+    for (const MemberType& t : layout.types) m.push_back(t.binary);
+    for (const MemberType& t : layout.types) {
+      switch (t.binary) {
+        case kPrimitive:
+        case kPrimitiveArray:
+          m.push_back(t.primitive);
+          break;
+        case kSystemClass:
+          AppendString(m, t.className);
+          break;
+        case kClass:
+          AppendString(m, t.className);
+          layout.libraryAt.push_back(m.size());
+          AppendI32(m, 0);
+          break;
+        default:
+          break;
+      }
+    }
+    if (!layout.system) {
+      layout.libraryAt.push_back(m.size());
+      AppendI32(m, 0);
+    }
     return layout;
   }
 
   Layout* FindLayout(const LayoutKey& key) {
+    LayoutCache::Recent& recent = cache_.recent[LayoutKeyHash()(key) % cache_.recent.size()];
+    if (recent.layout && recent.key == key) return recent.layout;
     auto it = cache_.layouts.find(key);
-    return it == cache_.layouts.end() ? nullptr : &it->second;
+    if (it == cache_.layouts.end()) return nullptr;
+    recent = {key, &it->second};
+    return &it->second;
   }
 
   // The id of the first record written with the layout in this stream; 0 until then.
@@ -418,12 +492,9 @@ class Writer {
     std::int32_t library = layout.needsLibrary ? LibraryId() : 0;
     U8(layout.system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
     I32(id);
-    String(layout.name);
-    I32(Count(layout.members.size()));
-    for (const std::string& m : layout.members) String(m);
-    for (const MemberType& t : layout.types) U8(t.binary);
-    for (const MemberType& t : layout.types) TypeInfo(t, library);
-    if (!layout.system) I32(library);
+    const std::size_t at = n_;
+    Raw(layout.metadata.data(), layout.metadata.size());
+    for (std::size_t offset : layout.libraryAt) std::memcpy(out_.data() + at + offset, &library, 4);
   }
 
   const Layout& ClassLayout(const ClassInfo& c) {
@@ -501,9 +572,15 @@ class Writer {
     ClassRecord(id, layout);
     // The same field written under two names (plain and "Base+field") is one collection.
     const std::size_t firstWritten = s_.written.size();
+    const ClassInfo* owner = nullptr;  // fields come grouped by the class declaring them
+    void* base = nullptr;
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
       const FieldInfo& f = *layout.fields[i];
-      const void* value = f.AddressIn(type.Upcast(self, *f.owner));
+      if (f.owner != owner) {
+        owner = f.owner;
+        base = type.Upcast(self, *owner);
+      }
+      const void* value = f.AddressIn(base);
       const bool collection = layout.repeatsCollection && IsCollection(f.type->kind);
       if (collection) {
         auto it = std::find_if(s_.written.begin() + static_cast<std::ptrdiff_t>(firstWritten),
@@ -788,6 +865,7 @@ class Writer {
   ThreadState& state_;
   LayoutCache& cache_;
   Scratch& s_;
+  std::size_t n_ = 0;  // the bytes written to out_
   std::int32_t nextId_ = 1;
   std::int32_t libraryId_ = 0;
 };

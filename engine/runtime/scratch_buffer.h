@@ -1,7 +1,8 @@
 // A thread's reusable buffer (a string or a vector) for work that repeats, such as an autosave
 // serialising the same record sets every 30 seconds: the storage stays with the thread, so
 // repeated uses allocate nothing once it is large enough. Leases nest (work that starts the same
-// work again while its buffer is in use gets a buffer of its own) and end with their scope.
+// work again while its buffer is in use gets a buffer of its own) and end with their scope, which
+// empties the buffer.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,10 @@ class ScratchLease {
     value_ = pool.buffers[pool.depth++].get();
     value_->clear();
   }
-  ~ScratchLease() { --ThePool().depth; }
+  ~ScratchLease() {
+    value_->clear();  // what it holds is let go; its storage stays for the next lease
+    --ThePool().depth;
+  }
   ScratchLease(const ScratchLease&) = delete;
   ScratchLease& operator=(const ScratchLease&) = delete;
 

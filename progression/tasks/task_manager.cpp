@@ -8,6 +8,7 @@
 #include "backend/hub/backend_manager.h"
 #include "backend/modules/ports/service_ports.h"
 #include "engine/core/log.h"
+#include "engine/runtime/scratch_buffer.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/claim_results.h"
@@ -123,7 +124,9 @@ void TaskManager::HandleTaskCompletion(const TaskRecord& record) {
 void TaskManager::TryDeactivateExpiredTasks() {
   const OrlinTimeManager& clock = OrlinTimeManager::Instance();
   std::vector<int> retired;
-  for (const auto& record : GetAllRunningTasks()) {
+  engine::ScratchLease<Records> running;  // every second: the thread's vector, reused
+  GetAllRunningTasks(*running);
+  for (const auto& record : *running) {
     if (!record->Data()) continue;
     const TaskTimeType type = record->Data()->TimeType;
     if (record->IsCompleted() && !record->IsRewardClaimed()) continue;
@@ -205,7 +208,14 @@ void TaskManager::OnClaimTaskError(const std::shared_ptr<TaskRecord>& record,
 }
 
 TaskManager::Records TaskManager::GetAllRunningTasks() const {
-  return taskRDB->FindAll([](const std::shared_ptr<TaskRecord>& r) { return r->IsRunning(); });
+  Records running;
+  GetAllRunningTasks(running);
+  return running;
+}
+
+void TaskManager::GetAllRunningTasks(Records& into) const {
+  into.clear();
+  taskRDB->FindAll(into, [](const std::shared_ptr<TaskRecord>& r) { return r->IsRunning(); });
 }
 
 TaskManager::Records TaskManager::GetAllRunningTasksOfTimeType(TaskTimeType type) const {

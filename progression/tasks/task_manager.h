@@ -46,6 +46,8 @@ class TaskManager : public Quarn::AbstractSingleton<TaskManager>, public ISavabl
   void TryClaimReward(const std::shared_ptr<TaskRecord>& record);
 
   Records GetAllRunningTasks() const;
+  // The same into `into` (emptied first), for the per-second check that reuses its vector.
+  void GetAllRunningTasks(Records& into) const;
   Records GetAllRunningTasksOfTimeType(TaskTimeType type) const;
   Records GetRunningDailyTasks() const { return GetAllRunningTasksOfTimeType(TaskTimeType::Daily); }
   Records GetRunningWeeklyTasks() const {

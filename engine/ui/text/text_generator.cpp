@@ -23,7 +23,13 @@ struct Char {
   const Font* font;
   std::size_t index;   // in the flattened text
   std::size_t source;  // in the text as given, markup included
+  float advance;       // the glyph's advance at `size`, without kerning
 };
+
+Char MakeChar(char32_t c, float size, const glm::vec4& color, const Font* font, std::size_t index,
+              std::size_t source) {
+  return {c, size, color, font, index, source, font->GetGlyph(c).advance * size};
+}
 
 struct Line {
   std::vector<Char> chars;
@@ -42,6 +48,15 @@ float Finite(float v, float fallback) {
 
 std::vector<Char> Flatten(const std::string& text, const TextSettings& s, float size) {
   std::vector<Char> out;
+  out.reserve(text.size());
+  if (!s.richText || text.find('<') == std::string::npos) {
+    // No markup: one run in the text's own style, decoded as it is read; each character's place
+    // in the text is its place among the characters.
+    std::shared_ptr<Font> font = s.font ? s.font : Font::Default(s.fontStyle);
+    for (std::size_t i = 0; i < text.size();)
+      out.push_back(MakeChar(Utf8Next(text, i), size, s.color, font.get(), out.size(), out.size()));
+    return out;
+  }
   for (const TextRun& run : RichText::Parse(text, s.richText)) {
     // A run's own style picks the default font's matching face; a custom font keeps its face.
     const FontStyle style = StyleOf(s.fontStyle, run.bold, run.italic);
@@ -49,13 +64,14 @@ std::vector<Char> Flatten(const std::string& text, const TextSettings& s, float 
     const float runSize = run.size > 0 ? run.size * (size / std::max(1.0f, s.fontSize)) : size;
     std::size_t source = run.sourceStart;
     for (char32_t c : run.text)
-      out.push_back({c, runSize, run.color.value_or(s.color), font.get(), out.size(), source++});
+      out.push_back(
+          MakeChar(c, runSize, run.color.value_or(s.color), font.get(), out.size(), source++));
   }
   return out;
 }
 
 float Advance(const Char& a, const Char* next) {
-  float w = a.font->GetGlyph(a.c).advance * a.size;
+  float w = a.advance;
   if (next && next->font == a.font) w += a.font->Kerning(a.c, next->c) * a.size;
   return w;
 }
@@ -95,8 +111,10 @@ std::vector<bool> BreakOpportunities(const std::vector<Char>& chars) {
 // character, so any width ends.
 std::vector<Line> Break(const std::vector<Char>& chars, float maxWidth, float baseSize) {
   std::vector<Line> lines(1);
-  const std::vector<bool> breakBefore =
-      std::isfinite(maxWidth) ? BreakOpportunities(chars) : std::vector<bool>(chars.size());
+  lines[0].chars.reserve(chars.size());  // most texts are one line
+  // Asked of ICU only when a line first runs over the width: most labels fit on one line.
+  std::vector<bool> breakBefore;
+  bool breaksKnown = false;
   auto widthOf = [](const std::vector<Char>& cs) {
     float w = 0;
     for (std::size_t i = 0; i < cs.size(); ++i)
@@ -121,6 +139,11 @@ std::vector<Line> Break(const std::vector<Char>& chars, float maxWidth, float ba
     if (running <= maxWidth + 1e-3f || line.chars.size() == 1 || IsWhiteSpace(ch.c)) continue;
     // Over the width: move what follows the last break opportunity to a new line, or just the
     // last character.
+    if (!breaksKnown) {
+      breakBefore =
+          std::isfinite(maxWidth) ? BreakOpportunities(chars) : std::vector<bool>(chars.size());
+      breaksKnown = true;
+    }
     std::size_t cut = line.chars.size() - 1;
     for (std::size_t k = line.chars.size() - 1; k > 0; --k)
       if (breakBefore[line.chars[k].index]) {
@@ -205,6 +228,10 @@ TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& 
     height = used;
   }
   out.size = {width, height};
+  std::size_t shown = 0;
+  for (const Line& l : lines) shown += l.chars.size();
+  out.glyphs.reserve(shown);
+  out.lines.reserve(lines.size());
 
   const glm::vec2 origin = -s.pivot * extents;  // the rectangle's lower-left corner
   const int h = static_cast<int>(s.alignment) % 3, v = static_cast<int>(s.alignment) / 3;
@@ -217,10 +244,11 @@ TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& 
     if (h == 1) x = origin.x + (extents.x - l.width) * 0.5f;
     if (h == 2) x = origin.x + extents.x - l.width;
     const float baseline = top - base->Ascender() * l.maxSize * s.lineSpacing;
-    std::u32string chars;
+    std::string lineText;
+    lineText.reserve(l.chars.size());
     for (std::size_t i = 0; i < l.chars.size(); ++i) {
       const Char& c = l.chars[i];
-      chars.push_back(c.c);
+      Utf8Append(lineText, c.c);
       const Font::Glyph& g = c.font->GetGlyph(c.c);
       if (g.max.x > g.min.x && g.max.y > g.min.y)
         out.glyphs.push_back({c.c, glm::vec2(x, baseline) + g.min * c.size,
@@ -228,7 +256,7 @@ TextLayout TextGenerator::Generate(const std::string& text, const TextSettings& 
                               glm::vec2(x, baseline), c.source});
       x += Advance(c, i + 1 < l.chars.size() ? &l.chars[i + 1] : nullptr);
     }
-    out.lines.push_back({Utf8Encode(chars), l.width, top, lh});
+    out.lines.push_back({std::move(lineText), l.width, top, lh});
     top -= lh;
   }
   return out;
