@@ -198,6 +198,13 @@ STEPS = [
           "Chaque visite remplit la réserve de l'habitat.",
           "Ogni visita riempie la riserva dell'habitat."),
      ], None),
+    ("ThankYou", "ThankYouStep",
+     ("Danke!", "Thank you!", "Merci !", "Grazie!"), [
+         ("Schön, dass du deinen Baum pflegst. Hier stellst du Töne und Nachrichten ein.",
+          "Thank you for growing your tree. Sounds and notifications are set here.",
+          "Merci de faire pousser ton arbre. Ici tu règles sons et notifications.",
+          "Grazie di far crescere il tuo albero. Qui imposti suoni e notifiche."),
+     ], None),
 ] + [
     ("Praise%d" % n, "Praise%dStep" % n,
      ("Level %d!" % level, "Level %d!" % level, "Niveau %d !" % level, "Livello %d!" % level), [
