@@ -428,6 +428,8 @@ TEST(WindowPlayTest, TheMouseOpensAndUsesEveryScreen) {
   }
   EXPECT_TRUE(GameRun::Showing("Level 2")) << engine::UiDriver::ScreenAsText();
   EXPECT_EQ(run.Errors(), "");
+  for (const engine::LogEntry& e : run.app_.Log().Entries())
+    EXPECT_EQ(e.message.find("has no menu named"), std::string::npos) << e.message;
   renderer->Uninstall();
 }
 
