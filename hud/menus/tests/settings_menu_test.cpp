@@ -23,6 +23,7 @@
 #include "hud/menus/tests/shipped_game_test.h"
 #include "hud/privacy_dialogue.h"
 #include "hud/widgets/switching_toggle.h"
+#include "tutorial/tutorial_step.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
@@ -188,6 +189,9 @@ TEST_F(SettingsMenuTest, TheSettingsMenuAndZenModeDrawOnScreen) {
     const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
     return std::vector<int>{p[i], p[i + 1], p[i + 2]};
   };
+  // A player past the first steps: their panel would lie over the menu.
+  for (const char* step : {"Intro", "TreeUpgrade"})
+    Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   Play();
   engine::SceneNode* bottomBar = engine::UiDriver::Find("Canvas/SafeArea/Menus/HUD/BottomBar");
   const std::vector<int> withBar = pixel(bottomBar);
