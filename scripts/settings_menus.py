@@ -79,6 +79,7 @@ def settings_menu(mc):
     return mc.ui_node(MENU, [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.SettingsMenu", "fields": {
+            "tutorialStep": mc.tutorial_content.step_ref("ThankYou"),
             "musicToggle": ref("Music/Switch"), "sfxToggle": ref("Sfx/Switch"),
             "notificationsToggle": ref("Notifications/Switch"),
             "policyButton": ref("PolicyButton"), "supportButton": ref("SupportButton"),

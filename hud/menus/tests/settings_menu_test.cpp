@@ -23,6 +23,8 @@
 #include "hud/menus/tests/shipped_game_test.h"
 #include "hud/privacy_dialogue.h"
 #include "hud/widgets/switching_toggle.h"
+#include "tutorial/tutorial_advisor.h"
+#include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_step.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/audio/orlin_audio_manager.h"
@@ -121,6 +123,23 @@ TEST_F(SettingsMenuTest, TheFirstOpeningStoresThreeTruesAndSendsThePushSettingOn
   EXPECT_EQ(GameLogic::AbstractCameraController::Instance()->CurrentState(), CameraState::Free);
   Open();
   EXPECT_EQ(PushCalls(), 1u);
+}
+
+TEST_F(SettingsMenuTest, TheFirstOpeningBringsItsTutorialStepOnce) {
+  Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey("Intro"), true);
+  Play();
+  const Tutorial::TutorialAdvisor* advisor =
+      Tutorial::TutorialManager::Instance()->TutorialAdvisor();
+  ASSERT_FALSE(advisor->IsBusy());
+  Open();
+  ASSERT_TRUE(advisor->IsBusy());
+  EXPECT_EQ(advisor->StepData()->StepName(), "ThankYou");
+  ASSERT_TRUE(driver_.Tap("Canvas/SafeArea/Tutorial/Advisor/Panel/NextButton"));
+  app_.Step(2);
+  EXPECT_FALSE(advisor->IsBusy());
+  Close();
+  Open();
+  EXPECT_FALSE(advisor->IsBusy());
 }
 
 TEST_F(SettingsMenuTest, MusicOffSilencesTheMusicAndIsKeptAcrossARestart) {
