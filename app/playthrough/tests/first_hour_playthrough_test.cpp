@@ -368,6 +368,8 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_TRUE(player.Until([&] {
       return Acorns() > acornsBefore || Balance() > ecoBefore + 100;
     })) << UiDriver::ScreenAsText();
+    EXPECT_TRUE(player.Until([&] { return RowShowing(daily, "Claimed") != nullptr; }, 120))
+        << "the row says so " << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
     ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
 
@@ -386,6 +388,11 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     }
     ASSERT_TRUE(player.Until([&] { return Acorns() >= acornsBeforePack + 50; }))
         << UiDriver::ScreenAsText() << run.Errors();
+    run.app_.Step(60);
+    EXPECT_EQ(Acorns(), acornsBeforePack + 50) << "granted once";
+    EXPECT_EQ(GameRun::Shown(kHudPath + "/TopBar/Acorns/Text"),
+              Orlin::CurrencyUtilities::CurrencyToString(Acorns()))
+        << UiDriver::ScreenAsText();
 
     // A consumable bought with acorns on the booster page ...
     ASSERT_TRUE(player.Tap(kMenus + "ShopMenu/Toggles/Booster"));
