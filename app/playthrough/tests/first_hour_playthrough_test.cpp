@@ -41,7 +41,6 @@
 #include "world/mole/mole_manager.h"
 #include "world/mythicals/mythical_manager.h"
 #include "world/player/player_record.h"
-#include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/socket_record.h"
 #include "world/zen/zen_mode_manager.h"
@@ -259,6 +258,27 @@ class Player {
   std::set<std::string> steps_;
 };
 
+// The first item: a tap on the empty socket opens the placement menu, its first entry the
+// detail dialog where the habitat is bought and placed; the close-up opens on it.
+void PlaceTheFirstItem(Player& player) {
+  ASSERT_TRUE(player.TapWorld(SocketNode("GroundFront")));
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Front ground"); }))
+      << UiDriver::ScreenAsText();
+  ASSERT_TRUE(player.Tap(kMenus + "ItemPlacementMenu/Panel/List/Content/Entry"));
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Buy this habitat to place it."); }))
+      << UiDriver::ScreenAsText();
+  const double before = Balance();
+  ASSERT_TRUE(player.Tap(kDetail + "BuyButton"));
+  const auto dandelion = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
+      Orlin::GameData::ItemEnum::ItemSort::Dandelion);
+  ASSERT_TRUE(dandelion->IsBought()) << UiDriver::ScreenAsText() << TutorialStepShown();
+  EXPECT_LT(Balance(), before - 18) << "its price, 20 (the tree may produce meanwhile)";
+  ASSERT_TRUE(player.Tap(kDetail + "PlaceButton"));
+  ASSERT_EQ(Socket("GroundFront")->CurrentItem(), dandelion);
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Harvest"); }))
+      << "the close-up " << UiDriver::ScreenAsText();
+}
+
 TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
   DataFolder folder;
   Kept kept;
@@ -295,24 +315,10 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.AdvanceSeconds(5);
     EXPECT_GE(Balance(), 54) << "one point a second at level 1";
 
-    // The first item: a tap on the socket opens the placement menu, its first entry the detail
-    // dialog where it is bought and placed; the close-up opens on it.
-    ASSERT_TRUE(player.TapWorld(SocketNode("GroundFront")));
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Front ground"); }))
-        << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kMenus + "ItemPlacementMenu/Panel/List/Content/Entry"));
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Buy this habitat to place it."); }))
-        << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kDetail + "BuyButton"));
-    const auto dandelion = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
-        Orlin::GameData::ItemEnum::ItemSort::Dandelion);
-    ASSERT_TRUE(dandelion->IsBought())
-        << UiDriver::ScreenAsText() << TutorialStepShown() << " " << Balance();
-    ASSERT_TRUE(player.Tap(kDetail + "PlaceButton"));
+    // The first item, through the placement menu.
+    PlaceTheFirstItem(player);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const auto item = Socket("GroundFront")->CurrentItem();
-    ASSERT_EQ(item, dandelion);
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Harvest"); }))
-        << "the close-up " << UiDriver::ScreenAsText();
 
     // Its visitor comes; the animal tab takes its photo; the store fills and the close-up's
     // Harvest button pays it out.
@@ -754,11 +760,9 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     EXPECT_FALSE(Orlin::GameLogic::DailyLoginMenu::Instance()->IsActive());
   }
 
-  Orlin::GameLogic::LocalPlayer::Instance().SetEcoPoints(100);
-  ASSERT_EQ(Orlin::GameLogic::ItemPlacement::PlaceItem(
-                "GroundFront", Orlin::GameData::ItemEnum::ItemSort::Dandelion),
-            Orlin::GameLogic::ItemPlacement::Result::Placed);
-  run.app_.Step(10);
+  PlaceTheFirstItem(player);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
 
   struct Case {
     const char* button;
