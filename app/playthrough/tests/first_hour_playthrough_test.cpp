@@ -685,7 +685,9 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_TRUE(player.Until([&] { return offline.IsActive(); })) << UiDriver::ScreenAsText();
     EXPECT_EQ(offline.ShownCount(), 1);
     EXPECT_GT(offline.OfflineGeneratedPoints(), 0);
-    EXPECT_NE(GameRun::Shown(kMenus + "OfflineScoreDialogue/Panel/Amount/Text"), "")
+    run.app_.Step(60);
+    EXPECT_EQ(GameRun::Shown(kMenus + "OfflineScoreDialogue/Panel/Amount/Text"),
+              Orlin::CurrencyUtilities::CurrencyToString(offline.OfflineGeneratedPoints()))
         << UiDriver::ScreenAsText();
     const double before = Balance();
     const double offered = offline.OfflineGeneratedPoints();
@@ -717,6 +719,7 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.Step(30);
     EXPECT_EQ(GameRun::Shown(kMenus + "DailyLoginMenu/Panel/CollectButton/Label"), "Collect")
         << UiDriver::ScreenAsText();
+    EXPECT_TRUE(GameRun::Showing("Day 2")) << UiDriver::ScreenAsText();
     EXPECT_EQ(run.WarningsWith(kMissingMenu), "");
     EXPECT_EQ(run.Errors(), "");
   }
