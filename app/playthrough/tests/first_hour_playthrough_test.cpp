@@ -33,6 +33,7 @@
 #include "progression/tasks/task_manager.h"
 #include "world/animals/animal_record.h"
 #include "world/audio/orlin_audio_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/fireflies/fireflies_manager.h"
 #include "world/fireflies/tests/reachable_firefly.h"
 #include "world/items/item_manager.h"
@@ -771,16 +772,17 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     const char* button;
     const char* menu;   // the menu made current ("" for a dialog or zen mode)
     const char* shown;  // a node of the screen that must be on screen
+    bool locksCamera;   // the menu's opening locks the camera; the back button frees it
   };
   const Case cases[] = {
-      {"BottomBar/QuestsButton", "QuestMenu", "QuestMenu/Tabs/Tasks"},
-      {"BottomBar/GalleryButton", "GalleryMenu", "GalleryMenu/Tabs"},
-      {"BottomBar/ShopButton", "ShopMenu", "ShopMenu/Toggles"},
-      {"BottomBar/UpgradeButton", "TreeUpgradeMenu", "TreeUpgradeMenu/UpgradeButton"},
-      {"SettingsButton", "SettingsMenu", "SettingsMenu/Music/Switch"},
-      {"TopBar/Eco/BuyButton", "ShopMenu", "ShopMenu/Pages/EcoPage"},
-      {"TopBar/Acorns/BuyButton", "ShopMenu", "ShopMenu/Pages/GoldenAcornPage"},
-      {"BottomBar/DailyLoginButton", "", "DailyLoginMenu/Panel/CollectButton"},
+      {"BottomBar/QuestsButton", "QuestMenu", "QuestMenu/Tabs/Tasks", true},
+      {"BottomBar/GalleryButton", "GalleryMenu", "GalleryMenu/Tabs", true},
+      {"BottomBar/ShopButton", "ShopMenu", "ShopMenu/Toggles", true},
+      {"BottomBar/UpgradeButton", "TreeUpgradeMenu", "TreeUpgradeMenu/UpgradeButton", false},
+      {"SettingsButton", "SettingsMenu", "SettingsMenu/Music/Switch", true},
+      {"TopBar/Eco/BuyButton", "ShopMenu", "ShopMenu/Pages/EcoPage", true},
+      {"TopBar/Acorns/BuyButton", "ShopMenu", "ShopMenu/Pages/GoldenAcornPage", true},
+      {"BottomBar/DailyLoginButton", "", "DailyLoginMenu/Panel/CollectButton", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -788,8 +790,14 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     ASSERT_TRUE(player.Tap(kHudPath + "/" + c.button));
     ASSERT_TRUE(player.Until([&] { return Active(kMenus + c.shown); }, 120))
         << UiDriver::ScreenAsText();
+    using CameraState = Orlin::GameLogic::AbstractCameraController::CameraState;
+    auto* camera = Orlin::GameLogic::AbstractCameraController::Instance();
+    ASSERT_NE(camera, nullptr);
     if (*c.menu) {
       EXPECT_EQ(CurrentMenu(), c.menu);
+    }
+    if (c.locksCamera) {
+      EXPECT_TRUE(player.Until([&] { return camera->CurrentState() == CameraState::Locked; }, 120));
     }
     player.ReadTutorial();
     if (*c.menu) {
@@ -800,6 +808,9 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     }
     ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
     EXPECT_TRUE(player.Until([&] { return !Active(kMenus + c.shown); })) << "closed";
+    if (c.locksCamera) {
+      EXPECT_EQ(camera->CurrentState(), CameraState::Free);
+    }
   }
 
   // The zen button hides the HUD but itself, and brings it back.
