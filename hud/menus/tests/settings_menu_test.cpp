@@ -209,7 +209,7 @@ TEST_F(SettingsMenuTest, TheSettingsMenuAndZenModeDrawOnScreen) {
     return std::vector<int>{p[i], p[i + 1], p[i + 2]};
   };
   // A player past the first steps: their panel would lie over the menu.
-  for (const char* step : {"Intro", "TreeUpgrade"})
+  for (const char* step : {"Intro", "TreeUpgrade", "ThankYou"})
     Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   Play();
   engine::SceneNode* bottomBar = engine::UiDriver::Find("Canvas/SafeArea/Menus/HUD/BottomBar");
