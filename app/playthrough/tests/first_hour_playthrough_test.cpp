@@ -15,6 +15,8 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "backend/gamedata/progression_data.h"
 #include "backend/hub/backend_manager.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_node.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/controls/button.h"
@@ -30,6 +32,7 @@
 #include "progression/mole/mole_reward_dialogue.h"
 #include "progression/tasks/task_manager.h"
 #include "world/animals/animal_record.h"
+#include "world/audio/orlin_audio_manager.h"
 #include "world/fireflies/fireflies_manager.h"
 #include "world/fireflies/tests/reachable_firefly.h"
 #include "world/items/item_manager.h"
@@ -91,6 +94,17 @@ engine::SceneNode* RowShowing(const std::string& path, const std::string& part,
 double Acorns() {
   return Orlin::Backend::BackendManager::Instance()->Player().HardCurrency().Current();
 }
+// The music as the audio manager has it: the mixer's "musicVolume" and its ambient sources.
+bool MusicPlaying() {
+  const auto* audio = Orlin::Audio::OrlinAudioManager::Instance();
+  if (!audio || !audio->masterAudioMixer) return false;
+  float volume = 0;
+  const bool found = audio->masterAudioMixer->GetFloat("musicVolume", volume);
+  bool anyPlaying = false;
+  for (const auto& source : audio->ambientAudioSources)
+    if (source && source->IsPlaying()) anyPlaying = true;
+  return found && volume > Orlin::Audio::OrlinAudioManager::kOffDecibels && anyPlaying;
+}
 bool MoleOut() {
   auto& mole = Orlin::GameLogic::MoleManager::Instance();
   return mole.CurrentMole() && mole.CurrentMole()->MoleIsActiveInWorld();
@@ -114,6 +128,7 @@ struct Kept {
   std::vector<int> achievementLevels;
   std::vector<bool> badges;  // the quests, gallery and shop dots
   double moleCountdown = 0;
+  int moleRewardId = 0, moleRewardLeft = 0;  // a running reward of the mole (none for instant ones)
   std::string mythical;
   int mythicalLeft = 0;
   std::set<std::string> tutorialDone;
@@ -353,6 +368,8 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_TRUE(player.Until([&] {
       return Acorns() > acornsBefore || Balance() > ecoBefore + 100;
     })) << UiDriver::ScreenAsText();
+    EXPECT_TRUE(player.Until([&] { return RowShowing(daily, "Claimed") != nullptr; }, 120))
+        << "the row says so " << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
     ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
 
@@ -371,6 +388,11 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     }
     ASSERT_TRUE(player.Until([&] { return Acorns() >= acornsBeforePack + 50; }))
         << UiDriver::ScreenAsText() << run.Errors();
+    run.app_.Step(60);
+    EXPECT_EQ(Acorns(), acornsBeforePack + 50) << "granted once";
+    EXPECT_EQ(GameRun::Shown(kHudPath + "/TopBar/Acorns/Text"),
+              Orlin::CurrencyUtilities::CurrencyToString(Acorns()))
+        << UiDriver::ScreenAsText();
 
     // A consumable bought with acorns on the booster page ...
     ASSERT_TRUE(player.Tap(kMenus + "ShopMenu/Toggles/Booster"));
@@ -553,7 +575,9 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_TRUE(player.Until([&] { return Active(settings); }));
     EXPECT_EQ(GameRun::Shown(settings + "Music/Label"), "Music") << UiDriver::ScreenAsText();
     ASSERT_TRUE(Quarn::StashManager::GetBool(Orlin::UI::SettingsMenu::kMusicKey, true));
+    EXPECT_TRUE(MusicPlaying());
     ASSERT_TRUE(player.Tap(settings + "Music/Switch"));
+    EXPECT_FALSE(MusicPlaying());
     EXPECT_FALSE(Quarn::StashManager::GetBool(Orlin::UI::SettingsMenu::kMusicKey, true));
     EXPECT_TRUE(Active(settings + "Music/Switch/Off")) << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
@@ -572,6 +596,11 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     kept.achievementLevels = AchievementLevels();
     kept.badges = Badges();
     kept.moleCountdown = mole.CurrentMole()->TimeUntilNextMoleSpawn();
+    if (offer->Type != MoleRewardsType::InstantEco &&
+        offer->Type != MoleRewardsType::InstantGoldenAcorns) {
+      kept.moleRewardId = offer->ID;
+      kept.moleRewardLeft = mole.GetRemainingMoleBoosterDurationInSeconds(offer->ID);
+    }
     kept.mythical = mythicals.CurrentMythicalRecord()->Data()->Name;
     kept.mythicalLeft = mythicals.CurrentMythicalRecord()->RemainingDurationInSeconds();
     for (const char* step : {"Intro", "Watering", "TreeUpgrade", "TreeUpgradeMenu"}) {
@@ -607,6 +636,10 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
         player.Until([] { return GameRun::Playable() || TutorialStepShown() != "-"; }, 900));
     EXPECT_FALSE(MoleOut()) << "the cooldown goes on";
     EXPECT_NEAR(mole.CurrentMole()->TimeUntilNextMoleSpawn(), kept.moleCountdown, 6);
+    if (kept.moleRewardId) {
+      EXPECT_NEAR(mole.GetRemainingMoleBoosterDurationInSeconds(kept.moleRewardId),
+                  kept.moleRewardLeft, 6);
+    }
     ASSERT_NE(mythicals.CurrentMythicalRecord(), nullptr) << "the mythical still stays";
     EXPECT_EQ(mythicals.CurrentMythicalRecord()->Data()->Name, kept.mythical);
     EXPECT_NEAR(mythicals.CurrentMythicalRecord()->RemainingDurationInSeconds(), kept.mythicalLeft,
@@ -619,6 +652,7 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
           1)
           << step;
     EXPECT_TRUE(kept.tutorialDone.count(TutorialStepShown()) == 0) << TutorialStepShown();
+    EXPECT_FALSE(MusicPlaying()) << "the music stays off";
     run.app_.Step(40);
     EXPECT_EQ(Badges(), kept.badges);
     EXPECT_EQ(GameRun::Shown(kHudPath + "/TopBar/TreeLevel/Text"),
