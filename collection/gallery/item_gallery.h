@@ -50,27 +50,15 @@ class UpgradeButton;
 // The current tree's level (0 without a tree).
 int CurrentTreeLevel();
 
-class ItemGalleryMenu : public Quarn::CachedSceneBehaviour {
+class ItemGalleryMenu : public GalleryPage<ItemGalleryCategoryView, ItemGalleryDetailView> {
  public:
   ORLIN_REFLECT(ItemGalleryMenu);
 
-  engine::Ref<engine::Transform> categoryToggleTransform, rowsTransform;
-  engine::Ref<engine::ToggleGroup> categoryToggleGroup;
-  engine::Ref<ItemGalleryCategoryView> categoryView;
-  engine::Ref<ItemGalleryDetailView> detailView;
-  engine::Ref<engine::Text> header;
-  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
-
   // Builds the category bar once.
   void Init();
-  std::vector<ItemGalleryCategoryView*> Categories() const;
 
  protected:
   void OnCachedAwake() override { Init(); }
-  void OnCachedEnable() override;
-
- private:
-  bool isInitialized = false;
 };
 
 class ItemGalleryCardData {
