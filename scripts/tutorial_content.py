@@ -117,28 +117,43 @@ STEPS = [
           "Les détails d'un habitat le placent sur une place libre.",
           "I dettagli di un habitat lo mettono in un posto libero."),
      ], None),
-    # The steps of screens still being built (the galleries, the animal close-up, the
-    # consumables): their fields name these nodes once the screens are there.
+    # The collection screens: the galleries' pages, the animal close-up, the item close-up's
+    # consumables.
     ("AnimalsGallery", "AnimalsGalleryStep",
      ("Galerie", "Gallery", "Galerie", "Galleria"), [
          ("Hier sammelst du jedes Tier, das deinen Baum besucht hat.",
           "Every animal that visited your tree is collected here.",
           "Chaque animal venu à ton arbre est ici.", "Ogni animale venuto al tuo albero è qui."),
      ], None),
+    ("HabitatsGallery", "HabitatsStep",
+     ("Deine Habitate", "Your habitats", "Tes habitats", "I tuoi habitat"), [
+         ("Hier siehst du jedes Habitat, auch die, die noch warten.",
+          "Every habitat is here, also those still waiting for you.",
+          "Chaque habitat est ici, même ceux qui t'attendent.",
+          "Ogni habitat è qui, anche quelli che ti aspettano."),
+     ], None),
+    # Over the animal panel's upgrade button and its polaroid, and the item panel's consumable.
     ("AnimalLevelUp", "AnimalLevelUpStep",
      ("Tiere verbessern", "Better animals", "Meilleurs animaux", "Animali migliori"), [
          ("Ein verbessertes Tier bringt bei jedem Besuch mehr Ökopunkte.",
           "An upgraded animal brings more eco points every visit.",
           "Un animal amélioré rapporte plus à chaque visite.",
           "Un animale migliorato porta di più a ogni visita."),
-     ], None),
+     ], ([0.5, 0], [0, 112], [190, 96])),
+    ("AnimalTap", "AnimalTabStep",
+     ("Ein Foto", "A photo", "Une photo", "Una foto"), [
+         ("Mach ein Foto von deinem Besucher, damit er in deine Galerie kommt.",
+          "Take a photo of your visitor to add it to your gallery.",
+          "Prends ton visiteur en photo pour ta galerie.",
+          "Fotografa il tuo visitatore per la tua galleria."),
+     ], ([0, 0.5], [90, -105], [160, 190])),
     ("Consumables", "ConsumablesStep",
      ("Leckerbissen", "Treats", "Friandises", "Bocconcini"), [
          ("Leckerbissen locken eine Weile mehr Tiere an ein Habitat.",
           "Treats draw more animals to a habitat for a while.",
           "Les friandises attirent plus d'animaux un moment.",
           "I bocconcini attirano più animali per un po'."),
-     ], None),
+     ], ([0.5, 0.5], [0, -292], [500, 84])),
     ("Mole", "MoleStep",
      ("Der Maulwurf", "The mole", "La taupe", "La talpa"), [
          ("Ab und zu bringt der Maulwurf etwas mit. Tipp ihn an!",

@@ -36,6 +36,10 @@ namespace Orlin::GameLogic {
 class AnimalRecord;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class AnimalGalleryCard;
@@ -48,6 +52,8 @@ class AnimalGalleryMenu : public GalleryPage<AnimalGalleryCategoryView, AnimalGa
  public:
   ORLIN_REFLECT(AnimalGalleryMenu);
 
+  // Started every time the page is enabled.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
   engine::Ref<engine::ScrollRect> scrollRect;
 
   // Switches on the category of the animal's type; nothing without a record.
@@ -55,6 +61,7 @@ class AnimalGalleryMenu : public GalleryPage<AnimalGalleryCategoryView, AnimalGa
 
  protected:
   void OnCachedAwake() override;
+  void OnCachedEnable() override;
 };
 
 class AnimalGalleryCategoryView : public GalleryCategoryView {

@@ -36,6 +36,10 @@ namespace Orlin::GameLogic {
 class ItemRecord;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class ItemGalleryAnimalRow;
@@ -54,10 +58,14 @@ class ItemGalleryMenu : public GalleryPage<ItemGalleryCategoryView, ItemGalleryD
  public:
   ORLIN_REFLECT(ItemGalleryMenu);
 
+  // Started every time the page is enabled.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
+
   // Builds the category bar once.
   void Init();
 
  protected:
+  void OnCachedEnable() override;
   void OnCachedAwake() override { Init(); }
 };
 
