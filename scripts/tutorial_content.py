@@ -183,12 +183,40 @@ STEPS = [
          ("Sammle Glühwürmchen für einen Bonus.", "Collect fireflies for a bonus.",
           "Attrape des lucioles pour un bonus.", "Raccogli lucciole per un bonus."),
      ], None),
-]
+    # The tree's milestones, tried after each level-up: each shows at its level.
+    ("FunAndBusiness", "FunAndBusinessStep",
+     ("Spiel und Ernst", "Fun and business", "Jeu et sérieux", "Gioco e impegno"), [
+         ("Dein Baum ist groß geworden: Besucher und Booster zusammen bringen am meisten.",
+          "Your tree has grown tall: visitors and boosters together bring the most.",
+          "Ton arbre a bien grandi : visiteurs et boosters ensemble rapportent le plus.",
+          "Il tuo albero è cresciuto: visitatori e booster insieme rendono di più."),
+     ], None),
+    ("VisitPoints", "VisitPointsStep",
+     ("Besuchspunkte", "Visit points", "Points de visite", "Punti visita"), [
+         ("Jeder Besuch eines Tiers füllt den Speicher seines Habitats.",
+          "Every animal's visit fills its habitat's store.",
+          "Chaque visite remplit la réserve de l'habitat.",
+          "Ogni visita riempie la riserva dell'habitat."),
+     ], None),
+    ("ThankYou", "ThankYouStep",
+     ("Danke!", "Thank you!", "Merci !", "Grazie!"), [
+         ("Schön, dass du deinen Baum pflegst. Hier stellst du Töne und Nachrichten ein.",
+          "Thank you for growing your tree. Sounds and notifications are set here.",
+          "Merci de faire pousser ton arbre. Ici tu règles sons et notifications.",
+          "Grazie di far crescere il tuo albero. Qui imposti suoni e notifiche."),
+     ], None),
+] + [
+    ("Praise%d" % n, "Praise%dStep" % n,
+     ("Level %d!" % level, "Level %d!" % level, "Niveau %d !" % level, "Livello %d!" % level), [
+         ("Was für ein Baum! Weiter so.", "What a tree! Keep it up.",
+          "Quel arbre ! Continue ainsi.", "Che albero! Continua così."),
+     ], None) for n, level in ((1, 30), (2, 35), (3, 40), (4, 45), (5, 50))]
 
 # Steps whose component sits in a screen's own archetype rather than under the tutorial's node.
 IN_ARCHETYPES = {"OfflineBonus"}
 # The steps the tree-upgrade menu activates after a level-up.
-TREE_UPGRADE_STEPS = ["CollectingEcoPoints"]
+TREE_UPGRADE_STEPS = ["CollectingEcoPoints", "FunAndBusiness", "VisitPoints", "Praise1", "Praise2",
+                      "Praise3", "Praise4", "Praise5"]
 
 def headline_key(name):
     return "TUTORIAL_%s_HEADLINE" % name.upper()
