@@ -365,6 +365,8 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     Orlin::GameLogic::TaskManager::Records running;
     tasks.GetAllRunningTasks(running);
     ASSERT_FALSE(running.empty()) << "the tasks are drawn";
+    // A task done lights the quests button's dot.
+    EXPECT_TRUE(Active(kHudPath + "/BottomBar/QuestsButton/Notifier")) << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/QuestsButton"));
     ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Tasks"));
     const std::string daily = kMenus + "QuestMenu/Pages/Tasks/Daily";
