@@ -33,6 +33,7 @@
 #include "progression/tasks/task_manager.h"
 #include "world/animals/animal_record.h"
 #include "world/audio/orlin_audio_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/fireflies/fireflies_manager.h"
 #include "world/fireflies/tests/reachable_firefly.h"
 #include "world/items/item_manager.h"
@@ -41,7 +42,6 @@
 #include "world/mole/mole_manager.h"
 #include "world/mythicals/mythical_manager.h"
 #include "world/player/player_record.h"
-#include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/socket_record.h"
 #include "world/zen/zen_mode_manager.h"
@@ -259,6 +259,27 @@ class Player {
   std::set<std::string> steps_;
 };
 
+// The first item: a tap on the empty socket opens the placement menu, its first entry the
+// detail dialog where the habitat is bought and placed; the close-up opens on it.
+void PlaceTheFirstItem(Player& player) {
+  ASSERT_TRUE(player.TapWorld(SocketNode("GroundFront")));
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Front ground"); }))
+      << UiDriver::ScreenAsText();
+  ASSERT_TRUE(player.Tap(kMenus + "ItemPlacementMenu/Panel/List/Content/Entry"));
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Buy this habitat to place it."); }))
+      << UiDriver::ScreenAsText();
+  const double before = Balance();
+  ASSERT_TRUE(player.Tap(kDetail + "BuyButton"));
+  const auto dandelion = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
+      Orlin::GameData::ItemEnum::ItemSort::Dandelion);
+  ASSERT_TRUE(dandelion->IsBought()) << UiDriver::ScreenAsText() << TutorialStepShown();
+  EXPECT_LT(Balance(), before - 18) << "its price, 20 (the tree may produce meanwhile)";
+  ASSERT_TRUE(player.Tap(kDetail + "PlaceButton"));
+  ASSERT_EQ(Socket("GroundFront")->CurrentItem(), dandelion);
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Harvest"); }))
+      << "the close-up " << UiDriver::ScreenAsText();
+}
+
 TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
   DataFolder folder;
   Kept kept;
@@ -295,24 +316,10 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.AdvanceSeconds(5);
     EXPECT_GE(Balance(), 54) << "one point a second at level 1";
 
-    // The first item: a tap on the socket opens the placement menu, its first entry the detail
-    // dialog where it is bought and placed; the close-up opens on it.
-    ASSERT_TRUE(player.TapWorld(SocketNode("GroundFront")));
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Front ground"); }))
-        << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kMenus + "ItemPlacementMenu/Panel/List/Content/Entry"));
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Buy this habitat to place it."); }))
-        << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kDetail + "BuyButton"));
-    const auto dandelion = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
-        Orlin::GameData::ItemEnum::ItemSort::Dandelion);
-    ASSERT_TRUE(dandelion->IsBought())
-        << UiDriver::ScreenAsText() << TutorialStepShown() << " " << Balance();
-    ASSERT_TRUE(player.Tap(kDetail + "PlaceButton"));
+    // The first item, through the placement menu.
+    PlaceTheFirstItem(player);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const auto item = Socket("GroundFront")->CurrentItem();
-    ASSERT_EQ(item, dandelion);
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Harvest"); }))
-        << "the close-up " << UiDriver::ScreenAsText();
 
     // Its visitor comes; the animal tab takes its photo; the store fills and the close-up's
     // Harvest button pays it out.
@@ -358,6 +365,8 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     Orlin::GameLogic::TaskManager::Records running;
     tasks.GetAllRunningTasks(running);
     ASSERT_FALSE(running.empty()) << "the tasks are drawn";
+    // A task done lights the quests button's dot.
+    EXPECT_TRUE(Active(kHudPath + "/BottomBar/QuestsButton/Notifier")) << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/QuestsButton"));
     ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Tasks"));
     const std::string daily = kMenus + "QuestMenu/Pages/Tasks/Daily";
@@ -679,7 +688,9 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_TRUE(player.Until([&] { return offline.IsActive(); })) << UiDriver::ScreenAsText();
     EXPECT_EQ(offline.ShownCount(), 1);
     EXPECT_GT(offline.OfflineGeneratedPoints(), 0);
-    EXPECT_NE(GameRun::Shown(kMenus + "OfflineScoreDialogue/Panel/Amount/Text"), "")
+    run.app_.Step(60);
+    EXPECT_EQ(GameRun::Shown(kMenus + "OfflineScoreDialogue/Panel/Amount/Text"),
+              Orlin::CurrencyUtilities::CurrencyToString(offline.OfflineGeneratedPoints()))
         << UiDriver::ScreenAsText();
     const double before = Balance();
     const double offered = offline.OfflineGeneratedPoints();
@@ -711,6 +722,7 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.Step(30);
     EXPECT_EQ(GameRun::Shown(kMenus + "DailyLoginMenu/Panel/CollectButton/Label"), "Collect")
         << UiDriver::ScreenAsText();
+    EXPECT_TRUE(GameRun::Showing("Day 2")) << UiDriver::ScreenAsText();
     EXPECT_EQ(run.WarningsWith(kMissingMenu), "");
     EXPECT_EQ(run.Errors(), "");
   }
@@ -754,26 +766,25 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     EXPECT_FALSE(Orlin::GameLogic::DailyLoginMenu::Instance()->IsActive());
   }
 
-  Orlin::GameLogic::LocalPlayer::Instance().SetEcoPoints(100);
-  ASSERT_EQ(Orlin::GameLogic::ItemPlacement::PlaceItem(
-                "GroundFront", Orlin::GameData::ItemEnum::ItemSort::Dandelion),
-            Orlin::GameLogic::ItemPlacement::Result::Placed);
-  run.app_.Step(10);
+  PlaceTheFirstItem(player);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
 
   struct Case {
     const char* button;
     const char* menu;   // the menu made current ("" for a dialog or zen mode)
     const char* shown;  // a node of the screen that must be on screen
+    bool locksCamera;   // the menu's opening locks the camera; the back button frees it
   };
   const Case cases[] = {
-      {"BottomBar/QuestsButton", "QuestMenu", "QuestMenu/Tabs/Tasks"},
-      {"BottomBar/GalleryButton", "GalleryMenu", "GalleryMenu/Tabs"},
-      {"BottomBar/ShopButton", "ShopMenu", "ShopMenu/Toggles"},
-      {"BottomBar/UpgradeButton", "TreeUpgradeMenu", "TreeUpgradeMenu/UpgradeButton"},
-      {"SettingsButton", "SettingsMenu", "SettingsMenu/Music/Switch"},
-      {"TopBar/Eco/BuyButton", "ShopMenu", "ShopMenu/Pages/EcoPage"},
-      {"TopBar/Acorns/BuyButton", "ShopMenu", "ShopMenu/Pages/GoldenAcornPage"},
-      {"BottomBar/DailyLoginButton", "", "DailyLoginMenu/Panel/CollectButton"},
+      {"BottomBar/QuestsButton", "QuestMenu", "QuestMenu/Tabs/Tasks", true},
+      {"BottomBar/GalleryButton", "GalleryMenu", "GalleryMenu/Tabs", true},
+      {"BottomBar/ShopButton", "ShopMenu", "ShopMenu/Toggles", true},
+      {"BottomBar/UpgradeButton", "TreeUpgradeMenu", "TreeUpgradeMenu/UpgradeButton", false},
+      {"SettingsButton", "SettingsMenu", "SettingsMenu/Music/Switch", true},
+      {"TopBar/Eco/BuyButton", "ShopMenu", "ShopMenu/Pages/EcoPage", true},
+      {"TopBar/Acorns/BuyButton", "ShopMenu", "ShopMenu/Pages/GoldenAcornPage", true},
+      {"BottomBar/DailyLoginButton", "", "DailyLoginMenu/Panel/CollectButton", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -781,8 +792,14 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     ASSERT_TRUE(player.Tap(kHudPath + "/" + c.button));
     ASSERT_TRUE(player.Until([&] { return Active(kMenus + c.shown); }, 120))
         << UiDriver::ScreenAsText();
+    using CameraState = Orlin::GameLogic::AbstractCameraController::CameraState;
+    auto* camera = Orlin::GameLogic::AbstractCameraController::Instance();
+    ASSERT_NE(camera, nullptr);
     if (*c.menu) {
       EXPECT_EQ(CurrentMenu(), c.menu);
+    }
+    if (c.locksCamera) {
+      EXPECT_TRUE(player.Until([&] { return camera->CurrentState() == CameraState::Locked; }, 120));
     }
     player.ReadTutorial();
     if (*c.menu) {
@@ -793,6 +810,9 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     }
     ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
     EXPECT_TRUE(player.Until([&] { return !Active(kMenus + c.shown); })) << "closed";
+    if (c.locksCamera) {
+      EXPECT_EQ(camera->CurrentState(), CameraState::Free);
+    }
   }
 
   // The zen button hides the HUD but itself, and brings it back.
