@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include "world/managers/world_lookups.h"
 
 #include "backend/gamedata/game_data_names.h"
 #include "backend/gamedata/i_game_data_module.h"
@@ -19,10 +20,10 @@
 #include "world/animals/animal_controller.h"
 #include "world/animals/animal_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
+#include "world/fireflies/fireflies_manager.h"
 #include "world/items/item_controller.h"
 #include "world/items/item_manager.h"
 #include "world/mole/mole_manager.h"
-#include "world/fireflies/fireflies_manager.h"
 #include "world/mythicals/mythical_manager.h"
 #include "world/scene/world_input_gate.h"
 #include "world/sockets/socket_controller.h"
@@ -33,10 +34,6 @@
 namespace Orlin::GameLogic {
 
 namespace {
-GameData::IGameDataModule* GameDataModule() {
-  auto* hub = Backend::BackendManager::Instance();
-  return hub ? &hub->GameData() : nullptr;
-}
 // The rebuild delay is a setting of the run: every engine start (a new run, the next test)
 // begins with the default.
 const bool kRebuildDelayResets = [] {

@@ -13,6 +13,7 @@
 #include "app/playthrough/tests/game_run.h"
 #include "backend/formatting/currency_utilities.h"
 #include "backend/gamedata/game_data_enums.h"
+#include "backend/gamedata/game_random.h"
 #include "backend/gamedata/progression_data.h"
 #include "backend/hub/backend_manager.h"
 #include "engine/audio/audio_mixer.h"
@@ -110,10 +111,18 @@ bool MoleOut() {
   return mole.CurrentMole() && mole.CurrentMole()->MoleIsActiveInWorld();
 }
 // Eco points the tree makes in `seconds` of play, kept watered.
-double EarnedIn(GameRun& run, int seconds) {
-  const double before = Balance();
-  run.app_.AdvanceSeconds(seconds, 1.0 / 4);
-  return Balance() - before;
+// What the tree's next production tick pays (after the one under way); 0 when none comes.
+double NextTick(GameRun& run) {
+  const auto change = [&] {
+    const double before = Balance();
+    for (int i = 0; i < 120; ++i) {
+      run.app_.Step();
+      if (Balance() != before) return Balance() - before;
+    }
+    return 0.0;
+  };
+  change();
+  return change();
 }
 
 // What the return must find as it was left.
@@ -281,6 +290,8 @@ void PlaceTheFirstItem(Player& player) {
 }
 
 TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
+  // The game's draws (tasks, offers) from a fixed start, so that a fault replays.
+  Orlin::GameData::GameRandom::Seed(20261228);
   DataFolder folder;
   Kept kept;
   std::int64_t quitTicks = 0;
@@ -360,26 +371,6 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.Step(40);
     EXPECT_EQ(GameRun::Shown(kHudPath + "/TopBar/TreeLevel/Text"), "Level 3");
 
-    // The quests: the day's tasks are drawn; one done is collected in the quests menu.
-    auto& tasks = Orlin::GameLogic::TaskManager::Instance();
-    Orlin::GameLogic::TaskManager::Records running;
-    tasks.GetAllRunningTasks(running);
-    ASSERT_FALSE(running.empty()) << "the tasks are drawn";
-    ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/QuestsButton"));
-    ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Tasks"));
-    const std::string daily = kMenus + "QuestMenu/Pages/Tasks/Daily";
-    ASSERT_TRUE(player.Until([&] { return RowShowing(daily, "Collect") != nullptr; }, 60))
-        << UiDriver::ScreenAsText();
-    const double acornsBefore = Acorns(), ecoBefore = Balance();
-    ASSERT_TRUE(player.TapNode(RowShowing(daily, "Collect")));
-    ASSERT_TRUE(player.Until([&] {
-      return Acorns() > acornsBefore || Balance() > ecoBefore + 100;
-    })) << UiDriver::ScreenAsText();
-    EXPECT_TRUE(player.Until([&] { return RowShowing(daily, "Claimed") != nullptr; }, 120))
-        << "the row says so " << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
-    ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
-
     // A pack of golden acorns for real money: the store stand-in takes the payment, the backend
     // checks its receipt and grants the acorns.
     ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/ShopButton"));
@@ -449,7 +440,10 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
       ASSERT_TRUE(TreeManager::Instance().CurrentTree()->UpgradeInProgress());
       ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
       ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
-      EXPECT_NE(GameRun::Shown(kHudPath + "/BottomBar/UpgradeButton/Timer/Text"), "")
+      // The countdown comes with the upgrade's next one-second tick.
+      EXPECT_TRUE(player.Until(
+          [&] { return !GameRun::Shown(kHudPath + "/BottomBar/UpgradeButton/Timer/Text").empty(); },
+          90))
           << UiDriver::ScreenAsText();
       run.app_.AdvanceSeconds(level == 4 ? 61 : 181, 1.0 / 3);
       EXPECT_EQ(GameRun::Shown(kHudPath + "/BottomBar/UpgradeButton/Ready/Text"), "Ready!")
@@ -459,8 +453,30 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
           << UiDriver::ScreenAsText();
     }
 
-    // The quests menu again: an achievement's level reached is claimed.
+    // The quests: the day's tasks are drawn; one done is collected in the quests menu.
+    auto& tasks = Orlin::GameLogic::TaskManager::Instance();
+    Orlin::GameLogic::TaskManager::Records running;
+    tasks.GetAllRunningTasks(running);
+    ASSERT_FALSE(running.empty()) << "the tasks are drawn";
+    // A task done lights the quests button's dot.
+    EXPECT_TRUE(Active(kHudPath + "/BottomBar/QuestsButton/Notifier")) << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/QuestsButton"));
+    ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Tasks"));
+    // (the day's and the week's tasks are drawn at random: whichever is done is collected)
+    const std::string taskPage = kMenus + "QuestMenu/Pages/Tasks/";
+    const auto done = [&](const char* part) {
+      engine::SceneNode* row = RowShowing(taskPage + "Daily", part);
+      return row ? row : RowShowing(taskPage + "Weekly", part);
+    };
+    ASSERT_TRUE(player.Until([&] { return done("Collect") != nullptr; }, 60))
+        << UiDriver::ScreenAsText();
+    const double acornsBefore = Acorns();
+    ASSERT_TRUE(player.TapNode(done("Collect")));
+    ASSERT_TRUE(player.Until([&] { return Acorns() > acornsBefore; }))
+        << "a reward tier of acorns " << UiDriver::ScreenAsText();
+    EXPECT_TRUE(player.Until([&] { return done("Claimed") != nullptr; }, 120))
+        << "the row says so " << UiDriver::ScreenAsText();
+
     // An achievement's level reached is claimed on the achievements tab.
     ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Achievements"));
     const std::string achievements = kMenus + "QuestMenu/Pages/Achievements/List/Content";
@@ -553,13 +569,13 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_NE(mythicals.NextMythicalRecord(), nullptr);
     // (the tree filled to its perfect level both times, so its bonus counts in both)
     player.Water(30);
-    const double without = EarnedIn(run, 5);
+    const double without = NextTick(run);
     mythicals.SpawnNextMythical();
     ASSERT_TRUE(player.Until([&] { return mythicals.CurrentMythicalSceneNode() != nullptr; }));
     player.Water(30);
-    const double with = EarnedIn(run, 5);
+    const double with = NextTick(run);
     EXPECT_GT(mythicals.ProductionFactor(), 1);
-    EXPECT_NEAR(with, without * mythicals.ProductionFactor(), without * 0.05)
+    EXPECT_NEAR(with, without * mythicals.ProductionFactor(), 1e-6)
         << "without " << without << ", with " << with;
     EXPECT_TRUE(RowShowing(kHudPath + "/Boosts/Mythicals", "Icon") != nullptr)
         << UiDriver::ScreenAsText();
