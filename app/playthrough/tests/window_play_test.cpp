@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/playthrough/tests/game_run.h"
@@ -65,23 +66,37 @@ class WindowPlay {
   static Uint32 Window() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 };
 
-TEST(WindowPlayTest, TheMouseWatersTheTreePlacesAnItemTurnsTheCameraAndEscapeCloses) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  DataFolder folder;
-  GameRun run(folder.Path(), std::nullopt, /*consent=*/true);
-  std::string error;
-  auto context = engine::GraphicsContext::CreateWindow("Orlin", 540, 960, error);
-  if (!context) GTEST_SKIP() << error;
-  auto renderer = engine::FrameRenderer::Create(std::move(context), error);
-  ASSERT_NE(renderer, nullptr) << error;
-  renderer->Install();
-  // A desktop: the mouse is there.
-  engine::Input::SetTouchSupported(false);
-  // The window's own start-up events first (being shown and focused).
-  SDL_PumpEvents();
-  run.app_.Step();
-  ASSERT_TRUE(run.RunToPlayable(3000)) << run.Errors();
-  run.app_.Step(60);
+// A new player's game in a real window, played up to the tree view.
+class WindowPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    run_.emplace(folder_.Path(), std::nullopt, /*consent=*/true);
+    std::string error;
+    auto context = engine::GraphicsContext::CreateWindow("Orlin", 540, 960, error);
+    if (!context) GTEST_SKIP() << error;
+    renderer_ = engine::FrameRenderer::Create(std::move(context), error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    renderer_->Install();
+    // A desktop: the mouse is there.
+    engine::Input::SetTouchSupported(false);
+    // The window's own start-up events first (being shown and focused).
+    SDL_PumpEvents();
+    run_->app_.Step();
+    ASSERT_TRUE(run_->RunToPlayable(3000)) << run_->Errors();
+    run_->app_.Step(60);
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->Uninstall();
+  }
+
+  DataFolder folder_;
+  std::optional<GameRun> run_;
+  std::unique_ptr<engine::FrameRenderer> renderer_;
+};
+
+TEST_F(WindowPlayTest, TheMouseWatersTheTreePlacesAnItemTurnsTheCameraAndEscapeCloses) {
+  GameRun& run = *run_;
 
   const glm::vec2 tree = glm::vec2(engine::Camera::Main()->WorldToScreenPoint(
       TreeManager::Instance().CurrentTreeController()->LookAtTransform()->Position()));
@@ -181,28 +196,14 @@ TEST(WindowPlayTest, TheMouseWatersTheTreePlacesAnItemTurnsTheCameraAndEscapeClo
   run.app_.Step(60);
   EXPECT_FALSE(dialog->ActiveInHierarchy());
   EXPECT_EQ(run.Errors(), "");
-  renderer->Uninstall();
 }
 
 // Every screen of the game opened and used with the mouse alone, checked by its texts and by the
 // records it changes. Full-screen menus meet the top bar's backdrop (no strip of sky between) and
 // hide the HUD's zen button where it lies on them. With ORLIN_SCREENSHOT_DIR set, each screen
 // is written there as window_<screen>.png.
-TEST(WindowPlayTest, TheMouseOpensAndUsesEveryScreen) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  DataFolder folder;
-  GameRun run(folder.Path(), std::nullopt, /*consent=*/true);
-  std::string error;
-  auto context = engine::GraphicsContext::CreateWindow("Orlin", 540, 960, error);
-  if (!context) GTEST_SKIP() << error;
-  auto renderer = engine::FrameRenderer::Create(std::move(context), error);
-  ASSERT_NE(renderer, nullptr) << error;
-  renderer->Install();
-  engine::Input::SetTouchSupported(false);
-  SDL_PumpEvents();
-  run.app_.Step();
-  ASSERT_TRUE(run.RunToPlayable(3000)) << run.Errors();
-  run.app_.Step(60);
+TEST_F(WindowPlayTest, TheMouseOpensAndUsesEveryScreen) {
+  GameRun& run = *run_;
 
   const std::string menus = "Canvas/SafeArea/Menus/";
   const std::string hud = std::string(kHud) + "/";
@@ -430,7 +431,6 @@ TEST(WindowPlayTest, TheMouseOpensAndUsesEveryScreen) {
   EXPECT_EQ(run.Errors(), "");
   for (const engine::LogEntry& e : run.app_.Log().Entries())
     EXPECT_EQ(e.message.find("has no menu named"), std::string::npos) << e.message;
-  renderer->Uninstall();
 }
 
 }  // namespace
