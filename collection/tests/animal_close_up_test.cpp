@@ -69,6 +69,8 @@ class AnimalCloseUpTest : public CollectionTest {
   static bool Blocked() { return GameLogic::WorldInputGate::IsInputBlocked(); }
   // The status the settings file holds for the animal (what a restart would read).
   std::optional<Status> SavedStatus() const {
+    // The commit is written by the store's writer thread: read the file once it is written.
+    if (!engine::SettingsStore::Default()->WaitUntilWritten()) return {};
     engine::SettingsStore fresh(SettingsFile());
     const auto records = Quarn::Serialization::CustomSerializer::DeserializeFromString<
         GameLogic::AnimalRuntimeDatabase>(
@@ -322,6 +324,7 @@ TEST_F(AnimalCloseUpTest, AMythicalCaptureIsSavedAtOnceAndItsDialogShowsIt) {
   app_.Step(5);
   EXPECT_EQ(Mirrors(), mirrors) << "the animals are not mirrored for it";
   EXPECT_EQ(services_.backend->Local().Calls().size(), calls) << "nothing is sent";
+  ASSERT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
   engine::SettingsStore fresh(SettingsFile());
   const auto saved = Quarn::Serialization::CustomSerializer::DeserializeFromString<
       GameLogic::MythicalRuntimeDatabase>(
