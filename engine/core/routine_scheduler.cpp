@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_state.h"
 #include "engine/core/time.h"
@@ -43,7 +44,7 @@ RoutineScheduler& RoutineScheduler::Main() {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* host) {
   if (!routine) return {};
-  auto state = std::make_shared<RoutineState>();
+  auto state = std::allocate_shared<RoutineState>(detail::PoolAllocator<RoutineState>{});
   state->owner = this;
   state->host = host;
   state->coroutine = routine.Release();
@@ -189,7 +190,7 @@ RoutineScheduler::StatePtr RoutineScheduler::Schedule(const StatePtr& state) {
     case Kind::Nested: {
       auto coroutine = request.nested_.Release();
       if (!coroutine) return state;
-      auto child = std::make_shared<RoutineState>();
+      auto child = std::allocate_shared<RoutineState>(detail::PoolAllocator<RoutineState>{});
       child->owner = this;
       child->host = s.host;
       child->coroutine = coroutine;
