@@ -43,6 +43,8 @@ class AchievementManager : public Quarn::AbstractSingleton<AchievementManager>, 
   void CheckTargetsByLevel(const Records& records, int target, int level);
 
   Records GetAllRecordsByType(GameData::AchievementType type) const;
+  // The same appended to `records`.
+  void GetAllRecordsByType(GameData::AchievementType type, Records& records) const;
   std::shared_ptr<AchievementRecord> GetRecordById(int id) const;
   static const std::vector<GameData::LevelTargetData>* GetLevelTargetDataByLevel(
       const AchievementRecord& record, int level);

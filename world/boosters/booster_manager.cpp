@@ -1,5 +1,7 @@
 #include "world/boosters/booster_manager.h"
 
+#include "engine/core/scratch_buffer.h"
+
 #include "backend/gamedata/config_data.h"
 #include "backend/gamedata/i_game_data_module.h"
 #include "backend/gamedata/tree_data.h"
@@ -130,8 +132,10 @@ void BoosterManager::GrantInstantEcoBooster(const BoosterRecord& record) {
 }
 
 void BoosterManager::HandleBoosterTick() {
-  // A copy: a listener may change the set.
-  for (const auto& record : boosterRDB->ToArray()) {
+  // A copy (into the thread's reused list): a listener may change the set.
+  engine::ScratchLease<std::vector<std::shared_ptr<BoosterRecord>>> records;
+  boosterRDB->CopyTo(*records);
+  for (const auto& record : *records) {
     record->HandleBoosterTick();
     OnBoosterTick.Invoke();
   }

@@ -1,5 +1,7 @@
 #include "world/trees/tree_manager.h"
 
+#include "engine/core/scratch_buffer.h"
+
 #include <algorithm>
 #include <string>
 
@@ -521,7 +523,9 @@ void TreeManager::HandleTreeLevelUpgradedEvent(int) {
 
 void TreeManager::HandleUpgradeTick() {
   if (!treeRDB) return;
-  for (const auto& tree : treeRDB->ToArray()) tree->HandleUpgradeTick();
+  engine::ScratchLease<std::vector<std::shared_ptr<TreeRecord>>> trees;  // a snapshot, reused
+  treeRDB->CopyTo(*trees);
+  for (const auto& tree : *trees) tree->HandleUpgradeTick();
 }
 
 }  // namespace Orlin::GameLogic

@@ -17,19 +17,22 @@ namespace engine {
 
 namespace {
 
+// A character of the flattened text (its index there is its place in the list).
 struct Char {
   char32_t c;
   float size;
   glm::vec4 color;
   const Font* font;
-  std::size_t index;   // in the flattened text
-  std::size_t source;  // in the text as given, markup included
-  float advance;       // the glyph's advance at `size`, without kerning
+  const Font::Glyph* glyph;
+  std::size_t source;     // in the text as given, markup included
+  float advance;          // the glyph's advance at `size`, without kerning
+  float kernNext = 0.0f;  // the kerning to the next character at `size` (same font only)
 };
 
-Char MakeChar(char32_t c, float size, const glm::vec4& color, const Font* font, std::size_t index,
+Char MakeChar(char32_t c, float size, const glm::vec4& color, const Font* font,
               std::size_t source) {
-  return {c, size, color, font, index, source, font->GetGlyph(c).advance * size};
+  const Font::Glyph& glyph = font->GetGlyph(c);
+  return {c, size, color, font, &glyph, source, glyph.advance * size};
 }
 
 // A line: the characters [begin, end) of the flattened text (a line is always a run of it).
@@ -49,6 +52,13 @@ float Finite(float v, float fallback) {
   return std::isfinite(v) ? v : fallback;
 }
 
+// Each character's kerning to the next, asked of the font once.
+void Kern(std::vector<Char>& chars) {
+  for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+    if (chars[i + 1].font == chars[i].font)
+      chars[i].kernNext = chars[i].font->Kerning(chars[i].c, chars[i + 1].c) * chars[i].size;
+}
+
 // Into `out` (emptied first).
 void Flatten(const std::string& text, const TextSettings& s, float size, std::vector<Char>& out) {
   out.clear();
@@ -58,7 +68,8 @@ void Flatten(const std::string& text, const TextSettings& s, float size, std::ve
     // in the text is its place among the characters.
     std::shared_ptr<Font> font = s.font ? s.font : Font::Default(s.fontStyle);
     for (std::size_t i = 0; i < text.size();)
-      out.push_back(MakeChar(Utf8Next(text, i), size, s.color, font.get(), out.size(), out.size()));
+      out.push_back(MakeChar(Utf8Next(text, i), size, s.color, font.get(), out.size()));
+    Kern(out);
     return;
   }
   for (const TextRun& run : RichText::Parse(text, s.richText)) {
@@ -69,14 +80,15 @@ void Flatten(const std::string& text, const TextSettings& s, float size, std::ve
     std::size_t source = run.sourceStart;
     for (char32_t c : run.text)
       out.push_back(
-          MakeChar(c, runSize, run.color.value_or(s.color), font.get(), out.size(), source++));
+          MakeChar(c, runSize, run.color.value_or(s.color), font.get(), source++));
   }
+  Kern(out);
 }
 
+// The pen's move after `a`, kerned when `next` (the following character, on the same line)
+// is given.
 float Advance(const Char& a, const Char* next) {
-  float w = a.advance;
-  if (next && next->font == a.font) w += a.font->Kerning(a.c, next->c) * a.size;
-  return w;
+  return next ? a.advance + a.kernNext : a.advance;
 }
 
 // Where a line may break before each character, by ICU's line-break rules (after spaces and
@@ -150,7 +162,7 @@ void Break(const std::vector<Char>& chars, float maxWidth, float baseSize,
     }
     std::size_t cut = line.end - 1;
     for (std::size_t k = line.end - 1; k > line.begin; --k)
-      if (breakBefore[chars[k].index]) {
+      if (breakBefore[k]) {
         cut = k;
         break;
       }
@@ -260,7 +272,7 @@ void TextGenerator::Generate(const std::string& text, const TextSettings& in, Te
     for (std::size_t i = l.begin; i < l.end; ++i) {
       const Char& c = (*chars)[i];
       Utf8Append(lineText, c.c);
-      const Font::Glyph& g = c.font->GetGlyph(c.c);
+      const Font::Glyph& g = *c.glyph;
       if (g.max.x > g.min.x && g.max.y > g.min.y)
         out.glyphs.push_back({c.c, glm::vec2(x, baseline) + g.min * c.size,
                               glm::vec2(x, baseline) + g.max * c.size, c.color, c.font, c.size,
