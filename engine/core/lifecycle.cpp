@@ -8,9 +8,9 @@
 #include "engine/core/component.h"
 #include "engine/core/message.h"
 #include "engine/core/routine.h"
-#include "engine/core/scratch_buffer.h"
 #include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 #include "engine/core/script.h"
 #include "engine/core/time.h"
 

@@ -1,7 +1,5 @@
 #include "progression/achievements/achievement_manager.h"
 
-#include "engine/core/scratch_buffer.h"
-
 #include <algorithm>
 
 #include "backend/gamedata/config_data.h"
@@ -9,6 +7,7 @@
 #include "backend/hub/backend_manager.h"
 #include "backend/modules/ports/service_ports.h"
 #include "engine/core/log.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/claim_results.h"
 #include "progression/notifiers/notifier_manager.h"

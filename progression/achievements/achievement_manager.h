@@ -9,8 +9,8 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
 #include "engine/services/backend/backend_types.h"
-#include "progression/achievements/achievement_record.h"
 #include "foundation/core/abstract_singleton.h"
+#include "progression/achievements/achievement_record.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {

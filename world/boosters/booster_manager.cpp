@@ -1,11 +1,10 @@
 #include "world/boosters/booster_manager.h"
 
-#include "engine/core/scratch_buffer.h"
-
 #include "backend/gamedata/config_data.h"
 #include "backend/gamedata/i_game_data_module.h"
 #include "backend/gamedata/tree_data.h"
 #include "backend/hub/backend_manager.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/progression_seams.h"

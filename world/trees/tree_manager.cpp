@@ -1,7 +1,5 @@
 #include "world/trees/tree_manager.h"
 
-#include "engine/core/scratch_buffer.h"
-
 #include <algorithm>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/jobs/tasklet.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
@@ -21,10 +20,10 @@
 #include "world/animals/animal_controller.h"
 #include "world/animals/animal_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
+#include "world/fireflies/fireflies_manager.h"
 #include "world/items/item_controller.h"
 #include "world/items/item_manager.h"
 #include "world/mole/mole_manager.h"
-#include "world/fireflies/fireflies_manager.h"
 #include "world/mythicals/mythical_manager.h"
 #include "world/scene/world_input_gate.h"
 #include "world/sockets/socket_controller.h"

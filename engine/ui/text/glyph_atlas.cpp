@@ -103,9 +103,10 @@ void GlyphAtlas::UpdateUv(Placed& p) const {
 
 const GlyphAtlas::Entry& GlyphAtlas::Get(const Font& font, char32_t c, float pixelSize) {
   const Key key{font.Id(), c, SnapSize(pixelSize)};
-  Recent& recent = recent_[(static_cast<std::size_t>(c) * 31 + static_cast<std::size_t>(key.size) * 7 +
-                            static_cast<std::size_t>(key.font) * 131) %
-                           kRecent];
+  Recent& recent =
+      recent_[(static_cast<std::size_t>(c) * 31 + static_cast<std::size_t>(key.size) * 7 +
+               static_cast<std::size_t>(key.font) * 131) %
+              kRecent];
   if (recent.entry && recent.key == key) return *recent.entry;
   auto it = entries_.find(key);
   if (it != entries_.end()) {

@@ -1,11 +1,10 @@
 #include "engine/ui/text/text.h"
 
-#include "engine/core/scratch_buffer.h"
-
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text/glyph_atlas.h"

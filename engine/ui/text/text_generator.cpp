@@ -79,8 +79,7 @@ void Flatten(const std::string& text, const TextSettings& s, float size, std::ve
     const float runSize = run.size > 0 ? run.size * (size / std::max(1.0f, s.fontSize)) : size;
     std::size_t source = run.sourceStart;
     for (char32_t c : run.text)
-      out.push_back(
-          MakeChar(c, runSize, run.color.value_or(s.color), font.get(), source++));
+      out.push_back(MakeChar(c, runSize, run.color.value_or(s.color), font.get(), source++));
   }
   Kern(out);
 }
