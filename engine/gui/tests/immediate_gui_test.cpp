@@ -168,14 +168,14 @@ TEST_F(ImmediateGuiTest, AScriptThatThrowsInsideAWindowLeavesTheFrameWhole) {
 // meanwhile is dropped, and when a script comes back a key released in between is not held.
 TEST_F(ImmediateGuiTest, WithoutAGuiScriptTheFrameIsSkippedAndResumesClean) {
   bool held = false;
-  script_->draw = [&] { held = ImGui::IsKeyDown(ImmediateGui::KeyIndex(KeyCode::B)); };
-  InputInjector::Key(KeyCode::B, true);
+  script_->draw = [&] { held = ImGui::IsKeyDown(ImmediateGui::KeyIndex(KeyCode::D)); };
+  InputInjector::Key(KeyCode::D, true);
   app_.Step();
   ASSERT_TRUE(held);
 
   script_->SetEnabled(false);
   const int frames = ImGui::GetFrameCount();
-  InputInjector::Key(KeyCode::B, false);
+  InputInjector::Key(KeyCode::D, false);
   app_.Step(3);
   EXPECT_EQ(ImGui::GetFrameCount(), frames);
   EXPECT_FALSE(ImmediateGui::InFrame());
