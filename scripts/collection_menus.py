@@ -210,6 +210,8 @@ def animal_panel(mc, base):
         mc.ui_node("Sparkles", [1, 1], [1, 1], [-10, -10], [20, 20], [
             {"class": "Engine.ParticleSystem"}], active=False)])
     fields = {
+        "animalLevelUpStep": mc.tutorial_content.step_ref("AnimalLevelUp"),
+        "animalTapStep": mc.tutorial_content.step_ref("AnimalTap"),
         "galleryButton": ref("GalleryButton"), "collectButton": ref("CollectButton"),
         "boosterButton": ref("BoosterButton"), "infoButton": ref("InfoButton"),
         "boosterFillImage": ref("BoosterButton/Fill"), "upgradeButton": ref("UpgradeButton"),
@@ -276,6 +278,7 @@ def close_up_menu(mc):
             "swapHabitatsStep": mc.tutorial_content.step_ref("SwapHabitats"),
             "placeHabitatsStep": mc.tutorial_content.step_ref("HowToPlaceHabitats"),
             "habitatTapStep": mc.tutorial_content.step_ref("Habitat"),
+            "consumablesStep": mc.tutorial_content.step_ref("Consumables"),
             "iconImage": ref("IconFrame/Icon"), "nameText": ref("Name"),
             "capacityValueText": ref("Capacity/Value"),
             "nextLevelValueText": ref("Capacity/Next/Text"),

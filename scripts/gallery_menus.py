@@ -17,6 +17,8 @@ TEXTS = {
 }
 
 MENU = "GalleryMenu"
+# The tutorial step each page starts when it is enabled (the mythical page has none).
+GALLERY_STEPS = {"Item": "HabitatsGallery", "Animal": "AnimalsGallery"}
 CARD = [110, 150]
 CATEGORY = [72, 72]
 BADGE = [0.90, 0.22, 0.27, 1]
@@ -292,6 +294,8 @@ def _page(mc, base, name, kind, card, detail, card_field="cardArchetype", with_i
             "header": _ref(path + "Header"), "buttonSfx": "BUTTON"}
     if kind != "Item":
         page["scrollRect"] = _ref(path + "List")
+    if kind in GALLERY_STEPS:
+        page["tutorialStep"] = mc.tutorial_content.step_ref(GALLERY_STEPS[kind])
     return mc.stretched(name, [{"class": "Orlin.UI.%sGalleryMenu" % kind, "fields": page}], [
         _category_bar(mc, "Categories", 44),
         mc.ui_node("Header", [0, 1], [1, 1], [0, -108], [0, 36], [mc.plain_text(26, bold=True)]),

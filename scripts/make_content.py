@@ -1620,7 +1620,7 @@ def quest_menu():
         achievement_list(achievements)], active=False)
     pages = ui_node("Pages", [0, 0], [1, 1], [0, -40], [0, -80], [], [
         achievement_page, task_page])
-    return ui_node("QuestMenu", [0, 0], [1, 1], [0, -120], [0, -240], [
+    return ui_node("QuestMenu", [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.QuestMenu", "fields": {
             "toggleTransform": ref("Tabs"),
@@ -1909,6 +1909,13 @@ def system_dialog_manager_fields():
 SKY = [0.62, 0.80, 0.95, 1]
 
 
+def world_hints_then_menus():
+    """What points into the world (floating amounts, the edge arrows, the onboarding's fingers)
+    draws under every menu; the tutorial's advisor over them."""
+    notifiers, onboarding, tutorial = tutorial_content.nodes(sys.modules[__name__])
+    return [signifiers(), notifiers, onboarding, game_menus(), tutorial]
+
+
 def game_scene():
     # Portrait phones match the reference width (the HUD's rows always fit across); the fitter
     # switches to Expand for tall phones and tablets.
@@ -1919,8 +1926,7 @@ def game_scene():
         {"class": "Engine.UI.GraphicRaycaster"},
         {"class": "Orlin.UI.UIAspectRatioFitter", "fields": {"canvasScaler": {"$ref": "Canvas"}}}],
         "children": [stretched("SafeArea", [{"class": "Orlin.UI.SafeAreaAdjuster"}],
-                               [game_menus(), signifiers()] +
-                               tutorial_content.nodes(sys.modules[__name__]))]}
+                               world_hints_then_menus())]}
     events = {"name": "EventSystem", "components": [
         {"class": "Engine.EventSystems.EventSystem"},
         {"class": "Engine.EventSystems.StandaloneInputModule"}]}
@@ -2034,6 +2040,13 @@ def game_menus():
     menus["children"][-1:-1] = daily_login.nodes()
     menus["components"][0]["fields"]["modalDialogs"] += [
         {"$ref": MENUS_PATH + n} for n in daily_login.DIALOGS]
+    # The full-screen ones among them draw over the HUD, hiding its zen button where they meet
+    # it (their tops meet the top bar's backdrop, so the counters and back button stay free).
+    children = menus["children"]
+    full = [n for n in children if n.get("name") in ("ConsumableMenu", "GalleryMenu")]
+    children[:] = [n for n in children if n not in full]
+    after_hud = next(i for i, n in enumerate(children) if n.get("name") == "HUD") + 1
+    children[after_hud:after_hud] = full
     return menus
 
 

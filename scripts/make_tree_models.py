@@ -386,6 +386,11 @@ def socket_position(name, level):
     return [round(distance * math.cos(a), 3), round(y, 3), round(distance * math.sin(a), 3)]
 
 
+# The fireflies' places around the crown, on the camera's side (it looks along +z from the
+# front): one right, one in front, one left, so that neither trunk nor crown hides one.
+FIREFLY_ANGLES = [math.radians(a) for a in (-20, -90, -160)]
+
+
 def tree_archetype(level, controller):
     height, radius, crown = tree_shape(max(level, 1)) if level else (0.2, 0.05, 0.2)
     top = height + crown * 1.2
@@ -402,8 +407,8 @@ def tree_archetype(level, controller):
         {"name": "Mole", "transform": {"position": [0.8 + radius, 0, 0.3]}},
         {"name": "Mythical", "transform": {"position": [-1.0 - radius, 0, 0.6]}},
     ] + [{"name": "Firefly%d" % i, "transform": {"position": [
-        round(crown * 1.3 * math.cos(i * 2.1), 3), round(height + crown * (0.2 * i), 3),
-        round(crown * 1.3 * math.sin(i * 2.1), 3)]}} for i in range(3)] + places
+        round(crown * 1.3 * math.cos(a), 3), round(height + crown * (0.2 * i), 3),
+        round(crown * 1.3 * math.sin(a), 3)]}} for i, a in enumerate(FIREFLY_ANGLES)] + places
     sockets = [{"transform": {"$ref": "%s/Anchors/Socket_%s" % (root, name)},
                 "settings": {"Name": name},
                 "socketArchetype": "bundle:%s/SocketArchetype" % bundle}

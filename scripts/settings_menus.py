@@ -76,9 +76,10 @@ def settings_menu(mc):
     base = mc.MENUS_PATH + MENU + "/"
     ref = lambda child: {"$ref": base + child}
     line = lambda name, y: mc.top(name, 0, y, [460, 32], [mc.plain_text(20)])
-    return mc.ui_node(MENU, [0, 0], [1, 1], [0, -120], [0, -240], [
+    return mc.ui_node(MENU, [0, 0], [1, 1], [0, -90], [0, -180], [
         {"class": "Engine.CanvasGroup"},
         {"class": "Orlin.UI.SettingsMenu", "fields": {
+            "tutorialStep": mc.tutorial_content.step_ref("ThankYou"),
             "musicToggle": ref("Music/Switch"), "sfxToggle": ref("Sfx/Switch"),
             "notificationsToggle": ref("Notifications/Switch"),
             "policyButton": ref("PolicyButton"), "supportButton": ref("SupportButton"),

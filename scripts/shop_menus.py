@@ -107,7 +107,8 @@ def _list_page(mc, base, name, key, list_children=(), extra=()):
 def currency_card(mc, path):
     """A currency offer: its picture, the currency it gives and the buy button with the cost."""
     ref = lambda child: {"$ref": path + "/" + child}
-    return mc.ui_node("Card", [0.5, 1], [0.5, 1], [0, 0], CARD_SIZE, [
+    # Pooled copies are told apart by the template's name: no other template may be called so.
+    return mc.ui_node("CurrencyCard", [0.5, 1], [0.5, 1], [0, 0], CARD_SIZE, [
         mc.image(CARD),
         {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": CARD_SIZE}},
         {"class": "Orlin.Shop.ShopCurrencyOffer", "fields": {
@@ -127,7 +128,7 @@ def currency_card(mc, path):
 
 def eco_page(mc, base):
     page = base + "EcoPage/"
-    template = page + "Templates/Card"
+    template = page + "Templates/CurrencyCard"
     node = _list_page(mc, base, "EcoPage", category_key("Eco"), extra=[
         _notice(mc, "PurchaseFailed", 50, "MENU_SHOP_PURCHASE_FAILED"),
         mc.stretched("Templates", [], [currency_card(mc, template)], active=False)])
@@ -140,7 +141,7 @@ def eco_page(mc, base):
 
 def golden_acorn_page(mc, base):
     page = base + "GoldenAcornPage/"
-    template = page + "Templates/Card"
+    template = page + "Templates/CurrencyCard"
     node = _list_page(mc, base, "GoldenAcornPage", category_key("GoldenAcorn"), extra=[
         mc.stretched("Templates", [], [currency_card(mc, template)], active=False)])
     node["components"].append({"class": "Orlin.Shop.ShopHardCurrencyView", "fields": {
@@ -288,7 +289,7 @@ def booster_card(mc, path):
 
 def consumable_card(mc, path):
     ref = lambda child: {"$ref": path + "/" + child}
-    return mc.ui_node("Consumable", [0.5, 1], [0.5, 1], [0, 0], CONSUMABLE_SIZE, [
+    return mc.ui_node("ConsumableCard", [0.5, 1], [0.5, 1], [0, 0], CONSUMABLE_SIZE, [
         mc.image(CARD),
         {"class": "Engine.UI.LayoutElement", "fields": {"m_Preferred": CONSUMABLE_SIZE}},
         {"class": "Orlin.Shop.ShopConsumableOffer", "fields": {
@@ -317,13 +318,13 @@ def booster_page(mc, base):
     content = page + "List/Content"
     node = _list_page(mc, base, "BoosterPage", category_key("Booster"), extra=[
         mc.stretched("Templates", [], [booster_card(mc, page + "Templates/Booster"),
-                                       consumable_card(mc, page + "Templates/Consumable")],
+                                       consumable_card(mc, page + "Templates/ConsumableCard")],
                      active=False)])
     node["components"].append({"class": "Orlin.Shop.ShopBoosterView", "fields": {
         "tutorialSteps": [mc.tutorial_content.step_ref(n) for n in ("GlobalBoosters", "Boosters")],
         "boosterBlueprint": {"$ref": page + "Templates/Booster"},
         "boosterContainer": {"$ref": content},
-        "consumableOfferBlueprint": {"$ref": page + "Templates/Consumable"},
+        "consumableOfferBlueprint": {"$ref": page + "Templates/ConsumableCard"},
         "consumableOfferContainer": {"$ref": content}}})
     return node
 

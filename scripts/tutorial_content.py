@@ -117,28 +117,43 @@ STEPS = [
           "Les détails d'un habitat le placent sur une place libre.",
           "I dettagli di un habitat lo mettono in un posto libero."),
      ], None),
-    # The steps of screens still being built (the galleries, the animal close-up, the
-    # consumables): their fields name these nodes once the screens are there.
+    # The collection screens: the galleries' pages, the animal close-up, the item close-up's
+    # consumables.
     ("AnimalsGallery", "AnimalsGalleryStep",
      ("Galerie", "Gallery", "Galerie", "Galleria"), [
          ("Hier sammelst du jedes Tier, das deinen Baum besucht hat.",
           "Every animal that visited your tree is collected here.",
           "Chaque animal venu à ton arbre est ici.", "Ogni animale venuto al tuo albero è qui."),
      ], None),
+    ("HabitatsGallery", "HabitatsStep",
+     ("Deine Habitate", "Your habitats", "Tes habitats", "I tuoi habitat"), [
+         ("Hier siehst du jedes Habitat, auch die, die noch warten.",
+          "Every habitat is here, also those still waiting for you.",
+          "Chaque habitat est ici, même ceux qui t'attendent.",
+          "Ogni habitat è qui, anche quelli che ti aspettano."),
+     ], None),
+    # Over the animal panel's upgrade button and its polaroid, and the item panel's consumable.
     ("AnimalLevelUp", "AnimalLevelUpStep",
      ("Tiere verbessern", "Better animals", "Meilleurs animaux", "Animali migliori"), [
          ("Ein verbessertes Tier bringt bei jedem Besuch mehr Ökopunkte.",
           "An upgraded animal brings more eco points every visit.",
           "Un animal amélioré rapporte plus à chaque visite.",
           "Un animale migliorato porta di più a ogni visita."),
-     ], None),
+     ], ([0.5, 0], [0, 112], [190, 96])),
+    ("AnimalTap", "AnimalTabStep",
+     ("Ein Foto", "A photo", "Une photo", "Una foto"), [
+         ("Mach ein Foto von deinem Besucher, damit er in deine Galerie kommt.",
+          "Take a photo of your visitor to add it to your gallery.",
+          "Prends ton visiteur en photo pour ta galerie.",
+          "Fotografa il tuo visitatore per la tua galleria."),
+     ], ([0, 0.5], [90, -105], [160, 190])),
     ("Consumables", "ConsumablesStep",
      ("Leckerbissen", "Treats", "Friandises", "Bocconcini"), [
          ("Leckerbissen locken eine Weile mehr Tiere an ein Habitat.",
           "Treats draw more animals to a habitat for a while.",
           "Les friandises attirent plus d'animaux un moment.",
           "I bocconcini attirano più animali per un po'."),
-     ], None),
+     ], ([0.5, 0.5], [0, -292], [500, 84])),
     ("Mole", "MoleStep",
      ("Der Maulwurf", "The mole", "La taupe", "La talpa"), [
          ("Ab und zu bringt der Maulwurf etwas mit. Tipp ihn an!",
@@ -168,12 +183,40 @@ STEPS = [
          ("Sammle Glühwürmchen für einen Bonus.", "Collect fireflies for a bonus.",
           "Attrape des lucioles pour un bonus.", "Raccogli lucciole per un bonus."),
      ], None),
-]
+    # The tree's milestones, tried after each level-up: each shows at its level.
+    ("FunAndBusiness", "FunAndBusinessStep",
+     ("Spiel und Ernst", "Fun and business", "Jeu et sérieux", "Gioco e impegno"), [
+         ("Dein Baum ist groß geworden: Besucher und Booster zusammen bringen am meisten.",
+          "Your tree has grown tall: visitors and boosters together bring the most.",
+          "Ton arbre a bien grandi : visiteurs et boosters ensemble rapportent le plus.",
+          "Il tuo albero è cresciuto: visitatori e booster insieme rendono di più."),
+     ], None),
+    ("VisitPoints", "VisitPointsStep",
+     ("Besuchspunkte", "Visit points", "Points de visite", "Punti visita"), [
+         ("Jeder Besuch eines Tiers füllt den Speicher seines Habitats.",
+          "Every animal's visit fills its habitat's store.",
+          "Chaque visite remplit la réserve de l'habitat.",
+          "Ogni visita riempie la riserva dell'habitat."),
+     ], None),
+    ("ThankYou", "ThankYouStep",
+     ("Danke!", "Thank you!", "Merci !", "Grazie!"), [
+         ("Schön, dass du deinen Baum pflegst. Hier stellst du Töne und Nachrichten ein.",
+          "Thank you for growing your tree. Sounds and notifications are set here.",
+          "Merci de faire pousser ton arbre. Ici tu règles sons et notifications.",
+          "Grazie di far crescere il tuo albero. Qui imposti suoni e notifiche."),
+     ], None),
+] + [
+    ("Praise%d" % n, "Praise%dStep" % n,
+     ("Level %d!" % level, "Level %d!" % level, "Niveau %d !" % level, "Livello %d!" % level), [
+         ("Was für ein Baum! Weiter so.", "What a tree! Keep it up.",
+          "Quel arbre ! Continue ainsi.", "Che albero! Continua così."),
+     ], None) for n, level in ((1, 30), (2, 35), (3, 40), (4, 45), (5, 50))]
 
 # Steps whose component sits in a screen's own archetype rather than under the tutorial's node.
 IN_ARCHETYPES = {"OfflineBonus"}
 # The steps the tree-upgrade menu activates after a level-up.
-TREE_UPGRADE_STEPS = ["CollectingEcoPoints"]
+TREE_UPGRADE_STEPS = ["CollectingEcoPoints", "FunAndBusiness", "VisitPoints", "Praise1", "Praise2",
+                      "Praise3", "Praise4", "Praise5"]
 
 def headline_key(name):
     return "TUTORIAL_%s_HEADLINE" % name.upper()

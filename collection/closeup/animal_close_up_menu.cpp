@@ -16,6 +16,7 @@
 #include "hud/hud.h"
 #include "hud/widgets/progress_bar.h"
 #include "hud/widgets/upgrade_button.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
@@ -46,11 +47,11 @@ std::string AnimalName(const GameData::AnimalData& data) {
 }  // namespace
 
 void AnimalCloseUpMenu::Reflect(engine::ClassBuilder<AnimalCloseUpMenu>& b) {
-  ORLIN_FIELDS(b, galleryButton, collectButton, boosterButton, infoButton, boosterFillImage,
-               upgradeButton, visitsProgressBar, frameImage, animalImage, animalBackgroundImage,
-               animalCategoryImage, captureIconImage, nameText, currentLevelText, maxLevelText,
-               nextLevelValueText, ecoPerSecText, visitDurationText, nextVisitValueText,
-               nextLevelStatsContainer, nextVisitStatsContainer, ecoProgressBar,
+  ORLIN_FIELDS(b, animalLevelUpStep, animalTapStep, galleryButton, collectButton, boosterButton,
+               infoButton, boosterFillImage, upgradeButton, visitsProgressBar, frameImage,
+               animalImage, animalBackgroundImage, animalCategoryImage, captureIconImage, nameText,
+               currentLevelText, maxLevelText, nextLevelValueText, ecoPerSecText, visitDurationText,
+               nextVisitValueText, nextLevelStatsContainer, nextVisitStatsContainer, ecoProgressBar,
                boostedCapacityColor, flashFX, maxUpgradeDummyButton, takePhotoSfx, buttonSfx,
                collectSocketSfx, rectsToForceRebuild, syncTextCounter, levelTextCounterElement,
                ecoGenTextCounterElement, animalNotifier, ecoPointCollectVfx, visitorContainer,
@@ -111,6 +112,8 @@ void AnimalCloseUpMenu::OnCachedEnable() {
       }
     }
   }
+  for (const auto* step : {&animalLevelUpStep, &animalTapStep})
+    if (*step) (*step)->Activate();
   WholeViewRefresh();
 }
 

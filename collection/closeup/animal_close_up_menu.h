@@ -29,6 +29,9 @@ class AdvancedText;
 namespace Orlin::GameData {
 class PointData;
 }
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
 namespace Orlin::GameLogic {
 class ActiveConsumable;
 class AnimalRecord;
@@ -52,6 +55,8 @@ class AnimalCloseUpMenu : public Quarn::CachedSceneBehaviour {
   static inline Quarn::ResetEvent<engine::SceneNode*, GameLogic::AnimalRecord*>
       OnCameraButtonClicked;
 
+  // Started every time the panel is enabled.
+  engine::Ref<Tutorial::TutorialStepComponent> animalLevelUpStep, animalTapStep;
   engine::Ref<engine::Button> galleryButton, collectButton, boosterButton, infoButton;
   engine::Ref<engine::Image> boosterFillImage;
   engine::Ref<UpgradeButton> upgradeButton;

@@ -16,6 +16,7 @@
 #include "foundation/pools/scene_node_pool.h"
 #include "hud/widgets/progress_bar.h"
 #include "progression/notifiers/notifier_manager.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/animals/animal_manager.h"
 #include "world/animals/animal_record.h"
@@ -47,8 +48,8 @@ void ShowOf(const engine::Ref<C>& component, bool shown) {
 // ---- page
 
 void AnimalGalleryMenu::Reflect(engine::ClassBuilder<AnimalGalleryMenu>& b) {
-  ORLIN_FIELDS(b, scrollRect, rowsTransform, detailView, categoryToggleTransform, categoryView,
-               categoryToggleGroup, header, buttonSfx)
+  ORLIN_FIELDS(b, tutorialStep, scrollRect, rowsTransform, detailView, categoryToggleTransform,
+               categoryView, categoryToggleGroup, header, buttonSfx)
 }
 
 void AnimalGalleryMenu::OnCachedAwake() {
@@ -79,6 +80,7 @@ void AnimalGalleryMenu::OnCachedAwake() {
 
 void AnimalGalleryMenu::OnCachedEnable() {
   Collection::PlaySound(buttonSfx);
+  if (tutorialStep) tutorialStep->Activate();
 }
 
 std::vector<AnimalGalleryCategoryView*> AnimalGalleryMenu::Categories() const {

@@ -36,6 +36,10 @@ namespace Orlin::GameLogic {
 class AnimalRecord;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class AnimalGalleryCard;
@@ -48,6 +52,8 @@ class AnimalGalleryMenu : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(AnimalGalleryMenu);
 
+  // Started every time the page is enabled.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
   engine::Ref<engine::ScrollRect> scrollRect;
   engine::Ref<engine::Transform> rowsTransform;
   engine::Ref<AnimalGalleryDetailView> detailView;

@@ -18,6 +18,7 @@
 #include "hud/counters/text_counter.h"
 #include "hud/widgets/upgrade_button.h"
 #include "progression/notifiers/notifier_manager.h"
+#include "tutorial/tutorial_step_component.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
 #include "world/items/item_manager.h"
@@ -60,8 +61,8 @@ int CurrentTreeLevel() {
 // ---- page
 
 void ItemGalleryMenu::Reflect(engine::ClassBuilder<ItemGalleryMenu>& b) {
-  ORLIN_FIELDS(b, categoryToggleTransform, rowsTransform, categoryToggleGroup, categoryView,
-               detailView, header, buttonSfx)
+  ORLIN_FIELDS(b, tutorialStep, categoryToggleTransform, rowsTransform, categoryToggleGroup,
+               categoryView, detailView, header, buttonSfx)
 }
 
 void ItemGalleryMenu::Init() {
@@ -93,6 +94,7 @@ void ItemGalleryMenu::Init() {
 
 void ItemGalleryMenu::OnCachedEnable() {
   Collection::PlaySound(buttonSfx);
+  if (tutorialStep) tutorialStep->Activate();
 }
 
 std::vector<ItemGalleryCategoryView*> ItemGalleryMenu::Categories() const {

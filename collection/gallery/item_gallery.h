@@ -36,6 +36,10 @@ namespace Orlin::GameLogic {
 class ItemRecord;
 }
 
+namespace Orlin::Tutorial {
+class TutorialStepComponent;
+}
+
 namespace Orlin::UI {
 
 class ItemGalleryAnimalRow;
@@ -54,6 +58,8 @@ class ItemGalleryMenu : public Quarn::CachedSceneBehaviour {
  public:
   ORLIN_REFLECT(ItemGalleryMenu);
 
+  // Started every time the page is enabled.
+  engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
   engine::Ref<engine::Transform> categoryToggleTransform, rowsTransform;
   engine::Ref<engine::ToggleGroup> categoryToggleGroup;
   engine::Ref<ItemGalleryCategoryView> categoryView;

@@ -33,7 +33,7 @@ TEST_F(CollectionTest, TheAnimalPanelItsDialogAndTheConsumablesMenuDrawOnScreen)
   };
 
   // A player past the first steps: their panel would lie over the screens.
-  for (const char* step : {"Intro", "TreeUpgrade"})
+  for (const char* step : {"Intro", "TreeUpgrade", "AnimalLevelUp", "AnimalTap"})
     Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   PlayAt(3, 1000);
   Placed(kFront, kDandelion);

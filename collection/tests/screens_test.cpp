@@ -36,7 +36,8 @@ class ScreensTest : public CollectionTest {
     if (!renderer_) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
     renderer_->Install();
     // A player past the first steps: their panel would lie over the screens.
-    for (const char* step : {"Intro", "TreeUpgrade"})
+    for (const char* step : {"Intro", "TreeUpgrade", "AnimalLevelUp", "AnimalTap",
+                             "HabitatsGallery", "AnimalsGallery"})
       Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   }
   void TearDown() override {

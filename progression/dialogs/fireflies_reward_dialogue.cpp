@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "backend/formatting/currency_utilities.h"
-#include "backend/hub/backend_manager.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 #include "engine/ui/layout/layout_group.h"
@@ -22,18 +20,6 @@ ORLIN_CLASS(Orlin::GameLogic::FirefliesRewardDialogue, "Orlin.GameLogic.Fireflie
 
 namespace Orlin::GameLogic {
 
-namespace {
-
-Backend::BackendManager* Hub() {
-  return Backend::BackendManager::Instance();
-}
-
-void LogEvent(const std::string& name, Backend::TrackingParameters parameters) {
-  if (auto* hub = Hub()) hub->Tracking().LogEvent(name, std::move(parameters));
-}
-
-}  // namespace
-
 void FirefliesRewardDialogue::Reflect(engine::ClassBuilder<FirefliesRewardDialogue>& b) {
   ReflectGameDialog(b);
   ORLIN_FIELDS(b, doubleRewardButton, progressText, amountText, closeButtonSfx, ecoRewardUiVfx)
@@ -45,10 +31,9 @@ void FirefliesRewardDialogue::OnAwake() {
 }
 
 void FirefliesRewardDialogue::OnDestroy() {
-  EndVideo();
+  video.End();
   if (FirefliesManager::Exists() && FirefliesManager::Instance().RewardDialogue() == this)
     FirefliesManager::Instance().SetRewardDialogue(nullptr);
-  lifeToken_.reset();
   AbstractDialog::OnDestroy();
 }
 
@@ -79,7 +64,7 @@ void FirefliesRewardDialogue::Show(double rewardAmount, int maxProgress) {
 
 bool FirefliesRewardDialogue::Hide(Action onComplete) {
   // A video still running can no longer raise what this showing offers.
-  EndVideo();
+  video.End();
   return AbstractDialog::Hide(std::move(onComplete));
 }
 
@@ -102,53 +87,26 @@ void FirefliesRewardDialogue::RefreshLayout() {
 }
 
 void FirefliesRewardDialogue::HandleDoubleRewardButtonClickedEvent(engine::SceneNode*) {
-  auto* hub = Hub();
   // One video at a time, and only for an offer still open and not doubled.
-  if (!hub || isWatchingAd || isPaid || IsHiding()) return;
+  if (video.IsWatching() || isPaid || IsHiding()) return;
   if (doubleRewardButton && !doubleRewardButton->ActiveSelf()) return;
-  hub->Ads().SetOnWatchAdResult([this, alive = std::weak_ptr<int>(lifeToken_)](
-                                    Backend::WatchAdResult result,
-                                    const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
-    if (alive.lock()) OnWatchAdResult(result, data);
+  video.Request(*this, [this](Backend::WatchAdResult result,
+                              const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
+    OnWatchAdResult(result, data);
   });
-  LogEvent("ad_request", {{"ad_origin_requested", std::string(kAdOrigin)}});
-  isWatchingAd = true;
-  // An ad module that is not ready never answers: the video counts as failed at once.
-  if (hub->Ads().IsInitialized() != std::optional<bool>(true)) {
-    engine::Debug::LogWarning("Fireflies reward: the rewarded video is not ready");
-    OnWatchAdResult(Backend::WatchAdResult::FAILED, nullptr);
-    return;
-  }
-  StartRoutine(WatchVideo());
-}
-
-engine::Routine FirefliesRewardDialogue::WatchVideo() {
-  if (auto* hub = Hub()) co_await hub->Ads().Show(std::string(kVideoPlacement));
-}
-
-void FirefliesRewardDialogue::EndVideo() {
-  if (isWatchingAd)
-    if (auto* hub = Hub()) hub->Ads().SetOnWatchAdResult(nullptr);
-  isWatchingAd = false;
 }
 
 void FirefliesRewardDialogue::OnWatchAdResult(
     Backend::WatchAdResult result, const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
-  if (!isWatchingAd) return;
-  EndVideo();
-  if (result != Backend::WatchAdResult::SUCCESS) return;
-  if (!data) {
-    // No factor to apply: the offer and its button stay as they were.
-    engine::Debug::LogError("Fireflies reward: the rewarded video \"" +
-                            std::string(kVideoPlacement) + "\" has no placement data");
-    return;
-  }
+  if (!video.IsWatching()) return;
+  video.End();
+  // Without placement data there is no factor to apply: the offer and its button stay.
+  if (!video.Rewards(result, data)) return;
   if (doubleRewardButton) doubleRewardButton->SetActive(false);
   bonusPoints *= data->Value;
   UpdateShownBonus();
   StartRoutine(WaitAndRefreshLayout());
-  TaskManager::Instance().ProgressTask(GameData::TaskEnum::TaskType::WatchVideos, 1);
-  LogEvent("ad_complete", {{"ad_origin", std::string(kAdOrigin)}});
+  video.Complete();
 }
 
 void FirefliesRewardDialogue::HandleCloseButtonClickedEvent(engine::SceneNode* clicked) {

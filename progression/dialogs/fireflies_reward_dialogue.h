@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "hud/abstract_dialog.h"
+#include "progression/dialogs/rewarded_video_request.h"
 #include "world/audio/sound_effect.h"
 #include "world/fireflies/firefly_screens.h"
 
@@ -40,7 +41,7 @@ class FirefliesRewardDialogue : public UI::AbstractDialog<FirefliesRewardDialogu
   bool Hide(Action onComplete) override;
 
   double BonusPoints() const { return bonusPoints; }
-  bool IsWatchingAd() const { return isWatchingAd; }
+  bool IsWatchingAd() const { return video.IsWatching(); }
 
   void UpdateShownBonus();
   void RefreshLayout();
@@ -58,15 +59,12 @@ class FirefliesRewardDialogue : public UI::AbstractDialog<FirefliesRewardDialogu
 
  private:
   engine::Routine WaitAndRefreshLayout();
-  engine::Routine WatchVideo();
-  void EndVideo();
 
   double bonusPoints = 0;
   bool isInitialized = false;
-  bool isWatchingAd = false;
+  RewardedVideoRequest video{kVideoPlacement, kAdOrigin, "Fireflies reward"};
   // Paid since the last show: a second tap on the closing dialog pays nothing.
   bool isPaid = false;
-  std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 
 }  // namespace Orlin::GameLogic

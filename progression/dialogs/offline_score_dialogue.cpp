@@ -5,7 +5,6 @@
 
 #include "backend/formatting/currency_utilities.h"
 #include "backend/hub/backend_manager.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/transform.h"
 #include "engine/ui/graphics/image.h"
@@ -49,7 +48,7 @@ void OfflineScoreDialogue::Reflect(engine::ClassBuilder<OfflineScoreDialogue>& b
 }
 
 bool OfflineScoreDialogue::CanBeShown() const {
-  if (isWatchingAd) return false;
+  if (video.IsWatching()) return false;
   const TreeRecord* tree = TreeManager::Instance().CurrentTree().get();
   if (tree == nullptr || tree->TreeLevel() <= 0) return false;
   auto* hub = Hub();
@@ -135,10 +134,9 @@ void OfflineScoreDialogue::Show() {
 }
 
 bool OfflineScoreDialogue::Hide(Action onComplete) {
-  if (auto* hub = Hub()) hub->Ads().SetOnWatchAdResult(nullptr);
   // The result of a running video can no longer arrive: without this the dialog would refuse
   // every later offer.
-  isWatchingAd = false;
+  video.End();
   return AbstractDialog::Hide(std::move(onComplete));
 }
 
@@ -163,60 +161,34 @@ void OfflineScoreDialogue::SetBonusButtonsShown(bool shown) {
 }
 
 void OfflineScoreDialogue::UpdateDataInternal() {
-  if (isWatchingAd) return;
+  if (video.IsWatching()) return;
   if (doubleRewardButton) doubleRewardButton->SetActive(true);
   ShowAmount();
 }
 
 void OfflineScoreDialogue::HandleDoubleRewardButtonClickEvent(engine::SceneNode*) {
-  auto* hub = Hub();
-  if (!hub || isWatchingAd || isPurchasing) return;
-  hub->Ads().SetOnWatchAdResult([this, alive = std::weak_ptr<int>(lifeToken_)](
-                                    Backend::WatchAdResult result,
-                                    const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
-    if (alive.lock()) OnWatchAdResult(result, data);
+  if (video.IsWatching() || isPurchasing) return;
+  video.Request(*this, [this](Backend::WatchAdResult result,
+                              const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
+    OnWatchAdResult(result, data);
   });
-  LogEvent("ad_request", {{"ad_origin_requested", std::string(kAdOrigin)}});
-  isWatchingAd = true;
-  // An ad module that is not ready never answers: the video counts as failed at once.
-  if (hub->Ads().IsInitialized() != std::optional<bool>(true)) {
-    engine::Debug::LogWarning("Offline score: the rewarded video is not ready");
-    OnWatchAdResult(Backend::WatchAdResult::FAILED, nullptr);
-    return;
-  }
-  StartRoutine(WatchVideo());
-}
-
-engine::Routine OfflineScoreDialogue::WatchVideo() {
-  if (auto* hub = Hub()) co_await hub->Ads().Show(std::string(kVideoPlacement));
-}
-
-void OfflineScoreDialogue::EndVideo() {
-  if (auto* hub = Hub()) hub->Ads().SetOnWatchAdResult(nullptr);
-  isWatchingAd = false;
 }
 
 void OfflineScoreDialogue::OnWatchAdResult(
     Backend::WatchAdResult result, const std::shared_ptr<Backend::AdvertisementVideoData>& data) {
-  EndVideo();
-  if (result != Backend::WatchAdResult::SUCCESS) return;
-  if (!data) {
-    // No factor to apply: the offer stays as it was, both buttons with it.
-    engine::Debug::LogError("Offline score: the rewarded video \"" + std::string(kVideoPlacement) +
-                            "\" has no placement data");
-    return;
-  }
+  video.End();
+  // Without placement data there is no factor to apply: the offer stays, both buttons with it.
+  if (!video.Rewards(result, data)) return;
   AchievementManager::Instance().Track(GameData::AchievementType::WatchVideos, 1, 1);
   SetOfflineGeneratedPoints(offlineGeneratedPoints * data->Value);
   HandleIncreasedReward();
-  TaskManager::Instance().ProgressTask(GameData::TaskEnum::TaskType::WatchVideos, 1);
-  LogEvent("ad_complete", {{"ad_origin", std::string(kAdOrigin)}});
+  video.Complete();
 }
 
 void OfflineScoreDialogue::HandleTripleRewardButtonClickedEvent(engine::SceneNode*) {
   auto* hub = Hub();
   const auto price = TriplePrice();
-  if (!hub || !price || isPurchasing || isWatchingAd) return;
+  if (!hub || !price || isPurchasing || video.IsWatching()) return;
   if (hub->Player().HardCurrency().Current() < *price) return;
   const std::string itemId = tripleRewardStoreItem->itemId;
   LogEvent("transaction_requested",

@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/services/backend/backend_types.h"
 #include "hud/abstract_dialog.h"
+#include "progression/dialogs/rewarded_video_request.h"
 #include "world/audio/sound_effect.h"
 
 namespace Quarn {
@@ -55,7 +56,7 @@ class OfflineScoreDialogue : public UI::AbstractDialog<OfflineScoreDialogue> {
   // A new offer: added to the amount while the dialog is open and not yet collected (the
   // player left again before collecting), else it replaces what a closed dialog left.
   void Offer(double points);
-  bool IsWatchingAd() const { return isWatchingAd; }
+  bool IsWatchingAd() const { return video.IsWatching(); }
   // Times the dialog was asked to show in this run.
   int ShownCount() const { return shownCount; }
 
@@ -74,15 +75,13 @@ class OfflineScoreDialogue : public UI::AbstractDialog<OfflineScoreDialogue> {
 
  private:
   engine::Routine WaitAndRefreshLayout();
-  engine::Routine WatchVideo();
   // The golden acorns the tripling costs; none without the store item.
   std::optional<std::uint32_t> TriplePrice() const;
   void ShowAmount();
   void SetBonusButtonsShown(bool shown);
-  void EndVideo();
 
   double offlineGeneratedPoints = 0;
-  bool isWatchingAd = false;
+  RewardedVideoRequest video{kVideoPlacement, kAdOrigin, "Offline score"};
   bool isPurchasing = false;
   bool isCollecting = false;
   int shownCount = 0;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "backend/gamedata/config_data.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/tests/progression_fixture.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/tree_manager.h"
+#include "world/trees/tree_record.h"
 
 namespace Orlin::GameLogic::Testing {
 namespace {
@@ -106,7 +108,7 @@ TEST_F(NotifierTest, OlderSavesNamingSpeciesAndSortsByNumberAreRenamedOnceAndRes
   EXPECT_FALSE(badges.HasNotifiersOfType("TaskNotifier"));
 }
 
-TEST_F(NotifierTest, TheItemLockOpensOnceAtTheFirstPlacementAndTheTreeLockAtLevelFive) {
+TEST_F(NotifierTest, TheItemLockOpensOnceAtTheFirstPlacementAndTheTreeLockAtTheConfiguredLevel) {
   StartGame();
   auto& locks = FeatureLockerManager::Instance();
   EXPECT_EQ(static_cast<int>(FeatureLockType::ITEM_PLACED), 0);
@@ -120,12 +122,46 @@ TEST_F(NotifierTest, TheItemLockOpensOnceAtTheFirstPlacementAndTheTreeLockAtLeve
   EXPECT_TRUE(locks.IsFeatureUnlocked(FeatureLockType::ITEM_PLACED));
   locks.OnItemPlacedFeaturesUnlocked.Remove(handle);
 
+  // The game start took the level from the configuration (the fixture's is not the built-in 5).
+  EXPECT_TRUE(locks.IsInitialized());
+  const int level = hub_->GameData().Config()->SetupData->TreeLevelToActivateFeatures;
+  ASSERT_NE(level, 5);
+  EXPECT_EQ(locks.TreeLevelToUnlockFeatures(), level);
   auto tree = TreeManager::Instance().CurrentTree();
   ASSERT_NE(tree, nullptr);
-  for (const auto& [level, open] : {std::pair{1, false}, {4, false}, {5, true}, {6, true}}) {
-    tree->SetTreeLevel(level);
-    EXPECT_EQ(locks.IsFeatureUnlocked(FeatureLockType::TREE_LEVEL), open) << "level " << level;
+  int announced = 0;
+  const auto announcing = locks.OnTreeLevelFeaturesUnlocked.Add([&] { ++announced; });
+  for (const auto& [treeLevel, open] :
+       {std::pair{1, false}, {level - 1, false}, {level, true}, {level + 1, true}}) {
+    tree->SetTreeLevel(treeLevel);
+    TreeRecord::OnTreeLevelUpgraded.Invoke(treeLevel);
+    EXPECT_EQ(locks.IsFeatureUnlocked(FeatureLockType::TREE_LEVEL), open) << "level " << treeLevel;
   }
+  EXPECT_EQ(announced, 2);  // the level-ups to the feature level and past it
+  locks.OnTreeLevelFeaturesUnlocked.Remove(announcing);
+}
+
+TEST_F(NotifierTest, AConfigurationWithoutAFeatureLevelKeepsTheBuiltInOne) {
+  StartHub();
+  RunUntilReady();
+  hub_->GameData().Config()->SetupData->TreeLevelToActivateFeatures = 0;
+  auto& locks = FeatureLockerManager::Instance();
+  locks.Initialize();
+  EXPECT_TRUE(locks.IsInitialized());
+  EXPECT_EQ(locks.TreeLevelToUnlockFeatures(), 5);
+}
+
+TEST_F(NotifierTest, TheFeatureLevelIsTakenFromAConfigurationThatArrivesLater) {
+  StartHub();
+  auto& locks = FeatureLockerManager::Instance();
+  ASSERT_EQ(hub_->GameData().Config(), nullptr);
+  locks.Initialize();
+  EXPECT_FALSE(locks.IsInitialized());
+  for (int i = 0; i < 600 && !locks.IsInitialized(); ++i) app_.Step();
+  ASSERT_TRUE(locks.IsInitialized());
+  ASSERT_TRUE(hub_->GameData().Config());
+  EXPECT_EQ(locks.TreeLevelToUnlockFeatures(),
+            hub_->GameData().Config()->SetupData->TreeLevelToActivateFeatures);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ void LocalPlayer::OnCreated() {
 
 void LocalPlayer::Load() {
   if (isInitialized) Shutdown();
+  // The feature level must be known before the world is built: its visitors test it.
+  FeatureLockerManager::Instance().Initialize();
   NotifierManager::Instance().Initialize();
   AchievementManager::Instance().Initialize();
   AnimalManager::Instance().Initialize();

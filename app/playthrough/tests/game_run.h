@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,13 @@
 #include "engine/testing/source_dirs.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/events/event_data.h"
+#include "engine/ui/events/event_system.h"
 #include "hud/hud_gate.h"
 #include "hud/privacy_dialogue.h"
+#include "tutorial/tutorial_advisor.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_step.h"
 #include "ui_framework/menus/menu.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/player/local_player.h"
@@ -124,6 +130,35 @@ class GameRun {
       if (t.path == path) return t.text;
     return {};
   }
+  // What a tap at the centre of the element at `path` would hit, topmost first.
+  static std::vector<engine::RaycastResult> HitsAt(const std::string& path) {
+    std::vector<engine::RaycastResult> hits;
+    engine::EventSystem* events = engine::EventSystem::Current();
+    const auto rect = engine::UiDriver::ScreenRect(engine::UiDriver::Find(path));
+    if (!events || !rect) return hits;
+    engine::PointerEventData at(events);
+    at.position = {rect->x + rect->width / 2, rect->y + rect->height / 2};
+    events->RaycastAll(at, hits);
+    return hits;
+  }
+  // True when a tap on the element at `path` reaches it (nothing lies over it).
+  static bool OnTop(const std::string& path) {
+    const auto hits = HitsAt(path);
+    const engine::SceneNode* target = engine::UiDriver::Find(path);
+    for (const engine::SceneNode* n = hits.empty() ? nullptr : hits.front().node.Get(); n;
+         n = n->Parent())
+      if (n == target) return true;
+    return false;
+  }
+  // The same as text, for the message of a tap that did not do what it should.
+  static std::string HitsText(const std::string& path) {
+    std::string text = "hits at " + path + ":";
+    for (const engine::RaycastResult& hit : HitsAt(path))
+      if (hit.node)
+        text +=
+            " " + (hit.node->Parent() ? hit.node->Parent()->Name() + "/" : "") + hit.node->Name();
+    return text;
+  }
   static bool Showing(const std::string& text) {
     const auto screen = engine::UiDriver::ReadScreen();
     return std::any_of(screen.begin(), screen.end(), [&](const engine::ScreenText& t) {
@@ -131,6 +166,20 @@ class GameRun {
       std::replace(joined.begin(), joined.end(), '\n', ' ');
       return joined == text;
     });
+  }
+  // Steps frames of `delta` until `done` holds; false after `frames`.
+  template <class Done>
+  bool Until(Done done, int frames = 600, double delta = engine::HeadlessApp::kDefaultDelta) {
+    for (int i = 0; i < frames && !done(); ++i) app_.Step(1, delta);
+    return done();
+  }
+  // Every warning logged that holds `part`, one per line.
+  std::string WarningsWith(std::string_view part) {
+    std::string text;
+    for (const engine::LogEntry& e : app_.Log().Entries())
+      if (e.type == engine::LogType::Warning && e.message.find(part) != std::string::npos)
+        text += e.message + "\n";
+    return text;
   }
   // Every error and exception logged, one per line.
   std::string Errors() {
@@ -149,6 +198,26 @@ class GameRun {
  private:
   bool touchSupported_ = engine::Input::TouchSupported();
 };
+
+// The tutorial step the advisor shows ("-" when it is hidden).
+inline std::string TutorialStepShown() {
+  const auto* manager = Orlin::Tutorial::TutorialManager::Instance();
+  const auto* advisor = manager ? manager->TutorialAdvisor() : nullptr;
+  return advisor && advisor->IsBusy() && advisor->StepData() ? advisor->StepData()->StepName()
+                                                             : "-";
+}
+// Pages through the step the advisor shows with its button, as a player reads it; returns the
+// button's texts, page by page.
+inline std::string PageThroughTutorial(GameRun& run) {
+  constexpr const char* kNext = "Canvas/SafeArea/Tutorial/Advisor/Panel/NextButton";
+  std::string buttons;
+  for (int i = 0; i < 10 && TutorialStepShown() != "-"; ++i) {
+    buttons += (buttons.empty() ? "" : " ") + GameRun::Shown(std::string(kNext) + "/Label");
+    if (!run.driver_.Tap(kNext)) return buttons + " (no button)";
+    run.app_.Step(2);
+  }
+  return buttons;
+}
 
 inline double Balance() {
   return Orlin::GameLogic::LocalPlayer::Instance().EcoPoints();

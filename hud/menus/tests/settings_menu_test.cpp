@@ -23,6 +23,9 @@
 #include "hud/menus/tests/shipped_game_test.h"
 #include "hud/privacy_dialogue.h"
 #include "hud/widgets/switching_toggle.h"
+#include "tutorial/tutorial_advisor.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_step.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
@@ -122,6 +125,23 @@ TEST_F(SettingsMenuTest, TheFirstOpeningStoresThreeTruesAndSendsThePushSettingOn
   EXPECT_EQ(PushCalls(), 1u);
 }
 
+TEST_F(SettingsMenuTest, TheFirstOpeningBringsItsTutorialStepOnce) {
+  Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey("Intro"), true);
+  Play();
+  const Tutorial::TutorialAdvisor* advisor =
+      Tutorial::TutorialManager::Instance()->TutorialAdvisor();
+  ASSERT_FALSE(advisor->IsBusy());
+  Open();
+  ASSERT_TRUE(advisor->IsBusy());
+  EXPECT_EQ(advisor->StepData()->StepName(), "ThankYou");
+  ASSERT_TRUE(driver_.Tap("Canvas/SafeArea/Tutorial/Advisor/Panel/NextButton"));
+  app_.Step(2);
+  EXPECT_FALSE(advisor->IsBusy());
+  Close();
+  Open();
+  EXPECT_FALSE(advisor->IsBusy());
+}
+
 TEST_F(SettingsMenuTest, MusicOffSilencesTheMusicAndIsKeptAcrossARestart) {
   Play();
   Open();
@@ -188,6 +208,9 @@ TEST_F(SettingsMenuTest, TheSettingsMenuAndZenModeDrawOnScreen) {
     const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
     return std::vector<int>{p[i], p[i + 1], p[i + 2]};
   };
+  // A player past the first steps: their panel would lie over the menu.
+  for (const char* step : {"Intro", "TreeUpgrade"})
+    Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   Play();
   engine::SceneNode* bottomBar = engine::UiDriver::Find("Canvas/SafeArea/Menus/HUD/BottomBar");
   const std::vector<int> withBar = pixel(bottomBar);

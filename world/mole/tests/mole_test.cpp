@@ -15,6 +15,7 @@
 #include "foundation/serialization/custom_serializer.h"
 #include "foundation/serialization/stash_manager.h"
 #include "hud/hud_gate.h"
+#include "progression/locker/feature_locker_manager.h"
 #include "progression/notifiers/world_notifier_manager.h"
 #include "world/managers/progress_managers.h"
 #include "world/mole/mole_controller.h"
@@ -119,7 +120,7 @@ TEST_F(MoleTest, AtTheUnlockLevelWithAnItemTheFirstBuildShowsTheMoleAtTheTreesAn
 
 TEST_F(MoleTest, BelowTheUnlockLevelThereIsNoMoleUntilTheLevelUpThatReachesIt) {
   ItemPlaced();
-  Build(4);
+  Build(FeatureLockerManager::Instance().TreeLevelToUnlockFeatures() - 1);
   EXPECT_EQ(Mole().Controller(), nullptr);
   EXPECT_EQ(Mole().CurrentMole(), nullptr);
   EXPECT_EQ(Mole().MoleRDB()->Count(), 0);
