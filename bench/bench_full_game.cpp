@@ -235,6 +235,11 @@ BENCHMARK(BM_FirstHourMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_WholeGameFrame(benchmark::State& state) {
   DataFolder data;
   WholeGame game(data.Path());
+  if (const std::string why = game.SetUp(); !why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  // Drawn from when everything is out: the set-up's two minutes of frames are slow to draw.
   std::unique_ptr<engine::FrameRenderer> renderer;
   if (state.range(0) == 1) {
     std::string error;
@@ -245,10 +250,7 @@ void BM_WholeGameFrame(benchmark::State& state) {
       return;
     }
     renderer->Install();
-  }
-  if (const std::string why = game.SetUp(); !why.empty()) {
-    state.SkipWithError(why.c_str());
-    return;
+    game.app.Step(3);
   }
   game.Report(state);
   {

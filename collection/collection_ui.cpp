@@ -6,8 +6,10 @@
 #include <cctype>
 #include <sstream>
 
+#include "backend/gamedata/animal_data.h"
 #include "backend/gamedata/item_data.h"
 #include "backend/hub/backend_manager.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/controls/button.h"
@@ -19,6 +21,7 @@
 #include "hud/hud.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "world/animals/animal_manager.h"
+#include "world/animals/animal_record.h"
 #include "world/audio/orlin_audio_manager.h"
 #include "world/consumables/active_consumable.h"
 #include "world/items/item_record.h"
@@ -27,6 +30,7 @@
 #include "world/player/local_player.h"
 #include "world/scene/world_input_gate.h"
 #include "world/sockets/socket_controller.h"
+#include "world/time/orlin_time_manager.h"
 
 namespace Orlin::UI::Collection {
 
@@ -111,6 +115,50 @@ void LoadItemIcon(const std::shared_ptr<GameData::ItemData>& item, bool dark,
 void LogEvent(const std::string& name, Backend::TrackingParameters parameters) {
   if (Backend::BackendManager* hub = Backend::BackendManager::Instance())
     hub->Tracking().LogEvent(name, std::move(parameters));
+}
+
+bool UpgradeItem(GameLogic::ItemRecord& item, double costs, const std::string& name,
+                 UITextCounterElement* level, UITextCounterElement* capacity) {
+  GameLogic::LocalPlayer& player = GameLogic::LocalPlayer::Instance();
+  if (costs > player.EcoPoints()) return false;
+  const int levelBefore = item.ItemLevel();
+  const double capacityBefore = item.CurrentCapacity();
+  if (!item.LevelUp()) {
+    engine::Debug::Log("The tree's level does not allow the item's next level yet");
+    return false;
+  }
+  player.ReduceEcoPoints(costs);
+  if (level) level->UpdateValues(levelBefore, 1);
+  if (capacity) capacity->UpdateValues(capacityBefore, item.CurrentCapacity() - capacityBefore);
+  LogEvent("level_reached",
+           {{"Type", std::string("Item")}, {"Name", name}, {"Level", item.ItemLevel()}});
+  GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
+  return true;
+}
+
+bool UpgradeAnimal(GameLogic::AnimalRecord& animal, double costs, UITextCounterElement* level,
+                   UITextCounterElement* ecoGen, UITextCounterElement* visitDuration) {
+  GameLogic::LocalPlayer& player = GameLogic::LocalPlayer::Instance();
+  const GameData::PointData* now = animal.CurrentPointData();
+  if (!now || !animal.Settings() || costs > player.EcoPoints()) return false;
+  if (animal.Visits() < now->RequiredVisits) return false;
+  const GameData::PointData before = *now;
+  const int levelBefore = animal.AnimalLevel();
+  animal.LevelUp();
+  if (animal.AnimalLevel() <= levelBefore) return false;
+  player.ReduceEcoPoints(costs);
+  const GameData::PointData* after = animal.CurrentPointData();
+  if (level) level->UpdateValues(levelBefore + 1, 1);
+  if (ecoGen && after)
+    ecoGen->UpdateValues(before.EcoPointsPerSecond,
+                         after->EcoPointsPerSecond - before.EcoPointsPerSecond);
+  if (visitDuration && after)
+    visitDuration->UpdateValues(before.VisitDuration, after->VisitDuration - before.VisitDuration);
+  LogEvent("level_reached", {{"Type", std::string("Animal")},
+                             {"Name", animal.Settings()->Name},
+                             {"Level", animal.AnimalLevel()}});
+  GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
+  return true;
 }
 
 bool CountUp::Start(UISyncTextCounter* counter, std::vector<UITextCounterElement*> elements) {

@@ -76,6 +76,19 @@ bool CaptureMythical(GameLogic::MythicalRecord& mythical);
 // The "new" badge target of an item sort, as the world registers it.
 std::string ItemNotifierTarget(int sort);
 
+// An item's upgrade for `costs` eco points: the level-up first (refused with a message while the
+// tree does not allow it, and then nothing is paid), then the payment, the count-up's start
+// values of the level and the capacity (each optional) and the "level_reached" event under
+// `name`; the payment and the level reach the disk together. False when nothing happened.
+bool UpgradeItem(GameLogic::ItemRecord& item, double costs, const std::string& name,
+                 UITextCounterElement* level, UITextCounterElement* capacity);
+// An animal's upgrade for `costs` eco points, once its visits reach the level's: the level-up,
+// then the payment, the count-up's start values of the level, the eco points per second and the
+// visit length (each optional) and the "level_reached" event; the payment and the level reach
+// the disk together. False when nothing happened (too few visits or eco points, the last level).
+bool UpgradeAnimal(GameLogic::AnimalRecord& animal, double costs, UITextCounterElement* level,
+                   UITextCounterElement* ecoGen, UITextCounterElement* visitDuration);
+
 // An upgrade's count-up: every tap is blocked from its start until it has finished, or until the
 // view that runs it goes away.
 class CountUp {

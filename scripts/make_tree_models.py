@@ -386,9 +386,10 @@ def socket_position(name, level):
     return [round(distance * math.cos(a), 3), round(y, 3), round(distance * math.sin(a), 3)]
 
 
-# The fireflies' places around the crown, on the camera's side (it looks along +z from the
-# front): one right, one in front, one left, so that neither trunk nor crown hides one.
-FIREFLY_ANGLES = [math.radians(a) for a in (-20, -90, -160)]
+# The fireflies' places around the crown (angle, height over the trunk in crowns), on the
+# camera's side (it looks along +z from the front): one right, one in front, one left, so that
+# neither trunk nor crown hides one; the front one high, above the HUD's firefly progress.
+FIREFLY_PLACES = [(math.radians(a), rise) for a, rise in ((-20, 0.0), (-90, 0.7), (-160, 0.4))]
 
 
 def tree_archetype(level, controller):
@@ -407,8 +408,8 @@ def tree_archetype(level, controller):
         {"name": "Mole", "transform": {"position": [0.8 + radius, 0, 0.3]}},
         {"name": "Mythical", "transform": {"position": [-1.0 - radius, 0, 0.6]}},
     ] + [{"name": "Firefly%d" % i, "transform": {"position": [
-        round(crown * 1.3 * math.cos(a), 3), round(height + crown * (0.2 * i), 3),
-        round(crown * 1.3 * math.sin(a), 3)]}} for i, a in enumerate(FIREFLY_ANGLES)] + places
+        round(crown * 1.3 * math.cos(a), 3), round(height + crown * rise, 3),
+        round(crown * 1.3 * math.sin(a), 3)]}} for i, (a, rise) in enumerate(FIREFLY_PLACES)] + places
     sockets = [{"transform": {"$ref": "%s/Anchors/Socket_%s" % (root, name)},
                 "settings": {"Name": name},
                 "socketArchetype": "bundle:%s/SocketArchetype" % bundle}

@@ -637,6 +637,19 @@ SHOWCASE = [("grounditems", "Dandelion"), ("grounditems", "Mushroom"), ("rootite
             ("woodpeckeranimalarchetypes", "Woodpecker_V1")]
 
 
+def rebase_refs(value, parent):
+    """Scene references inside an archetype start at its root; placed under `parent` they start
+    at the scene root, so each is prefixed with the parent's path."""
+    if isinstance(value, dict):
+        if isinstance(value.get("$ref"), str):
+            value["$ref"] = parent + "/" + value["$ref"]
+        for child in value.values():
+            rebase_refs(child, parent)
+    elif isinstance(value, list):
+        for child in value:
+            rebase_refs(child, parent)
+
+
 def write_showcase(folder, bundles):
     """A copy of the content whose only scene shows some items (back row) and animals."""
     shutil.rmtree(folder, ignore_errors=True)
@@ -653,6 +666,7 @@ def write_showcase(folder, bundles):
     for row, z, gap, turn in ((items, 0.45, 0.45, 0), (animals, -0.4, 0.32, -35)):
         for i, (bundle, name) in enumerate(row):
             node = json.loads(json.dumps(bundles[bundle][name]["nodes"][0]))
+            rebase_refs(node, "Showcase")
             node["transform"] = {"position": [round((i - (len(row) - 1) / 2) * gap, 3), 0, z],
                                  "rotation": [0, turn, 0]}
             shown.append(node)

@@ -1,7 +1,5 @@
 #include "backend/gamedata/animal_data.h"
 
-#include "backend/gamedata/row_names.h"
-
 ORLIN_DEFINE_TYPE(Orlin::GameData::PointData, engine::NoBase, "Orlin.GameData.PointData")
 ORLIN_DEFINE_TYPE(Orlin::GameData::AnimalData, engine::NoBase, "Orlin.GameData.AnimalData")
 
@@ -23,36 +21,6 @@ void AnimalData::Reflect(engine::ClassBuilder<AnimalData>& b) {
       .Field<&AnimalData::Size>("Size")
       .Field<&AnimalData::BackgroundColor>("BackgroundColor")
       .Field<&AnimalData::EcoPointsData>("EcoPointsData");
-}
-
-std::string AnimalData::CleanName() const {
-  return CleanNameOf(Name);
-}
-std::string AnimalData::Version() const {
-  return VariantOf(Name);
-}
-glm::vec4 AnimalData::GetBackgroundColor() const {
-  return ParseHtmlColor(BackgroundColor);
-}
-
-std::string AnimalData::IconBundle() const {
-  return "AssetBundles/" + LowerName(CleanName()) + "animalsprites";
-}
-std::string AnimalData::DarkIconBundle() const {
-  return "AssetBundles/" + LowerName(CleanName()) + "darkanimalsprites";
-}
-std::string AnimalData::ArchetypeBundle() const {
-  return "AssetBundles/" + LowerName(CleanName()) + "animalarchetypes";
-}
-
-engine::Routine AnimalData::GetIcon(Art::SpriteCallback callback) const {
-  return Art::AnimalSpriteList::LoadAsnyc(std::move(callback), IconId(), IconBundle());
-}
-engine::Routine AnimalData::GetIconDark(Art::SpriteCallback callback) const {
-  return Art::AnimalSpriteList::LoadAsnyc(std::move(callback), DarkIconId(), DarkIconBundle());
-}
-engine::Routine AnimalData::GetArchetype(Art::ArchetypeCallback callback) const {
-  return Art::AnimalArchetypeList::LoadAsnyc(std::move(callback), ArchetypeId(), ArchetypeBundle());
 }
 
 }  // namespace Orlin::GameData

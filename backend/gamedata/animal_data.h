@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 #include "backend/art/art_lists.h"
+#include "backend/gamedata/creature_row_art.h"
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/type_registry.h"
 
@@ -23,7 +22,8 @@ class PointData {
   float VisitDuration = 0;
 };
 
-class AnimalData {
+class AnimalData
+    : public CreatureRowArt<AnimalData, Art::AnimalSpriteList, Art::AnimalArchetypeList> {
  public:
   ORLIN_REFLECT(AnimalData);
 
@@ -36,26 +36,10 @@ class AnimalData {
   std::string BackgroundColor;
   std::vector<PointData> EcoPointsData;
 
+  static constexpr const char* kArtKind = "animal";
+
   // The highest level: one less than the number of levels.
   int MaxAnimalLevel() const { return static_cast<int>(EcoPointsData.size()) - 1; }
-  // The base of the name ("Fox" of "Fox_V1"); the name itself when it has no variant.
-  std::string CleanName() const;
-  // The variant ("V1" of "Fox_V1"); empty when there is none.
-  std::string Version() const;
-  glm::vec4 GetBackgroundColor() const;
-
-  // Art: asset names and bundle paths of the icon, the dark icon and the template.
-  std::string IconId() const { return "Icon_" + Name; }
-  std::string IconBundle() const;
-  std::string DarkIconId() const { return "Icon_Dark_" + Name; }
-  std::string DarkIconBundle() const;
-  std::string ArchetypeId() const { return Name; }
-  std::string ArchetypeBundle() const;
-
-  // Routines the caller starts: each hands the asset (or none) to the callback.
-  engine::Routine GetIcon(Art::SpriteCallback callback) const;
-  engine::Routine GetIconDark(Art::SpriteCallback callback) const;
-  engine::Routine GetArchetype(Art::ArchetypeCallback callback) const;
 };
 
 }  // namespace Orlin::GameData

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include <glm/vec4.hpp>
-
 #include "backend/art/art_lists.h"
+#include "backend/gamedata/creature_row_art.h"
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/type_registry.h"
 
 namespace Orlin::GameData {
 
-class MythicalData {
+class MythicalData
+    : public CreatureRowArt<MythicalData, Art::MythicalSpriteList, Art::MythicalArchetypeList> {
  public:
   ORLIN_REFLECT(MythicalData);
 
@@ -22,23 +22,12 @@ class MythicalData {
   int BoostPercentage = 0;
   int Duration = 0;
 
-  std::string CleanName() const;
-  std::string Version() const;
-  glm::vec4 GetBackgroundColor() const;
+  static constexpr const char* kArtKind = "mythical";
 
-  std::string IconId() const { return "Icon_" + Name; }
-  std::string IconBundle() const;
-  std::string DarkIconId() const { return "Icon_Dark_" + Name; }
-  std::string DarkIconBundle() const;
-  std::string ArchetypeId() const { return Name; }
-  std::string ArchetypeBundle() const;
   std::string DaySevenIconId() const { return Name + "_Icon"; }
   static std::string DaySevenIconBundle() { return "AssetBundles/daysevenmythicalsprites"; }
 
-  // All four go through the one mythical sprite list, so they load one after another.
-  engine::Routine GetIcon(Art::SpriteCallback callback) const;
-  engine::Routine GetIconDark(Art::SpriteCallback callback) const;
-  engine::Routine GetArchetype(Art::ArchetypeCallback callback) const;
+  // Like the icons, through the one mythical sprite list: they load one after another.
   engine::Routine GetDaySevenIcon(Art::SpriteCallback callback) const;
 };
 

@@ -392,24 +392,11 @@ void AnimalCloseUpMenu::HandleConsumableDeactivated(GameLogic::ActiveConsumable*
 
 void AnimalCloseUpMenu::OnUpgradeAnimalButtonClick(double costs) {
   const auto animal = CurrentAnimal();
-  GameLogic::LocalPlayer& player = GameLogic::LocalPlayer::Instance();
-  if (!animal || !animal->Settings() || countUp.Running() || costs > player.EcoPoints()) return;
-  const GameData::PointData* now = animal->CurrentPointData();
-  if (!now || animal->AnimalLevel() >= animal->Settings()->MaxAnimalLevel()) return;
+  if (!animal || countUp.Running()) return;
   // The visits are checked before paying, not only through the button's state.
-  if (animal->Visits() < now->RequiredVisits) return;
-  const double before = now->EcoPointsPerSecond;
-  player.ReduceEcoPoints(costs);
-  if (levelTextCounterElement) levelTextCounterElement->UpdateValues(animal->AnimalLevel() + 1, 1);
-  animal->LevelUp();
-  if (ecoGenTextCounterElement)
-    ecoGenTextCounterElement->UpdateValues(before,
-                                           animal->CurrentPointData()->EcoPointsPerSecond - before);
-  Collection::LogEvent("level_reached", {{"Type", std::string("Animal")},
-                                         {"Name", animal->Settings()->Name},
-                                         {"Level", animal->AnimalLevel()}});
-  // The payment and the level reach the disk together.
-  GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
+  if (!Collection::UpgradeAnimal(*animal, costs, levelTextCounterElement.Get(),
+                                 ecoGenTextCounterElement.Get(), nullptr))
+    return;
   UpdateViewOverTime();
 }
 
@@ -447,11 +434,7 @@ void AnimalCloseUpMenu::HandleGalleryButtonClickEvent() {
 }
 
 void AnimalCloseUpMenu::HandleBoosterButtonClickEvent() {
-  ConsumableMenu::UpdateCurrentSocketController(controller.Get());
-  Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
-  if (menus && menus->GetMenu(ConsumableMenu::kMenuName))
-    menus->ActivateMenu(ConsumableMenu::kMenuName, nullptr,
-                        Quarn::MenuDeactivationType::Deactivate);
+  ConsumableMenu::Open(controller.Get());
   Collection::PlaySound(buttonSfx);
 }
 

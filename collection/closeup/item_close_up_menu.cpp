@@ -253,21 +253,10 @@ void ItemCloseUpMenu::HandleUpgradeMenuButtonClickEvent(double costs) {
   GameLogic::LocalPlayer& player = GameLogic::LocalPlayer::Instance();
   if (!item || !item->Settings() || countUp.Running()) return;
   if (item->ItemLevel() >= item->MaxLevel() || costs > player.EcoPoints()) return;
-  const int levelBefore = item->ItemLevel();
-  const double capacityBefore = item->CurrentCapacity();
   // Paid only for a level-up the tree allows.
-  if (!item->LevelUp()) {
-    engine::Debug::Log("The tree's level does not allow the item's next level yet");
+  if (!Collection::UpgradeItem(*item, costs, item->Settings()->Name, levelTextCounterElement.Get(),
+                               capacityTextCounterElement.Get()))
     return;
-  }
-  if (levelTextCounterElement) levelTextCounterElement->UpdateValues(levelBefore, 1);
-  if (capacityTextCounterElement)
-    capacityTextCounterElement->UpdateValues(capacityBefore,
-                                             item->CurrentCapacity() - capacityBefore);
-  player.ReduceEcoPoints(costs);
-  Collection::LogEvent("level_reached", {{"Type", std::string("Item")},
-                                         {"Name", item->Settings()->Name},
-                                         {"Level", item->ItemLevel()}});
   UpdateViewOverTime();
 }
 
@@ -292,11 +281,7 @@ void ItemCloseUpMenu::HandleCollectMenuButtonClickEvent() {
 }
 
 void ItemCloseUpMenu::HandleBoosterButtonClickEvent() {
-  ConsumableMenu::UpdateCurrentSocketController(controller.Get());
-  Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
-  if (menus && menus->GetMenu(ConsumableMenu::kMenuName))
-    menus->ActivateMenu(ConsumableMenu::kMenuName, nullptr,
-                        Quarn::MenuDeactivationType::Deactivate);
+  ConsumableMenu::Open(controller.Get());
   Collection::PlaySound(buttonSfx);
 }
 

@@ -10,6 +10,7 @@
 #include "hud/hud.h"
 #include "shop/menus/shop_ui.h"
 #include "shop/shop_module.h"
+#include "ui_framework/menus/menu_manager.h"
 #include "world/inventory/inventory_manager.h"
 #include "world/items/item_record.h"
 #include "world/sockets/socket_controller.h"
@@ -36,6 +37,13 @@ void ConsumableMenu::UpdateCurrentSocketController(GameLogic::SocketController* 
 
 GameLogic::SocketController* ConsumableMenu::CurrentSocketController() {
   return SocketSlot().Get();
+}
+
+void ConsumableMenu::Open(GameLogic::SocketController* socket) {
+  UpdateCurrentSocketController(socket);
+  Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
+  if (menus && menus->GetMenu(kMenuName))
+    menus->ActivateMenu(kMenuName, nullptr, Quarn::MenuDeactivationType::Deactivate);
 }
 
 void ConsumableMenu::OnCachedEnable() {

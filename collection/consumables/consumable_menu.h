@@ -33,6 +33,8 @@ class ConsumableMenu : public AbstractMenuSingleton<ConsumableMenu> {
   // The socket whose item the menu serves; kept between openings until another is set.
   static void UpdateCurrentSocketController(GameLogic::SocketController* currentSocketController);
   static GameLogic::SocketController* CurrentSocketController();
+  // Opens the menu (when the scene has it) for the socket's item, in place of the open menu.
+  static void Open(GameLogic::SocketController* socket);
 
   void UpdateViews();
   void ClearViews();

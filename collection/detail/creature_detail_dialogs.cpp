@@ -333,26 +333,11 @@ void AnimalDetailDialogue::OnVisitsChanged(GameLogic::AnimalRecord* record, int,
 
 void AnimalDetailDialogue::OnUpgradeAnimal(double costs) {
   if (!Upgradable() || countUp.Running()) return;
-  GameLogic::LocalPlayer& player = GameLogic::LocalPlayer::Instance();
-  GameLogic::AnimalRecord& record = *currentRecord;
-  const GameData::PointData before = *record.CurrentPointData();
   // The visits are checked here, before paying, not only through the button's state.
-  if (costs > player.EcoPoints() || record.Visits() < before.RequiredVisits) return;
-  player.ReduceEcoPoints(costs);
-  if (levelTextCounterElement) levelTextCounterElement->UpdateValues(record.AnimalLevel() + 1, 1);
-  record.LevelUp();
-  const GameData::PointData& after = *record.CurrentPointData();
-  if (ecoGenTextCounterElement)
-    ecoGenTextCounterElement->UpdateValues(before.EcoPointsPerSecond,
-                                           after.EcoPointsPerSecond - before.EcoPointsPerSecond);
-  if (visitDurationTextCounterElement)
-    visitDurationTextCounterElement->UpdateValues(before.VisitDuration,
-                                                  after.VisitDuration - before.VisitDuration);
-  Collection::LogEvent("level_reached", {{"Type", std::string("Animal")},
-                                         {"Name", record.Settings()->Name},
-                                         {"Level", record.AnimalLevel()}});
-  // The payment and the level reach the disk together.
-  GameLogic::OrlinTimeManager::Instance().SaveEverything(true);
+  if (!Collection::UpgradeAnimal(*currentRecord, costs, levelTextCounterElement.Get(),
+                                 ecoGenTextCounterElement.Get(),
+                                 visitDurationTextCounterElement.Get()))
+    return;
   UpdateViewOverTime();
 }
 

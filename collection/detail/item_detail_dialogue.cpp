@@ -233,22 +233,10 @@ void ItemDetailDialogue::OnUpgradeItem(double costs) {
   if (!currentRecord || !currentData || countUp.Running()) return;
   GameLogic::LocalPlayer& player = GameLogic::LocalPlayer::Instance();
   if (costs > player.EcoPoints() || !currentRecord->IsBought()) return;
-  GameLogic::ItemRecord& item = *currentRecord;
-  const int levelBefore = item.ItemLevel();
-  const double capacityBefore = item.CurrentCapacity();
   // Paid only once the tree allows the level-up.
-  if (!item.LevelUp()) {
-    engine::Debug::Log("The tree's level does not allow the item's next level yet");
+  if (!Collection::UpgradeItem(*currentRecord, costs, currentRecord->Settings()->Name,
+                               levelTextCounterElement.Get(), capacityTextCounterElement.Get()))
     return;
-  }
-  player.ReduceEcoPoints(costs);
-  if (levelTextCounterElement) levelTextCounterElement->UpdateValues(levelBefore, 1);
-  if (capacityTextCounterElement)
-    capacityTextCounterElement->UpdateValues(capacityBefore,
-                                             item.CurrentCapacity() - capacityBefore);
-  Collection::LogEvent("level_reached", {{"Type", std::string("Item")},
-                                         {"Name", item.Settings()->Name},
-                                         {"Level", item.ItemLevel()}});
   UpdateViewOverTime();
 }
 

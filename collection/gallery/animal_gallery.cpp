@@ -53,45 +53,23 @@ void AnimalGalleryMenu::Reflect(engine::ClassBuilder<AnimalGalleryMenu>& b) {
 }
 
 void AnimalGalleryMenu::OnCachedAwake() {
-  if (isInitialized) return;
-  isInitialized = true;
-  if (!categoryView || !categoryToggleTransform) return;
+  if (!StartBuild()) return;
   Utilities* art = Utilities::Instance();
   for (int value = 0; value <= static_cast<int>(AnimalType::None); ++value) {
     const auto type = static_cast<AnimalType>(value);
     if (type == AnimalType::Rodent || type == AnimalType::None) continue;
-    engine::SceneNode* copy =
-        Quarn::SceneNodePool::Instantiate(categoryView->Node(), categoryToggleTransform->Node(),
-                                          std::nullopt, std::nullopt, glm::vec3(1.0f));
-    auto* view = copy ? copy->GetComponent<AnimalGalleryCategoryView>() : nullptr;
+    AnimalGalleryCategoryView* view = AddCategory();
     if (!view) continue;
-    copy->SetActive(true);
-    view->SetListTransform(rowsTransform.Get());
-    view->SetDetailView(detailView.Get());
-    view->SetGroup(categoryToggleGroup.Get());
     if (art) view->SetIcon(art->GetWhiteAnimalCategoryIconByType(type));
-    view->SetHeader(header.Get());
     view->SetTypeField(type);
     view->Setup();
   }
-  const auto categories = Categories();
-  if (!categories.empty()) categories.front()->SetIsOn(true);
+  SelectFirstCategory();
 }
 
 void AnimalGalleryMenu::OnCachedEnable() {
-  Collection::PlaySound(buttonSfx);
+  GalleryPage::OnCachedEnable();
   if (tutorialStep) tutorialStep->Activate();
-}
-
-std::vector<AnimalGalleryCategoryView*> AnimalGalleryMenu::Categories() const {
-  std::vector<AnimalGalleryCategoryView*> views;
-  if (!categoryToggleTransform) return views;
-  for (std::size_t i = 0; i < categoryToggleTransform->ChildCount(); ++i) {
-    engine::Transform* child = categoryToggleTransform->GetChild(i);
-    if (auto* view = child ? child->Node()->GetComponent<AnimalGalleryCategoryView>() : nullptr)
-      views.push_back(view);
-  }
-  return views;
 }
 
 void AnimalGalleryMenu::SetCategoryActive(const std::shared_ptr<GameLogic::AnimalRecord>& animal) {

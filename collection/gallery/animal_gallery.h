@@ -48,32 +48,20 @@ class AnimalGalleryDetailView;
 class ProgressBar;
 
 // The page: builds the category bar once, on its first creation.
-class AnimalGalleryMenu : public Quarn::CachedSceneBehaviour {
+class AnimalGalleryMenu : public GalleryPage<AnimalGalleryCategoryView, AnimalGalleryDetailView> {
  public:
   ORLIN_REFLECT(AnimalGalleryMenu);
 
   // Started every time the page is enabled.
   engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
   engine::Ref<engine::ScrollRect> scrollRect;
-  engine::Ref<engine::Transform> rowsTransform;
-  engine::Ref<AnimalGalleryDetailView> detailView;
-  engine::Ref<engine::Transform> categoryToggleTransform;
-  engine::Ref<AnimalGalleryCategoryView> categoryView;
-  engine::Ref<engine::ToggleGroup> categoryToggleGroup;
-  engine::Ref<engine::Text> header;
-  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
 
   // Switches on the category of the animal's type; nothing without a record.
   void SetCategoryActive(const std::shared_ptr<GameLogic::AnimalRecord>& animal);
-  // The category views in bar order.
-  std::vector<AnimalGalleryCategoryView*> Categories() const;
 
  protected:
   void OnCachedAwake() override;
   void OnCachedEnable() override;
-
- private:
-  bool isInitialized = false;
 };
 
 class AnimalGalleryCategoryView : public GalleryCategoryView {

@@ -259,27 +259,12 @@ void AnimalGalleryDetailView::OnVisitsChanged(GameLogic::AnimalRecord* changed, 
 
 void AnimalGalleryDetailView::OnUpgradeAnimal(double) {
   if (countUp.Running() || !Upgradable()) return;
-  GameLogic::AnimalRecord& record = *currentRecord;
-  const GameData::PointData before = *record.CurrentPointData();
-  GameLogic::LocalPlayer& player = GameLogic::LocalPlayer::Instance();
   // The level's own price, only when the balance covers it and the visits are complete, and
   // only once the level-up happened.
-  if (before.UpgradeCosts > player.EcoPoints() || record.Visits() < before.RequiredVisits) return;
-  const int levelBefore = record.AnimalLevel();
-  record.LevelUp();
-  if (record.AnimalLevel() <= levelBefore) return;
-  player.ReduceEcoPoints(before.UpgradeCosts);
-  const GameData::PointData* after = record.CurrentPointData();
-  if (levelTextCounterElement) levelTextCounterElement->UpdateValues(levelBefore + 1, 1);
-  if (ecoGenTextCounterElement && after)
-    ecoGenTextCounterElement->UpdateValues(before.EcoPointsPerSecond,
-                                           after->EcoPointsPerSecond - before.EcoPointsPerSecond);
-  if (visitDurationTextCounterElement && after)
-    visitDurationTextCounterElement->UpdateValues(before.VisitDuration,
-                                                  after->VisitDuration - before.VisitDuration);
-  Collection::LogEvent("level_reached", {{"Type", std::string("Animal")},
-                                         {"Name", record.Settings()->Name},
-                                         {"Level", record.AnimalLevel()}});
+  if (!Collection::UpgradeAnimal(*currentRecord, currentRecord->CurrentPointData()->UpgradeCosts,
+                                 levelTextCounterElement.Get(), ecoGenTextCounterElement.Get(),
+                                 visitDurationTextCounterElement.Get()))
+    return;
   UpdateViewOverTime();
 }
 

@@ -3,9 +3,11 @@
 #include "collection/collection_ui.h"
 #include "collection/gallery/gallery_common.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/transform.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/text/text.h"
+#include "foundation/pools/scene_node_pool.h"
 #include "ui_framework/text/advanced_text.h"
 #include "ui_framework/widgets/widget_event_listener.h"
 
@@ -46,6 +48,39 @@ void GalleryCategoryView::SetHeaderText(const std::string& key) {
 
 void GalleryCategoryView::ShowBadge(bool shown) {
   Collection::SetShown(categoryNotifier, shown);
+}
+
+// ---- page
+
+void GalleryPageBase::OnCachedEnable() {
+  Collection::PlaySound(buttonSfx);
+}
+
+bool GalleryPageBase::StartBuild(bool hasCategoryTemplate) {
+  if (isInitialized) return false;
+  isInitialized = true;
+  return hasCategoryTemplate && categoryToggleTransform;
+}
+
+engine::SceneNode* GalleryPageBase::CopyCategoryTemplate(
+    const GalleryCategoryView& categoryTemplate) const {
+  return Quarn::SceneNodePool::Instantiate(categoryTemplate.Node(), categoryToggleTransform->Node(),
+                                           std::nullopt, std::nullopt, glm::vec3(1.0f));
+}
+
+void GalleryPageBase::Prepare(GalleryCategoryView& copy) const {
+  copy.Node()->SetActive(true);
+  copy.SetListTransform(rowsTransform.Get());
+  copy.SetHeader(header.Get());
+}
+
+std::vector<engine::SceneNode*> GalleryPageBase::BarNodes() const {
+  std::vector<engine::SceneNode*> nodes;
+  if (!categoryToggleTransform) return nodes;
+  for (std::size_t i = 0; i < categoryToggleTransform->ChildCount(); ++i)
+    if (engine::Transform* child = categoryToggleTransform->GetChild(i))
+      nodes.push_back(child->Node());
+  return nodes;
 }
 
 void GalleryDetailView::Reflect(engine::ClassBuilder<GalleryDetailView>& b) {

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_node.h"
 #include "foundation/core/cached_scene_behaviour.h"
 #include "world/audio/sound_effect.h"
 
@@ -85,6 +87,64 @@ class GalleryDetailView : public Quarn::CachedSceneBehaviour {
 
  private:
   int maxIndex = 0;
+};
+
+// The parts the gallery tabs' pages share: the category bar filled once, at the page's first
+// creation, with copies of the category template, each handed the shared card list, the detail
+// view, the toggle group and the header; and the sound when the page opens.
+class GalleryPageBase : public Quarn::CachedSceneBehaviour {
+ public:
+  engine::Ref<engine::Transform> categoryToggleTransform, rowsTransform;
+  engine::Ref<engine::ToggleGroup> categoryToggleGroup;
+  engine::Ref<engine::Text> header;
+  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
+
+ protected:
+  void OnCachedEnable() override;
+  // True the first time only, and only with a category template and a bar to fill.
+  bool StartBuild(bool hasCategoryTemplate);
+  // A copy of the category template in the bar; none when it cannot be made.
+  engine::SceneNode* CopyCategoryTemplate(const GalleryCategoryView& categoryTemplate) const;
+  // Switches the copy on and hands it the card list and the header.
+  void Prepare(GalleryCategoryView& copy) const;
+  // The nodes of the bar, in order.
+  std::vector<engine::SceneNode*> BarNodes() const;
+
+ private:
+  bool isInitialized = false;
+};
+
+template <class CategoryView, class DetailView>
+class GalleryPage : public GalleryPageBase {
+ public:
+  engine::Ref<CategoryView> categoryView;
+  engine::Ref<DetailView> detailView;
+
+  // The category views in bar order.
+  std::vector<CategoryView*> Categories() const {
+    std::vector<CategoryView*> views;
+    for (engine::SceneNode* node : BarNodes())
+      if (auto* view = node->template GetComponent<CategoryView>()) views.push_back(view);
+    return views;
+  }
+
+ protected:
+  bool StartBuild() { return GalleryPageBase::StartBuild(static_cast<bool>(categoryView)); }
+  // A category copy, active and handed what the page shares; none when it cannot be made.
+  CategoryView* AddCategory() {
+    engine::SceneNode* copy = CopyCategoryTemplate(*categoryView);
+    auto* view = copy ? copy->template GetComponent<CategoryView>() : nullptr;
+    if (!view) return nullptr;
+    Prepare(*view);
+    view->SetDetailView(detailView.Get());
+    // Last: joining the group may switch the category on, which shows its cards.
+    view->SetGroup(categoryToggleGroup.Get());
+    return view;
+  }
+  void SelectFirstCategory() {
+    const auto categories = Categories();
+    if (!categories.empty()) categories.front()->SetIsOn(true);
+  }
 };
 
 }  // namespace Orlin::UI

@@ -66,46 +66,24 @@ void ItemGalleryMenu::Reflect(engine::ClassBuilder<ItemGalleryMenu>& b) {
 }
 
 void ItemGalleryMenu::Init() {
-  if (isInitialized) return;
-  isInitialized = true;
-  if (!categoryView || !categoryToggleTransform) return;
+  if (!StartBuild()) return;
   Utilities* art = Utilities::Instance();
   // The types by their unsigned value (None, -1, would come last); bark and stem holes have no
   // category of their own.
   for (const ItemType type :
        {ItemType::Root, ItemType::Ground, ItemType::Trunk, ItemType::Treetop}) {
-    engine::SceneNode* copy =
-        Quarn::SceneNodePool::Instantiate(categoryView->Node(), categoryToggleTransform->Node(),
-                                          std::nullopt, std::nullopt, glm::vec3(1.0f));
-    auto* view = copy ? copy->GetComponent<ItemGalleryCategoryView>() : nullptr;
+    ItemGalleryCategoryView* view = AddCategory();
     if (!view) continue;
-    copy->SetActive(true);
-    view->SetHeader(header.Get());
-    view->SetListTransform(rowsTransform.Get());
-    view->SetGroup(categoryToggleGroup.Get());
-    view->SetDetailView(detailView.Get());
     if (art) view->SetIcon(art->GetItemCategoryIconByType(type, true));
     view->SetTypeField(type);
     view->Setup();
   }
-  const auto categories = Categories();
-  if (!categories.empty()) categories.front()->SetIsOn(true);
+  SelectFirstCategory();
 }
 
 void ItemGalleryMenu::OnCachedEnable() {
-  Collection::PlaySound(buttonSfx);
+  GalleryPage::OnCachedEnable();
   if (tutorialStep) tutorialStep->Activate();
-}
-
-std::vector<ItemGalleryCategoryView*> ItemGalleryMenu::Categories() const {
-  std::vector<ItemGalleryCategoryView*> views;
-  if (!categoryToggleTransform) return views;
-  for (std::size_t i = 0; i < categoryToggleTransform->ChildCount(); ++i) {
-    engine::Transform* child = categoryToggleTransform->GetChild(i);
-    if (auto* view = child ? child->Node()->GetComponent<ItemGalleryCategoryView>() : nullptr)
-      views.push_back(view);
-  }
-  return views;
 }
 
 // ---- category
@@ -417,20 +395,10 @@ void ItemGalleryDetailView::OnUpgradeItem(double costs) {
   if (level < 0 || level >= currentData->MaxLevel()) return;
   const double cost = currentData->Levels[static_cast<std::size_t>(level)].UpgradeCosts;
   if (costs > player.EcoPoints() || cost > player.EcoPoints()) return;
-  const double capacityBefore = item.CurrentCapacity();
   // Paid only once the level-up happened (the tree may not allow it yet).
-  if (!item.LevelUp()) {
-    engine::Debug::Log("The tree's level does not allow the item's next level yet");
+  if (!Collection::UpgradeItem(item, cost, currentData->Name, levelTextCounterElement.Get(),
+                               capacityTextCounterElement.Get()))
     return;
-  }
-  player.ReduceEcoPoints(cost);
-  if (levelTextCounterElement) levelTextCounterElement->UpdateValues(level, 1);
-  if (capacityTextCounterElement)
-    capacityTextCounterElement->UpdateValues(capacityBefore,
-                                             item.CurrentCapacity() - capacityBefore);
-  Collection::LogEvent(
-      "level_reached",
-      {{"Type", std::string("Item")}, {"Name", currentData->Name}, {"Level", item.ItemLevel()}});
   UpdateViewOverTime();
 }
 

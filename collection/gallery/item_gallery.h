@@ -54,29 +54,19 @@ class UpgradeButton;
 // The current tree's level (0 without a tree).
 int CurrentTreeLevel();
 
-class ItemGalleryMenu : public Quarn::CachedSceneBehaviour {
+class ItemGalleryMenu : public GalleryPage<ItemGalleryCategoryView, ItemGalleryDetailView> {
  public:
   ORLIN_REFLECT(ItemGalleryMenu);
 
   // Started every time the page is enabled.
   engine::Ref<Tutorial::TutorialStepComponent> tutorialStep;
-  engine::Ref<engine::Transform> categoryToggleTransform, rowsTransform;
-  engine::Ref<engine::ToggleGroup> categoryToggleGroup;
-  engine::Ref<ItemGalleryCategoryView> categoryView;
-  engine::Ref<ItemGalleryDetailView> detailView;
-  engine::Ref<engine::Text> header;
-  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
 
   // Builds the category bar once.
   void Init();
-  std::vector<ItemGalleryCategoryView*> Categories() const;
 
  protected:
-  void OnCachedAwake() override { Init(); }
   void OnCachedEnable() override;
-
- private:
-  bool isInitialized = false;
+  void OnCachedAwake() override { Init(); }
 };
 
 class ItemGalleryCardData {

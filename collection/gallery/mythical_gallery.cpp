@@ -49,30 +49,14 @@ void MythicalGalleryMenu::Reflect(engine::ClassBuilder<MythicalGalleryMenu>& b) 
 }
 
 void MythicalGalleryMenu::OnCachedAwake() {
-  if (isInitialized) return;
-  isInitialized = true;
-  if (!categoryView || !categoryToggleTransform) return;
-  engine::SceneNode* copy =
-      Quarn::SceneNodePool::Instantiate(categoryView->Node(), categoryToggleTransform->Node(),
-                                        std::nullopt, std::nullopt, glm::vec3(1.0f));
-  if (auto* view = copy ? copy->GetComponent<MythicalGalleryCategoryView>() : nullptr) {
-    copy->SetActive(true);
-    view->SetListTransform(rowsTransform.Get());
-    view->SetDetailView(detailView.Get());
-    view->SetGroup(categoryToggleGroup.Get());
-    view->SetHeader(header.Get());
-  }
-  if (MythicalGalleryCategoryView* first = Category()) first->SetIsOn(true);
-}
-
-void MythicalGalleryMenu::OnCachedEnable() {
-  Collection::PlaySound(buttonSfx);
+  if (!StartBuild()) return;
+  AddCategory();
+  SelectFirstCategory();
 }
 
 MythicalGalleryCategoryView* MythicalGalleryMenu::Category() const {
-  engine::Transform* bar = categoryToggleTransform.Get();
-  engine::Transform* first = bar && bar->ChildCount() > 0 ? bar->GetChild(0) : nullptr;
-  return first ? first->Node()->GetComponent<MythicalGalleryCategoryView>() : nullptr;
+  const auto categories = Categories();
+  return categories.empty() ? nullptr : categories.front();
 }
 
 // ---- category

@@ -44,27 +44,18 @@ class MythicalGalleryDetailView;
 class UISyncTextCounter;
 class UITextCounterElement;
 
-class MythicalGalleryMenu : public Quarn::CachedSceneBehaviour {
+class MythicalGalleryMenu
+    : public GalleryPage<MythicalGalleryCategoryView, MythicalGalleryDetailView> {
  public:
   ORLIN_REFLECT(MythicalGalleryMenu);
 
   engine::Ref<engine::ScrollRect> scrollRect;
-  engine::Ref<engine::Transform> rowsTransform;
-  engine::Ref<MythicalGalleryDetailView> detailView;
-  engine::Ref<engine::Transform> categoryToggleTransform;
-  engine::Ref<MythicalGalleryCategoryView> categoryView;
-  engine::Ref<engine::ToggleGroup> categoryToggleGroup;
-  engine::Ref<engine::Text> header;
-  Audio::SoundEffect buttonSfx = Audio::SoundEffect::BUTTON;
 
+  // The page's one category.
   MythicalGalleryCategoryView* Category() const;
 
  protected:
   void OnCachedAwake() override;
-  void OnCachedEnable() override;
-
- private:
-  bool isInitialized = false;
 };
 
 class MythicalGalleryCategoryView : public GalleryCategoryView {

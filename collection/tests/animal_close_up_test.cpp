@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "collection/closeup/animal_close_up_menu.h"
+#include "collection/closeup/item_close_up_menu.h"
 #include "collection/detail/creature_detail_dialogs.h"
 #include "collection/sheets/mythical_gallery_sheet.h"
 #include "collection/tests/collection_fixture.h"
@@ -18,7 +19,10 @@
 #include "ui_framework/text/advanced_text.h"
 #include "world/animals/animal_manager.h"
 #include "world/cameras/abstract_camera_controller.h"
+#include "world/items/item_manager.h"
+#include "world/items/item_record.h"
 #include "world/mythicals/mythical_manager.h"
+#include "world/player/player_record.h"
 
 namespace Orlin::UI::Testing {
 namespace {
@@ -201,6 +205,46 @@ TEST_F(AnimalCloseUpTest, AnUpgradeWithoutTheVisitsOrThePointsTakesNothing) {
       EXPECT_FALSE(Blocked());
       EXPECT_EQ(AnimalLevelEvents(Events("level_reached")), 0u);
     }
+}
+
+// An upgrade's payment and the level it bought reach the disk together, at once: the item's from
+// its panel, the animal's through the upgrade every animal screen runs.
+TEST_F(AnimalCloseUpTest, AnUpgradeReachesTheDiskAtOnceWithItsPayment) {
+  VisitedCloseUp(Status::Captured, 0, 100);
+  const auto saved = [this]<class Records>(const char* key) {
+    // What the commit handed to the writer, once written.
+    EXPECT_TRUE(engine::SettingsStore::Default()->WaitUntilWritten());
+    engine::SettingsStore fresh(SettingsFile());
+    return Quarn::Serialization::CustomSerializer::DeserializeFromString<Records>(
+        fresh.GetString(key, ""));
+  };
+  const auto savedBalance = [&] {
+    const auto player =
+        saved.template operator()<GameLogic::PlayerRecord>(GameLogic::LocalPlayer::kRecordKey);
+    return player ? player->EcoPoints() : -1.0;
+  };
+
+  auto item = Item(kDandelion);
+  CloseUpMenu::Instance()->itemContainer->HandleUpgradeMenuButtonClickEvent(30);
+  ASSERT_EQ(item->ItemLevel(), 2);
+  const auto items =
+      saved.template operator()<GameLogic::ItemRuntimeDatabase>(GameLogic::ItemManager::kRecordKey);
+  std::shared_ptr<GameLogic::ItemRecord> storedItem;
+  ASSERT_TRUE(items && items->TryGetByItemSettings(*item->Settings(), storedItem));
+  EXPECT_EQ(storedItem->ItemLevel(), 2);
+  EXPECT_DOUBLE_EQ(savedBalance(), Balance());
+  ASSERT_TRUE(
+      StepUntil([] { return !CloseUpMenu::Instance()->itemContainer->IsCountingUp(); }, 600));
+
+  const double cost = animal->CurrentPointData()->UpgradeCosts;
+  ASSERT_TRUE(Collection::UpgradeAnimal(*animal, cost, nullptr, nullptr, nullptr));
+  ASSERT_EQ(animal->AnimalLevel(), 1);
+  const auto animals = saved.template operator()<GameLogic::AnimalRuntimeDatabase>(
+      GameLogic::AnimalManager::kRecordKey);
+  std::shared_ptr<GameLogic::AnimalRecord> storedAnimal;
+  ASSERT_TRUE(animals && animals->TryGetByAnimalSettings(*animal->Settings(), storedAnimal));
+  EXPECT_EQ(storedAnimal->AnimalLevel(), 1);
+  EXPECT_DOUBLE_EQ(savedBalance(), Balance());
 }
 
 TEST_F(AnimalCloseUpTest, AnUpgradeWithTheVisitsLevelsTheAnimalAndItsProductionFollows) {

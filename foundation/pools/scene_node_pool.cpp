@@ -158,6 +158,11 @@ SceneNode* SceneNodePool::Instantiate(std::string_view archetypeName, SceneNode*
     copy = engine::Instantiate(archetype, position.value_or(at->Position()),
                                rotation.value_or(at->Rotation()));
     if (!copy) return nullptr;
+    // A handed-out copy is active like a reused one, also when the template is kept inactive;
+    // its hooks run here, as for a clone of an active template.
+    Ref<SceneNode> ref(copy);
+    if (!copy->ActiveSelf()) QuarnTools::SetActive(copy, true);
+    if (!ref) return nullptr;
     copy->SetHideFlags(archetype->GetHideFlags());
     copy->SetParent(parent, true);
     copy->GetTransform()->SetLocalScale(localScale.value_or(at->LocalScale()));

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/ordered_dictionary.h"
@@ -100,6 +101,20 @@ class RuntimeDatabase : public IRuntimeDatabase<T> {
   Record FindFirst(const Predicate& predicate) const final {
     for (Record r : *this)  // a copy: the predicate may drop the slot's reference
       if (predicate(r)) return r;
+    return nullptr;
+  }
+  // The first record (in order) whose row `rowOf(record)` satisfies `matches`; a record without a
+  // row (saved against rows the game data no longer has) is skipped with `orphanError` logged.
+  template <class RowOf, class Matches>
+  Record FirstWithRow(RowOf rowOf, Matches matches, std::string_view orphanError) const {
+    for (const Record& candidate : *this) {
+      const auto& row = rowOf(*candidate);
+      if (!row) {
+        engine::Debug::LogError(std::string(orphanError));
+        continue;
+      }
+      if (matches(*row)) return candidate;
+    }
     return nullptr;
   }
   std::vector<Record> FindAll(const Predicate& predicate) const final {

@@ -113,12 +113,8 @@ class StashManager {
   template <engine::Reflected T>
   static std::shared_ptr<T> GetObject(std::string_view key, const std::shared_ptr<T>& defaultValue,
                                       std::string_view encryptionSecret = {}) {
-    engine::AnyObject stored;
-    if (!LoadObject(key, engine::ClassOf<T>(), encryptionSecret, stored)) {
-      SetObject(key, defaultValue, encryptionSecret);
-      return defaultValue;
-    }
-    std::shared_ptr<T> typed = Serialization::CustomSerializer::As<T>(stored);
+    std::shared_ptr<T> typed;
+    if (!LoadStored(key, defaultValue, encryptionSecret, typed)) return defaultValue;
     return typed ? typed : defaultValue;
   }
   // As GetObject with a default, for values that must also make sense: a stored object for which
@@ -129,12 +125,8 @@ class StashManager {
   static std::shared_ptr<T> GetCheckedObject(std::string_view key,
                                              const std::shared_ptr<T>& defaultValue, Check problem,
                                              std::string_view encryptionSecret = {}) {
-    engine::AnyObject stored;
-    if (!LoadObject(key, engine::ClassOf<T>(), encryptionSecret, stored)) {
-      SetObject(key, defaultValue, encryptionSecret);
-      return defaultValue;
-    }
-    std::shared_ptr<T> typed = Serialization::CustomSerializer::As<T>(stored);
+    std::shared_ptr<T> typed;
+    if (!LoadStored(key, defaultValue, encryptionSecret, typed)) return defaultValue;
     if (!typed) {
       // Empty, or already kept aside as unreadable by LoadObject.
       if (StoredTextEmpty(key, encryptionSecret))
@@ -198,6 +190,18 @@ class StashManager {
   // object read into `result` (empty when the text is empty or unreadable).
   static bool LoadObject(std::string_view key, const engine::ClassInfo& type,
                          std::string_view encryptionSecret, engine::AnyObject& result);
+  // The same typed: false when the key is absent, which stores `defaultValue` at once.
+  template <engine::Reflected T>
+  static bool LoadStored(std::string_view key, const std::shared_ptr<T>& defaultValue,
+                         std::string_view encryptionSecret, std::shared_ptr<T>& typed) {
+    engine::AnyObject stored;
+    if (!LoadObject(key, engine::ClassOf<T>(), encryptionSecret, stored)) {
+      SetObject(key, defaultValue, encryptionSecret);
+      return false;
+    }
+    typed = Serialization::CustomSerializer::As<T>(stored);
+    return true;
+  }
 
   // The stored text of an object key; none when the key (or, with a secret, its hashed key) is
   // absent. An encrypted value that does not decrypt is kept aside (logged) and reads as empty.

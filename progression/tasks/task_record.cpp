@@ -69,19 +69,11 @@ bool TaskRecord::operator==(const TaskRecord& other) const {
 
 bool TaskRuntimeDatabase::TryGetByTaskData(const GameData::TaskData& row,
                                            std::shared_ptr<TaskRecord>& record) const {
-  record.reset();
-  for (const auto& candidate : *this) {
-    if (!candidate->Data()) {
-      engine::Debug::LogError(
-          "There is a Task inside the Task runtime database that does not map to an asset.");
-      continue;
-    }
-    if (candidate->Data()->ID == row.ID) {
-      record = candidate;
-      return true;
-    }
-  }
-  return false;
+  record = FirstWithRow(
+      [](const auto& r) { return r.Data(); },
+      [&row](const auto& data) { return data.ID == row.ID; },
+      "There is a Task inside the Task runtime database that does not map to an asset.");
+  return record != nullptr;
 }
 
 std::shared_ptr<TaskRecord> TaskRuntimeDatabase::LoadOrCreate(

@@ -191,6 +191,9 @@ TEST_F(FirefliesRewardDialogueTest, TheFirefliesAndTheDialogDrawOnScreen) {
   ASSERT_TRUE(StepUntil([] { return Fireflies().ActiveFireflies().size() >= 3; },
                         (Bonus().TimeSpanToSpawnNextFirefly * 3 + 2) * 60));
   renderer->Install();
+  // The new player's first tutorial pages read through: they would lie over the world.
+  const std::string next = "Canvas/SafeArea/Tutorial/Advisor/Panel/NextButton";
+  for (int page = 0; page < 8 && driver_.Tap(next); ++page) app_.Step(20);
   for (engine::SceneNode* firefly : Fireflies().ActiveFireflies()) {
     const glm::vec3 at =
         engine::Camera::Main()->WorldToScreenPoint(firefly->GetTransform()->Position());

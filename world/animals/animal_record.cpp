@@ -96,19 +96,11 @@ std::shared_ptr<AnimalRecord> AnimalRuntimeDatabase::LoadOrCreate(
 
 bool AnimalRuntimeDatabase::TryGetByAnimalSettings(const GameData::AnimalData& row,
                                                    std::shared_ptr<AnimalRecord>& record) const {
-  record.reset();
-  for (const auto& candidate : ToArray()) {
-    if (!candidate->Settings()) {
-      engine::Debug::LogError(
-          "There is an Animal inside the Animal runtime database that does not map to an asset.");
-      continue;
-    }
-    if (candidate->Settings()->Species == row.Species) {
-      record = candidate;
-      return true;
-    }
-  }
-  return false;
+  record = FirstWithRow(
+      [](const auto& r) { return r.Settings(); },
+      [&row](const auto& data) { return data.Species == row.Species; },
+      "There is an Animal inside the Animal runtime database that does not map to an asset.");
+  return record != nullptr;
 }
 
 }  // namespace Orlin::GameLogic

@@ -8,18 +8,12 @@
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/progression_seams.h"
+#include "world/managers/world_lookups.h"
 #include "world/player/local_player.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/tree_manager.h"
 
 namespace Orlin::GameLogic {
-
-namespace {
-GameData::IGameDataModule* GameDataModule() {
-  auto* hub = Backend::BackendManager::Instance();
-  return hub ? &hub->GameData() : nullptr;
-}
-}  // namespace
 
 BoosterManager::~BoosterManager() {
   Shutdown();

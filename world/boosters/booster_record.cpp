@@ -105,20 +105,12 @@ bool BoosterRecord::operator==(const BoosterRecord& other) const {
 
 bool BoosterRuntimeDatabase::TryGetByBoosterData(const GameData::BoosterData& row,
                                                  std::shared_ptr<BoosterRecord>& record) const {
-  record.reset();
-  for (const auto& candidate : *this) {
-    if (!candidate->Data()) {
-      engine::Debug::LogError(
-          "There is an Booster inside the Booster runtime database that does not map to an "
-          "asset.");
-      continue;
-    }
-    if (candidate->Data()->ID == row.ID) {
-      record = candidate;
-      return true;
-    }
-  }
-  return false;
+  record = FirstWithRow(
+      [](const auto& r) { return r.Data(); },
+      [&row](const auto& data) { return data.ID == row.ID; },
+      "There is an Booster inside the Booster runtime database that does not map to an "
+      "asset.");
+  return record != nullptr;
 }
 
 std::shared_ptr<BoosterRecord> BoosterRuntimeDatabase::LoadOrCreate(

@@ -294,19 +294,11 @@ std::shared_ptr<ItemRecord> ItemRuntimeDatabase::LoadOrCreate(
 
 bool ItemRuntimeDatabase::TryGetByItemSettings(const GameData::ItemData& row,
                                                std::shared_ptr<ItemRecord>& record) const {
-  record.reset();
-  for (const auto& candidate : ToArray()) {
-    if (!candidate->Settings()) {
-      engine::Debug::LogError(
-          "There is an Item inside the Item runtime database that does not map to an asset.");
-      continue;
-    }
-    if (candidate->Settings()->Sort == row.Sort) {
-      record = candidate;
-      return true;
-    }
-  }
-  return false;
+  record = FirstWithRow(
+      [](const auto& r) { return r.Settings(); },
+      [&row](const auto& data) { return data.Sort == row.Sort; },
+      "There is an Item inside the Item runtime database that does not map to an asset.");
+  return record != nullptr;
 }
 
 }  // namespace Orlin::GameLogic

@@ -11,6 +11,7 @@
 #include "foundation/serialization/stash_manager.h"
 #include "progression/notifiers/world_notifier_manager.h"
 #include "progression/progression_seams.h"
+#include "world/managers/world_lookups.h"
 #include "world/mole/mole_controller.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/tree_controller.h"
@@ -19,13 +20,6 @@
 namespace Orlin::GameLogic {
 
 namespace {
-GameData::IGameDataModule* GameDataModule() {
-  auto* hub = Backend::BackendManager::Instance();
-  return hub ? &hub->GameData() : nullptr;
-}
-Quarn::TimeTracker* GlobalTracker() {
-  return OrlinTimeManager::Exists() ? OrlinTimeManager::Instance().GlobalTimeTracker() : nullptr;
-}
 bool Unlocked(FeatureLockType type) {
   return FeatureLockerManager::Instance().IsFeatureUnlocked(type);
 }
@@ -123,16 +117,9 @@ bool MoleManager::CreateMoleObject() {
 }
 
 void MoleManager::PlaceMole() {
-  engine::Transform* mole = moleController->Node()->GetTransform();
   TreeController* tree = TreeManager::Instance().CurrentTreeController();
-  engine::Transform* anchor = tree ? tree->MoleSpawnTransform() : nullptr;
-  if (anchor) {
-    mole->SetPositionAndRotation(anchor->Position(), anchor->Rotation());
-    mole->SetLocalScale(anchor->LocalScale());
-  } else {
-    mole->SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    mole->SetLocalScale(glm::vec3(1.0f));
-  }
+  PlaceAtAnchor(*moleController->Node()->GetTransform(),
+                tree ? tree->MoleSpawnTransform() : nullptr);
 }
 
 std::shared_ptr<GameData::MoleData> MoleManager::RowForCurrentLevel() const {

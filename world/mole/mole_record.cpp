@@ -40,19 +40,11 @@ std::shared_ptr<MoleRecord> MoleRuntimeDatabase::GerRecordForTreeId(int treeId) 
 
 bool MoleRuntimeDatabase::TryGetByMoleData(const GameData::MoleData& row,
                                            std::shared_ptr<MoleRecord>& record) const {
-  record.reset();
-  for (const auto& candidate : *this) {
-    if (!candidate->Data()) {
-      engine::Debug::LogError(
-          "There is an Mole inside the Mole runtime database that does not map to an asset.");
-      continue;
-    }
-    if (candidate->Data()->TreeLevel == row.TreeLevel) {
-      record = candidate;
-      return true;
-    }
-  }
-  return false;
+  record = FirstWithRow(
+      [](const auto& r) { return r.Data(); },
+      [&row](const auto& data) { return data.TreeLevel == row.TreeLevel; },
+      "There is an Mole inside the Mole runtime database that does not map to an asset.");
+  return record != nullptr;
 }
 
 }  // namespace Orlin::GameLogic

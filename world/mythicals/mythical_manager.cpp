@@ -13,22 +13,13 @@
 #include "foundation/serialization/stash_manager.h"
 #include "progression/locker/feature_locker_manager.h"
 #include "progression/notifiers/notifier_manager.h"
+#include "world/managers/world_lookups.h"
 #include "world/mythicals/mythical_controller.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/tree_controller.h"
 #include "world/trees/tree_manager.h"
 
 namespace Orlin::GameLogic {
-
-namespace {
-GameData::IGameDataModule* GameDataModule() {
-  auto* hub = Backend::BackendManager::Instance();
-  return hub ? &hub->GameData() : nullptr;
-}
-Quarn::TimeTracker* GlobalTracker() {
-  return OrlinTimeManager::Exists() ? OrlinTimeManager::Instance().GlobalTimeTracker() : nullptr;
-}
-}  // namespace
 
 MythicalManager::~MythicalManager() {
   ShutDown();
@@ -185,16 +176,8 @@ engine::Routine MythicalManager::SpawnMythical(bool newSpawn) {
 }
 
 void MythicalManager::PlaceAtTree(engine::SceneNode* node) const {
-  engine::Transform* t = node->GetTransform();
   TreeController* tree = TreeManager::Instance().CurrentTreeController();
-  engine::Transform* anchor = tree ? tree->MythicalTransform() : nullptr;
-  if (anchor) {
-    t->SetPositionAndRotation(anchor->Position(), anchor->Rotation());
-    t->SetLocalScale(anchor->LocalScale());
-  } else {
-    t->SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    t->SetLocalScale(glm::vec3(1.0f));
-  }
+  PlaceAtAnchor(*node->GetTransform(), tree ? tree->MythicalTransform() : nullptr);
 }
 
 void MythicalManager::Despawn() {

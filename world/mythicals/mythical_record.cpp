@@ -64,20 +64,12 @@ void MythicalRecord::HandleTick() {
 
 bool MythicalRuntimeDatabase::TryGetByMythicalData(const GameData::MythicalData& row,
                                                    std::shared_ptr<MythicalRecord>& record) const {
-  record.reset();
-  for (const auto& candidate : *this) {
-    if (!candidate->Data()) {
-      engine::Debug::LogError(
-          "There is an Mythical inside the Mythical runtime database that does not map to an "
-          "asset.");
-      continue;
-    }
-    if (candidate->Data()->Species == row.Species) {
-      record = candidate;
-      return true;
-    }
-  }
-  return false;
+  record = FirstWithRow(
+      [](const auto& r) { return r.Data(); },
+      [&row](const auto& data) { return data.Species == row.Species; },
+      "There is an Mythical inside the Mythical runtime database that does not map to an "
+      "asset.");
+  return record != nullptr;
 }
 
 std::shared_ptr<MythicalRecord> MythicalRuntimeDatabase::LoadOrCreate(

@@ -135,19 +135,11 @@ std::shared_ptr<SocketRecord> SocketRuntimeDatabase::LoadOrCreate(
 
 bool SocketRuntimeDatabase::TryGetBySocketSettings(const GameData::SocketData& row,
                                                    std::shared_ptr<SocketRecord>& record) const {
-  record.reset();
-  for (const auto& candidate : ToArray()) {
-    if (!candidate->Settings()) {
-      engine::Debug::LogError(
-          "There is an Socket inside the Socket runtime database that does not map to an asset.");
-      continue;
-    }
-    if (candidate->Settings()->Name == row.Name) {
-      record = candidate;
-      return true;
-    }
-  }
-  return false;
+  record = FirstWithRow(
+      [](const auto& r) { return r.Settings(); },
+      [&row](const auto& data) { return data.Name == row.Name; },
+      "There is an Socket inside the Socket runtime database that does not map to an asset.");
+  return record != nullptr;
 }
 
 }  // namespace Orlin::GameLogic

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include "world/managers/world_lookups.h"
 
 #include "backend/gamedata/game_data_names.h"
 #include "backend/gamedata/i_game_data_module.h"
@@ -34,10 +35,6 @@
 namespace Orlin::GameLogic {
 
 namespace {
-GameData::IGameDataModule* GameDataModule() {
-  auto* hub = Backend::BackendManager::Instance();
-  return hub ? &hub->GameData() : nullptr;
-}
 // The rebuild delay is a setting of the run: every engine start (a new run, the next test)
 // begins with the default.
 const bool kRebuildDelayResets = [] {

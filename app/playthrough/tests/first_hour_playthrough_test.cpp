@@ -13,8 +13,11 @@
 #include "app/playthrough/tests/game_run.h"
 #include "backend/formatting/currency_utilities.h"
 #include "backend/gamedata/game_data_enums.h"
+#include "backend/gamedata/game_random.h"
 #include "backend/gamedata/progression_data.h"
 #include "backend/hub/backend_manager.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_node.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/controls/button.h"
@@ -30,6 +33,8 @@
 #include "progression/mole/mole_reward_dialogue.h"
 #include "progression/tasks/task_manager.h"
 #include "world/animals/animal_record.h"
+#include "world/audio/orlin_audio_manager.h"
+#include "world/cameras/abstract_camera_controller.h"
 #include "world/fireflies/fireflies_manager.h"
 #include "world/fireflies/tests/reachable_firefly.h"
 #include "world/items/item_manager.h"
@@ -38,7 +43,6 @@
 #include "world/mole/mole_manager.h"
 #include "world/mythicals/mythical_manager.h"
 #include "world/player/player_record.h"
-#include "world/sockets/item_placement.h"
 #include "world/time/orlin_time_manager.h"
 #include "world/trees/socket_record.h"
 #include "world/zen/zen_mode_manager.h"
@@ -91,15 +95,34 @@ engine::SceneNode* RowShowing(const std::string& path, const std::string& part,
 double Acorns() {
   return Orlin::Backend::BackendManager::Instance()->Player().HardCurrency().Current();
 }
+// The music as the audio manager has it: the mixer's "musicVolume" and its ambient sources.
+bool MusicPlaying() {
+  const auto* audio = Orlin::Audio::OrlinAudioManager::Instance();
+  if (!audio || !audio->masterAudioMixer) return false;
+  float volume = 0;
+  const bool found = audio->masterAudioMixer->GetFloat("musicVolume", volume);
+  bool anyPlaying = false;
+  for (const auto& source : audio->ambientAudioSources)
+    if (source && source->IsPlaying()) anyPlaying = true;
+  return found && volume > Orlin::Audio::OrlinAudioManager::kOffDecibels && anyPlaying;
+}
 bool MoleOut() {
   auto& mole = Orlin::GameLogic::MoleManager::Instance();
   return mole.CurrentMole() && mole.CurrentMole()->MoleIsActiveInWorld();
 }
 // Eco points the tree makes in `seconds` of play, kept watered.
-double EarnedIn(GameRun& run, int seconds) {
-  const double before = Balance();
-  run.app_.AdvanceSeconds(seconds, 1.0 / 4);
-  return Balance() - before;
+// What the tree's next production tick pays (after the one under way); 0 when none comes.
+double NextTick(GameRun& run) {
+  const auto change = [&] {
+    const double before = Balance();
+    for (int i = 0; i < 120; ++i) {
+      run.app_.Step();
+      if (Balance() != before) return Balance() - before;
+    }
+    return 0.0;
+  };
+  change();
+  return change();
 }
 
 // What the return must find as it was left.
@@ -114,6 +137,7 @@ struct Kept {
   std::vector<int> achievementLevels;
   std::vector<bool> badges;  // the quests, gallery and shop dots
   double moleCountdown = 0;
+  int moleRewardId = 0, moleRewardLeft = 0;  // a running reward of the mole (none for instant ones)
   std::string mythical;
   int mythicalLeft = 0;
   std::set<std::string> tutorialDone;
@@ -244,7 +268,30 @@ class Player {
   std::set<std::string> steps_;
 };
 
+// The first item: a tap on the empty socket opens the placement menu, its first entry the
+// detail dialog where the habitat is bought and placed; the close-up opens on it.
+void PlaceTheFirstItem(Player& player) {
+  ASSERT_TRUE(player.TapWorld(SocketNode("GroundFront")));
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Front ground"); }))
+      << UiDriver::ScreenAsText();
+  ASSERT_TRUE(player.Tap(kMenus + "ItemPlacementMenu/Panel/List/Content/Entry"));
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Buy this habitat to place it."); }))
+      << UiDriver::ScreenAsText();
+  const double before = Balance();
+  ASSERT_TRUE(player.Tap(kDetail + "BuyButton"));
+  const auto dandelion = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
+      Orlin::GameData::ItemEnum::ItemSort::Dandelion);
+  ASSERT_TRUE(dandelion->IsBought()) << UiDriver::ScreenAsText() << TutorialStepShown();
+  EXPECT_LT(Balance(), before - 18) << "its price, 20 (the tree may produce meanwhile)";
+  ASSERT_TRUE(player.Tap(kDetail + "PlaceButton"));
+  ASSERT_EQ(Socket("GroundFront")->CurrentItem(), dandelion);
+  ASSERT_TRUE(player.Until([] { return GameRun::Showing("Harvest"); }))
+      << "the close-up " << UiDriver::ScreenAsText();
+}
+
 TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
+  // The game's draws (tasks, offers) from a fixed start, so that a fault replays.
+  Orlin::GameData::GameRandom::Seed(20261228);
   DataFolder folder;
   Kept kept;
   std::int64_t quitTicks = 0;
@@ -280,24 +327,10 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.AdvanceSeconds(5);
     EXPECT_GE(Balance(), 54) << "one point a second at level 1";
 
-    // The first item: a tap on the socket opens the placement menu, its first entry the detail
-    // dialog where it is bought and placed; the close-up opens on it.
-    ASSERT_TRUE(player.TapWorld(SocketNode("GroundFront")));
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Front ground"); }))
-        << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kMenus + "ItemPlacementMenu/Panel/List/Content/Entry"));
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Buy this habitat to place it."); }))
-        << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kDetail + "BuyButton"));
-    const auto dandelion = Orlin::GameLogic::ItemManager::Instance().GetRecordForItemSort(
-        Orlin::GameData::ItemEnum::ItemSort::Dandelion);
-    ASSERT_TRUE(dandelion->IsBought())
-        << UiDriver::ScreenAsText() << TutorialStepShown() << " " << Balance();
-    ASSERT_TRUE(player.Tap(kDetail + "PlaceButton"));
+    // The first item, through the placement menu.
+    PlaceTheFirstItem(player);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const auto item = Socket("GroundFront")->CurrentItem();
-    ASSERT_EQ(item, dandelion);
-    ASSERT_TRUE(player.Until([] { return GameRun::Showing("Harvest"); }))
-        << "the close-up " << UiDriver::ScreenAsText();
 
     // Its visitor comes; the animal tab takes its photo; the store fills and the close-up's
     // Harvest button pays it out.
@@ -338,24 +371,6 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.Step(40);
     EXPECT_EQ(GameRun::Shown(kHudPath + "/TopBar/TreeLevel/Text"), "Level 3");
 
-    // The quests: the day's tasks are drawn; one done is collected in the quests menu.
-    auto& tasks = Orlin::GameLogic::TaskManager::Instance();
-    Orlin::GameLogic::TaskManager::Records running;
-    tasks.GetAllRunningTasks(running);
-    ASSERT_FALSE(running.empty()) << "the tasks are drawn";
-    ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/QuestsButton"));
-    ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Tasks"));
-    const std::string daily = kMenus + "QuestMenu/Pages/Tasks/Daily";
-    ASSERT_TRUE(player.Until([&] { return RowShowing(daily, "Collect") != nullptr; }, 60))
-        << UiDriver::ScreenAsText();
-    const double acornsBefore = Acorns(), ecoBefore = Balance();
-    ASSERT_TRUE(player.TapNode(RowShowing(daily, "Collect")));
-    ASSERT_TRUE(player.Until([&] {
-      return Acorns() > acornsBefore || Balance() > ecoBefore + 100;
-    })) << UiDriver::ScreenAsText();
-    ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
-    ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
-
     // A pack of golden acorns for real money: the store stand-in takes the payment, the backend
     // checks its receipt and grants the acorns.
     ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/ShopButton"));
@@ -371,6 +386,11 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     }
     ASSERT_TRUE(player.Until([&] { return Acorns() >= acornsBeforePack + 50; }))
         << UiDriver::ScreenAsText() << run.Errors();
+    run.app_.Step(60);
+    EXPECT_EQ(Acorns(), acornsBeforePack + 50) << "granted once";
+    EXPECT_EQ(GameRun::Shown(kHudPath + "/TopBar/Acorns/Text"),
+              Orlin::CurrencyUtilities::CurrencyToString(Acorns()))
+        << UiDriver::ScreenAsText();
 
     // A consumable bought with acorns on the booster page ...
     ASSERT_TRUE(player.Tap(kMenus + "ShopMenu/Toggles/Booster"));
@@ -420,7 +440,10 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
       ASSERT_TRUE(TreeManager::Instance().CurrentTree()->UpgradeInProgress());
       ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
       ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
-      EXPECT_NE(GameRun::Shown(kHudPath + "/BottomBar/UpgradeButton/Timer/Text"), "")
+      // The countdown comes with the upgrade's next one-second tick.
+      EXPECT_TRUE(player.Until(
+          [&] { return !GameRun::Shown(kHudPath + "/BottomBar/UpgradeButton/Timer/Text").empty(); },
+          90))
           << UiDriver::ScreenAsText();
       run.app_.AdvanceSeconds(level == 4 ? 61 : 181, 1.0 / 3);
       EXPECT_EQ(GameRun::Shown(kHudPath + "/BottomBar/UpgradeButton/Ready/Text"), "Ready!")
@@ -430,8 +453,30 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
           << UiDriver::ScreenAsText();
     }
 
-    // The quests menu again: an achievement's level reached is claimed.
+    // The quests: the day's tasks are drawn; one done is collected in the quests menu.
+    auto& tasks = Orlin::GameLogic::TaskManager::Instance();
+    Orlin::GameLogic::TaskManager::Records running;
+    tasks.GetAllRunningTasks(running);
+    ASSERT_FALSE(running.empty()) << "the tasks are drawn";
+    // A task done lights the quests button's dot.
+    EXPECT_TRUE(Active(kHudPath + "/BottomBar/QuestsButton/Notifier")) << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BottomBar/QuestsButton"));
+    ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Tasks"));
+    // (the day's and the week's tasks are drawn at random: whichever is done is collected)
+    const std::string taskPage = kMenus + "QuestMenu/Pages/Tasks/";
+    const auto done = [&](const char* part) {
+      engine::SceneNode* row = RowShowing(taskPage + "Daily", part);
+      return row ? row : RowShowing(taskPage + "Weekly", part);
+    };
+    ASSERT_TRUE(player.Until([&] { return done("Collect") != nullptr; }, 60))
+        << UiDriver::ScreenAsText();
+    const double acornsBefore = Acorns();
+    ASSERT_TRUE(player.TapNode(done("Collect")));
+    ASSERT_TRUE(player.Until([&] { return Acorns() > acornsBefore; }))
+        << "a reward tier of acorns " << UiDriver::ScreenAsText();
+    EXPECT_TRUE(player.Until([&] { return done("Claimed") != nullptr; }, 120))
+        << "the row says so " << UiDriver::ScreenAsText();
+
     // An achievement's level reached is claimed on the achievements tab.
     ASSERT_TRUE(player.Tap(kMenus + "QuestMenu/Tabs/Achievements"));
     const std::string achievements = kMenus + "QuestMenu/Pages/Achievements/List/Content";
@@ -524,13 +569,13 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_NE(mythicals.NextMythicalRecord(), nullptr);
     // (the tree filled to its perfect level both times, so its bonus counts in both)
     player.Water(30);
-    const double without = EarnedIn(run, 5);
+    const double without = NextTick(run);
     mythicals.SpawnNextMythical();
     ASSERT_TRUE(player.Until([&] { return mythicals.CurrentMythicalSceneNode() != nullptr; }));
     player.Water(30);
-    const double with = EarnedIn(run, 5);
+    const double with = NextTick(run);
     EXPECT_GT(mythicals.ProductionFactor(), 1);
-    EXPECT_NEAR(with, without * mythicals.ProductionFactor(), without * 0.05)
+    EXPECT_NEAR(with, without * mythicals.ProductionFactor(), 1e-6)
         << "without " << without << ", with " << with;
     EXPECT_TRUE(RowShowing(kHudPath + "/Boosts/Mythicals", "Icon") != nullptr)
         << UiDriver::ScreenAsText();
@@ -553,7 +598,9 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_TRUE(player.Until([&] { return Active(settings); }));
     EXPECT_EQ(GameRun::Shown(settings + "Music/Label"), "Music") << UiDriver::ScreenAsText();
     ASSERT_TRUE(Quarn::StashManager::GetBool(Orlin::UI::SettingsMenu::kMusicKey, true));
+    EXPECT_TRUE(MusicPlaying());
     ASSERT_TRUE(player.Tap(settings + "Music/Switch"));
+    EXPECT_FALSE(MusicPlaying());
     EXPECT_FALSE(Quarn::StashManager::GetBool(Orlin::UI::SettingsMenu::kMusicKey, true));
     EXPECT_TRUE(Active(settings + "Music/Switch/Off")) << UiDriver::ScreenAsText();
     ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
@@ -572,6 +619,11 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     kept.achievementLevels = AchievementLevels();
     kept.badges = Badges();
     kept.moleCountdown = mole.CurrentMole()->TimeUntilNextMoleSpawn();
+    if (offer->Type != MoleRewardsType::InstantEco &&
+        offer->Type != MoleRewardsType::InstantGoldenAcorns) {
+      kept.moleRewardId = offer->ID;
+      kept.moleRewardLeft = mole.GetRemainingMoleBoosterDurationInSeconds(offer->ID);
+    }
     kept.mythical = mythicals.CurrentMythicalRecord()->Data()->Name;
     kept.mythicalLeft = mythicals.CurrentMythicalRecord()->RemainingDurationInSeconds();
     for (const char* step : {"Intro", "Watering", "TreeUpgrade", "TreeUpgradeMenu"}) {
@@ -607,6 +659,10 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
         player.Until([] { return GameRun::Playable() || TutorialStepShown() != "-"; }, 900));
     EXPECT_FALSE(MoleOut()) << "the cooldown goes on";
     EXPECT_NEAR(mole.CurrentMole()->TimeUntilNextMoleSpawn(), kept.moleCountdown, 6);
+    if (kept.moleRewardId) {
+      EXPECT_NEAR(mole.GetRemainingMoleBoosterDurationInSeconds(kept.moleRewardId),
+                  kept.moleRewardLeft, 6);
+    }
     ASSERT_NE(mythicals.CurrentMythicalRecord(), nullptr) << "the mythical still stays";
     EXPECT_EQ(mythicals.CurrentMythicalRecord()->Data()->Name, kept.mythical);
     EXPECT_NEAR(mythicals.CurrentMythicalRecord()->RemainingDurationInSeconds(), kept.mythicalLeft,
@@ -619,6 +675,7 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
           1)
           << step;
     EXPECT_TRUE(kept.tutorialDone.count(TutorialStepShown()) == 0) << TutorialStepShown();
+    EXPECT_FALSE(MusicPlaying()) << "the music stays off";
     run.app_.Step(40);
     EXPECT_EQ(Badges(), kept.badges);
     EXPECT_EQ(GameRun::Shown(kHudPath + "/TopBar/TreeLevel/Text"),
@@ -645,7 +702,9 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     ASSERT_TRUE(player.Until([&] { return offline.IsActive(); })) << UiDriver::ScreenAsText();
     EXPECT_EQ(offline.ShownCount(), 1);
     EXPECT_GT(offline.OfflineGeneratedPoints(), 0);
-    EXPECT_NE(GameRun::Shown(kMenus + "OfflineScoreDialogue/Panel/Amount/Text"), "")
+    run.app_.Step(60);
+    EXPECT_EQ(GameRun::Shown(kMenus + "OfflineScoreDialogue/Panel/Amount/Text"),
+              Orlin::CurrencyUtilities::CurrencyToString(offline.OfflineGeneratedPoints()))
         << UiDriver::ScreenAsText();
     const double before = Balance();
     const double offered = offline.OfflineGeneratedPoints();
@@ -677,6 +736,7 @@ TEST(FirstHourPlaythroughTest, ANewPlayersFirstHourOnTheScreensAndTheReturn) {
     run.app_.Step(30);
     EXPECT_EQ(GameRun::Shown(kMenus + "DailyLoginMenu/Panel/CollectButton/Label"), "Collect")
         << UiDriver::ScreenAsText();
+    EXPECT_TRUE(GameRun::Showing("Day 2")) << UiDriver::ScreenAsText();
     EXPECT_EQ(run.WarningsWith(kMissingMenu), "");
     EXPECT_EQ(run.Errors(), "");
   }
@@ -720,26 +780,25 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     EXPECT_FALSE(Orlin::GameLogic::DailyLoginMenu::Instance()->IsActive());
   }
 
-  Orlin::GameLogic::LocalPlayer::Instance().SetEcoPoints(100);
-  ASSERT_EQ(Orlin::GameLogic::ItemPlacement::PlaceItem(
-                "GroundFront", Orlin::GameData::ItemEnum::ItemSort::Dandelion),
-            Orlin::GameLogic::ItemPlacement::Result::Placed);
-  run.app_.Step(10);
+  PlaceTheFirstItem(player);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  ASSERT_TRUE(player.Tap(kHudPath + "/BackButton"));
 
   struct Case {
     const char* button;
     const char* menu;   // the menu made current ("" for a dialog or zen mode)
     const char* shown;  // a node of the screen that must be on screen
+    bool locksCamera;   // the menu's opening locks the camera; the back button frees it
   };
   const Case cases[] = {
-      {"BottomBar/QuestsButton", "QuestMenu", "QuestMenu/Tabs/Tasks"},
-      {"BottomBar/GalleryButton", "GalleryMenu", "GalleryMenu/Tabs"},
-      {"BottomBar/ShopButton", "ShopMenu", "ShopMenu/Toggles"},
-      {"BottomBar/UpgradeButton", "TreeUpgradeMenu", "TreeUpgradeMenu/UpgradeButton"},
-      {"SettingsButton", "SettingsMenu", "SettingsMenu/Music/Switch"},
-      {"TopBar/Eco/BuyButton", "ShopMenu", "ShopMenu/Pages/EcoPage"},
-      {"TopBar/Acorns/BuyButton", "ShopMenu", "ShopMenu/Pages/GoldenAcornPage"},
-      {"BottomBar/DailyLoginButton", "", "DailyLoginMenu/Panel/CollectButton"},
+      {"BottomBar/QuestsButton", "QuestMenu", "QuestMenu/Tabs/Tasks", true},
+      {"BottomBar/GalleryButton", "GalleryMenu", "GalleryMenu/Tabs", true},
+      {"BottomBar/ShopButton", "ShopMenu", "ShopMenu/Toggles", true},
+      {"BottomBar/UpgradeButton", "TreeUpgradeMenu", "TreeUpgradeMenu/UpgradeButton", false},
+      {"SettingsButton", "SettingsMenu", "SettingsMenu/Music/Switch", true},
+      {"TopBar/Eco/BuyButton", "ShopMenu", "ShopMenu/Pages/EcoPage", true},
+      {"TopBar/Acorns/BuyButton", "ShopMenu", "ShopMenu/Pages/GoldenAcornPage", true},
+      {"BottomBar/DailyLoginButton", "", "DailyLoginMenu/Panel/CollectButton", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -747,8 +806,14 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     ASSERT_TRUE(player.Tap(kHudPath + "/" + c.button));
     ASSERT_TRUE(player.Until([&] { return Active(kMenus + c.shown); }, 120))
         << UiDriver::ScreenAsText();
+    using CameraState = Orlin::GameLogic::AbstractCameraController::CameraState;
+    auto* camera = Orlin::GameLogic::AbstractCameraController::Instance();
+    ASSERT_NE(camera, nullptr);
     if (*c.menu) {
       EXPECT_EQ(CurrentMenu(), c.menu);
+    }
+    if (c.locksCamera) {
+      EXPECT_TRUE(player.Until([&] { return camera->CurrentState() == CameraState::Locked; }, 120));
     }
     player.ReadTutorial();
     if (*c.menu) {
@@ -759,6 +824,9 @@ TEST(FirstHourPlaythroughTest, EveryButtonOfTheHudAndTheBottomBarOpensItsScreenO
     }
     ASSERT_TRUE(player.Until([] { return GameRun::Playable(); })) << UiDriver::ScreenAsText();
     EXPECT_TRUE(player.Until([&] { return !Active(kMenus + c.shown); })) << "closed";
+    if (c.locksCamera) {
+      EXPECT_EQ(camera->CurrentState(), CameraState::Free);
+    }
   }
 
   // The zen button hides the HUD but itself, and brings it back.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,6 +118,31 @@ TEST_F(SceneNodePoolTest, ReusedCopyRerunsCreationAndStartHooksAtItsFinalPlaceme
   app.Step(2);
   EXPECT_EQ(Recorder::events.size(), 3u) << "the engine does not start the copy a second time";
   EXPECT_TRUE(SceneNodePool::IsUsed(again));
+}
+
+TEST_F(SceneNodePoolTest, ACopyTakenForUseIsActiveWhateverTheTemplatesState) {
+  for (bool templateActive : {true, false}) {
+    for (bool reuse : {false, true}) {
+      SCOPED_TRACE(std::string(templateActive ? "active" : "inactive") + " template, " +
+                   (reuse ? "reused copy" : "new copy"));
+      const std::string name = std::string("Spawn") + (templateActive ? "A" : "I");
+      SceneNode* tpl = MakeTemplate(name);
+      tpl->AddComponent<Recorder>();
+      tpl->SetActive(templateActive);
+      if (reuse) SceneNodePool::RegisterObject(tpl, 1);
+      Recorder::events.clear();
+      SceneNode* copy = SceneNodePool::Instantiate(tpl, nullptr, glm::vec3(5, 0, 0));
+      ASSERT_NE(copy, nullptr);
+      EXPECT_TRUE(copy->ActiveInHierarchy());
+      EXPECT_EQ(tpl->ActiveSelf(), templateActive) << "the template is left as it was";
+      app.Step();
+      EXPECT_NE(std::find(Recorder::events.begin(), Recorder::events.end(), "Start(5)"),
+                Recorder::events.end())
+          << "its scripts ran";
+      ASSERT_TRUE(SceneNodePool::ReturnToPool(copy));
+      engine::Object::DestroyImmediate(tpl);
+    }
+  }
 }
 
 TEST_F(SceneNodePoolTest, NewAndReusedCopiesArePlacedAsAsked) {

@@ -34,6 +34,7 @@
 #include "progression/achievements/achievement_manager.h"
 #include "progression/progression_seams.h"
 #include "progression/tasks/task_record.h"
+#include "tutorial/tutorial_step.h"
 #include "ui_framework/menus/menu_manager.h"
 #include "ui_framework/text/advanced_text.h"
 #include "world/notifications/orlin_notification_manager.h"
@@ -154,6 +155,9 @@ TEST_F(QuestMenuTest, TheTabsDrawTheirPages) {
   if (!renderer) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
   renderer->Install();
   const char* dir = std::getenv("ORLIN_SCREENSHOT_DIR");
+  // A player past these steps: their panel would lie over the pages.
+  for (const char* step : {"Intro", "TreeUpgrade", "Tasks", "Achievements"})
+    Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   Play(engine::DateTime(2020, 1, 1, 12, 0, 0));
   GameLogic::FeatureLockerManager::Instance().HandleItemPlacedEvent();
   Open();

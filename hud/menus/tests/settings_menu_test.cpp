@@ -208,8 +208,8 @@ TEST_F(SettingsMenuTest, TheSettingsMenuAndZenModeDrawOnScreen) {
     const std::size_t i = (static_cast<std::size_t>(y) * engine::FrameBuffer::Width() + x) * 4;
     return std::vector<int>{p[i], p[i + 1], p[i + 2]};
   };
-  // A player past the first steps: their panel would lie over the menu.
-  for (const char* step : {"Intro", "TreeUpgrade"})
+  // A player past these steps: their panel would lie over the menu.
+  for (const char* step : {"Intro", "TreeUpgrade", "ThankYou"})
     Quarn::StashManager::SetBool(Tutorial::TutorialStep::DoneKey(step), true);
   Play();
   engine::SceneNode* bottomBar = engine::UiDriver::Find("Canvas/SafeArea/Menus/HUD/BottomBar");
