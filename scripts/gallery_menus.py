@@ -167,7 +167,7 @@ def _card_list(mc, name, base, y_top):
         mc.image([0, 0, 0, 0.15]), {"class": "Engine.UI.RectMask2D"},
         {"class": "Engine.UI.ScrollRect", "fields": {
             "m_Content": _ref(path), "m_Horizontal": False, "m_Vertical": True,
-            "m_MovementType": 2}}], [content])
+            "m_MovementType": 2, "m_ScrollSensitivity": 30}}], [content])
 
 
 def _category_bar(mc, name, y):

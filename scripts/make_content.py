@@ -1282,7 +1282,9 @@ def scroll_list(name, base, y_top, y_bottom, content_children, horizontal=False)
         image([0, 0, 0, 0.2]), {"class": "Engine.UI.RectMask2D"},
         {"class": "Engine.UI.ScrollRect", "fields": {
             "m_Content": {"$ref": path}, "m_Horizontal": horizontal,
-            "m_Vertical": not horizontal, "m_MovementType": 2}}], [content])
+            "m_Vertical": not horizontal, "m_MovementType": 2,
+            # A wheel notch moves a desktop player's list by about a row's third.
+            "m_ScrollSensitivity": 30}}], [content])
     return node
 
 

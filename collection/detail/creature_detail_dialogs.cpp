@@ -411,11 +411,6 @@ void AnimalOverviewDialogue::Reflect(engine::ClassBuilder<AnimalOverviewDialogue
   ReflectGameDialog(b);
 }
 
-void AnimalOverviewDialogue::Show(std::shared_ptr<GameLogic::AnimalRecord> record) {
-  ShowInternal(nullptr, nullptr);
-  animalRecord = std::move(record);
-}
-
 template class CreatureDetailDialog<AnimalDetailDialogue>;
 template class CreatureDetailDialog<MythicalDetailViewDialogue>;
 

@@ -11,6 +11,7 @@
 #include "backend/art/art_lists.h"
 #include "backend/gamedata/game_data_enums.h"
 #include "collection/collection_ui.h"
+#include "collection/detail/overview_dialogue.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "hud/abstract_dialog.h"
@@ -161,18 +162,12 @@ class MythicalDetailViewDialogue : public CreatureDetailDialog<MythicalDetailVie
 };
 
 // A minimal animal dialog that nothing opens; its content comes from the scene.
-class AnimalOverviewDialogue : public AbstractDialog<AnimalOverviewDialogue> {
+class AnimalOverviewDialogue
+    : public OverviewDialogue<AnimalOverviewDialogue, GameLogic::AnimalRecord> {
  public:
   ORLIN_REFLECT(AnimalOverviewDialogue);
 
-  void Show(std::shared_ptr<GameLogic::AnimalRecord> record);
-  const std::shared_ptr<GameLogic::AnimalRecord>& AnimalRecord() const { return animalRecord; }
-
- protected:
-  void UpdateDataInternal() override {}
-
- private:
-  std::shared_ptr<GameLogic::AnimalRecord> animalRecord;
+  const std::shared_ptr<GameLogic::AnimalRecord>& AnimalRecord() const { return ShownRecord(); }
 };
 
 }  // namespace Orlin::UI

@@ -52,11 +52,6 @@ void ItemOverviewDialogue::Reflect(engine::ClassBuilder<ItemOverviewDialogue>& b
   ReflectGameDialog(b);
 }
 
-void ItemOverviewDialogue::Show(std::shared_ptr<GameLogic::ItemRecord> record) {
-  ShowInternal(nullptr, nullptr);
-  itemRecord = std::move(record);
-}
-
 void ItemDetailDialogue::OnAwake() {
   AbstractDialog<ItemDetailDialogue>::OnAwake();
   if (syncTextCounter)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collection/collection_ui.h"
+#include "collection/detail/overview_dialogue.h"
 #include "engine/core/object.h"
 #include "hud/abstract_dialog.h"
 #include "hud/hud.h"
@@ -102,18 +103,11 @@ class ItemDetailDialogue : public AbstractDialog<ItemDetailDialogue> {
 };
 
 // A second, minimal item dialog that nothing opens.
-class ItemOverviewDialogue : public AbstractDialog<ItemOverviewDialogue> {
+class ItemOverviewDialogue : public OverviewDialogue<ItemOverviewDialogue, GameLogic::ItemRecord> {
  public:
   ORLIN_REFLECT(ItemOverviewDialogue);
 
-  void Show(std::shared_ptr<GameLogic::ItemRecord> record);
-  const std::shared_ptr<GameLogic::ItemRecord>& ItemRecord() const { return itemRecord; }
-
- protected:
-  void UpdateDataInternal() override {}
-
- private:
-  std::shared_ptr<GameLogic::ItemRecord> itemRecord;
+  const std::shared_ptr<GameLogic::ItemRecord>& ItemRecord() const { return ShownRecord(); }
 };
 
 }  // namespace Orlin::UI

@@ -127,13 +127,8 @@ void AnimalGalleryCategoryView::OnCaptureStatusChanged(GameLogic::AnimalRecord*,
 }
 
 void AnimalGalleryCategoryView::UpdateCollected() {
-  int captured = 0;
-  for (const auto& animal : animalSettings) {
-    const auto record = animal ? RecordOf(*animal) : nullptr;
-    if (record && record->CaptureStatus() == Status::Captured) ++captured;
-  }
-  Collection::SetText(collectedText.Get(),
-                      std::to_string(captured) + "/" + std::to_string(animalSettings.size()));
+  ShowCollected(Gallery::CountWithStatus(animalSettings, RecordOf, Status::Captured),
+                animalSettings.size());
 }
 
 void AnimalGalleryCategoryView::HandleNotifierChanged(const std::string& targetType) {
@@ -161,24 +156,17 @@ void AnimalGalleryCategoryView::GenerateCards() {
     if (a->Rarity != b->Rarity) return a->Rarity < b->Rarity;
     return a->Species < b->Species;
   });
-  for (const auto& animal : currentAnimalDatas) {
-    engine::SceneNode* copy = Gallery::NewCard(cardArchetype ? cardArchetype->Node() : nullptr,
-                                               listTransform.Get(), animal->Name);
-    if (auto* card = copy ? copy->GetComponent<AnimalGalleryCard>() : nullptr)
-      card->SetSettings(animal);
-  }
+  Gallery::MakeCards(cardArchetype, listTransform.Get(), currentAnimalDatas,
+                     [](AnimalGalleryCard& card, const auto& animal) { card.SetSettings(animal); });
 }
 
 void AnimalGalleryCategoryView::OnCardClicked(std::shared_ptr<GameData::AnimalData> data) {
   if (!data || !detailView) return;
-  for (std::size_t i = 0; i < currentAnimalDatas.size(); ++i) {
-    if (currentAnimalDatas[i]->Name != data->Name) continue;
-    detailView->CurrentIndex = static_cast<int>(i);
-    detailView->Node()->SetActive(true);
-    detailView->SetAnimalFamilyData(currentAnimalDatas);
-    Collection::PlaySound(showAnimalCardSfx);
-    return;
-  }
+  const auto index = Gallery::IndexByName(currentAnimalDatas, data->Name);
+  if (!index) return;
+  detailView->OpenAt(*index);
+  detailView->SetAnimalFamilyData(currentAnimalDatas);
+  Collection::PlaySound(showAnimalCardSfx);
 }
 
 // ---- card

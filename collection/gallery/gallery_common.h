@@ -14,6 +14,7 @@
 #include "backend/art/art_lists.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_node.h"
 #include "engine/runtime/culture.h"
 #include "glm/vec4.hpp"
 
@@ -63,6 +64,36 @@ void DestroyChildren(engine::Transform* list);
 // A pooled copy of the card template under `list`, named `name`; none without either.
 engine::SceneNode* NewCard(engine::SceneNode* card, engine::Transform* list,
                            const std::string& name);
+// A card per row under `list`, copied from the card template and named like the row, each
+// handed its row by `give`.
+template <class Card, class Row, class Give>
+void MakeCards(const engine::Ref<Card>& cardTemplate, engine::Transform* list,
+               const std::vector<std::shared_ptr<Row>>& rows, Give give) {
+  for (const auto& row : rows) {
+    engine::SceneNode* copy =
+        NewCard(cardTemplate ? cardTemplate->Node() : nullptr, list, row->Name);
+    if (Card* card = copy ? copy->template GetComponent<Card>() : nullptr) give(*card, row);
+  }
+}
+// The place of the row named `name` in `rows`; none when it is not there.
+template <class Row>
+std::optional<int> IndexByName(const std::vector<std::shared_ptr<Row>>& rows,
+                               const std::string& name) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] && rows[i]->Name == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+// How many rows have a record (found by `recordOf`) in `status`.
+template <class Row, class RecordOf, class Status>
+int CountWithStatus(const std::vector<std::shared_ptr<Row>>& rows, RecordOf recordOf,
+                    Status status) {
+  int count = 0;
+  for (const auto& row : rows) {
+    const auto record = row ? recordOf(*row) : nullptr;
+    if (record && record->CaptureStatus() == status) ++count;
+  }
+  return count;
+}
 void Tint(engine::Image* image, const glm::vec4& colour);
 // Loads a sprite through `load` (a row's icon routine) into `image`, enabling it once the sprite
 // arrives, if the image still exists then.

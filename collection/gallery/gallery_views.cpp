@@ -50,6 +50,10 @@ void GalleryCategoryView::ShowBadge(bool shown) {
   Collection::SetShown(categoryNotifier, shown);
 }
 
+void GalleryCategoryView::ShowCollected(int collected, std::size_t total) {
+  Collection::SetText(collectedText.Get(), std::to_string(collected) + "/" + std::to_string(total));
+}
+
 // ---- page
 
 void GalleryPageBase::OnCachedEnable() {
@@ -120,6 +124,11 @@ void GalleryDetailView::WireCloseButton(engine::SceneNode* closeButton) {
 
 void GalleryDetailView::PlaySwitchDetailViewSfx() {
   Collection::PlaySound(switchPanelSfx);
+}
+
+void GalleryDetailView::OpenAt(int index) {
+  CurrentIndex = index;
+  Node()->SetActive(true);
 }
 
 void GalleryDetailView::OnCloseClicked(engine::SceneNode*) {

@@ -49,6 +49,8 @@ class GalleryCategoryView : public Quarn::CachedSceneBehaviour {
  protected:
   void SetHeaderText(const std::string& key);
   void ShowBadge(bool shown);
+  // The counter: "collected/total".
+  void ShowCollected(int collected, std::size_t total);
 
   engine::Ref<engine::Text> header;
   engine::Ref<engine::Transform> listTransform;
@@ -72,6 +74,8 @@ class GalleryDetailView : public Quarn::CachedSceneBehaviour {
   void OnPrevClicked();
   void PlaySwitchDetailViewSfx();
   void OnCloseClicked(engine::SceneNode* go);
+  // Shows the view on entry `index` of the list it is handed next.
+  void OpenAt(int index);
 
  protected:
   // Whether the entry at `index` of the browsed list is shown.

@@ -135,8 +135,7 @@ void ItemGalleryCategoryView::UpdateCollected() {
   int collected = 0;
   for (const auto& item : itemSettings)
     if (item && RecordOf(*item) && RequiredTreeLevel(*item) <= treeLevel) ++collected;
-  Collection::SetText(collectedText.Get(),
-                      std::to_string(collected) + "/" + std::to_string(itemSettings.size()));
+  ShowCollected(collected, itemSettings.size());
 }
 
 void ItemGalleryCategoryView::HandleNotifierChanged(const std::string& targetType) {
@@ -172,8 +171,7 @@ void ItemGalleryCategoryView::OnCardClicked(int index, std::shared_ptr<GameData:
   const bool mine = std::any_of(itemSettings.begin(), itemSettings.end(),
                                 [&](const auto& item) { return item && item->Name == data->Name; });
   if (!mine) return;
-  detailView->CurrentIndex = index;
-  detailView->Node()->SetActive(true);
+  detailView->OpenAt(index);
   detailView->SetItemCategoryData(itemSettings);
   Collection::PlaySound(showItemCardSfx);
 }

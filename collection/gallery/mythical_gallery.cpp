@@ -96,13 +96,8 @@ void MythicalGalleryCategoryView::OnDisable() {
 }
 
 void MythicalGalleryCategoryView::UpdateCollected() {
-  int captured = 0;
-  for (const auto& creature : mythicalData) {
-    const auto record = creature ? RecordOf(*creature) : nullptr;
-    if (record && record->CaptureStatus() == Status::Captured) ++captured;
-  }
-  Collection::SetText(collectedText.Get(),
-                      std::to_string(captured) + "/" + std::to_string(mythicalData.size()));
+  ShowCollected(Gallery::CountWithStatus(mythicalData, RecordOf, Status::Captured),
+                mythicalData.size());
 }
 
 void MythicalGalleryCategoryView::HandleNotifierChanged(const std::string& targetType) {
@@ -128,24 +123,18 @@ void MythicalGalleryCategoryView::GenerateCards() {
   CleanListTransform();
   currentMythicalDatas = Gallery::FamilyOrder(
       mythicalData, [](const auto& a, const auto& b) { return a->Species < b->Species; });
-  for (const auto& creature : currentMythicalDatas) {
-    engine::SceneNode* copy = Gallery::NewCard(cardArchetype ? cardArchetype->Node() : nullptr,
-                                               listTransform.Get(), creature->Name);
-    if (auto* card = copy ? copy->GetComponent<MythicalGalleryCard>() : nullptr)
-      card->SetData(creature);
-  }
+  Gallery::MakeCards(
+      cardArchetype, listTransform.Get(), currentMythicalDatas,
+      [](MythicalGalleryCard& card, const auto& creature) { card.SetData(creature); });
 }
 
 void MythicalGalleryCategoryView::OnCardClicked(std::shared_ptr<GameData::MythicalData> data) {
   if (!data || !detailView) return;
-  for (std::size_t i = 0; i < currentMythicalDatas.size(); ++i) {
-    if (currentMythicalDatas[i]->Name != data->Name) continue;
-    detailView->CurrentIndex = static_cast<int>(i);
-    detailView->Node()->SetActive(true);
-    detailView->SetMythicalFamilyData(currentMythicalDatas);
-    Collection::PlaySound(showCardSfx);
-    return;
-  }
+  const auto index = Gallery::IndexByName(currentMythicalDatas, data->Name);
+  if (!index) return;
+  detailView->OpenAt(*index);
+  detailView->SetMythicalFamilyData(currentMythicalDatas);
+  Collection::PlaySound(showCardSfx);
 }
 
 // ---- card

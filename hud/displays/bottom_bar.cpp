@@ -188,9 +188,26 @@ void BottomBar::Affordability(const GameData::UpdateSteps& next, double ecoPoint
   if (upgradeButton) upgradeButton->SetCosts(next.PointsRequired);
   const bool affordable = ecoPoints >= next.PointsRequired;
   SetActiveBackground(affordable);
-  if (affordable && treeLevelUpStep) treeLevelUpStep->Activate();
+  if (affordable) ActivateLevelUpStepIfShown();
   auto* tree = CurrentTree();
   Show(upgradeButtonEffect.Get(), affordable && tree && tree->TreeLevel() < kEffectBelowLevel);
+}
+
+void BottomBar::ActivateLevelUpStepIfShown() {
+  if (!treeLevelUpStep || !Node()->ActiveInHierarchy()) return;
+  Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
+  if (menus && menus->IsAnyDialogActive()) return;
+  treeLevelUpStep->Activate();
+}
+
+// Shown again after a full-screen menu or a close-up: a level that became affordable meanwhile
+// starts its step now.
+void BottomBar::OnCachedEnable() {
+  auto* tree = CurrentTree();
+  if (!tree || tree->UpgradeInProgress()) return;
+  const GameData::UpdateSteps* next = tree->GetNextTreeData();
+  if (next && GameLogic::LocalPlayer::Instance().EcoPoints() >= next->PointsRequired)
+    ActivateLevelUpStepIfShown();
 }
 
 void BottomBar::Maxed() {

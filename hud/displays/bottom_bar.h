@@ -90,10 +90,14 @@ class BottomBar : public Quarn::CachedSceneBehaviour {
 
  protected:
   void OnCachedAwake() override;
+  void OnCachedEnable() override;
   void OnDestroy() override;
 
  private:
   void Affordability(const GameData::UpdateSteps& next, double ecoPoints);
+  // The level-up step points at the upgrade button: only while the bar is on screen and no
+  // dialog covers it (full-screen menus and close-ups hide the bar).
+  void ActivateLevelUpStepIfShown();
   void Maxed();
   void SetActiveBackground(bool active);
   void ShowCountdown(double secondsLeft, const GameData::UpdateSteps* next);

@@ -1,6 +1,6 @@
 // What the screens tell the tutorial: the water bar starts its watering step when the intro
 // ends and reports watering to the onboarding (and a dry bar of a young tree to its tap finger);
-// the bottom bar starts its step once the next level is affordable.
+// the bottom bar starts its step once the next level is affordable and the bar is on screen.
 #include <gtest/gtest.h>
 
 #include "hud/displays/bottom_bar.h"
@@ -83,7 +83,12 @@ TEST_F(ScreenHooks, TheBottomBarStartsItsStepOnceTheNextLevelIsAffordable) {
   n->SetActive(true);
   app_.Step();
   EXPECT_FALSE(advisor->IsBusy());
+  // Hidden under a full-screen menu, the bar keeps its step until it is on screen again.
+  n->SetActive(false);
   GameLogic::LocalPlayer::Instance().SetEcoPoints(60);
+  app_.Step();
+  EXPECT_FALSE(advisor->IsBusy());
+  n->SetActive(true);
   app_.Step();
   EXPECT_TRUE(Shows(step));
 }
