@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 #include "engine/core/script.h"
 #include "engine/core/time.h"
 
@@ -154,29 +155,29 @@ void Lifecycle::CollectNodes(SceneNode* node, std::vector<SceneNode*>& out) {
 }
 
 void Lifecycle::SyncSubtree(SceneNode* node) {
-  std::vector<Ref<Behaviour>> behaviours;
-  CollectBehaviours(node, behaviours);
-  for (const auto& ref : behaviours)
+  ScratchLease<std::vector<Ref<Behaviour>>> behaviours;
+  CollectBehaviours(node, *behaviours);
+  for (const auto& ref : *behaviours)
     if (Behaviour* b = ref.Get()) SyncBehaviour(b);
 }
 
 // ---- hierarchy notifications ----------------------------------------------------------------
 
 void Lifecycle::NotifyParentChanged(SceneNode* node) {
-  std::vector<Ref<Behaviour>> behaviours;
-  CollectBehaviours(node, behaviours);
-  for (const auto& ref : behaviours)
+  ScratchLease<std::vector<Ref<Behaviour>>> behaviours;
+  CollectBehaviours(node, *behaviours);
+  for (const auto& ref : *behaviours)
     if (Behaviour* b = ref.Get(); b && b->enabledState_)
       Guard(b, [b] { b->OnTransformParentChanged(); });
 }
 
 void Lifecycle::NotifyChildrenChanged(SceneNode* node) {
   if (!node || !node->ActiveInHierarchy()) return;
-  std::vector<Ref<Behaviour>> behaviours;
+  ScratchLease<std::vector<Ref<Behaviour>>> behaviours;
   for (const auto& c : node->components_)
     if (c->isBehaviour_ && static_cast<Behaviour*>(c.get())->enabledState_)
-      behaviours.emplace_back(static_cast<Behaviour*>(c.get()));
-  for (const auto& ref : behaviours)
+      behaviours->emplace_back(static_cast<Behaviour*>(c.get()));
+  for (const auto& ref : *behaviours)
     if (Behaviour* b = ref.Get(); b && b->enabledState_)
       Guard(b, [b] { b->OnTransformChildrenChanged(); });
 }
@@ -327,18 +328,18 @@ void Lifecycle::MarkSubtreeDestroyed(SceneNode* node) {
 
 void Lifecycle::DestroyNode(SceneNode* node) {
   if (node->IsDestroying()) return;
-  std::vector<SceneNode*> nodes;
-  CollectNodes(node, nodes);
-  for (SceneNode* n : nodes) n->destroying_ = true;
+  ScratchLease<std::vector<SceneNode*>> nodes;
+  CollectNodes(node, *nodes);
+  for (SceneNode* n : *nodes) n->destroying_ = true;
   Ref<SceneNode> self(node);
 
   // Disable hooks (the subtree is no longer active), then destruction hooks.
   node->RecomputeActive();
-  std::vector<Ref<Behaviour>> behaviours;
-  CollectBehaviours(node, behaviours);
-  for (const auto& ref : behaviours)
+  ScratchLease<std::vector<Ref<Behaviour>>> behaviours;
+  CollectBehaviours(node, *behaviours);
+  for (const auto& ref : *behaviours)
     if (Behaviour* b = ref.Get(); b && b->enabledState_) Disable(b);
-  for (const auto& ref : behaviours) {
+  for (const auto& ref : *behaviours) {
     Behaviour* b = ref.Get();
     if (!b || !b->isScript_ || !b->created_) continue;
     auto* s = static_cast<Script*>(b);
@@ -358,9 +359,9 @@ void Lifecycle::DestroyNode(SceneNode* node) {
 }
 
 void Lifecycle::DestroyNodeSilently(SceneNode* node) {
-  std::vector<SceneNode*> nodes;
-  CollectNodes(node, nodes);
-  for (SceneNode* n : nodes) {
+  ScratchLease<std::vector<SceneNode*>> nodes;
+  CollectNodes(node, *nodes);
+  for (SceneNode* n : *nodes) {
     n->destroying_ = true;
     for (const auto& c : n->components_) {
       c->destroying_ = true;

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 
 namespace engine::messages {
 
@@ -54,25 +55,25 @@ bool Dispatch(const char* kind, SceneNode* node, std::vector<Ref<Component>>& re
 bool Send(SceneNode* node, std::string_view name, const MessageValue* arg,
           SendMessageOptions options) {
   if (!node || node->IsDestroyed()) return false;
-  std::vector<Ref<Component>> receivers;
-  CollectComponents(node, receivers, false);
-  return Dispatch("SendMessage", node, receivers, name, arg, options);
+  ScratchLease<std::vector<Ref<Component>>> receivers;
+  CollectComponents(node, *receivers, false);
+  return Dispatch("SendMessage", node, *receivers, name, arg, options);
 }
 
 bool Broadcast(SceneNode* node, std::string_view name, const MessageValue* arg,
                SendMessageOptions options) {
   if (!node || node->IsDestroyed()) return false;
-  std::vector<Ref<Component>> receivers;
-  CollectComponents(node, receivers, true);
-  return Dispatch("BroadcastMessage", node, receivers, name, arg, options);
+  ScratchLease<std::vector<Ref<Component>>> receivers;
+  CollectComponents(node, *receivers, true);
+  return Dispatch("BroadcastMessage", node, *receivers, name, arg, options);
 }
 
 bool SendUpwards(SceneNode* node, std::string_view name, const MessageValue* arg,
                  SendMessageOptions options) {
   if (!node || node->IsDestroyed()) return false;
-  std::vector<Ref<Component>> receivers;
-  for (SceneNode* n = node; n; n = n->Parent()) CollectComponents(n, receivers, false);
-  return Dispatch("SendMessageUpwards", node, receivers, name, arg, options);
+  ScratchLease<std::vector<Ref<Component>>> receivers;
+  for (SceneNode* n = node; n; n = n->Parent()) CollectComponents(n, *receivers, false);
+  return Dispatch("SendMessageUpwards", node, *receivers, name, arg, options);
 }
 
 bool CallMethod(Component* component, std::string_view name, const MessageValue* arg) {

@@ -35,6 +35,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/routine_async_operation.h"
 
 namespace engine {
@@ -179,6 +180,11 @@ class RoutinePromise {
   std::suspend_always final_suspend() const noexcept { return {}; }
   void return_void() const noexcept {}
   void unhandled_exception() noexcept { exception_ = std::current_exception(); }
+  // Frames come from the thread's block pool: routines started every frame allocate nothing.
+  static void* operator new(std::size_t size) { return detail::BlockPool::Allocate(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept {
+    detail::BlockPool::Free(frame, size);
+  }
 
  private:
   friend class Routine;

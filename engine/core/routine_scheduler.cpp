@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_state.h"
 #include "engine/core/time.h"
@@ -43,7 +44,7 @@ RoutineScheduler& RoutineScheduler::Main() {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* host) {
   if (!routine) return {};
-  auto state = std::make_shared<RoutineState>();
+  auto state = std::allocate_shared<RoutineState>(detail::PoolAllocator<RoutineState>{});
   state->owner = this;
   state->host = host;
   state->coroutine = routine.Release();
@@ -97,8 +98,10 @@ void RoutineScheduler::Run(RoutinePhase phase) {
   ++iterating_;
   // Index loop: routines started during the pass are appended (and skipped by their pass stamp).
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i]->status != RoutineStatus::Running || entries_[i]->waitPass >= pass) continue;
-    StatePtr keep = entries_[i];
+    const RoutineState& s = *entries_[i];
+    if (s.status != RoutineStatus::Running || s.waitPass >= pass || !MayBeDue(s, phase, frame))
+      continue;
+    StatePtr keep = entries_[i];  // held: what runs may start routines (and move the list)
     if (IsDue(keep, phase, frame)) Drive(std::move(keep));
   }
   if (--iterating_ == 0) Compact();
@@ -189,7 +192,7 @@ RoutineScheduler::StatePtr RoutineScheduler::Schedule(const StatePtr& state) {
     case Kind::Nested: {
       auto coroutine = request.nested_.Release();
       if (!coroutine) return state;
-      auto child = std::make_shared<RoutineState>();
+      auto child = std::allocate_shared<RoutineState>(detail::PoolAllocator<RoutineState>{});
       child->owner = this;
       child->host = s.host;
       child->coroutine = coroutine;
@@ -201,6 +204,22 @@ RoutineScheduler::StatePtr RoutineScheduler::Schedule(const StatePtr& state) {
     }
   }
   return nullptr;
+}
+
+// Whether the wait could end in `phase` (IsDue then tells), without touching the pointer: most
+// routines wait for another phase or a later frame.
+bool RoutineScheduler::MayBeDue(const RoutineState& s, RoutinePhase phase, std::int64_t frame) {
+  switch (phase) {
+    case RoutinePhase::FixedUpdate:
+      return s.kind == Kind::FixedUpdate;
+    case RoutinePhase::EndOfFrame:
+      return s.kind == Kind::EndOfFrame;
+    case RoutinePhase::Update:
+      return s.kind == Kind::None ||
+             (s.kind != Kind::FixedUpdate && s.kind != Kind::EndOfFrame && s.kind != Kind::Handle &&
+              s.kind != Kind::Nested && frame > s.waitFrame);
+  }
+  return true;
 }
 
 bool RoutineScheduler::IsDue(const StatePtr& state, RoutinePhase phase, std::int64_t frame) {
@@ -253,6 +272,7 @@ bool RoutineScheduler::IsDue(const StatePtr& state, RoutinePhase phase, std::int
 
 void RoutineScheduler::End(RoutineState& s, int status) {
   s.status = static_cast<RoutineStatus>(status);
+  NoteEnded(s);
   Release(s);
 }
 
@@ -304,6 +324,7 @@ void RoutineScheduler::FailChain(const StatePtr& state, std::exception_ptr error
 void RoutineScheduler::StopState(RoutineState& s) {
   if (s.status != RoutineStatus::Running) return;
   s.status = RoutineStatus::Stopped;
+  NoteEnded(s);
   if (StatePtr child = s.child) StopState(*child);
   // Routines waiting on this one resume in the next Update pass, not inside the Stop call.
   auto wake = [&](const StatePtr& other) {
@@ -323,7 +344,14 @@ void RoutineScheduler::StopState(RoutineState& s) {
   Release(s);
 }
 
+void RoutineScheduler::NoteEnded(const RoutineState& s) {
+  mayCompact_ = true;
+  if (s.owner) s.owner->mayCompact_ = true;
+}
+
 void RoutineScheduler::Compact() {
+  // Only after a routine ended: the passes of a steady frame leave the list as it is.
+  if (!std::exchange(mayCompact_, false)) return;
   std::erase_if(entries_, [](const StatePtr& s) { return s->status != RoutineStatus::Running; });
 }
 

@@ -53,6 +53,8 @@ class RoutineScheduler {
   void StopState(detail::RoutineState& state);
   bool IsDue(const StatePtr& state, RoutinePhase phase, std::int64_t frame);
   void Compact();
+  void NoteEnded(const detail::RoutineState& s);
+  static bool MayBeDue(const detail::RoutineState& s, RoutinePhase phase, std::int64_t frame);
   void AddToHost(const StatePtr& state);
 
   std::vector<StatePtr> entries_;
@@ -61,6 +63,7 @@ class RoutineScheduler {
   std::unordered_map<const void*, std::vector<std::weak_ptr<detail::RoutineState>>> hosts_;
   std::uint64_t pass_ = 0;
   int iterating_ = 0;
+  bool mayCompact_ = false;  // a routine ended since the last compaction
 };
 
 }  // namespace engine

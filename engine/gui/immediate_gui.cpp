@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/gl/frame_renderer.h"
@@ -37,6 +39,7 @@ struct State {
   bool wantKeyboard = false;
   std::int64_t framesWithContent = 0;
   bool frameContent = false;  // the last closed frame holds something to draw
+  bool skipped = false;       // frames were skipped (no GUI script) since the last one opened
   Engine::HookId openHook = 0, closeHook = 0;
 };
 
@@ -91,6 +94,7 @@ void CreateContext() {
 
 // Over a GUI window that takes the pointer (as drawn in the frame last closed).
 bool OverWindow(glm::vec2 enginePosition) {
+  if (S().skipped) return false;  // the windows of the last frame shown are gone
   ImGuiContext& g = *S().context;
   const ImVec2 p(enginePosition.x, static_cast<float>(Screen::Height()) - enginePosition.y);
   for (ImGuiWindow* w : g.Windows)
@@ -221,6 +225,20 @@ void OpenFrame() {
   if (st.inFrame) return;
   ImGui::SetCurrentContext(st.context);
   ImGuiIO& io = ImGui::GetIO();
+  // No GUI script to run: the frame is skipped (ImGui's own frame would be most of a quiet
+  // frame's work, a simulated day's sixth). What came in meanwhile is dropped, and the keys and
+  // buttons start up again when frames resume.
+  if (Lifecycle::FrameListCount(Lifecycle::FrameCallback::Gui) == 0) {
+    st.pending.clear();
+    st.frameContent = false;
+    st.wantKeyboard = false;
+    st.skipped = true;
+    return;
+  }
+  if (std::exchange(st.skipped, false)) {
+    std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
+    std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+  }
   if (st.renderer && !st.glReady) {
     st.glReady = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!st.glReady) {

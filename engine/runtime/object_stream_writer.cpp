@@ -142,6 +142,8 @@ struct LayoutCache {
     Layout* layout = nullptr;
   };
   std::array<Recent, 256> recent;
+  // The element types of object arrays (their class names are long), by element type.
+  std::unordered_map<const TypeDesc*, MemberType> elementTypes;
 };
 
 // LengthPrefixedString: the byte length in 7-bit groups, low group first, then the bytes.
@@ -788,7 +790,10 @@ class Writer {
         StringValue(*static_cast<const std::string*>(ops.atConst(seq, i)));
       return;
     }
-    MemberType t = TypeOfMember(e);
+    auto known = cache_.elementTypes.find(&e);
+    if (known == cache_.elementTypes.end())
+      known = cache_.elementTypes.emplace(&e, TypeOfMember(e)).first;
+    const MemberType& t = known->second;
     std::int32_t library = t.binary == kClass ? LibraryId() : 0;
     U8(kBinaryArray);
     I32(id);

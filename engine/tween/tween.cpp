@@ -215,6 +215,7 @@ Tween& Tween::SetLoops(int repeats, LoopType type) {
 
 Tween& Tween::SetAutoRemove(bool autoRemove) {
   autoRemove_ = autoRemove;
+  if (registered_) TweenManager::Instance().NoteDroppable();
   return *this;
 }
 
@@ -296,6 +297,7 @@ void Tween::ApplyPass(int pass, float t) {
 void Tween::Finish() {
   completed_ = true;
   playing_ = false;
+  if (registered_) TweenManager::Instance().NoteDroppable();
   if (onComplete_) onComplete_(*this);
 }
 
@@ -406,6 +408,7 @@ void Tween::Complete() {
 void Tween::Kill() {
   killed_ = true;
   playing_ = false;
+  if (registered_) TweenManager::Instance().NoteDroppable();
 }
 
 }  // namespace engine

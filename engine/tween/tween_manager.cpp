@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -65,6 +66,7 @@ void TweenManager::Update(TweenUpdateMode mode, double delta) {
 }
 
 void TweenManager::Compact() {
+  if (!std::exchange(mayDrop_, false) && pending_.empty()) return;
   std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) {
     const bool drop = t->killed_ || (t->completed_ && t->autoRemove_);
     if (drop) t->registered_ = false;

@@ -26,6 +26,9 @@ class TweenManager {
   // Registered tweens, including those added during the current update.
   std::size_t Count() const { return tweens_.size() + pending_.size(); }
   bool Contains(const Tween& tween) const;
+  // A tween may be due to go (killed, completed, or set to be removed): the next loop's end
+  // looks; until then the loops skip that pass over the tweens.
+  void NoteDroppable() { mayDrop_ = true; }
 
  private:
   TweenManager();
@@ -36,6 +39,7 @@ class TweenManager {
   std::vector<std::shared_ptr<Tween>> pending_;
   int updating_ = 0;
   bool hooked_ = false;
+  bool mayDrop_ = false;
 };
 
 }  // namespace engine

@@ -25,17 +25,18 @@ float ClampAlpha(float a) {
 // false or a group ignores its parents (the rest of that node's groups are still visited).
 template <class F>
 void Climb(const SceneNode* node, F&& visit) {
-  std::vector<CanvasGroup*> groups;
   for (const SceneNode* n = node; n; n = n->Parent()) {
-    groups.clear();
-    n->GetComponents(groups);
     bool stop = false;
-    for (CanvasGroup* g : groups) {
-      if (!g->IsActiveAndEnabled()) continue;
-      if (!visit(*g)) return;
+    bool done = false;
+    n->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+      if (done || !g->IsActiveAndEnabled()) return;
+      if (!visit(*g)) {
+        done = true;
+        return;
+      }
       if (g->IgnoreParentGroups()) stop = true;
-    }
-    if (stop) return;
+    });
+    if (done || stop) return;
   }
 }
 }  // namespace

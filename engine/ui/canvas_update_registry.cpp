@@ -24,8 +24,8 @@ struct State {
   std::unordered_set<const SceneNode*> layoutDirty;
   // While a rebuild measures or places: what it reaches (none: everything).
   const std::unordered_set<const SceneNode*>* passDirty = nullptr;
-  std::vector<Ref<Graphic>> graphicQueue;
-  std::unordered_set<const Object*> graphicQueued;
+  std::vector<Ref<Graphic>> graphicQueue;  // each marked once (Graphic::rebuildQueued_)
+  std::vector<Ref<Graphic>> graphicWork;   // the queue being rebuilt; its storage is kept
   CanvasUpdateRegistry::Counters counters;
 };
 
@@ -36,7 +36,8 @@ State& S() {
 
 FramePump& Hook() {
   static FramePump hook(
-      FramePhase::Layout, [] { CanvasUpdateRegistry::PerformUpdate(); }, [] { S() = State{}; });
+      FramePhase::Layout, [] { CanvasUpdateRegistry::PerformUpdate(); },
+      [] { CanvasUpdateRegistry::Reset(); });
   return hook;
 }
 
@@ -207,11 +208,19 @@ bool CanvasUpdateRegistry::IsLayoutDirty(const SceneNode* node) {
   return !dirty || dirty->contains(node);
 }
 
+void CanvasUpdateRegistry::Reset() {
+  for (const Ref<Graphic>& r : S().graphicQueue)
+    if (Graphic* g = r.Get()) g->rebuildQueued_ = false;
+  S() = State{};
+}
+
 void CanvasUpdateRegistry::MarkGraphicForRebuild(Graphic* graphic) {
   if (!graphic) return;
   SceneChanges::Mark();
   Use();
-  if (S().graphicQueued.insert(graphic).second) S().graphicQueue.emplace_back(graphic);
+  if (graphic->rebuildQueued_) return;
+  graphic->rebuildQueued_ = true;
+  S().graphicQueue.emplace_back(graphic);
 }
 
 namespace {
@@ -225,8 +234,9 @@ void VisitActiveSubtree(SceneNode* node, const F& visit) {
 }
 
 void MarkOwnGraphics(SceneNode* node) {
-  for (Graphic* g : node->GetComponents<Graphic>())
+  node->ForEachComponent<Graphic>([](Graphic* g) {
     if (g->IsActiveAndEnabled()) CanvasUpdateRegistry::MarkGraphicForRebuild(g);
+  });
 }
 }  // namespace
 
@@ -295,14 +305,18 @@ void CanvasUpdateRegistry::PerformUpdate() {
   if (!s.layoutQueue.empty()) {
     Debug::LogWarning("UI layout did not settle; the rest is left for the next frame");
   }
-  std::vector<Ref<Graphic>> graphics;
+  std::vector<Ref<Graphic>>& graphics = s.graphicWork;
+  graphics.clear();
   graphics.swap(s.graphicQueue);
-  s.graphicQueued.clear();
+  // Marked again from here on (by a rebuild): queued for the next update.
+  for (const Ref<Graphic>& r : graphics)
+    if (Graphic* g = r.Get()) g->rebuildQueued_ = false;
   for (const Ref<Graphic>& r : graphics)
     if (Graphic* g = r.Get(); g && g->IsActiveAndEnabled()) {
       g->Rebuild();
       ++s.counters.graphicRebuilds;
     }
+  graphics.clear();
 }
 
 }  // namespace engine

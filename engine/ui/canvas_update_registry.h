@@ -73,6 +73,8 @@ class CanvasUpdateRegistry {
 
   // Makes sure the Layout phase runs the registry from the next frame on.
   static void Use();
+  // Forgets what is queued (the engine's reset), unmarking the graphics still live.
+  static void Reset();
 };
 
 }  // namespace engine

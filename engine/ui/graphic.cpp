@@ -47,14 +47,16 @@ void VertexHelper::AddUIVertexTriangleStream(const std::vector<UIVertex>& stream
 }
 
 void VertexHelper::AddTriangle(int a, int b, int c) {
-  indices_.insert(indices_.end(), {a, b, c});
+  indices_.push_back(a);
+  indices_.push_back(b);
+  indices_.push_back(c);
 }
 
 void VertexHelper::AddQuad(const UIVertex (&quad)[4]) {
   const int start = CurrentVertCount();
-  for (const UIVertex& v : quad) AddVert(v);
-  AddTriangle(start, start + 1, start + 2);
-  AddTriangle(start + 2, start + 3, start);
+  vertices_.insert(vertices_.end(), quad, quad + 4);
+  const int six[6] = {start, start + 1, start + 2, start + 2, start + 3, start};
+  indices_.insert(indices_.end(), six, six + 6);
 }
 
 void VertexHelper::AddQuad(const glm::vec2& min, const glm::vec2& max, const Color& c,
@@ -102,8 +104,8 @@ float Graphic::CanvasGroupAlpha() const {
 std::optional<Rect> Graphic::ClipRect() const {
   std::optional<Rect> clip;
   for (const SceneNode* n = Node()->Parent(); n; n = n->Parent())
-    for (const RectMask2D* m : n->GetComponents<RectMask2D>()) {
-      if (!m->IsActiveAndEnabled() || !n->GetRectTransform()) continue;
+    n->ForEachComponent<RectMask2D>([&](const RectMask2D* m) {
+      if (!m->IsActiveAndEnabled() || !n->GetRectTransform()) return;
       const Rect r = RectLayout::WorldRect(*n->GetRectTransform());
       if (!clip) {
         clip = r;
@@ -112,7 +114,7 @@ std::optional<Rect> Graphic::ClipRect() const {
         const glm::vec2 mx = glm::max(mn, glm::min(clip->Max(), r.Max()));
         clip = Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
       }
-    }
+    });
   return clip;
 }
 

@@ -47,6 +47,11 @@ class VertexHelper {
   int CurrentVertCount() const { return static_cast<int>(vertices_.size()); }
   int CurrentIndexCount() const { return static_cast<int>(indices_.size()); }
   void AddVert(const UIVertex& v) { vertices_.push_back(v); }
+  // Room for this many vertices and indices in all.
+  void Reserve(int vertices, int indices) {
+    vertices_.reserve(static_cast<std::size_t>(vertices));
+    indices_.reserve(static_cast<std::size_t>(indices));
+  }
   void AddVert(const glm::vec3& p, const Color& c, const glm::vec2& uv) { AddVert({p, c, uv}); }
   void AddTriangle(int a, int b, int c);
   // Four vertices in order bottom left, top left, top right, bottom right; two triangles.
@@ -146,9 +151,11 @@ class Graphic : public Behaviour {
   void FieldsWritten() override;
 
  private:
+  friend class CanvasUpdateRegistry;
   Color color_{1.0f};
   Color tint_{1.0f};
   bool raycastTarget_ = true;
+  bool rebuildQueued_ = false;  // in the registry's queue for the next rebuild
   std::string material_;
   VertexHelper mesh_;
   std::vector<MeshModifier*> modifierScratch_;  // reused by Rebuild

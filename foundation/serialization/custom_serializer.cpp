@@ -7,7 +7,7 @@
 #include "engine/runtime/base64.h"
 #include "engine/runtime/exceptions.h"
 #include "engine/runtime/object_stream.h"
-#include "engine/runtime/scratch_buffer.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/core/program_module.h"
 
 ORLIN_DEFINE_TYPE(Quarn::Serialization::AbstractCustomSerializationTypeReplacer, engine::NoBase,

@@ -134,6 +134,12 @@ class RuntimeDatabase : public IRuntimeDatabase<T> {
     return all;
   }
 
+  // The same snapshot into `all` (emptied first), for a caller that reuses its list.
+  void CopyTo(std::vector<Record>& all) const {
+    all.clear();
+    for (const Record& r : *this) all.push_back(r);
+  }
+
   // Calls back once per record of a snapshot taken first, so the callback may add and remove.
   void ForEach(const RecordDelegate& callback) const {
     for (const Record& r : ToArray()) callback(r);

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/culture.h"
 #include "engine/runtime/number_format.h"
-#include "engine/runtime/scratch_buffer.h"
+#include "engine/core/scratch_buffer.h"
 #include "engine/settings/settings_store.h"
 #include "foundation/events/event_system.h"
 #include "foundation/events/game_events.h"

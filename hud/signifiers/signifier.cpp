@@ -67,17 +67,38 @@ void SignifierContainer::SpawnFireflyInfo(const glm::vec3& position, const std::
 
 void SignifierContainer::OnDisable() {
   // The spawn routines stop with the container; amounts still waiting would show late.
-  spawnTasklets.clear();
-  queues_.clear();
+  for (Slot& slot : slots_) {
+    slot.pending.clear();
+    slot.spawning = false;
+  }
+}
+
+SignifierContainer::Slot* SignifierContainer::Find(const glm::vec3& position) {
+  for (Slot& slot : slots_)
+    if (slot.Busy() && slot.position == position) return &slot;
+  return nullptr;
+}
+
+const SignifierContainer::Slot* SignifierContainer::Find(const glm::vec3& position) const {
+  for (const Slot& slot : slots_)
+    if (slot.Busy() && slot.position == position) return &slot;
+  return nullptr;
 }
 
 std::size_t SignifierContainer::Pending(const glm::vec3& position) const {
-  auto it = queues_.find(position);
-  return it == queues_.end() ? 0 : it->second.size();
+  const Slot* slot = Find(position);
+  return slot ? slot->pending.size() : 0;
 }
 
 bool SignifierContainer::IsSpawning(const glm::vec3& position) const {
-  return spawnTasklets.count(position) != 0;
+  const Slot* slot = Find(position);
+  return slot && slot->spawning;
+}
+
+std::size_t SignifierContainer::QueuedPositions() const {
+  std::size_t n = 0;
+  for (const Slot& slot : slots_) n += slot.Busy() ? 1 : 0;
+  return n;
 }
 
 const engine::Camera* SignifierContainer::CachedCamera() {
@@ -91,23 +112,33 @@ const engine::Camera* SignifierContainer::CachedCamera() {
 void SignifierContainer::Enqueue(SignifierInfo info) {
   CachedCamera();
   const glm::vec3 position = info.origin;
-  queues_[position].push_back(std::move(info));
-  if (spawnTasklets.count(position)) return;
-  spawnTasklets[position] = true;
+  Slot* slot = Find(position);
+  if (!slot) {
+    for (Slot& free : slots_)
+      if (!free.Busy()) {
+        slot = &free;
+        break;
+      }
+    if (!slot) slot = &slots_.emplace_back();
+    slot->position = position;
+  }
+  slot->pending.push_back(std::move(info));
+  if (slot->spawning) return;
+  slot->spawning = true;
   StartRoutine(SpawnRoutine(position));
 }
 
 engine::Routine SignifierContainer::SpawnRoutine(glm::vec3 position) {
   for (;;) {
-    auto queue = queues_.find(position);
-    if (queue == queues_.end() || queue->second.empty()) {
-      // A drained position leaves nothing behind: the map holds only positions with work.
-      if (queue != queues_.end()) queues_.erase(queue);
-      spawnTasklets.erase(position);
+    // Looked up anew at each step: spawning may add slots (and move them).
+    Slot* slot = Find(position);
+    if (!slot || !slot->spawning) co_return;
+    if (slot->pending.empty()) {
+      slot->spawning = false;  // drained: the slot is free for the next position
       co_return;
     }
-    SignifierInfo info = std::move(queue->second.front());
-    queue->second.pop_front();
+    SignifierInfo info = std::move(slot->pending.front());
+    slot->pending.erase(slot->pending.begin());
     Spawn(info);
     co_await engine::WaitForSeconds(delayTimeBetweenSignifiers);
   }

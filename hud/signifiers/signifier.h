@@ -3,10 +3,8 @@
 // template that goes back to the pool when its clip has played.
 #pragma once
 
-#include <deque>
-#include <map>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -58,28 +56,32 @@ class SignifierContainer : public Quarn::SceneBehaviourSingleton<SignifierContai
   std::size_t Pending(const glm::vec3& position) const;
   bool IsSpawning(const glm::vec3& position) const;
   // Positions with amounts still queued or a spawn routine running.
-  std::size_t QueuedPositions() const { return queues_.size(); }
+  std::size_t QueuedPositions() const;
 
  protected:
   // Disabling stops the spawn routines and drops the amounts they had not shown yet.
   void OnDisable() override;
 
  private:
-  // Exact positions, ordered component-wise.
-  struct PositionLess {
-    bool operator()(const glm::vec3& a, const glm::vec3& b) const {
-      return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-    }
+  // The amounts of one exact position, shown in order by its spawn routine while `spawning`. A
+  // drained slot stays for the next position (its lists keep their storage): a steady game
+  // allocates nothing here.
+  struct Slot {
+    glm::vec3 position{0.0f};
+    std::vector<SignifierInfo> pending;  // oldest first
+    bool spawning = false;
+    bool Busy() const { return spawning || !pending.empty(); }
   };
 
+  Slot* Find(const glm::vec3& position);
+  const Slot* Find(const glm::vec3& position) const;
   void Enqueue(SignifierInfo info);
   void Spawn(const SignifierInfo& info);
   engine::Routine SpawnRoutine(glm::vec3 position);
   const engine::Camera* CachedCamera();
 
   engine::Ref<engine::Camera> cachedCamera;
-  std::map<glm::vec3, std::deque<SignifierInfo>, PositionLess> queues_;
-  std::map<glm::vec3, bool, PositionLess> spawnTasklets;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace Orlin::UI

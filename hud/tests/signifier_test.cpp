@@ -67,6 +67,28 @@ TEST(SignifierTest, AmountsFromOnePlaceQueueAndPlacesRunInParallel) {
   EXPECT_EQ(s.Shown().size(), 5u);
 }
 
+// A drained position's slot is reused: the next position gets it empty, and the old position
+// shares nothing with it.
+TEST(SignifierTest, ADrainedPlaceLeavesNothingToTheNextOne) {
+  SignifierScene s;
+  const glm::vec3 a = s.a->GetTransform()->Position(), b = s.b->GetTransform()->Position();
+  s.container->SpawnEcoPoint(s.a->GetTransform(), 1);
+  s.container->SpawnEcoPoint(s.a->GetTransform(), 2);
+  s.app.AdvanceSeconds(0.5);  // both shown, A's routine over
+  ASSERT_FALSE(s.container->IsSpawning(a));
+  ASSERT_EQ(s.container->QueuedPositions(), 0u);
+  s.container->SpawnEcoPoint(s.b->GetTransform(), 3);
+  s.container->SpawnEcoPoint(s.b->GetTransform(), 4);
+  EXPECT_EQ(s.container->Pending(b), 1u);
+  EXPECT_EQ(s.container->Pending(a), 0u);
+  EXPECT_FALSE(s.container->IsSpawning(a));
+  s.container->SpawnEcoPoint(s.a->GetTransform(), 5);  // A again, beside B: shown at once
+  EXPECT_EQ(s.container->QueuedPositions(), 2u);
+  EXPECT_EQ(s.Shown(), (std::vector<std::string>{"1", "2", "3", "5"}));
+  s.app.AdvanceSeconds(0.3);
+  EXPECT_EQ(s.Shown(), (std::vector<std::string>{"1", "2", "3", "5", "4"}));
+}
+
 TEST(SignifierTest, ClosedGateQueuesNothing) {
   SignifierScene s;
   HUD* hud = s.AddMenu<HUD>("HUD", 0.0f);

@@ -7,6 +7,7 @@
 #include "backend/hub/backend_manager.h"
 #include "backend/modules/ports/service_ports.h"
 #include "engine/core/log.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/claim_results.h"
 #include "progression/notifiers/notifier_manager.h"
@@ -59,7 +60,10 @@ void AchievementManager::ExtendRecordsIfNeeded() {
 }
 
 void AchievementManager::Track(GameData::AchievementType type, int target, double amount) {
-  IncreaseTargetsByAmount(GetAllRecordsByType(type), target, amount);
+  // Tracked at every eco-point gain: the records found go into the thread's reused list.
+  engine::ScratchLease<Records> records;
+  GetAllRecordsByType(type, *records);
+  IncreaseTargetsByAmount(*records, target, amount);
 }
 
 void AchievementManager::TrackLevel(GameData::AchievementType type, int target, int level) {
@@ -105,7 +109,14 @@ void AchievementManager::Report(const Records& records, int target, double value
 
 AchievementManager::Records AchievementManager::GetAllRecordsByType(
     GameData::AchievementType type) const {
-  return achievementRDB->FindAll([type](const std::shared_ptr<AchievementRecord>& r) {
+  Records records;
+  GetAllRecordsByType(type, records);
+  return records;
+}
+
+void AchievementManager::GetAllRecordsByType(GameData::AchievementType type,
+                                             Records& records) const {
+  achievementRDB->FindAll(records, [type](const std::shared_ptr<AchievementRecord>& r) {
     return r->Data() && r->Data()->Type == type;
   });
 }

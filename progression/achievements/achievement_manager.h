@@ -9,8 +9,8 @@
 #include "backend/gamedata/game_data_enums.h"
 #include "engine/core/event.h"
 #include "engine/services/backend/backend_types.h"
-#include "progression/achievements/achievement_record.h"
 #include "foundation/core/abstract_singleton.h"
+#include "progression/achievements/achievement_record.h"
 #include "world/time/i_savable.h"
 
 namespace Orlin::GameLogic {
@@ -43,6 +43,8 @@ class AchievementManager : public Quarn::AbstractSingleton<AchievementManager>, 
   void CheckTargetsByLevel(const Records& records, int target, int level);
 
   Records GetAllRecordsByType(GameData::AchievementType type) const;
+  // The same appended to `records`.
+  void GetAllRecordsByType(GameData::AchievementType type, Records& records) const;
   std::shared_ptr<AchievementRecord> GetRecordById(int id) const;
   static const std::vector<GameData::LevelTargetData>* GetLevelTargetDataByLevel(
       const AchievementRecord& record, int level);

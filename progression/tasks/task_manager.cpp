@@ -8,7 +8,7 @@
 #include "backend/hub/backend_manager.h"
 #include "backend/modules/ports/service_ports.h"
 #include "engine/core/log.h"
-#include "engine/runtime/scratch_buffer.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/claim_results.h"

@@ -4,6 +4,7 @@
 #include "backend/gamedata/i_game_data_module.h"
 #include "backend/gamedata/tree_data.h"
 #include "backend/hub/backend_manager.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
 #include "progression/progression_seams.h"
@@ -124,8 +125,10 @@ void BoosterManager::GrantInstantEcoBooster(const BoosterRecord& record) {
 }
 
 void BoosterManager::HandleBoosterTick() {
-  // A copy: a listener may change the set.
-  for (const auto& record : boosterRDB->ToArray()) {
+  // A copy (into the thread's reused list): a listener may change the set.
+  engine::ScratchLease<std::vector<std::shared_ptr<BoosterRecord>>> records;
+  boosterRDB->CopyTo(*records);
+  for (const auto& record : *records) {
     record->HandleBoosterTick();
     OnBoosterTick.Invoke();
   }

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 #include "foundation/jobs/tasklet.h"
 #include "foundation/jobs/time_tracker.h"
 #include "foundation/serialization/stash_manager.h"
@@ -518,7 +519,9 @@ void TreeManager::HandleTreeLevelUpgradedEvent(int) {
 
 void TreeManager::HandleUpgradeTick() {
   if (!treeRDB) return;
-  for (const auto& tree : treeRDB->ToArray()) tree->HandleUpgradeTick();
+  engine::ScratchLease<std::vector<std::shared_ptr<TreeRecord>>> trees;  // a snapshot, reused
+  treeRDB->CopyTo(*trees);
+  for (const auto& tree : *trees) tree->HandleUpgradeTick();
 }
 
 }  // namespace Orlin::GameLogic

@@ -192,6 +192,34 @@ TEST_F(RoutineTest, CachedWaitIsReusedForEveryInterval) {
   EXPECT_EQ(allocations, 0) << "a running timer allocates nothing per tick";
 }
 
+// Short routines started every frame (a floating amount, a counter's roll) reuse their frames
+// and states once the first ones have ended: a steady frame allocates nothing for them, and a
+// reused frame starts from its own arguments, not from what the last one left.
+TEST_F(RoutineTest, RoutinesStartedAgainAndAgainReuseTheirMemory) {
+  std::vector<int> seen;
+  seen.reserve(60);
+  auto once = [](std::vector<int>* out, int value) -> Routine {
+    int local = value * 10;
+    co_await NextFrame{};
+    out->push_back(local + value);
+  };
+  for (int i = 0; i < 20; ++i) {  // warm: the first frames, states and lists come from the heap
+    scheduler_.Start(once(&seen, i), &host_);
+    Frame();
+  }
+  test::StartCountingAllocations();
+  for (int i = 20; i < 60; ++i) {
+    scheduler_.Start(once(&seen, i), &host_);
+    Frame();
+  }
+  Frame();
+  const auto allocations = test::StopCountingAllocations();
+  EXPECT_EQ(allocations, 0) << "ended routines' frames and states are reused";
+  ASSERT_EQ(seen.size(), 60u);
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i * 11);
+  EXPECT_EQ(scheduler_.Count(), 0u);
+}
+
 TEST_F(RoutineTest, RoutineStartedDuringAPassIsNotResumedInThatPass) {
   auto again = [](RoutineTest* t, const char* name, int times) -> Routine {
     for (int i = 0; i < times; ++i) {

@@ -163,3 +163,26 @@ TEST_F(ImmediateGuiTest, AScriptThatThrowsInsideAWindowLeavesTheFrameWhole) {
 }
 
 }  // namespace
+
+// Without a GUI script nothing runs ImGui's frame (most of a quiet frame's work); what comes in
+// meanwhile is dropped, and when a script comes back a key released in between is not held.
+TEST_F(ImmediateGuiTest, WithoutAGuiScriptTheFrameIsSkippedAndResumesClean) {
+  bool held = false;
+  script_->draw = [&] { held = ImGui::IsKeyDown(ImmediateGui::KeyIndex(KeyCode::D)); };
+  InputInjector::Key(KeyCode::D, true);
+  app_.Step();
+  ASSERT_TRUE(held);
+
+  script_->SetEnabled(false);
+  const int frames = ImGui::GetFrameCount();
+  InputInjector::Key(KeyCode::D, false);
+  app_.Step(3);
+  EXPECT_EQ(ImGui::GetFrameCount(), frames);
+  EXPECT_FALSE(ImmediateGui::InFrame());
+
+  script_->SetEnabled(true);
+  app_.Step();
+  EXPECT_TRUE(script_->inFrame);
+  EXPECT_GT(ImGui::GetFrameCount(), frames);
+  EXPECT_FALSE(held);
+}

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_changes.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_system_renderer.h"
@@ -669,6 +670,18 @@ void FrameRenderer::RenderFrame() {
   ++framesDrawn_;
 }
 
+namespace {
+// One renderer's draw in a camera's pass.
+struct DrawItem {
+  const Renderer* renderer;
+  std::shared_ptr<Mesh> mesh;
+  const Material* material;
+  std::shared_ptr<Texture> texture;  // null: the material's
+  float distance;
+  std::size_t order;  // in the list of live renderers
+};
+}  // namespace
+
 void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>& canvases,
                                const std::shared_ptr<RenderTexture>& into) {
   Impl& im = *impl_;
@@ -707,15 +720,9 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
       break;
   }
 
-  struct Item {
-    const Renderer* renderer;
-    std::shared_ptr<Mesh> mesh;
-    const Material* material;
-    std::shared_ptr<Texture> texture;  // null: the material's
-    float distance;
-  };
   const glm::mat4 view = camera.WorldToCameraMatrix();
-  std::vector<Item> items;
+  ScratchLease<std::vector<DrawItem>> leased;  // the thread's list: a frame allocates nothing
+  std::vector<DrawItem>& items = *leased;
   for (const Renderer* renderer : Renderer::LiveRenderers()) {
     if (!LayerVisible(camera.CullingMask(), renderer->Node()->Layer())) continue;
     // Listeners may set per-object parameters (on the renderer's own material) before the
@@ -727,14 +734,18 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
         renderer->SharedMaterial() ? renderer->SharedMaterial().get() : im.defaultMaterial.get();
     const glm::vec3 centre = renderer->WorldBounds().center;
     items.push_back({renderer, std::move(mesh), material, renderer->DrawnTexture(),
-                     -(view * glm::vec4(centre, 1.0f)).z});
+                     -(view * glm::vec4(centre, 1.0f)).z, items.size()});
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  // The order of the list breaks ties: stable, without the stable sort's buffer.
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->RenderQueue() != b.material->RenderQueue())
       return a.material->RenderQueue() < b.material->RenderQueue();
     if (a.renderer->SortingOrder() != b.renderer->SortingOrder())
       return a.renderer->SortingOrder() < b.renderer->SortingOrder();
-    return a.material->IsTransparent() ? a.distance > b.distance : a.distance < b.distance;
+    const bool transparent = a.material->IsTransparent();
+    if (a.distance != b.distance)
+      return transparent ? a.distance > b.distance : a.distance < b.distance;
+    return a.order < b.order;
   });
 
   glm::vec3 lightDirection =
@@ -764,7 +775,7 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     vp.Use();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (const Item& item : items) {
+    for (const DrawItem& item : items) {
       const Material& m = *item.material;
       if (!m.HasMatrix("ModelViewProjection")) continue;
       GpuMesh* g = im.Upload(item.mesh);
@@ -793,7 +804,7 @@ void FrameRenderer::DrawCamera(const Camera& camera, const std::vector<Canvas*>&
     p.Use();
     glEnable(GL_DEPTH_TEST);
   };
-  for (const Item& item : items) {
+  for (const DrawItem& item : items) {
     const Material& m = *item.material;
     if (m.IsTransparent()) afterOpaque();
     GpuMesh* g = im.Upload(item.mesh);

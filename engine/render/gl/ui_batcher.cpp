@@ -259,11 +259,13 @@ void UiBatcher::Flush(UiDrawList& out) {
   std::vector<std::size_t>& sorted = sorted_;
   sorted.resize(pending_.size());
   std::iota(sorted.begin(), sorted.end(), std::size_t{0});
-  std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+  // The index breaks ties: a stable order without the stable sort's buffer (made every call).
+  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
     const Element& x = pending_[a];
     const Element& y = pending_[b];
     if (x.depth != y.depth) return x.depth < y.depth;
-    return x.key < y.key;
+    if (x.key != y.key) return x.key < y.key;
+    return a < b;
   });
   for (std::size_t idx : sorted) {
     const Element& e = pending_[idx];

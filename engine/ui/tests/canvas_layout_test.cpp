@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_layout.h"
 
 namespace engine {
@@ -173,6 +174,29 @@ TEST(CanvasLayoutTest, ScalerModesAndBadSettings) {
     EXPECT_NEAR(s->ComputeScaleFactor({1600, 900}, c.dpi), c.want, 1e-5f)
         << static_cast<int>(c.mode) << " " << static_cast<int>(c.match) << " " << c.matchWeight;
   }
+}
+
+// A graphic is queued once however often it is marked, and marked again after (or during) its
+// rebuild it is rebuilt again; after the engine's reset its marks count anew.
+TEST(CanvasLayoutTest, AGraphicMarkedAgainAndAgainIsRebuiltOncePerUpdate) {
+  HeadlessApp app;
+  Screen::SetResolution(800, 600);
+  SceneNode* canvas = MakeScaledCanvas();
+  auto* image = SceneNode::CreateWithRectTransform("image", canvas)->AddComponent<Image>();
+  app.Step();
+  const auto rebuilds = [] { return CanvasUpdateRegistry::Stats().graphicRebuilds; };
+  for (int round = 0; round < 3; ++round) {
+    const auto before = rebuilds();
+    for (int i = 0; i < 4; ++i) CanvasUpdateRegistry::MarkGraphicForRebuild(image);
+    CanvasUpdateRegistry::PerformUpdate();
+    EXPECT_EQ(rebuilds() - before, 1u) << "round " << round;
+  }
+  CanvasUpdateRegistry::MarkGraphicForRebuild(image);
+  CanvasUpdateRegistry::Reset();  // what was queued is forgotten, the mark with it
+  const auto before = rebuilds();
+  CanvasUpdateRegistry::MarkGraphicForRebuild(image);
+  CanvasUpdateRegistry::PerformUpdate();
+  EXPECT_EQ(rebuilds() - before, 1u);
 }
 
 TEST(CanvasLayoutTest, UnchangedFramesDoNoLayoutWorkAndACameraCanvasFillsTheView) {

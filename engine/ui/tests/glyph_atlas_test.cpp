@@ -74,6 +74,11 @@ TEST(GlyphAtlasTest, GrowsKeepingItsGlyphsAndTellsTextsTheirCoordinatesMoved) {
   text->Rebuild();
   EXPECT_FALSE(text->MeshOutdated());
   atlas.Clear();
+  // Cleared, a glyph asked again is placed again (nothing answers from before).
+  EXPECT_EQ(atlas.GlyphCount(), 0u);
+  EXPECT_TRUE(atlas.Get(font, U'W', 14).drawn);
+  EXPECT_EQ(atlas.GlyphCount(), 1u);
+  atlas.Clear();
 }
 
 TEST(GlyphAtlasTest, TheStandInFontDrawsBoxes) {

@@ -52,6 +52,7 @@ void GlyphAtlas::Clear() {
   pixels_ = Blank(width_, height_);
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   entries_.clear();
+  recent_.assign(kRecent, Recent{});
   textureStale_ = true;
   warnedFull_ = false;
   ++generation_;
@@ -102,8 +103,16 @@ void GlyphAtlas::UpdateUv(Placed& p) const {
 
 const GlyphAtlas::Entry& GlyphAtlas::Get(const Font& font, char32_t c, float pixelSize) {
   const Key key{font.Id(), c, SnapSize(pixelSize)};
+  Recent& recent =
+      recent_[(static_cast<std::size_t>(c) * 31 + static_cast<std::size_t>(key.size) * 7 +
+               static_cast<std::size_t>(key.font) * 131) %
+              kRecent];
+  if (recent.entry && recent.key == key) return *recent.entry;
   auto it = entries_.find(key);
-  if (it != entries_.end()) return it->second.entry;
+  if (it != entries_.end()) {
+    recent = {key, &it->second.entry};
+    return it->second.entry;
+  }
   Placed& p = entries_[key];
   const Font::Bitmap b = font.Rasterize(c, key.size);
   if (b.width <= 0 || b.rows <= 0) return p.entry;

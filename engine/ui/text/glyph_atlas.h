@@ -71,6 +71,14 @@ class GlyphAtlas {
   std::vector<std::uint8_t> pixels_;  // RGBA, rows from the top
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   std::unordered_map<Key, Placed, KeyHash> entries_;
+  // A direct-mapped front of the map for the glyphs asked again and again (the map's nodes
+  // stay put; emptied with the map).
+  struct Recent {
+    Key key{0, 0, 0};
+    const Entry* entry = nullptr;
+  };
+  static constexpr std::size_t kRecent = 1024;
+  std::vector<Recent> recent_ = std::vector<Recent>(kRecent);
   std::shared_ptr<Texture2D> texture_;
   bool textureStale_ = true;
   bool warnedFull_ = false;

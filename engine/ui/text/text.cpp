@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
+#include "engine/core/scratch_buffer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text/glyph_atlas.h"
@@ -166,7 +167,11 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   const Canvas* canvas = GetCanvas();
   const float pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1.0f;
   GlyphAtlas& atlas = GlyphAtlas::Shared();
-  for (const TextGlyph& g : Layout().glyphs) {
+  ScratchLease<TextLayout> layout;  // the thread's: a rebuild allocates nothing once it is large
+  TextGenerator::Generate(text_, Settings(), *layout);
+  vh.Reserve(vh.CurrentVertCount() + 4 * static_cast<int>(layout->glyphs.size()),
+             vh.CurrentIndexCount() + 6 * static_cast<int>(layout->glyphs.size()));
+  for (const TextGlyph& g : layout->glyphs) {
     if (!g.font) continue;
     const GlyphAtlas::Entry& e = atlas.Get(*g.font, g.character, g.size * pixelsPerUnit);
     if (!e.drawn) continue;

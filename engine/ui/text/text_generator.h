@@ -70,11 +70,21 @@ struct TextLayout {
   std::vector<TextGlyph> glyphs;
   float fontSize = 0.0f;  // the size used (best fit may choose another)
   glm::vec2 size{0.0f};   // width of the widest line, height of all lines
+
+  // Empty again, the lists keeping their storage.
+  void clear() {
+    lines.clear();
+    glyphs.clear();
+    fontSize = 0.0f;
+    size = glm::vec2(0.0f);
+  }
 };
 
 class TextGenerator {
  public:
   static TextLayout Generate(const std::string& text, const TextSettings& settings);
+  // The same into `out` (emptied first), reusing its storage.
+  static void Generate(const std::string& text, const TextSettings& settings, TextLayout& out);
   // The size the text takes without wrapping (x) and when wrapped at `settings.extents.x` (y).
   static glm::vec2 PreferredSize(const std::string& text, const TextSettings& settings);
 };
