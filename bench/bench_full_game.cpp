@@ -22,6 +22,7 @@
 
 #include "app/startup/game_program.h"
 #include "bench/allocation_counter.h"
+#include "bench/game_session.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -51,46 +52,20 @@ ORLIN_DEFINE_COUNTING_ALLOCATOR();
 
 namespace {
 
-namespace fs = std::filesystem;
-using Orlin::GameLogic::TreeManager;
+using namespace orlin::bench;
 
 constexpr int kLevel = 10;
 
-class DataFolder : public engine::testing::TempFolder {
- public:
-  DataFolder() : TempFolder("orlin-bench-full-") {}
-};
-
 // The program on a fresh data folder with the consent given, stepped by hand, brought to the
 // whole game at level 10.
-class WholeGame {
+class WholeGame : public GameSession {
  public:
   explicit WholeGame(const fs::path& data, bool simulated = false)
-      : program_({ORLIN_CONTENT_DIR, data, &engine::CultureInfo::Get("en-US"), ORLIN_VERSION,
-                  /*syncEachSave=*/!simulated}) {
-    engine::Screen::SetResolution(540, 960);
-    engine::Input::SetTouchSupported(true);
-    ok_ = program_.Open();
-    if (!ok_) return;
-    engine::SettingsStore::Default()->SetInt(Orlin::GameLogic::PrivacyDialogue::kAgreedFlag, 1);
-    ok_ = program_.Start();
-  }
-  ~WholeGame() {
-    program_.Close();
-    engine::Screen::Reset();
-    engine::Input::SetTouchSupported(false);
-  }
+      : GameSession(data, /*consent=*/true, simulated) {}
 
   // Empty when everything runs, else what did not come.
   std::string SetUp() {
-    if (!RunToPlayable()) return "the game did not become playable";
-    TreeManager& trees = TreeManager::Instance();
-    const auto before = trees.CurrentTreeController()->InstanceId();
-    trees.CurrentTree()->SetTreeLevel(kLevel);
-    trees.HandleTreeLevelUpgradedEvent(kLevel);
-    for (int i = 0; i < 900 && !(Rebuilt(before) && Playable()); ++i) app.Step();
-    if (!Rebuilt(before) || !Playable()) return "the world was not rebuilt at level 10";
-    Water();
+    if (!SetLevel(kLevel)) return "the game did not reach level 10";
     FillSockets();
     auto& mythicals = Orlin::GameLogic::MythicalManager::Instance();
     if (!mythicals.NextMythicalRecord()) return "no mythical creature to bring";
@@ -120,37 +95,8 @@ class WholeGame {
     state.counters["mythical"] =
         Orlin::GameLogic::MythicalManager::Instance().CurrentMythicalSceneNode() ? 1 : 0;
   }
-  // Taps the tree until its water is above the perfect mark.
-  static void Water() {
-    auto* tree = TreeManager::Instance().CurrentTreeController();
-    engine::PointerEventData tap(nullptr);
-    for (int i = 0; i < 40; ++i) tree->HandleClickEvent(tap);
-  }
-
-  engine::HeadlessApp app;
 
  private:
-  static bool Rebuilt(std::int64_t before) {
-    const auto* controller = TreeManager::Instance().CurrentTreeController();
-    return controller && controller->InstanceId() != before;
-  }
-  static bool Playable() {
-    const Quarn::MenuManager* menus = Quarn::MenuManager::Instance();
-    const Quarn::Menu* menu = menus ? menus->CurrentMenu() : nullptr;
-    const engine::SceneNode* splash = engine::UiDriver::Find(kSplash);
-    return TreeManager::Instance().CurrentTreeController() != nullptr &&
-           !(splash && splash->ActiveInHierarchy()) && (!menu || menu->Name() == "HUD") &&
-           Orlin::GameLogic::HudGate::Instance().IsActive() &&
-           !Orlin::GameLogic::WorldInputGate::IsInputBlocked();
-  }
-  bool RunToPlayable() {
-    for (int i = 0; ok_ && i < 5000 && !Playable(); ++i) {
-      const engine::SceneNode* seeds = engine::UiDriver::Find(kSeedChoice);
-      if (i % 10 == 0 && seeds && seeds->ActiveInHierarchy()) driver_.Tap(kSeedTile);
-      app.Step();
-    }
-    return ok_ && Playable();
-  }
   // Each open socket gets the first item it takes that stands nowhere yet.
   static void FillSockets() {
     using Placement = Orlin::GameLogic::ItemPlacement;
@@ -185,23 +131,7 @@ class WholeGame {
     }
     return visitors;
   }
-
-  static constexpr const char* kSplash = "Canvas/SafeArea/Menus/OrlinSplashScreen";
-  static constexpr const char* kSeedChoice = "Canvas/SafeArea/Menus/ChooseSeedMenu";
-  static constexpr const char* kSeedTile =
-      "Canvas/SafeArea/Menus/ChooseSeedMenu/Seeds/Content/Seed_1";
-  orlin::GameProgram program_;
-  engine::UiDriver driver_{app};
-  bool ok_ = false;
 };
-
-double ProcStatusMegabytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  return 0;
-}
 
 // Whole game seconds of frames of `delta`, the tree watered every minute as a player would.
 void Play(WholeGame& game, double seconds, double delta) {
